@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every test: the C++ suites in the release and sanitizer trees, then the
+# Python suite against the module in build/python/. Exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+JOBS=$(nproc)
+status=0
+
+echo "== C++ tests (release)"
+ctest --test-dir build --output-on-failure -j "$JOBS" || status=1
+
+echo "== C++ tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$JOBS" || status=1
+
+echo "== Python tests"
+if compgen -G "tests/python/test_*.py" > /dev/null; then
+  PYTHONPATH=build/python /usr/bin/python3 -m pytest -q tests/python || status=1
+else
+  echo "no Python tests yet"
+fi
+exit $status
