@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CountedInstance.h"
+#include "DescriptionFormat.h"
+#include "MetaData.h"
+#include "WithBackReference.h"
+
+namespace API {
+
+/// Process-wide counter of object ids: the next object gets its value, then it goes up by one.
+extern int32_t sObjectId;
+
+/// Base of every object of the library interface. An object is built by its parent's factory
+/// operation, handed to a holder (ChildObject, ChildObjects) which calls Initialize() once, and
+/// finalised (Finalize()) and deleted by the holder when it is released. Not copyable.
+class AbstractObject : public MetaData, public WithBackReference, public CountedInstance
+{
+public:
+    /// Builds the node under parent (null: a root), registers the object in the live-object
+    /// registry and takes the next object id. Does not block; may throw std::bad_alloc.
+    AbstractObject(AbstractObject* parent, const std::string& name);
+    /// The same under a parent that must exist. Does not block; may throw std::bad_alloc.
+    AbstractObject(AbstractObject& parent, const std::string& name);
+
+    AbstractObject(const AbstractObject&) = delete;
+    AbstractObject& operator=(const AbstractObject&) = delete;
+
+    /// Leaves the registry, tells and drops the back reference, leaves the parent's list.
+    /// Does not block; does not throw.
+    ~AbstractObject() override;
+
+    /// Makes the object usable (registers its attributes); called once by the adopting holder,
+    /// which ignores the result. Overrides call this base first. The base returns true. May
+    /// block on a server and throw in overrides.
+    virtual bool Initialize() = 0;
+
+    /// Releases the object's children and server-side state; called once by the releasing
+    /// holder before deletion. Overrides return this base's result. The base returns true.
+    /// May block on a server and throw in overrides.
+    virtual bool Finalize() = 0;
+
+    /// Fetches the values that must come from a server; the base does nothing. May block on a
+    /// server and throw in overrides.
+    virtual void RefreshImpl();
+
+    /// RefreshImpl() of this object, then Refresh() of each child in list order. Blocks while
+    /// the refreshes do; throws what they throw (the walk ends there) and std::bad_cast for a
+    /// child that is not an AbstractObject.
+    void Refresh();
+
+    /// The parent as an AbstractObject, or null for a root or a parent of another kind. Does
+    /// not block; does not throw.
+    AbstractObject* ParentGet() noexcept;
+    const AbstractObject* ParentGet() const noexcept;
+
+    /// Refresh(), then the plain-text description of this object and its subtree (the format
+    /// is not consulted: plain text is the only one). Blocks while refreshing and while the
+    /// attribute getters run; throws what Refresh() throws (no text is returned then).
+    std::string DescriptionGet(DescriptionFormat format = DescriptionFormat_PlainText);
+
+private:
+    int32_t mObjectId;
+};
+
+}  // namespace API

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace API {
+
+namespace Detail {
+
+/// A callable that calls the callable F it holds and turns F's result into attribute text
+/// with MetaData::ToStringImpl.
+template <class F>
+class Adaptor
+{
+public:
+    explicit Adaptor(F function) : mFunction(std::move(function)) {}
+
+    /// Runs F and converts its result. Blocks and throws as F does; may throw std::bad_alloc.
+    std::string operator()() const;
+
+private:
+    F mFunction;
+};
+
+}  // namespace Detail
+
+/// A node of the object tree: its parent, its children in order of registration (not owned),
+/// its class name and a table of named attribute getters that produce the object's current
+/// values as text, in byte order of the attribute names.
+class MetaData
+{
+public:
+    /// Tag type that selects the ToStringImpl overload for T.
+    template <class T>
+    struct Identity
+    {
+    };
+
+    using AttributeGetter = std::function<std::string()>;
+    using AttributeGetters = std::map<std::string, AttributeGetter>;
+
+    /// Stores parent and name and registers the new node at the end of the parent's children
+    /// (null parent: a root). Does not block; may throw std::bad_alloc.
+    MetaData(MetaData* parent, const std::string& name);
+    MetaData(const MetaData&) = delete;
+    MetaData& operator=(const MetaData&) = delete;
+
+    /// Leaves the parent's list. Children still listed (which only happens when a holder copy
+    /// kept them alive) lose their parent instead of pointing at a dead node. Does not block;
+    /// does not throw.
+    virtual ~MetaData();
+
+    /// Appends a child. Does not block; throws std::runtime_error
+    /// "RegisterChild: object already registered." if the child is listed already (the list is
+    /// then unchanged), std::bad_alloc.
+    void RegisterChild(MetaData* child);
+    /// Removes the first occurrence of the child, keeping the order of the others; no effect if
+    /// it is not listed. Does not block; does not throw.
+    void UnregisterChild(MetaData* child) noexcept;
+
+    /// Read access to parent, children, name and getters. Do not block; do not throw.
+    MetaData* GetMetaDataParent() noexcept { return mParent; }
+    const MetaData* GetMetaDataParent() const noexcept { return mParent; }
+    const std::vector<MetaData*>& GetMetaDataChildren() const noexcept { return mChildren; }
+    const std::string& GetMetaDataName() const noexcept { return mName; }
+    const AttributeGetters& GetAttributeGetters() const noexcept { return mAttributeGetters; }
+
+    /// Stores the getter under the name, replacing an earlier one of that name. Does not block;
+    /// may throw std::bad_alloc.
+    void RegisterAttributeImpl(const std::string& name, AttributeGetter getter);
+    /// Removes the getter of that name, if any. Does not block; does not throw.
+    void UnregisterAttribute(const std::string& name) noexcept;
+
+    /// Registers a const member getter of class X (the dynamic class of this node or one of its
+    /// bases) under the name; its result is converted by ToStringImpl whenever the text is
+    /// asked for. Running the getter throws std::bad_cast if this node is not an X. Does not
+    /// block; may throw std::bad_alloc.
+    template <class T, class X>
+    void RegisterAttribute(const std::string& name, T (X::*getter)() const)
+    {
+        MetaData* node = this;
+        RegisterAttribute(name, [node, getter]() -> T {
+            return (dynamic_cast<const X&>(*node).*getter)();
+        });
+    }
+
+    /// Registers a callable of the class's own; its result is converted by ToStringImpl. Does
+    /// not block; may throw std::bad_alloc.
+    template <class F>
+    void RegisterAttribute(const std::string& name, F callable)
+    {
+        RegisterAttributeImpl(name, Detail::Adaptor<F>(std::move(callable)));
+    }
+
+    /// Descendants whose dynamic type is (or derives from) T, in depth-first order; the search
+    /// does not look below a match, and this node itself is never a candidate. Does not block;
+    /// may throw std::bad_alloc.
+    template <class T>
+    std::vector<T*> GetChildrenByType()
+    {
+        std::vector<T*> found;
+        GetChildrenByType(found, [](T*) { return true; });
+        return found;
+    }
+
+    /// The same walk, appending to out only the matches (T*) that the predicate accepts.
+    /// Blocks and throws as the predicate does; may throw std::bad_alloc.
+    template <class T, class Predicate>
+    void GetChildrenByType(std::vector<T*>& out, Predicate predicate)
+    {
+        CollectChildrenByType(out, predicate);
+    }
+
+    /// Text of one attribute value: texts unchanged, booleans "1" or "0", vectors element by
+    /// element joined with ", ", every other type by its stream operator on a default output
+    /// string stream. Do not block; may throw std::bad_alloc.
+    static std::string ToStringImpl(const std::string& value, Identity<std::string>) { return value; }
+    static std::string ToStringImpl(const char* value, Identity<const char*>)
+    {
+        return value != nullptr ? std::string(value) : std::string();
+    }
+    static std::string ToStringImpl(bool value, Identity<bool>) { return value ? "1" : "0"; }
+    template <class V>
+    static std::string ToStringImpl(const V& value, Identity<V>)
+    {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+    template <class E, class A>
+    static std::string ToStringImpl(const std::vector<E, A>& values, Identity<std::vector<E, A>>)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i != 0) {
+                text += ", ";
+            }
+            text += ToStringImpl(static_cast<const E&>(values[i]), Identity<E>());
+        }
+        return text;
+    }
+
+private:
+    template <class T, class Predicate>
+    void CollectChildrenByType(std::vector<T*>& out, Predicate& predicate)
+    {
+        for (MetaData* child : mChildren) {
+            if (T* match = dynamic_cast<T*>(child)) {
+                if (predicate(match)) {
+                    out.push_back(match);
+                }
+            } else {
+                child->CollectChildrenByType(out, predicate);
+            }
+        }
+    }
+
+    MetaData* mParent;
+    std::vector<MetaData*> mChildren;
+    std::string mName;
+    AttributeGetters mAttributeGetters;
+};
+
+namespace Detail {
+
+template <class F>
+std::string Adaptor<F>::operator()() const
+{
+    using Result = std::decay_t<decltype(mFunction())>;
+    return MetaData::ToStringImpl(mFunction(), MetaData::Identity<Result>());
+}
+
+}  // namespace Detail
+
+}  // namespace API

@@ -1,0 +1,68 @@
+#include "AbstractObject.h"
+
+#include <sstream>
+#include <typeinfo>
+
+#include "MetaDataPlainTextPrinter.h"
+
+namespace API {
+
+int32_t sObjectId = 0;
+
+AbstractObject::AbstractObject(AbstractObject* parent, const std::string& name)
+    : MetaData(parent, name), mObjectId(sObjectId)
+{
+    // Wraps around instead of overflowing once the id range is used up.
+    sObjectId = static_cast<int32_t>(static_cast<uint32_t>(sObjectId) + 1u);
+}
+
+AbstractObject::AbstractObject(AbstractObject& parent, const std::string& name)
+    : AbstractObject(&parent, name)
+{
+}
+
+AbstractObject::~AbstractObject() = default;
+
+bool AbstractObject::Initialize()
+{
+    return true;
+}
+
+bool AbstractObject::Finalize()
+{
+    return true;
+}
+
+void AbstractObject::RefreshImpl()
+{
+}
+
+void AbstractObject::Refresh()
+{
+    RefreshImpl();
+    // By index: a refresh may add children below this node while the walk goes on.
+    const std::vector<MetaData*>& children = GetMetaDataChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        dynamic_cast<AbstractObject&>(*children[i]).Refresh();
+    }
+}
+
+AbstractObject* AbstractObject::ParentGet() noexcept
+{
+    return dynamic_cast<AbstractObject*>(GetMetaDataParent());
+}
+
+const AbstractObject* AbstractObject::ParentGet() const noexcept
+{
+    return dynamic_cast<const AbstractObject*>(GetMetaDataParent());
+}
+
+std::string AbstractObject::DescriptionGet(DescriptionFormat /*format*/)
+{
+    Refresh();
+    std::ostringstream out;
+    MetaDataPlainTextPrinter(this, 0).print(out);
+    return out.str();
+}
+
+}  // namespace API

@@ -1,0 +1,210 @@
+#include "MetaData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "DataRate.h"
+#include "DataSize.h"
+#include "Duration.h"
+#include "ExpectMessage.h"
+#include "TreeNode.h"
+
+namespace {
+
+using API::MetaData;
+using pvtest::OtherNode;
+using pvtest::TreeNode;
+
+std::vector<std::string> Names(const std::vector<MetaData*>& nodes)
+{
+    std::vector<std::string> names;
+    for (const MetaData* node : nodes) {
+        names.push_back(node->GetMetaDataName());
+    }
+    return names;
+}
+
+template <class T>
+std::vector<std::string> Names(const std::vector<T*>& nodes)
+{
+    return Names(std::vector<MetaData*>(nodes.begin(), nodes.end()));
+}
+
+TEST(MetaData, ChildrenRegisterInConstructionOrder)
+{
+    MetaData root(nullptr, "Root");
+    MetaData first(&root, "First");
+    MetaData second(&root, "Second");
+    EXPECT_EQ(root.GetMetaDataParent(), nullptr);
+    EXPECT_EQ(first.GetMetaDataParent(), &root);
+    EXPECT_EQ(Names(root.GetMetaDataChildren()), (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST(MetaData, SecondRegistrationOfAChildIsRefused)
+{
+    MetaData root(nullptr, "Root");
+    MetaData child(&root, "Child");
+    pvtest::ExpectThrowMessage<std::runtime_error>([&] { root.RegisterChild(&child); },
+                                                   "RegisterChild: object already registered.");
+    EXPECT_EQ(root.GetMetaDataChildren(), std::vector<MetaData*>{&child});
+}
+
+TEST(MetaData, DyingChildLeavesItsParentsListKeepingTheOrder)
+{
+    MetaData root(nullptr, "Root");
+    MetaData first(&root, "First");
+    auto middle = std::make_unique<MetaData>(&root, "Middle");
+    MetaData last(&root, "Last");
+    middle.reset();
+    EXPECT_EQ(Names(root.GetMetaDataChildren()), (std::vector<std::string>{"First", "Last"}));
+
+    MetaData stranger(nullptr, "Stranger");
+    root.UnregisterChild(&stranger);
+    EXPECT_EQ(Names(root.GetMetaDataChildren()), (std::vector<std::string>{"First", "Last"}));
+
+    // A sample that keeps its parent but is not listed below it.
+    MetaData sample(&root, "Sample");
+    root.UnregisterChild(&sample);
+    EXPECT_EQ(sample.GetMetaDataParent(), &root);
+    EXPECT_EQ(Names(root.GetMetaDataChildren()), (std::vector<std::string>{"First", "Last"}));
+}
+
+TEST(MetaData, ChildOutlivingItsParentLosesTheParent)
+{
+    auto root = std::make_unique<MetaData>(nullptr, "Root");
+    MetaData child(root.get(), "Child");
+    root.reset();
+    EXPECT_EQ(child.GetMetaDataParent(), nullptr);
+}
+
+TEST(MetaData, AttributeGettersKeepByteOrderAndTheLastRegistration)
+{
+    MetaData node(nullptr, "Node");
+    node.RegisterAttribute("alpha", [] { return 1; });
+    node.RegisterAttribute("Zeta", [] { return 2; });
+    node.RegisterAttribute("Alpha", [] { return 3; });
+    node.RegisterAttribute("Zeta", [] { return std::string("second"); });
+    std::vector<std::string> names;
+    for (const auto& getter : node.GetAttributeGetters()) {
+        names.push_back(getter.first);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Zeta", "alpha"}));
+    EXPECT_EQ(node.GetAttributeGetters().at("Zeta")(), "second");
+
+    node.UnregisterAttribute("Alpha");
+    node.UnregisterAttribute("missing");
+    EXPECT_EQ(node.GetAttributeGetters().size(), 2u);
+}
+
+enum class Colour { Red, Green };
+std::ostream& operator<<(std::ostream& out, Colour colour)
+{
+    return out << (colour == Colour::Red ? "Red" : "Green");
+}
+
+template <class T>
+std::string Text(const T& value)
+{
+    return MetaData::ToStringImpl(value, MetaData::Identity<T>());
+}
+
+TEST(MetaData, ValuesConvertToText)
+{
+    const char* const noText = nullptr;
+    const struct
+    {
+        std::string actual;
+        std::string expected;
+    } cases[] = {
+        {Text(std::string("as is")), "as is"},
+        {Text<const char*>("chars"), "chars"},
+        {Text(noText), ""},
+        {Text(true), "1"},
+        {Text(false), "0"},
+        {Text(-42), "-42"},
+        {Text(42u), "42"},
+        {Text(4294967296ul), "4294967296"},
+        {Text(-9000000000ll), "-9000000000"},
+        {Text(0.1), "0.1"},
+        {Text(1234567.0), "1.23457e+06"},
+        {Text(Colour::Green), "Green"},
+        {Text(API::DataSize(1536)), "1.50 KiB"},
+        {Text(API::Duration(1500)), "1.50us"},
+        {Text(API::DataRate(API::DataSize(100), API::Duration(1000000000))), "100.00 B/s"},
+        {Text(std::vector<long long>{1, 2, 3}), "1, 2, 3"},
+        {Text(std::vector<std::string>{"a", "", "c"}), "a, , c"},
+        {Text(std::vector<long long>{}), ""},
+    };
+    for (const auto& conversion : cases) {
+        EXPECT_EQ(conversion.actual, conversion.expected);
+    }
+}
+
+class Measured : public TreeNode
+{
+public:
+    using TreeNode::TreeNode;
+
+    int Count() const { return 7; }
+    const std::string& Unit() const { return mUnit; }
+    bool Flag() const { return true; }
+    const std::string Title() const { return "Measured frames"; }
+    std::vector<long long> Samples() const { return {4, 5}; }
+    int Calls() const { return ++mCalls; }
+
+private:
+    std::string mUnit = "frames";
+    mutable int mCalls = 0;
+};
+
+TEST(MetaData, MemberGettersRunOnEveryRequestAndCheckTheClass)
+{
+    Measured node(nullptr, "Measured");
+    node.RegisterAttribute("Count", &Measured::Count);
+    node.RegisterAttribute("Unit", &Measured::Unit);
+    node.RegisterAttribute("Flag", &Measured::Flag);
+    node.RegisterAttribute("Samples", &Measured::Samples);
+    node.RegisterAttribute("Title", &Measured::Title);
+    node.RegisterAttribute("Calls", &Measured::Calls);
+    const auto& getters = node.GetAttributeGetters();
+    EXPECT_EQ(getters.at("Count")(), "7");
+    EXPECT_EQ(getters.at("Unit")(), "frames");
+    EXPECT_EQ(getters.at("Flag")(), "1");
+    EXPECT_EQ(getters.at("Samples")(), "4, 5");
+    EXPECT_EQ(getters.at("Title")(), "Measured frames");
+    EXPECT_EQ(getters.at("Calls")(), "1");
+    EXPECT_EQ(getters.at("Calls")(), "2");
+
+    // A getter of a class the node does not belong to.
+    TreeNode plain(nullptr, "Plain");
+    plain.RegisterAttribute("Count", &Measured::Count);
+    EXPECT_THROW(plain.GetAttributeGetters().at("Count")(), std::bad_cast);
+}
+
+TEST(MetaData, ChildrenByTypeStopAtTheFirstMatchOnEachPath)
+{
+    TreeNode root(nullptr, "Root");
+    OtherNode group(&root, "Group");
+    TreeNode outer(&group, "Outer");
+    TreeNode inner(&outer, "Inner");
+    TreeNode second(&root, "Second");
+    OtherNode deep(&inner, "Deep");
+
+    EXPECT_EQ(Names(root.GetChildrenByType<TreeNode>()), (std::vector<std::string>{"Outer", "Second"}));
+    EXPECT_EQ(Names(root.GetChildrenByType<OtherNode>()), (std::vector<std::string>{"Group"}));
+    EXPECT_EQ(Names(outer.GetChildrenByType<OtherNode>()), (std::vector<std::string>{"Deep"}));
+    EXPECT_TRUE(inner.GetChildrenByType<TreeNode>().empty());
+
+    // A rejected match still hides what lies below it.
+    std::vector<TreeNode*> found;
+    root.GetChildrenByType(found, [](TreeNode* node) { return node->Label() != "Outer"; });
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"Second"}));
+}
+
+}  // namespace
