@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ClientGetter.h"
+#include "RemoteId.h"
+#include "RemoteIdGetter.h"
+
+namespace Korvanta::RPC {
+
+/// An object mirrored on a server: the client of that server (not owned; its owner must outlive
+/// this object) and the server's identifier of the object (a shared copy).
+class AbstractClientObject : public virtual ClientGetter, public virtual RemoteIdGetter {
+public:
+    /// Never blocks, never throws.
+    AbstractClientObject(Client& client, const RemoteId& remoteId) noexcept : client_(client), remoteId_(remoteId) {}
+    AbstractClientObject(const AbstractClientObject&) = default;
+    AbstractClientObject& operator=(const AbstractClientObject&) = delete;
+    ~AbstractClientObject() override = default;
+
+    /// Never blocks, never throws.
+    Client& getClient() const override { return client_; }
+    /// Never blocks, never throws.
+    const RemoteId& getRemoteId() const override { return remoteId_; }
+
+private:
+    Client& client_;
+    RemoteId remoteId_;
+};
+
+} // namespace Korvanta::RPC

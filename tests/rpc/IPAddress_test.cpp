@@ -1,0 +1,101 @@
+#include "IPAddress.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "RandomText.h"
+
+using Korvanta::IPAddress;
+using Korvanta::IPv4Address;
+using Korvanta::IPv6Address;
+
+TEST(IPAddress, ReadsIPv6FirstThenIPv4)
+{
+    struct Case {
+        const char* text;
+        bool isIPv6;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"10.0.0.1", false, "10.0.0.1"},
+        {"01.002.3.4", false, "1.2.3.4"},
+        {"::1", true, "0000:0000:0000:0000:0000:0000:0000:0001"},
+        {"::ffff:10.0.0.1", true, "0000:0000:0000:0000:0000:ffff:0a00:0001"},
+        {"2001:DB8::1", true, "2001:0db8:0000:0000:0000:0000:0000:0001"},
+        {":", true, "0000:0000:0000:0000:0000:0000:0000:0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const IPAddress address(c.text);
+        EXPECT_EQ(address.isIPv6(), c.isIPv6);
+        EXPECT_EQ(address.length(), c.isIPv6 ? 16 : 4);
+        EXPECT_EQ(address.toString(), c.printed);
+        EXPECT_EQ(IPAddress::FromString(c.text), address);
+    }
+}
+
+TEST(IPAddress, IPv4UsesTheFirstFourBytesOnly)
+{
+    const IPAddress address("10.1.2.3");
+    const IPAddress::Bytes bytes{10, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(address.bytes(), bytes);
+    EXPECT_EQ(address, IPv4Address::FromString("10.1.2.3").toIPAddress());
+    EXPECT_NE(address, IPAddress(IPv6Address(IPv6Address::Bytes{10, 1, 2, 3})));
+}
+
+TEST(IPAddress, RefusesTextsThatAreNeitherWithItsParseError)
+{
+    for (const char* text : {"x", "1.2.3.256", "1::2::3", "1.2.3", "::1 ", "1.2.3.4/24"}) {
+        SCOPED_TRACE(text);
+        try {
+            IPAddress address(text);
+            ADD_FAILURE() << "accepted as " << address;
+        } catch (const IPAddress::ParseError& e) {
+            EXPECT_STREQ(e.what(), "IPAddress.ParseError");
+            EXPECT_EQ(e.text(), text);
+        }
+    }
+    // The IPv6 reading comes first, and it refuses an empty text with its own error.
+    EXPECT_THROW(IPAddress(""), IPv6Address::ParseError);
+    EXPECT_THROW(IPAddress::FromString(""), IPv6Address::ParseError);
+}
+
+TEST(IPAddress, StreamWritesTheTextOfItsVersion)
+{
+    std::ostringstream stream;
+    stream << IPAddress("10.0.0.1") << ' ' << std::uppercase << IPAddress("::ab");
+    EXPECT_EQ(stream.str(), "10.0.0.1 0000:0000:0000:0000:0000:0000:0000:00AB");
+}
+
+TEST(IPAddress, IncompatibleVersionsIsARuntimeErrorWithAFixedText)
+{
+    const IPAddress::IncompatibleVersions error;
+    const std::runtime_error& base = error;
+    EXPECT_STREQ(base.what(), "IncompatibleVersions");
+}
+
+// Random and damaged texts: only the typed errors come out, and what is accepted is of the
+// version whose own parser accepts it.
+TEST(IPAddress, FuzzedTextsGiveAnAddressOrTheTypedError)
+{
+    const char* const seeds[] = {"10.0.0.1", "::ffff:10.0.0.1", "2001:db8::1", "1:2:3:4:5:6:7:8", "01.2.3.4"};
+    pvtest::RandomText random(7u, "0123456789abcdefABCDEF:::...x- ");
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = round % 2 == 0 ? random.next(40) : random.mutate(seeds[random.below(std::size(seeds))]);
+        SCOPED_TRACE("text [" + text + "]");
+        if (text.empty())
+            continue;
+        const bool v6 = IPv6Address::IsValidAddress(text);
+        const bool v4 = IPv4Address::IsValidAddress(text);
+        try {
+            const IPAddress address(text);
+            ASSERT_TRUE(v6 || v4);
+            EXPECT_EQ(address.isIPv6(), v6);
+            EXPECT_EQ(address, v6 ? IPv6Address::FromString(text).toIPAddress() : IPv4Address::FromString(text).toIPAddress());
+        } catch (const IPAddress::ParseError&) {
+            EXPECT_FALSE(v6 || v4);
+        }
+    }
+}
