@@ -46,7 +46,10 @@ public:
         static_cast<AbstractObject*>(child)->Initialize();
     }
 
+    /// Shares the child with other. Does not block; does not throw.
     ChildObject(const ChildObject&) = default;
+    /// Shares other's child and lets go of the one held so far (finalising it if this was its
+    /// last holder). Blocks while a Finalize() runs; does not throw.
     ChildObject& operator=(const ChildObject&) = default;
 
     /// The source is left empty. Does not block; does not throw.

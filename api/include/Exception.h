@@ -72,6 +72,7 @@ private:
 
 // Every class below adds no data: its constructors name it in the tree, a public class with
 // setPublicName (public name and code), a private class with setPrivateName (code only).
+// Construction does not block and throws only std::bad_alloc.
 #define PV_API_EXCEPTION_CLASS(Name, Base, NameSetter)                                              \
     class Name : public Base                                                                        \
     {                                                                                               \

@@ -20,7 +20,8 @@ public:
     /// Blocks on the file system; throws only std::bad_alloc.
     explicit FileLogChannel(const std::string& fileName);
 
-    /// Closes the file; failures are reported on standard error, never thrown.
+    /// Closes the file; failures are reported on standard error, never thrown. Blocks on the
+    /// file system.
     ~FileLogChannel() override;
 
     FileLogChannel(const FileLogChannel&) = delete;

@@ -16,7 +16,8 @@ public:
 
     virtual ~LogChannel() = default;
 
-    /// Writes one finished line to the channel's output. May block on that output.
+    /// Writes one finished line to the channel's output. May block on that output; throws what
+    /// the output throws (the file channel throws nothing).
     virtual void LogToChannel(const std::string& line) = 0;
 
     /// Switch the time stamp on or off (on by default). Do not block or throw.

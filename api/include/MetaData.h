@@ -89,6 +89,13 @@ public:
         });
     }
 
+    /// The same for a getter declared noexcept. Does not block; may throw std::bad_alloc.
+    template <class T, class X>
+    void RegisterAttribute(const std::string& name, T (X::*getter)() const noexcept)
+    {
+        RegisterAttribute(name, static_cast<T (X::*)() const>(getter));
+    }
+
     /// Registers a callable of the class's own; its result is converted by ToStringImpl. Does
     /// not block; may throw std::bad_alloc.
     template <class F>

@@ -15,6 +15,7 @@ template <class T>
 class Proxiable
 {
 public:
+    /// Designated by no link yet. Does not block; does not throw.
     Proxiable() = default;
     Proxiable(const Proxiable&) = delete;
     Proxiable& operator=(const Proxiable&) = delete;

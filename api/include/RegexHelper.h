@@ -11,6 +11,7 @@ public:
     /// Compiles `pattern` with regcomp and the given flags (such as REG_EXTENDED | REG_ICASE).
     /// Does not block. Throws std::runtime_error "Failed to compile the regular expression." on a compile error.
     RegexHelper(const std::string& pattern, int flags);
+    /// Frees the compiled expression. Does not block or throw.
     ~RegexHelper();
 
     RegexHelper(const RegexHelper&) = delete;

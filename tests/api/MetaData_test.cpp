@@ -157,6 +157,7 @@ public:
     const std::string Title() const { return "Measured frames"; }
     std::vector<long long> Samples() const { return {4, 5}; }
     int Calls() const { return ++mCalls; }
+    long long Total() const noexcept { return 9000000000LL; }
 
 private:
     std::string mUnit = "frames";
@@ -172,6 +173,7 @@ TEST(MetaData, MemberGettersRunOnEveryRequestAndCheckTheClass)
     node.RegisterAttribute("Samples", &Measured::Samples);
     node.RegisterAttribute("Title", &Measured::Title);
     node.RegisterAttribute("Calls", &Measured::Calls);
+    node.RegisterAttribute("Total", &Measured::Total);
     const auto& getters = node.GetAttributeGetters();
     EXPECT_EQ(getters.at("Count")(), "7");
     EXPECT_EQ(getters.at("Unit")(), "frames");
@@ -180,6 +182,7 @@ TEST(MetaData, MemberGettersRunOnEveryRequestAndCheckTheClass)
     EXPECT_EQ(getters.at("Title")(), "Measured frames");
     EXPECT_EQ(getters.at("Calls")(), "1");
     EXPECT_EQ(getters.at("Calls")(), "2");
+    EXPECT_EQ(getters.at("Total")(), "9000000000");
 
     // A getter of a class the node does not belong to.
     TreeNode plain(nullptr, "Plain");
