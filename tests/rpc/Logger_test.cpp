@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 using namespace Korvanta::Logging;
@@ -198,6 +199,8 @@ TEST(LoggerDeathTest, ThrowingSinkTerminates)
 
 TEST(LogLevelText, NamesAndUnknownValues)
 {
+    // Without a fixed underlying type, converting 9 or -1 to LogLevel would be undefined.
+    static_assert(std::is_same<std::underlying_type<LogLevel>::type, int>::value, "LogLevel holds any int");
     const struct {
         int value;
         const char* name;

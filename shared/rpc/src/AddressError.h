@@ -28,6 +28,7 @@ struct IPAddressParseErrorName {
 } // namespace Detail
 
 /// A text that is not an address of one kind; `Name::value` is what what() returns.
+/// No operation blocks.
 template <class Name>
 class AddressParseError : public virtual std::exception {
 public:
@@ -49,7 +50,7 @@ using MACAddressParseError = AddressParseError<Detail::MACAddressParseErrorName>
 using IPAddressParseError = AddressParseError<Detail::IPAddressParseErrorName>;
 
 /// Two addresses of different IP versions met where one version was needed; what() is
-/// "IncompatibleVersions".
+/// "IncompatibleVersions". No operation blocks.
 class IPAddressIncompatibleVersions : public std::runtime_error {
 public:
     /// Throws only std::bad_alloc.

@@ -12,7 +12,7 @@ namespace Korvanta {
 namespace Communication {
 
 /// One capability without its value: type, description and the software
-/// version that introduced it.
+/// version that introduced it. No operation declared here blocks.
 class BaseCapability {
 public:
     /// Type Unknown, empty description, version "0.0.0". Throws only std::bad_alloc.

@@ -9,10 +9,11 @@ namespace Communication {
 /// Root of the error types that servers raise. Adds no type name of its own.
 class Exception : public RPC::Exception {
 public:
-    /// Empty chain, empty message. Never throws.
+    /// Empty chain, empty message. Non-blocking, never throws.
     Exception() = default;
 
-    /// Empty chain; the message is RPC::Exception::ConvertToString(value). Throws only std::bad_alloc.
+    /// Empty chain; the message is RPC::Exception::ConvertToString(value). Non-blocking; throws only
+    /// std::bad_alloc.
     template <typename T, typename = RPC::Detail::EnableIfMessageValue<T>>
     explicit Exception(const T& value) : RPC::Exception(value)
     {
@@ -84,7 +85,7 @@ namespace Communication {
 
 // Each class appends its own simple name after its base's constructor ran, so
 // its chain lists its ancestors below the root and ends with its own name.
-// Constructors throw only std::bad_alloc.
+// Constructors do not block and throw only std::bad_alloc.
 #define KORVANTA_DECLARE_COMMUNICATION_EXCEPTION(Name, Base)                   \
     class Name : public Base {                                                 \
     public:                                                                    \

@@ -9,7 +9,7 @@
 namespace Korvanta {
 namespace RPC {
 
-/// Either a value of type T or the exception that replaced it.
+/// Either a value of type T or the exception that replaced it. No operation blocks.
 template <typename T>
 class Expected {
 public:

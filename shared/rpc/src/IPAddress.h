@@ -1,7 +1,7 @@
 #pragma once
 
 // An IPv4 or IPv6 address: a version flag, a length (4 or 16) and sixteen bytes, of which an
-// IPv4 address uses the first four (the others are zero).
+// IPv4 address uses the first four (the others are zero). No operation declared here blocks.
 
 #include <array>
 #include <cstdint>
@@ -44,6 +44,7 @@ public:
     /// The text of the IPv6 or IPv4 form, by the version. Never blocks; throws only std::bad_alloc.
     std::string toString() const;
 
+    /// Equal when all fields are equal. Never throws.
     bool operator==(const IPAddress& other) const noexcept
     {
         return isIPv6_ == other.isIPv6_ && length_ == other.length_ && bytes_ == other.bytes_;

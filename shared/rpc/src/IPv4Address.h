@@ -1,6 +1,7 @@
 #pragma once
 
 // An IPv4 address as four bytes in text order (byte 0 is the first dotted number).
+// No operation declared here blocks.
 
 #include <array>
 #include <cstdint>
@@ -50,6 +51,7 @@ public:
     /// The four bytes, in text order. Never throws.
     const Bytes& bytes() const noexcept { return bytes_; }
 
+    /// Equal when all fields are equal. Never throws.
     bool operator==(const IPv4Address& other) const noexcept { return bytes_ == other.bytes_; }
     bool operator!=(const IPv4Address& other) const noexcept { return bytes_ != other.bytes_; }
 

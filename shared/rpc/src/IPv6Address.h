@@ -1,7 +1,7 @@
 #pragma once
 
 // An IPv6 address as sixteen bytes in network order (bytes 0 and 1 are the first 16-bit group,
-// high byte first).
+// high byte first). No operation declared here blocks.
 
 #include <array>
 #include <cstdint>
@@ -54,6 +54,7 @@ public:
     /// The sixteen bytes, in network order. Never throws.
     const Bytes& bytes() const noexcept { return bytes_; }
 
+    /// Equal when all fields are equal. Never throws.
     bool operator==(const IPv6Address& other) const noexcept { return bytes_ == other.bytes_; }
     bool operator!=(const IPv6Address& other) const noexcept { return bytes_ != other.bytes_; }
 

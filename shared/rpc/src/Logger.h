@@ -14,7 +14,9 @@ namespace Korvanta {
 namespace Logging {
 
 /// Severity of one log line; a line is produced only at or above the threshold.
-enum LogLevel { TRACE = 0, INFO, WARNING, ERROR, CRITICAL };
+/// The underlying type is fixed so that any int value (such as one read from a
+/// configuration) is a valid LogLevel and prints as "UNKNOWN" when unnamed.
+enum LogLevel : int { TRACE = 0, INFO, WARNING, ERROR, CRITICAL };
 
 /// The level's name ("TRACE" ... "CRITICAL"), "UNKNOWN" for any other value. Non-blocking, never throws.
 const char* ToString(LogLevel level);
@@ -85,7 +87,9 @@ LogLevel GetTreshold();
 /// (level, text) to the logger when destroyed. A throwing sink terminates the process.
 class LogHelper {
 public:
+    /// Starts an empty line at this level. Non-blocking, never throws.
     explicit LogHelper(LogLevel level);
+    /// Hands (level, text) to the sink on the calling thread; terminates the process if the sink throws.
     ~LogHelper();
 
     /// The stream that collects the line's text. Non-blocking, never throws.

@@ -1,6 +1,6 @@
 #pragma once
 
-// A MAC address as six bytes in text order.
+// A MAC address as six bytes in text order. No operation declared here blocks.
 
 #include <array>
 #include <cstdint>
@@ -40,6 +40,7 @@ public:
     /// The six bytes, in text order. Never throws.
     const Bytes& bytes() const noexcept { return bytes_; }
 
+    /// Equal when all fields are equal. Never throws.
     bool operator==(const MACAddress& other) const noexcept { return bytes_ == other.bytes_; }
     bool operator!=(const MACAddress& other) const noexcept { return bytes_ != other.bytes_; }
 

@@ -28,13 +28,13 @@ using EnableIfMessageValue = typename std::enable_if<IsMessageValue<T>::value>::
 /// appends its own simple name to the chain after its base's constructor ran.
 class Exception : public virtual std::exception {
 public:
-    /// Empty chain, empty message. Never throws.
+    /// Empty chain, empty message. Non-blocking, never throws.
     Exception() = default;
 
-    /// Empty chain and the given message. Throws only std::bad_alloc.
+    /// Empty chain and the given message. Non-blocking; throws only std::bad_alloc.
     explicit Exception(const std::string& message) : message_(message) {}
 
-    /// Empty chain; the message is ConvertToString(value). Throws only std::bad_alloc.
+    /// Empty chain; the message is ConvertToString(value). Non-blocking; throws only std::bad_alloc.
     template <typename T, typename = Detail::EnableIfMessageValue<T>>
     explicit Exception(const T& value) : message_(ConvertToString(value))
     {
@@ -47,10 +47,11 @@ public:
     ~Exception() override;
 
     /// An error as a server reported it: the chain exactly as sent (possibly
-    /// empty) and the server's message. Throws only std::bad_alloc.
+    /// empty) and the server's message. Non-blocking; throws only std::bad_alloc.
     static Exception FromRemote(std::vector<std::string> typeChain, std::string message);
 
-    /// The value written to a string stream with default formatting. Throws only std::bad_alloc.
+    /// The value written to a string stream with default formatting. Non-blocking; throws only
+    /// std::bad_alloc.
     template <typename T>
     static std::string ConvertToString(const T& value)
     {
@@ -60,17 +61,17 @@ public:
     }
 
     /// The most derived type name (the last chain entry); the message when the
-    /// chain is empty. Never throws.
+    /// chain is empty. Non-blocking, never throws.
     const char* what() const noexcept override;
 
-    /// The type names, root first. Never throws.
+    /// The type names, root first. Non-blocking, never throws.
     const std::vector<std::string>& typeChain() const noexcept { return typeChain_; }
-    /// The message. Never throws.
+    /// The message. Non-blocking, never throws.
     const std::string& message() const noexcept { return message_; }
 
 protected:
     /// Appends one type name; each derived constructor calls it with its own simple name.
-    /// Throws only std::bad_alloc.
+    /// Non-blocking; throws only std::bad_alloc.
     void appendType(const std::string& name) { typeChain_.push_back(name); }
 
 private:

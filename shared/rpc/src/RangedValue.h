@@ -26,14 +26,16 @@ public:
     /// Never blocks. Throws InvalidConfig when `value` is outside [Min, Max].
     RangedValue(T value) : value_(Check(value)) {}
 
+    /// The plain value. Never blocks, never throws.
     constexpr T value() const noexcept { return value_; }
+    /// The plain value. Never blocks, never throws.
     constexpr operator T() const noexcept { return value_; }
 
     /// `value` itself. Never blocks. Throws InvalidConfig when it is outside [Min, Max].
     static T Check(T value)
     {
         if (value < Min || value > Max)
-            throw InvalidConfig(std::to_string(value));
+            throw InvalidConfig(value);
         return value;
     }
 

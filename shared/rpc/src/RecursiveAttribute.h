@@ -6,7 +6,7 @@
 // integers, of doubles, of byte strings, or a list of nested trees. Nodes are
 // immutable once built and shared between handles through an atomic
 // reference count, so copying a tree is one atomic increment and handles to
-// one node may be copied and released on different threads.
+// one node may be copied and released on different threads. No operation declared here blocks.
 
 #include <atomic>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 // The server's name of a server-side object: empty, a signed 64-bit integer or a byte string.
 // Identifiers are immutable values; copies share the value (atomic count) and may be made and
-// dropped on any thread.
+// dropped on any thread. No operation declared here blocks.
 
 #include "RecursiveAttribute.h"
 
@@ -28,11 +28,14 @@ public:
     /// A string identifier (the string is moved in). Throws std::bad_alloc only.
     explicit RemoteId(std::string value);
 
-    /// "RemoteId()" when empty, the decimal number for an integer, the string itself. Never blocks.
+    /// "RemoteId()" when empty, the decimal number for an integer, the string itself. Never blocks;
+    /// throws only std::bad_alloc.
     std::string toString() const;
 
+    /// Whether the identifier is of that kind (both false when empty). Never throw.
     bool isInt64() const noexcept;
     bool isString() const noexcept;
+    /// True for the empty identifier. Never throws.
     bool empty() const noexcept { return !impl_; }
 
     /// The value; throws std::bad_cast for the other kind and for the empty identifier.
@@ -40,8 +43,9 @@ public:
     const std::string& asString() const;
 
     /// Empty first, then strings (bytewise, unsigned; a prefix first), then integers (signed).
+    /// Never throws.
     bool operator<(const RemoteId& other) const noexcept;
-    /// Same kind and equal value; two empty identifiers are equal too.
+    /// Same kind and equal value; two empty identifiers are equal too. Never throws.
     bool operator==(const RemoteId& other) const noexcept;
     bool operator!=(const RemoteId& other) const noexcept { return !(*this == other); }
 
@@ -80,7 +84,7 @@ public:
     virtual RecursiveAttribute pack_many(const std::vector<RemoteId>& ids) const = 0;
 };
 
-/// Writes toString().
+/// Writes toString(). Throws what the stream throws.
 std::ostream& operator<<(std::ostream& out, const RemoteId& id);
 
 /// INT64 [v] or STRING [s]; std::bad_cast for the empty identifier.

@@ -11,7 +11,7 @@ namespace RPC {
 /// A request whose command the server did not list; the message is the command name.
 class UnknownCommand : public Exception {
 public:
-    /// Chain ["UnknownCommand"], message the command name. Throws only std::bad_alloc.
+    /// Chain ["UnknownCommand"], message the command name. Non-blocking; throws only std::bad_alloc.
     explicit UnknownCommand(const std::string& command) : Exception(command) { appendType("UnknownCommand"); }
 };
 
