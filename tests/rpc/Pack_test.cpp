@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -80,6 +81,7 @@ TEST(PackTest, WireFormTable)
         {"byte vector", [] { return Pack(std::vector<unsigned char>{0x00, 0x01, 0xFF}); }, "08 05 32 03 00 01 FF"},
         {"empty INT64 vector", [] { return Pack(std::vector<long long>{}); }, "08 03"},
         {"int vector", [] { return Pack(std::vector<int>{1, 2}); }, "08 02 1A 02 01 02"},
+        {"int64_t vector", [] { return Pack(std::vector<std::int64_t>{1, 2}); }, "08 03 22 02 01 02"},
         {"string vector", [] { return Pack(std::vector<std::string>{"a", ""}); }, "08 05 32 01 61 32 00"},
         {"tuple", [] { return Pack(std::make_tuple(7LL, std::string("x"))); },
          "08 01 12 05 08 03 22 01 07 12 05 08 05 32 01 78"},
@@ -123,6 +125,7 @@ TEST(PackTest, ScalarsAndFlatVectorsUnpack)
     EXPECT_EQ(Extract<Color>(Tree("08 02 1A 01 07")), static_cast<Color>(7)); // no range check
     EXPECT_EQ(Extract<long>(Tree("08 03 22 02 AC 02")), 300L);
     EXPECT_EQ(Extract<std::vector<long long>>(Pack(std::vector<long long>{})), std::vector<long long>{});
+    EXPECT_EQ(Extract<std::vector<std::int64_t>>(Tree("08 03 22 02 01 02")), (std::vector<std::int64_t>{1, 2}));
     EXPECT_EQ(Extract<std::vector<unsigned char>>(Tree("08 05 32 03 00 01 FF")),
               (std::vector<unsigned char>{0x00, 0x01, 0xFF}));
     EXPECT_EQ(Extract<std::vector<std::string>>(Tree("08 05 32 01 61 32 00")), (std::vector<std::string>{"a", ""}));

@@ -73,6 +73,11 @@ RecursiveAttribute Pack(const std::vector<long long>& values)
     return RecursiveAttribute(values);
 }
 
+RecursiveAttribute Pack(const std::vector<long>& values)
+{
+    return RecursiveAttribute(std::vector<long long>(values.begin(), values.end()));
+}
+
 RecursiveAttribute Pack(std::vector<long long>&& values)
 {
     return RecursiveAttribute(std::move(values));
@@ -162,6 +167,12 @@ void Unpack(const RecursiveAttribute& tree, std::vector<int>& values)
 void Unpack(const RecursiveAttribute& tree, std::vector<long long>& values)
 {
     values = tree.elements<long long>();
+}
+
+void Unpack(const RecursiveAttribute& tree, std::vector<long>& values)
+{
+    const auto& elements = tree.elements<long long>();
+    values.assign(elements.begin(), elements.end());
 }
 
 void Unpack(const RecursiveAttribute& tree, std::vector<double>& values)

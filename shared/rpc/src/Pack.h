@@ -73,6 +73,8 @@ RecursiveAttribute Pack(const std::vector<int>& values);
 RecursiveAttribute Pack(std::vector<int>&& values);
 RecursiveAttribute Pack(const std::vector<long long>& values);
 RecursiveAttribute Pack(std::vector<long long>&& values);
+/// std::int64_t is long here: its vectors travel as the same flat INT64 node as long long's.
+RecursiveAttribute Pack(const std::vector<long>& values);
 RecursiveAttribute Pack(const std::vector<double>& values);
 RecursiveAttribute Pack(std::vector<double>&& values);
 RecursiveAttribute Pack(const std::vector<std::string>& values);
@@ -91,6 +93,7 @@ void Unpack(const RecursiveAttribute& tree, std::string& value);
 void Unpack(const RecursiveAttribute& tree, std::vector<unsigned char>& bytes);
 void Unpack(const RecursiveAttribute& tree, std::vector<int>& values);
 void Unpack(const RecursiveAttribute& tree, std::vector<long long>& values);
+void Unpack(const RecursiveAttribute& tree, std::vector<long>& values);
 void Unpack(const RecursiveAttribute& tree, std::vector<double>& values);
 void Unpack(const RecursiveAttribute& tree, std::vector<std::string>& values);
 void Unpack(const RecursiveAttribute& tree, std::vector<RecursiveAttribute>& trees);
