@@ -1,0 +1,331 @@
+#include "Client.h"
+
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+
+#include "Benchmark.h"
+#include "GetCommands.h"
+#include "Logger.h"
+#include "MessageClient.h"
+#include "UnknownCommand.h"
+
+namespace Korvanta {
+namespace RPC {
+
+using MessageProtocol::MessageClient;
+
+namespace {
+
+constexpr int defaultTimeoutSeconds = 10;
+constexpr std::chrono::seconds stopWait(4);
+
+template <class T>
+void StoreCurrentException(std::promise<T>& promise) noexcept
+{
+    try {
+        promise.set_exception(std::current_exception());
+    } catch (...) {
+        // Already satisfied: nothing more to tell.
+    }
+}
+
+} // namespace
+
+class Client::Impl {
+public:
+    Impl(const std::string& host, unsigned short port, int timeoutSeconds);
+    ~Impl();
+
+    std::function<void()> mapper() const
+    {
+        std::lock_guard<std::mutex> lock(mapperMutex_);
+        return mapper_;
+    }
+    std::function<void()> setMapper(std::function<void()> mapper)
+    {
+        std::lock_guard<std::mutex> lock(mapperMutex_);
+        std::swap(mapper_, mapper);
+        return mapper;
+    }
+    [[noreturn]] void rethrowMapped() const
+    {
+        std::function<void()> const current = mapper();  // called outside the lock
+        current();
+        throw;
+    }
+
+    std::future<std::string> send(const std::string& command, const RecursiveAttribute& arguments);
+    unsigned sendPersistent(const std::string& command, const RecursiveAttribute& arguments,
+                            MessageClient::Callback callback);
+    void removePersistent(unsigned id);
+
+    int timeoutSeconds() const noexcept { return timeoutSeconds_; }
+    const std::string& host() const noexcept { return messageClient_->host(); }
+    int port() const noexcept { return messageClient_->port(); }
+
+    std::set<std::string> commands;
+
+private:
+    static std::string Request(const std::string& command, const RecursiveAttribute& arguments)
+    {
+        return Serialize(Pack(std::make_tuple(command, arguments)));
+    }
+
+    // Runs the job on the I/O thread unless the loop has ended; the check and the post are one
+    // step with respect to the end of the loop, so an accepted job is always run.
+    template <class Job>
+    bool post(Job&& job)
+    {
+        std::lock_guard<std::mutex> lock(loopMutex_);
+        if (loopEnded_)
+            return false;
+        boost::asio::post(io_, std::forward<Job>(job));
+        return true;
+    }
+    bool loopEnded() const
+    {
+        std::lock_guard<std::mutex> lock(loopMutex_);
+        return loopEnded_;
+    }
+
+    // Fails the request with Client::ConnectionError, translated by the mapper.
+    void failUnconnected(std::promise<std::string>& promise, const std::string& host, int port) const noexcept;
+    void runLoop() noexcept;
+    void tryStop();
+
+    mutable std::mutex mapperMutex_;
+    std::function<void()> mapper_;
+    boost::asio::io_context io_;
+    std::shared_ptr<MessageClient> messageClient_;
+    int timeoutSeconds_;
+    mutable std::mutex loopMutex_;
+    bool loopEnded_ = false;
+    std::thread thread_;
+};
+
+Client::Impl::Impl(const std::string& host, unsigned short port, int timeoutSeconds)
+    : mapper_(&Client::DefaultExceptionMapper),
+      timeoutSeconds_(timeoutSeconds > 0 ? timeoutSeconds : defaultTimeoutSeconds)
+{
+    try {
+        messageClient_ = MessageClient::Create(io_, host, port, timeoutSeconds_);
+    } catch (const MessageClient::ConnectionTimeout& e) {
+        throw Client::ConnectionTimeout(e.host, e.port);
+    } catch (const MessageClient::ConnectionError& e) {
+        throw Client::ConnectionError(e.host, e.port);
+    }
+    thread_ = std::thread([this] { runLoop(); });
+}
+
+Client::Impl::~Impl()
+{
+    try {
+        tryStop();
+    } catch (...) {
+    }
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void Client::Impl::runLoop() noexcept
+{
+    try {
+        io_.run();
+    } catch (const std::exception& e) {
+        KORVANTA_LOG(Logging::ERROR) << "RPC: I/O loop of " << host() << ":" << port()
+                                     << " ended by an exception: " << e.what();
+    } catch (...) {
+        KORVANTA_LOG(Logging::ERROR) << "RPC: I/O loop of " << host() << ":" << port()
+                                     << " ended by an unknown exception";
+    }
+    {
+        std::lock_guard<std::mutex> lock(loopMutex_);
+        loopEnded_ = true;
+    }
+    // Jobs accepted before the loop was marked as ended still run, against a closed socket:
+    // their requests fail instead of waiting for ever, and pending ones get their error.
+    for (;;) {
+        try {
+            messageClient_->close();
+            io_.restart();
+            io_.poll();
+            return;
+        } catch (...) {
+            // A callback threw something other than std::exception; go on with the rest.
+        }
+    }
+}
+
+void Client::Impl::tryStop()
+{
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    auto const deadline = std::chrono::steady_clock::now() + stopWait;
+    bool const accepted = post([this, closed] {
+        try {
+            messageClient_->close();
+            closed->set_value();
+        } catch (...) {
+            StoreCurrentException(*closed);
+        }
+    });
+    if (!accepted)
+        return;  // the loop has already ended
+    if (done.wait_until(deadline) == std::future_status::ready)
+        return;  // with the socket closed the loop runs out of work and ends by itself
+    // The I/O thread is held up: stop the loop without the close. Once the loop is marked as
+    // ended it is draining, and a stop would cut that short.
+    std::lock_guard<std::mutex> lock(loopMutex_);
+    if (!loopEnded_)
+        io_.stop();
+}
+
+void Client::Impl::failUnconnected(std::promise<std::string>& promise, const std::string& host, int port) const
+    noexcept
+{
+    try {
+        try {
+            throw Client::ConnectionError(host, port);
+        } catch (...) {
+            rethrowMapped();
+        }
+    } catch (...) {
+        StoreCurrentException(promise);
+    }
+}
+
+std::future<std::string> Client::Impl::send(const std::string& command, const RecursiveAttribute& arguments)
+{
+    auto promise = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> future = promise->get_future();
+    if (loopEnded()) {
+        failUnconnected(*promise, host(), port());
+        return future;
+    }
+
+    std::string request = Request(command, arguments);
+    auto benchmark = std::make_shared<Detail::Benchmark>(command);
+    bool const accepted = post([this, promise, request = std::move(request), benchmark]() mutable {
+        try {
+            messageClient_->send(
+                std::move(request),
+                [promise, benchmark](Expected<std::string> reply) {
+                    benchmark->report();
+                    if (reply.hasValue())
+                        promise->set_value(std::move(reply.value()));
+                    else
+                        promise->set_exception(reply.exception());
+                },
+                false);
+        } catch (const MessageClient::ConnectionError& e) {
+            failUnconnected(*promise, e.host, e.port);
+        } catch (...) {
+            StoreCurrentException(*promise);
+        }
+    });
+    if (!accepted)
+        failUnconnected(*promise, host(), port());
+    return future;
+}
+
+unsigned Client::Impl::sendPersistent(const std::string& command, const RecursiveAttribute& arguments,
+                                      MessageClient::Callback callback)
+{
+    if (loopEnded())
+        throw Client::ConnectionError(host(), port());
+    auto promise = std::make_shared<std::promise<unsigned>>();
+    std::future<unsigned> id = promise->get_future();
+    bool const accepted =
+        post([this, promise, request = Request(command, arguments), callback = std::move(callback)]() mutable {
+            try {
+                promise->set_value(messageClient_->send(std::move(request), std::move(callback), true));
+            } catch (...) {
+                StoreCurrentException(*promise);
+            }
+        });
+    if (!accepted)
+        throw Client::ConnectionError(host(), port());
+    return id.get();
+}
+
+void Client::Impl::removePersistent(unsigned id)
+{
+    post([this, id] { messageClient_->remove_persistent(id); });
+}
+
+Client::Client(const std::string& host, unsigned short port, int timeoutSeconds)
+    : impl_(new Impl(host, port, timeoutSeconds))
+{
+    using Detail::GetCommands;
+    std::future<std::string> reply =
+        impl_->send(Detail::CommandName<GetCommands>(), Pack(GetCommands::argument_type()));
+    // A server that accepts but never answers must not hold the caller for ever.
+    if (reply.wait_for(std::chrono::seconds(impl_->timeoutSeconds())) != std::future_status::ready)
+        throw ConnectionTimeout(host, port);
+    for (std::string& name : deserialize_maybe_result<GetCommands::result_type>(reply.get()))
+        impl_->commands.insert(std::move(name));
+}
+
+Client::~Client() = default;
+
+std::future<std::string> Client::sendImpl(const std::string& command, const RecursiveAttribute& arguments) const
+{
+    if (hasCommandImpl(command))
+        return impl_->send(command, arguments);
+    std::promise<std::string> failed;
+    try {
+        try {
+            throw UnknownCommand(command);
+        } catch (...) {
+            rethrow_mapped_exception();
+        }
+    } catch (...) {
+        failed.set_exception(std::current_exception());
+    }
+    return failed.get_future();
+}
+
+bool Client::hasCommandImpl(const std::string& command) const noexcept
+{
+    return impl_->commands.count(command) != 0;
+}
+
+std::function<void()> Client::setExceptionMapper(std::function<void()> mapper) const
+{
+    return impl_->setMapper(std::move(mapper));
+}
+
+void Client::setDefaultExceptionMapper() const
+{
+    impl_->setMapper(&Client::DefaultExceptionMapper);
+}
+
+void Client::rethrow_mapped_exception() const
+{
+    impl_->rethrowMapped();
+}
+
+void Client::DefaultExceptionMapper()
+{
+    throw;
+}
+
+unsigned Client::sendImplWithPersistentCallback(const std::string& command, const RecursiveAttribute& arguments,
+                                                std::function<void(Expected<std::string>)> callback) const
+{
+    return impl_->sendPersistent(command, arguments, std::move(callback));
+}
+
+void Client::removePersistentCallback(unsigned id) const
+{
+    impl_->removePersistent(id);
+}
+
+} // namespace RPC
+} // namespace Korvanta

@@ -1,0 +1,259 @@
+#ifndef KORVANTA_RPC_CLIENT_H
+#define KORVANTA_RPC_CLIENT_H
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "Batch.h"
+#include "Bound.h"
+#include "Expected.h"
+#include "Future.h"
+#include "GetTypeName.h"
+#include "Identity.h"
+#include "Pack.h"
+#include "RPCException.h"
+#include "RecursiveAttribute.h"
+#include "RemoteId.h"
+#include "ResultCode.h"
+#include "UnpackException.h"
+
+namespace Korvanta {
+namespace RPC {
+
+namespace Detail {
+
+/// The command name of a request type: its own GetTypeName overload when it has one
+/// (found with the type), else the rule of Korvanta::Communication::GetTypeName.
+template <class Req>
+std::string CommandName()
+{
+    using Communication::GetTypeName;
+    return GetTypeName(Identity<Req>());
+}
+
+} // namespace Detail
+
+/// The connection to one server. Constructing it connects, starts the connection's own
+/// I/O thread and fetches the server's command list; requests are then sent by name with
+/// a packed argument tree (sendImpl) or, typed, through the templates below. Requests may
+/// be issued from any thread and are pipelined. The exception mapper lets the owner turn
+/// remote and transport errors into its own exception types. There is no reconnect.
+class Client {
+public:
+    /// The connection to host:port is not usable (broken, stopped or never made).
+    /// Message "host:port", chain ["ConnectionError"].
+    class ConnectionError : public Exception {
+    public:
+        /// Non-blocking; throws only std::bad_alloc.
+        ConnectionError(const std::string& host, int port) : Exception(host + ":" + std::to_string(port))
+        {
+            appendType("ConnectionError");
+        }
+    };
+
+    /// The connection to host:port could not be made in time.
+    /// Message "host:port", chain ["ConnectionError", "ConnectionTimeout"].
+    class ConnectionTimeout : public ConnectionError {
+    public:
+        /// Non-blocking; throws only std::bad_alloc.
+        ConnectionTimeout(const std::string& host, int port) : ConnectionError(host, port)
+        {
+            appendType("ConnectionTimeout");
+        }
+    };
+
+    /// A reply whose result code is neither 100 nor 101.
+    /// Message the code in decimal, chain ["BadResultCode"].
+    class BadResultCode : public Exception {
+    public:
+        /// Non-blocking; throws only std::bad_alloc.
+        explicit BadResultCode(ResultCode code) : Exception(static_cast<std::int32_t>(code))
+        {
+            appendType("BadResultCode");
+        }
+    };
+
+    /// Installs a mapper for the lifetime of this object and puts the previous one back when
+    /// destroyed (a failure to put it back ends the process). Use on the thread that issues
+    /// requests, around a single send.
+    class ScopedExceptionMapper {
+    public:
+        /// Installs the mapper. Throws only std::bad_alloc.
+        ScopedExceptionMapper(const Client& client, std::function<void()> mapper)
+            : client_(client), previous_(client.setExceptionMapper(std::move(mapper)))
+        {
+        }
+        ~ScopedExceptionMapper() { client_.setExceptionMapper(std::move(previous_)); }
+
+        ScopedExceptionMapper(const ScopedExceptionMapper&) = delete;
+        ScopedExceptionMapper& operator=(const ScopedExceptionMapper&) = delete;
+
+    private:
+        const Client& client_;
+        std::function<void()> previous_;
+    };
+
+    /// Connects to host:port (timeoutSeconds 0 or less means 10), starts the I/O thread and
+    /// fetches the command list; the fetch waits at most the same timeout. Blocks.
+    /// Throws Client::ConnectionTimeout when no connection is made in time or the command list
+    /// does not come in time, Client::ConnectionError for an unresolvable host, and the error of
+    /// the command-list request (MessageClient::ConnectionError when the server closes at once,
+    /// a Korvanta::RPC::Exception for a remote error).
+    Client(const std::string& host, unsigned short port, int timeoutSeconds);
+
+    /// Closes the connection (waiting at most 4 s for the I/O thread to do it), fails every
+    /// pending request with MessageClient::ConnectionError and joins the I/O thread.
+    /// Blocks; never throws.
+    ~Client();
+
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    /// Sends a request by name; the future holds the reply bytes. Non-blocking.
+    /// Failures of the request are stored in the future (UnknownCommand for a command the server
+    /// did not list and Client::ConnectionError after the connection broke, both after the
+    /// mapper; MessageClient::ConnectionError when it broke while pending; framing errors);
+    /// only an error while building or serialising the request tree is thrown.
+    std::future<std::string> sendImpl(const std::string& command, const RecursiveAttribute& arguments) const;
+
+    /// True when the server listed the command. Non-blocking, never throws.
+    bool hasCommandImpl(const std::string& command) const noexcept;
+
+    /// Installs a new exception mapper and returns the previous one. Thread-safe, non-blocking;
+    /// throws only std::bad_alloc.
+    std::function<void()> setExceptionMapper(std::function<void()> mapper) const;
+    /// Reinstalls DefaultExceptionMapper. Thread-safe, non-blocking; never throws.
+    void setDefaultExceptionMapper() const;
+
+    /// Only inside a catch block: calls the mapper (which may throw its translation), then
+    /// rethrows the exception being handled. Never returns; an empty mapper gives
+    /// std::bad_function_call.
+    [[noreturn]] void rethrow_mapped_exception() const;
+
+    /// Rethrows the exception being handled, unchanged.
+    [[noreturn]] static void DefaultExceptionMapper();
+
+    /// Sends a request whose every reply (until removal) goes to the callback, on the I/O
+    /// thread; the command list is not consulted and a broken connection is not reported to it.
+    /// Blocks until the request is queued (never call it on the I/O thread). Returns the message
+    /// identifier. Throws Client::ConnectionError when the connection has stopped,
+    /// MessageClient::ConnectionError when the socket is closed, framing errors.
+    unsigned sendImplWithPersistentCallback(const std::string& command, const RecursiveAttribute& arguments,
+                                            std::function<void(Expected<std::string>)> callback) const;
+
+    /// Forgets a persistent callback. Returns at once; never throws beyond std::bad_alloc.
+    void removePersistentCallback(unsigned id) const;
+
+    /// Sends Req with the arguments and waits for its value. Blocks without a time limit.
+    /// Throws as do_send.
+    template <class Req, class... Args>
+    typename Req::result_type send(Args&&... args) const
+    {
+        return do_send<Req>(typename Req::argument_type(std::forward<Args>(args)...));
+    }
+
+    /// Sends Req with its argument tuple and waits for its value. Blocks without a time limit.
+    /// Throws what the request's future holds (see sendImpl), the mapped remote error of a
+    /// code-101 reply, Client::BadResultCode, or the decoding errors.
+    template <class Req, class R = typename Req::result_type>
+    R do_send(const typename Req::argument_type& arguments) const
+    {
+        std::future<std::string> reply = sendImpl(Detail::CommandName<Req>(), Pack(arguments));
+        return deserialize_maybe_result<R>(reply.get());
+    }
+
+    /// Sends Req with the arguments; the reply is decoded by Future::get(). Non-blocking;
+    /// throws only errors of building or serialising the request.
+    template <class Req, class... Args>
+    Future<typename Req::result_type> send_async(Args&&... args) const
+    {
+        return do_send_async<Req>(typename Req::argument_type(std::forward<Args>(args)...));
+    }
+
+    /// Sends Req with its argument tuple (a batch under "<command>/Batch"); decoding, and the
+    /// mapping of a remote error, happen in Future::get() with the mapper installed then.
+    /// Non-blocking; throws only errors of building or serialising the request.
+    template <class Req>
+    Future<typename Req::result_type> do_send_async(const typename Req::argument_type& arguments) const
+    {
+        using R = typename Req::result_type;
+        return Future<R>(sendImpl(Detail::CommandName<Req>(), Pack(arguments)),
+                         [this](const std::string& bytes) { return deserialize_maybe_result<R>(bytes); });
+    }
+
+    /// Sends a batch (one request for all its objects); entry i of the result answers object i.
+    /// Non-blocking; throws only errors of building or serialising the request.
+    template <class B>
+    Future<typename B::result_type> send_bound_async(const B& batch) const
+    {
+        return do_send_async<B>(batch.columns());
+    }
+
+    /// Sends Req and forgets it: the default mapper is in force during the call, the reply is
+    /// discarded and every error is swallowed. Non-blocking; never throws.
+    template <class Req, class... Args>
+    void send_no_return(Args&&... args) const noexcept
+    {
+        std::optional<ScopedExceptionMapper> defaultMapper;
+        try {
+            defaultMapper.emplace(*this, &Client::DefaultExceptionMapper);
+        } catch (...) {
+            return;
+        }
+        try {
+            sendImpl(Detail::CommandName<Req>(),
+                     Pack(typename Req::argument_type(std::forward<Args>(args)...)));
+        } catch (...) {
+        }
+    }
+
+    /// True when the server listed Req's command (for a batch, "<command>/Batch").
+    /// Non-blocking; throws only std::bad_alloc.
+    template <class Req>
+    bool hasCommand() const
+    {
+        return hasCommandImpl(Detail::CommandName<Req>());
+    }
+
+    /// Decodes reply bytes: LIST [INT32 result code, value]. Code 100 gives the value as R
+    /// (nothing for void); code 101 raises the remote error through the mapper; any other code
+    /// raises Client::BadResultCode. Non-blocking; throws those and the decoding errors
+    /// (std::out_of_range for a reply of fewer than two elements).
+    template <class R>
+    R deserialize_maybe_result(const std::string& bytes) const
+    {
+        std::pair<std::int32_t, RecursiveAttribute> reply;
+        Unpack(Deserialize(bytes), reply);
+        switch (reply.first) {
+        case RESULT_OK:
+            if constexpr (std::is_void<R>::value)
+                return;
+            else
+                return Extract<R>(reply.second);
+        case RESULT_EXCEPTION:
+            try {
+                throw Extract<Exception>(reply.second);
+            } catch (...) {
+                rethrow_mapped_exception();
+            }
+        default:
+            throw BadResultCode(static_cast<ResultCode>(reply.first));
+        }
+    }
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace RPC
+} // namespace Korvanta
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef KORVANTA_RPC_FUTURE_H
+#define KORVANTA_RPC_FUTURE_H
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <utility>
+
+namespace Korvanta {
+namespace RPC {
+
+/// A pending typed reply: the reply bytes to come (or the error that replaced them) and the
+/// decoder that turns them into R on the thread that calls get().
+template <class R>
+class Future {
+public:
+    using Decoder = std::function<R(const std::string&)>;
+
+    Future(std::future<std::string> reply, Decoder decoder)
+        : reply_(std::move(reply)), decoder_(std::move(decoder))
+    {
+    }
+
+    /// Waits for the reply without a time limit and decodes it; may be called once.
+    /// Blocks; throws the error stored instead of the reply, or the decoder's errors
+    /// (a remote error after the client's exception mapper, Client::BadResultCode, decoding errors).
+    R get() { return decoder_(reply_.get()); }
+
+    /// Waits at most the given time for the reply bytes. Blocks up to the timeout; never throws
+    /// beyond std::future_error on a consumed future.
+    template <class Rep, class Period>
+    std::future_status wait_for(const std::chrono::duration<Rep, Period>& timeout) const
+    {
+        return reply_.wait_for(timeout);
+    }
+
+    /// False once get() has been called. Never throws.
+    bool valid() const noexcept { return reply_.valid(); }
+
+private:
+    std::future<std::string> reply_;
+    Decoder decoder_;
+};
+
+} // namespace RPC
+} // namespace Korvanta
+
+#endif

@@ -1,0 +1,261 @@
+#include "MessageClient.h"
+
+#include <typeinfo>
+#include <utility>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/deadline_timer.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include "Demangle.h"
+#include "Logger.h"
+
+namespace Korvanta {
+namespace RPC {
+namespace MessageProtocol {
+
+namespace asio = boost::asio;
+using boost::system::error_code;
+
+struct MessageClient::Socket {
+    explicit Socket(asio::io_context& io) : socket(io), deadline(io) {}
+
+    asio::ip::tcp::socket socket;
+    asio::deadline_timer deadline;
+};
+
+namespace {
+
+// Logs a failure of one step of close(): "<prefix>caught <type>: <what>".
+template <typename Step>
+void LogFailureOf(char const* prefix, Step&& step)
+{
+    try {
+        step();
+    } catch (std::exception const& e) {
+        KORVANTA_LOG(Logging::ERROR) << prefix << "caught " << Demangle(typeid(e).name()) << ": " << e.what();
+    } catch (...) {
+        KORVANTA_LOG(Logging::ERROR) << prefix << "caught unknown exception";
+    }
+}
+
+} // namespace
+
+MessageClient::MessageClient(Private, asio::io_context& io) : io_(io), socket_(new Socket(io)) {}
+
+MessageClient::~MessageClient() = default;
+
+std::shared_ptr<MessageClient> MessageClient::Create(asio::io_context& io, const std::string& host,
+                                                     unsigned short port, int timeoutSeconds)
+{
+    try {
+        auto client = std::make_shared<MessageClient>(Private(), io);
+        client->connect(host, port, boost::posix_time::microseconds(static_cast<long long>(timeoutSeconds) * 1000000));
+        return client;
+    } catch (ConnectionError const&) {
+        throw;
+    } catch (...) {
+        throw ConnectionError(host, port);
+    }
+}
+
+void MessageClient::connect(const std::string& host, unsigned short port,
+                            const boost::posix_time::time_duration& timeout)
+{
+    host_ = host;
+    port_ = port;
+
+    asio::ip::tcp::resolver resolver(io_);
+    auto const endpoints =
+        resolver.resolve(host, std::to_string(port), asio::ip::resolver_base::address_configured);
+
+    auto self = shared_from_this();
+    socket_->deadline.expires_from_now(timeout);
+    socket_->deadline.async_wait([self](error_code const& error) {
+        if (!error) {
+            KORVANTA_LOG(Logging::INFO) << "Connection timeout detected. Closing the socket!";
+            error_code ignored;
+            self->socket_->socket.close(ignored);
+        } else if (error != asio::error::operation_aborted) {
+            KORVANTA_LOG(Logging::ERROR) << "Unexpected error_code in connection timeout handler: "
+                                         << error.message();
+        }
+    });
+
+    error_code result = asio::error::would_block;
+    asio::async_connect(socket_->socket, endpoints,
+                        [&result](error_code const& error, asio::ip::tcp::endpoint const&) { result = error; });
+    while (result == asio::error::would_block) {
+        error_code runError;
+        std::size_t const ran = io_.run_one(runError);
+        if (runError)
+            throw boost::system::system_error(runError);
+        if (ran == 0)
+            break;  // nothing left to run: the attempt cannot complete
+    }
+
+    if (!result && socket_->socket.is_open()) {
+        KORVANTA_LOG(Logging::TRACE) << "Timer: Connection succeeded. Canceling the timer.";
+        socket_->deadline.cancel();
+        // Requests are small and pipelined: do not hold one back until the previous is acknowledged.
+        error_code ignored;
+        socket_->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        read_header();
+        return;
+    }
+    // The attempt may still be in flight when the loop ran dry; its handler refers to `result`.
+    error_code ignored;
+    socket_->deadline.cancel(ignored);
+    socket_->socket.close(ignored);
+    while (result == asio::error::would_block && io_.run_one(ignored) != 0) {
+    }
+    throw ConnectionTimeout(host, port);
+}
+
+void MessageClient::read_header()
+{
+    auto self = shared_from_this();
+    asio::async_read(socket_->socket, asio::buffer(readMessage_.data(), Message::header_size),
+                     [self](error_code const& error, std::size_t) { self->handle_read_header(error); });
+}
+
+void MessageClient::read_body_chunk()
+{
+    auto const chunk = readMessage_.next_body_chunk();
+    auto self = shared_from_this();
+    asio::async_read(socket_->socket, asio::buffer(chunk.first, chunk.second),
+                     [self](error_code const& error, std::size_t) { self->handle_read_body(error); });
+}
+
+void MessageClient::handle_read_header(const error_code& error)
+{
+    // The body is received piece by piece, so an announced length costs memory only as
+    // its bytes arrive.
+    if (!error && !readMessage_.check_header()) {
+        handle_error();
+        return;
+    }
+    handle_read_body(error);
+}
+
+void MessageClient::handle_read_body(const error_code& error)
+{
+    if (error) {
+        handle_error();
+        return;
+    }
+    if (readMessage_.body_complete())
+        deliver();
+    else
+        read_body_chunk();
+}
+
+void MessageClient::deliver()
+{
+    if (!readMessage_.decode_body()) {
+        handle_error();
+        return;
+    }
+    unsigned const id = readMessage_.get_id();
+    try {
+        auto oneShot = oneShot_.find(id);
+        if (oneShot != oneShot_.end()) {
+            Callback callback = std::move(oneShot->second);
+            oneShot_.erase(oneShot);
+            callback(Expected<std::string>(readMessage_.payload()));
+        } else {
+            auto persistent = persistent_.find(id);
+            if (persistent != persistent_.end())
+                persistent->second(Expected<std::string>(readMessage_.payload()));
+            else
+                KORVANTA_LOG(Logging::ERROR) << "Client received response with unknown message id: " << id;
+        }
+    } catch (std::exception const& e) {
+        KORVANTA_LOG(Logging::ERROR) << "Caught exception from the client callback: " << e.what();
+    }
+    read_header();
+}
+
+unsigned MessageClient::send(std::string payload, Callback callback, bool persistent)
+{
+    if (!socket_->socket.is_open()) {
+        KORVANTA_LOG(Logging::ERROR) << "RPC::MessageProtocol::MessageClient: send failed because socket is not open.";
+        throw ConnectionError(host_, port_);
+    }
+    Message frame(std::move(payload));
+    unsigned const id = frame.get_id();
+    // After the counter has wrapped an old entry may still hold the identifier; it keeps it.
+    (persistent ? persistent_ : oneShot_).emplace(id, std::move(callback));
+    do_write(std::move(frame));
+    return id;
+}
+
+void MessageClient::do_write(Message message)
+{
+    bool const idle = writeQueue_.empty();
+    writeQueue_.push_back(std::move(message));
+    if (idle)
+        write_front();
+}
+
+void MessageClient::write_front()
+{
+    auto self = shared_from_this();
+    Message const& front = writeQueue_.front();
+    asio::async_write(socket_->socket, asio::buffer(front.data(), front.size()),
+                      [self](error_code const& error, std::size_t) { self->handle_write(error); });
+}
+
+void MessageClient::handle_write(const error_code& error)
+{
+    if (error) {
+        handle_error();
+        return;
+    }
+    writeQueue_.pop_front();
+    if (!writeQueue_.empty())
+        write_front();
+}
+
+void MessageClient::handle_error()
+{
+    std::map<unsigned, Callback> pending;
+    pending.swap(oneShot_);
+    close();
+    for (auto& entry : pending) {
+        try {
+            entry.second(Expected<std::string>::fromException(ConnectionError(host_, port_)));
+        } catch (std::exception const& e) {
+            KORVANTA_LOG(Logging::ERROR)
+                << "MessageClient::handle_error: caught exception from the client callback. Reason: " << e.what();
+        } catch (...) {
+            KORVANTA_LOG(Logging::ERROR) << "MessageClient::handle_error: caught exception from the client "
+                                            "callback. Reason: unknown exception.";
+        }
+    }
+}
+
+void MessageClient::close()
+{
+    auto& socket = socket_->socket;
+    if (!socket.is_open())
+        return;
+    LogFailureOf("MessageClient::close: socket::shutdown: ",
+                 [&] { socket.shutdown(asio::ip::tcp::socket::shutdown_both); });
+    if (socket.is_open())
+        LogFailureOf("MessageClient::close: socket::close: ", [&] { socket.close(); });
+    else
+        KORVANTA_LOG(Logging::WARNING) << "MessageClient::close: Socket is no longer open after shutdown.";
+}
+
+void MessageClient::remove_persistent(unsigned id) noexcept
+{
+    persistent_.erase(id);
+}
+
+} // namespace MessageProtocol
+} // namespace RPC
+} // namespace Korvanta

@@ -1,0 +1,131 @@
+#ifndef KORVANTA_RPC_MESSAGECLIENT_H
+#define KORVANTA_RPC_MESSAGECLIENT_H
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Expected.h"
+#include "Message.h"
+
+namespace boost {
+namespace asio {
+class io_context;
+} // namespace asio
+namespace posix_time {
+class time_duration;
+} // namespace posix_time
+namespace system {
+class error_code;
+} // namespace system
+} // namespace boost
+
+namespace Korvanta {
+namespace RPC {
+namespace MessageProtocol {
+
+/// The socket side of one RPC connection: connects with a deadline, keeps one frame read
+/// outstanding, writes queued frames one at a time and hands each reply to the callback
+/// registered under its message identifier. Never reconnects: after a read or write error
+/// the socket is closed and every pending one-shot request fails with ConnectionError.
+///
+/// Apart from Create, every member runs on the thread that runs the I/O context.
+class MessageClient : public std::enable_shared_from_this<MessageClient> {
+public:
+    /// The socket error of a request that was pending when its connection broke.
+    /// Not a Korvanta::RPC::Exception: it carries host and port, no chain or message.
+    class ConnectionError : public virtual std::exception {
+    public:
+        /// Non-blocking; throws only std::bad_alloc.
+        ConnectionError(const std::string& host_, int port_) : host(host_), port(port_) {}
+
+        /// "ConnectionError". Non-blocking, never throws.
+        const char* what() const noexcept override { return "ConnectionError"; }
+
+        std::string host;
+        int port;
+    };
+
+    /// The connection attempt did not complete within its deadline.
+    class ConnectionTimeout : public ConnectionError {
+    public:
+        /// Non-blocking; throws only std::bad_alloc.
+        ConnectionTimeout(const std::string& host_, int port_) : ConnectionError(host_, port_) {}
+
+        /// "ConnectionTimeout". Non-blocking, never throws.
+        const char* what() const noexcept override { return "ConnectionTimeout"; }
+    };
+
+    /// Receives a reply payload, or the error that replaced it.
+    using Callback = std::function<void(Expected<std::string>)>;
+
+    /// Tag that only Create can make, so that the object is always shared and connected.
+    class Private {
+        friend class MessageClient;
+        Private() {}  // user-provided, so that no aggregate initialisation gets round it
+    };
+
+    /// Use Create. Never throws beyond std::bad_alloc.
+    MessageClient(Private, boost::asio::io_context& io);
+    ~MessageClient();
+
+    MessageClient(const MessageClient&) = delete;
+    MessageClient& operator=(const MessageClient&) = delete;
+
+    /// Connects to host:port within timeoutSeconds, driving the I/O context on the calling
+    /// thread (before anything else runs it), and starts reading. Blocks up to the timeout.
+    /// Throws ConnectionTimeout when no connection is made in time (refused, unreachable,
+    /// deadline passed) and ConnectionError for every other failure (name resolution).
+    static std::shared_ptr<MessageClient> Create(boost::asio::io_context& io, const std::string& host,
+                                                 unsigned short port, int timeoutSeconds);
+
+    /// Frames the payload, registers the callback under the new frame's identifier (in the
+    /// persistent map when `persistent`, else as one-shot), queues the frame and returns the
+    /// identifier. I/O thread only; non-blocking. Throws ConnectionError (after an ERROR line)
+    /// when the socket is closed, and the errors of framing (payload too long, compression);
+    /// in both cases nothing is registered.
+    unsigned send(std::string payload, Callback callback, bool persistent);
+
+    /// Shuts the socket down and closes it; harmless when already closed. I/O thread only;
+    /// non-blocking; never throws (failures are logged).
+    void close();
+
+    /// Forgets a persistent callback. I/O thread only; non-blocking; never throws.
+    void remove_persistent(unsigned id) noexcept;
+
+    /// Host and port as given to Create. Never throw.
+    const std::string& host() const noexcept { return host_; }
+    int port() const noexcept { return port_; }
+
+private:
+    struct Socket;
+
+    void connect(const std::string& host, unsigned short port, const boost::posix_time::time_duration& timeout);
+    void read_header();
+    void read_body_chunk();
+    void do_write(Message message);
+    void write_front();
+    void handle_write(const boost::system::error_code& error);
+    void handle_read_header(const boost::system::error_code& error);
+    void handle_read_body(const boost::system::error_code& error);
+    void handle_error();
+    void deliver();
+
+    boost::asio::io_context& io_;
+    std::string host_;
+    int port_ = 0;
+    Message readMessage_;
+    std::deque<Message> writeQueue_;
+    std::map<unsigned, Callback> oneShot_;
+    std::map<unsigned, Callback> persistent_;
+    std::unique_ptr<Socket> socket_;  // the Asio socket and the connect deadline
+};
+
+} // namespace MessageProtocol
+} // namespace RPC
+} // namespace Korvanta
+
+#endif

@@ -1,0 +1,61 @@
+#ifndef KORVANTA_RPC_MESSAGESESSION_H
+#define KORVANTA_RPC_MESSAGESESSION_H
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <boost/system/error_code.hpp>
+
+#include "AbstractMessageSession.h"
+#include "Message.h"
+
+namespace Korvanta {
+namespace RPC {
+namespace MessageProtocol {
+
+/// One connection of the serving side: reads request frames one after the other and hands
+/// each to the handler, and sends reply frames in the order they are queued, one write in
+/// flight at a time. Several requests of one connection may be in progress at once, since
+/// reading goes on as soon as a request has been handed over. Always held by shared pointers;
+/// all operations run on the server's loop thread.
+class MessageSession : public AbstractMessageSession, public std::enable_shared_from_this<MessageSession> {
+public:
+    /// A session whose socket is not yet connected. Non-blocking; throws only std::bad_alloc.
+    MessageSession(boost::asio::io_context& loop, SessionList& sessions, MessageHandler& handler);
+    /// Closes the socket and drops frames still queued. Never throws.
+    ~MessageSession() override;
+
+    /// Turns keep-alive on, enters the session into the list and starts reading. A socket
+    /// whose options cannot be set (the peer already gone) ends the session at once.
+    /// Non-blocking; throws only std::bad_alloc.
+    void start();
+
+    /// Queues one reply frame carrying `id`. Non-blocking; throws std::runtime_error
+    /// "Message is too long: <n>" for a payload above the frame limit (nothing is queued).
+    void write(unsigned id, const std::string& payload);
+
+    /// Reports the end to the handler (once) and leaves the list. Never throws except what
+    /// the handler throws.
+    void leave();
+
+private:
+    void read_header();
+    void on_read_header(const boost::system::error_code& ec);
+    void read_body();
+    void on_read_body(const boost::system::error_code& ec);
+    void write_next();
+    void on_written(const boost::system::error_code& ec, std::size_t n);
+
+    SessionList& sessions_;
+    std::deque<Message> writeQueue_;
+    Message incoming_;
+    bool left_ = false;
+};
+
+} // namespace MessageProtocol
+} // namespace RPC
+} // namespace Korvanta
+
+#endif

@@ -1,0 +1,46 @@
+#include "DefaultCommands.h"
+
+namespace pvfake {
+
+const std::vector<CommandRow>& DefaultCommands()
+{
+    static const std::vector<CommandRow> rows = {
+        {"Echo", Behaviour::Echo, ""},
+        {"Test.Create", Behaviour::ByName, ""},
+        {"Test.Destroy", Behaviour::ByName, ""},
+        {"Test.SetValue", Behaviour::ByName, ""},
+        {"Test.GetValue", Behaviour::ByName, ""},
+        {"Test.SetName", Behaviour::ByName, ""},
+        {"Test.GetName", Behaviour::ByName, ""},
+
+        // A traffic server with one trunk of two slots (identifiers 100, 101) and one non-trunk
+        // (slot 110), no users, and the service-information queries of a current server.
+        {"Server.GetInterfaces", Behaviour::Constant,
+         "L[L[I64[1],I64[10],I64[100,101],S[\"trunk\"],S[\"Online\"],S[\"00:ff:00:00:00:01\"],"
+         "S[\"Fake Vendor\"],S[\"Fake NIC\"]],"
+         "L[I64[1],I64[11],I64[110],S[\"nontrunk\"],S[\"Online\"],S[\"00:ff:00:00:00:02\"],"
+         "S[\"Fake Vendor\"],S[\"Fake NIC\"]]]"},
+        {"Server.GetCurrentTimestamp", Behaviour::Constant, "I64[1700000000000000000]"},
+        {"Server.GetUsers", Behaviour::Constant, "L[I64[],L[]]"},
+        {"Server.StartPorts", Behaviour::Constant, "L[]"},
+        {"Server.StopPorts", Behaviour::Constant, "L[]"},
+        {"Server.GetServiceType", Behaviour::Constant, "S[\"Packetvane\"]"},
+        {"Server.GetSeries", Behaviour::Constant, "S[\"Fake\"]"},
+        {"Server.GetType", Behaviour::Constant, "S[\"Packetvane Fake\"]"},
+        {"Server.GetVersion", Behaviour::Constant, "S[\"2.24.0\"]"},
+        {"Server.GetMachineId", Behaviour::Constant, "S[\"fake-machine\"]"},
+        {"Server.GetServiceID", Behaviour::Constant, "S[\"fake-service\"]"},
+        {"Interface.GetSpeed", Behaviour::Constant, "I64[10000000000]"},
+        {"Interface.GetSwitchId", Behaviour::Constant, "I64[1]"},
+        {"Port.Create", Behaviour::ByName, ""},
+        {"Port.Destroy", Behaviour::ByName, ""},
+        {"Schedule.SetInitialTimeToWait", Behaviour::ByName, ""},
+        {"Schedule.Prepare", Behaviour::Constant, "L[]"},
+        {"Schedule.Start", Behaviour::Constant, "L[]"},
+        {"Schedule.Stop", Behaviour::Constant, "L[]"},
+        {"Schedule.Destroy", Behaviour::ByName, ""},
+    };
+    return rows;
+}
+
+} // namespace pvfake

@@ -1,0 +1,306 @@
+#include "FakeTrafficServer.h"
+
+#include <future>
+#include <sstream>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+#include "../support/ValueText.h"
+#include "GetCommands.h"
+#include "Pack.h"
+#include "RPCException.h"
+
+namespace pvfake {
+
+using Korvanta::RPC::ClientSession;
+using Korvanta::RPC::Completion;
+using Korvanta::RPC::Exception;
+using Korvanta::RPC::RecursiveAttribute;
+
+namespace {
+
+const std::string getCommandsName =
+    Korvanta::RPC::Detail::GetTypeName(Korvanta::RPC::Identity<Korvanta::RPC::Detail::GetCommands>());
+
+Exception TechnicalError(const std::string& text)
+{
+    return Exception::FromRemote({"TechnicalError"}, text);
+}
+
+/// A command name as one log word: bytes outside 0x21-0x7E and the backslash as \xHH.
+std::string LogWord(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string word;
+    for (unsigned char c : bytes) {
+        if (c > 0x20 && c < 0x7F && c != '\\') {
+            word += static_cast<char>(c);
+        } else {
+            word += "\\x";
+            word += digits[c >> 4];
+            word += digits[c & 0x0F];
+        }
+    }
+    return word.empty() ? "\\x" : word;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+/// The text after the first `count` words.
+std::string After(const std::string& line, std::size_t count)
+{
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos)
+            return std::string();
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    return pos == std::string::npos ? std::string() : line.substr(pos);
+}
+
+long long Number(const std::string& word)
+{
+    std::size_t used = 0;
+    long long value = -1;
+    try {
+        value = std::stoll(word, &used);
+    } catch (const std::exception&) {
+    }
+    if (used != word.size() || value < 0)
+        throw std::invalid_argument("not a count: " + word);
+    return value;
+}
+
+} // namespace
+
+FakeTrafficServer::FakeTrafficServer(Korvanta::RPC::Server& server) : server_(server)
+{
+    advertised_.insert(getCommandsName);
+    for (const CommandRow& row : DefaultCommands()) {
+        advertised_.insert(row.name);
+        behaviours_[row.name] = row.behaviour;
+        if (row.behaviour == Behaviour::Constant)
+            constants_[row.name] = pvtest::ParseValueText(row.value);
+    }
+    // Every command, the built-in one included, goes through dispatch(), so that each can be
+    // logged, canned, held back or advertised at will.
+    server_.unregisterCommand(getCommandsName);
+    server_.setDefaultCommand([this](const std::string& command, ClientSession& session, RecursiveAttribute argument,
+                                     Completion done) { dispatch(command, session, argument, std::move(done)); });
+}
+
+bool FakeTrafficServer::closesConnection(const std::string& command, ClientSession& session)
+{
+    const long long id = session.getId();
+    if (connections_.emplace(id, &session).second)
+        session.addCleanupCallback([this, id] {
+            connections_.erase(id);
+            requestCounts_.erase(id);
+        });
+    const long long received = ++requestCounts_[id];
+    if ((closeAfter_ >= 0 && received > closeAfter_) || closeOn_.count(command) != 0) {
+        session.close();
+        return true;
+    }
+    return false;
+}
+
+void FakeTrafficServer::dispatch(const std::string& command, ClientSession& session, const RecursiveAttribute& argument,
+                                 Completion done)
+{
+    log_.push_back({session.getId(), session.getRequestId(), command, pvtest::ValueText(argument)});
+    if (closesConnection(command, session) || withheld_.count(command) != 0)
+        return;
+
+    Held reply{command, session.getRequestId(), std::move(done), RecursiveAttribute(), nullptr};
+    try {
+        reply.value = answer(command, argument);
+    } catch (...) {
+        reply.error = std::current_exception();
+    }
+    if (deferred_.count(command) != 0)
+        held_.push_back(std::move(reply));
+    else
+        send(reply);
+}
+
+void FakeTrafficServer::send(Held& held)
+{
+    std::promise<RecursiveAttribute> result;
+    if (held.error)
+        result.set_exception(held.error);
+    else
+        result.set_value(held.value);
+    Completion done = std::move(held.completion);
+    done(result.get_future());
+}
+
+RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const RecursiveAttribute& argument)
+{
+    auto canned = canned_.find(command);
+    if (canned != canned_.end()) {
+        if (canned->second.isError)
+            throw Exception::FromRemote(canned->second.chain, canned->second.message);
+        return canned->second.value;
+    }
+    if (command == getCommandsName)
+        return Korvanta::RPC::Pack(std::vector<std::string>(advertised_.begin(), advertised_.end()));
+    auto behaviour = behaviours_.find(command);
+    if (behaviour != behaviours_.end() && behaviour->second == Behaviour::Echo)
+        return argument;
+    if (behaviour != behaviours_.end() && behaviour->second == Behaviour::Constant)
+        return constants_.at(command);
+    if (ObjectStore::Handles(command))
+        return store_.apply(command, argument);
+    throw TechnicalError("The fake traffic server has no reply for command " + command);
+}
+
+std::string FakeTrafficServer::control(const std::string& line)
+{
+    std::vector<std::string> words = Words(line);
+    if (words.empty())
+        return "ERR empty control command";
+    const std::string verb = words[0];
+    words.erase(words.begin());
+    try {
+        return run(verb, words, line);
+    } catch (const std::exception& e) {
+        return "ERR " + verb + ": " + e.what();
+    }
+}
+
+std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::string>& words, const std::string& line)
+{
+    auto need = [&](std::size_t count) {
+        if (words.size() < count)
+            throw std::invalid_argument("expects " + std::to_string(count) + " argument(s)");
+    };
+    if (verb == "PING")
+        return "OK";
+    if (verb == "ADVERTISE" || verb == "UNADVERTISE") {
+        for (const std::string& name : words)
+            if (verb == "ADVERTISE")
+                advertised_.insert(name);
+            else
+                advertised_.erase(name);
+        return "OK";
+    }
+    if (verb == "COMMANDS") {
+        std::string answer = "OK";
+        for (const std::string& name : advertised_)
+            answer += " " + name;
+        return answer;
+    }
+    if (verb == "REPLY" || verb == "FAIL") {
+        need(2);
+        RecursiveAttribute value = pvtest::ParseValueText(After(line, 2));
+        Canned canned;
+        canned.value = value;
+        if (verb == "FAIL") {
+            // The value of a code-101 reply: L[S[type chain...],S["message"]].
+            std::tuple<std::vector<std::string>, std::string> error;
+            try {
+                Korvanta::RPC::Unpack(value, error);
+            } catch (const std::exception&) {
+                throw std::invalid_argument("expects L[S[type names...],S[\"message\"]]");
+            }
+            canned.isError = true;
+            canned.chain = std::get<0>(error);
+            canned.message = std::get<1>(error);
+        }
+        canned_[words[0]] = canned;
+        return "OK";
+    }
+    if (verb == "DEFER" || verb == "WITHHOLD" || verb == "CLOSE_ON") {
+        need(1);
+        (verb == "DEFER" ? deferred_ : verb == "WITHHOLD" ? withheld_ : closeOn_).insert(words[0]);
+        return "OK";
+    }
+    if (verb == "RELEASE") {
+        need(1);
+        return release(words[0], words);
+    }
+    if (verb == "RESET") {
+        if (words.empty()) {
+            closeAfter_ = -1;
+            canned_.clear();
+            deferred_.clear();
+            withheld_.clear();
+            closeOn_.clear();
+        }
+        for (const std::string& name : words)
+            reset(name);
+        return "OK";
+    }
+    if (verb == "CLOSE_AFTER") {
+        need(1);
+        closeAfter_ = words[0] == "OFF" ? -1 : Number(words[0]);
+        return "OK";
+    }
+    if (verb == "DISCONNECT") {
+        std::vector<ClientSession*> open;
+        for (const auto& connection : connections_)
+            open.push_back(connection.second);
+        for (ClientSession* session : open)
+            session->close();
+        return "OK " + std::to_string(open.size());
+    }
+    if (verb == "SESSIONS")
+        return "OK " + std::to_string(server_.getNumberOfSessions());
+    if (verb == "LOG")
+        return logText(words.empty() ? 0 : static_cast<std::size_t>(Number(words[0])));
+    if (verb == "CLEAR_LOG") {
+        log_.clear();
+        return "OK";
+    }
+    throw std::invalid_argument("unknown control command");
+}
+
+std::string FakeTrafficServer::release(const std::string& command, const std::vector<std::string>& words)
+{
+    const bool one = words.size() > 1;
+    const long long messageId = one ? Number(words[1]) : 0;
+    std::deque<Held> releasing;
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->command == command && (!one || it->messageId == messageId)) {
+            releasing.push_back(std::move(*it));
+            it = held_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Held& held : releasing)
+        send(held);
+    return "OK " + std::to_string(releasing.size());
+}
+
+void FakeTrafficServer::reset(const std::string& command)
+{
+    canned_.erase(command);
+    deferred_.erase(command);
+    withheld_.erase(command);
+    closeOn_.erase(command);
+}
+
+std::string FakeTrafficServer::logText(std::size_t from) const
+{
+    std::string text = "OK " + std::to_string(from < log_.size() ? log_.size() - from : 0);
+    for (std::size_t i = from; i < log_.size(); ++i) {
+        const LoggedRequest& entry = log_[i];
+        text += "\n" + std::to_string(entry.session) + " " + std::to_string(entry.messageId) + " " +
+                LogWord(entry.command) + " " + entry.arguments;
+    }
+    return text;
+}
+
+} // namespace pvfake

@@ -1,0 +1,285 @@
+#include "FakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HexBytes.h"
+#include "RawFrameClient.h"
+#include "RawPeer.h"
+#include "ValueText.h"
+
+using pvtest::FakeServer;
+using pvtest::RawFrameClient;
+using pvtest::ReceivedFrame;
+namespace Pb = pvtest::Pb;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string getCommands = "RPC.Server.GetCommands";
+const std::string technical = "L[I32[101],L[S[\"TechnicalError\"],S[";
+
+class FakeServerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<RawFrameClient> connect(FakeServer& server)
+    {
+        return std::make_unique<RawFrameClient>(server.address(), server.port());
+    }
+    std::unique_ptr<RawFrameClient> connect() { return connect(fake_); }
+
+    FakeServer fake_;
+};
+
+TEST_F(FakeServerTest, AnswersEveryControlLineWithOneLine)
+{
+    EXPECT_NE(fake_.port(), 0);
+    EXPECT_EQ(fake_.control("PING"), "OK");
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"BOGUS", "ERR BOGUS: unknown control command"},
+        {"REPLY Echo", "ERR REPLY: expects 2 argument(s)"},
+        {"REPLY Echo L[I32[1]", "ERR REPLY: value text, offset 8: expected ']'"},
+        {"REPLY Echo X[1]", "ERR REPLY: value text, offset 0: unknown kind 'X' (I32, I64, D, S or L)"},
+        {"FAIL Echo I32[1]", "ERR FAIL: expects L[S[type names...],S[\"message\"]]"},
+        {"CLOSE_AFTER many", "ERR CLOSE_AFTER: not a count: many"},
+        {"RELEASE Echo 1x", "ERR RELEASE: not a count: 1x"},
+        {"RELEASE", "ERR RELEASE: expects 1 argument(s)"},
+        {"WAIT_LOG", "ERR WAIT_LOG: expects a count"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(fake_.control(c.first), c.second) << c.first;
+    EXPECT_EQ(fake_.control("PING"), "OK") << "answers stay in step";
+}
+
+/// The reply to "RPC.Server.GetCommands" that lists these names.
+std::string CommandList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ",") + pvtest::QuoteText(name);
+    return "L[I32[100],S[" + list + "]]";
+}
+
+TEST_F(FakeServerTest, AdvertisesTheDefaultTableAndWhatItIsTold)
+{
+    // The default table grows with the suites; it always holds these.
+    const std::vector<std::string> defaults = fake_.commands();
+    for (const char* name : {"Echo", "RPC.Server.GetCommands", "Test.Create", "Test.GetValue"})
+        EXPECT_NE(std::find(defaults.begin(), defaults.end(), name), defaults.end()) << name;
+    EXPECT_TRUE(std::is_sorted(defaults.begin(), defaults.end()));
+    auto client = connect();
+    EXPECT_EQ(client->call(1, getCommands), CommandList(defaults));
+
+    fake_.unadvertise(defaults);
+    fake_.advertise({"Port.Create", "Port.Destroy", getCommands});
+    EXPECT_EQ(fake_.commands(), (std::vector<std::string>{"Port.Create", "Port.Destroy", getCommands}));
+    EXPECT_EQ(client->call(2, getCommands),
+              "L[I32[100],S[\"Port.Create\",\"Port.Destroy\",\"RPC.Server.GetCommands\"]]");
+    fake_.unadvertise({getCommands});
+    EXPECT_EQ(client->call(3, getCommands), "L[I32[100],S[\"Port.Create\",\"Port.Destroy\"]]");
+}
+
+TEST_F(FakeServerTest, LogsEveryRequestInOrder)
+{
+    auto first = connect();
+    first->call(7, "Echo", Pb::List({Pb::Int64({7, -1}), Pb::Strings({std::string("a\"b\\\0\n", 6), ""}), Pb::List({})}));
+    first->call(8, getCommands);
+    auto second = connect();
+    second->call(9, "No Such\tName", Pb::Int32({}));
+
+    EXPECT_EQ(fake_.logLines(), (std::vector<std::string>{
+                                    "0 7 Echo L[I64[7,-1],S[\"a\\\"b\\\\\\x00\\x0a\",\"\"],L[]]",
+                                    "0 8 RPC.Server.GetCommands L[]",
+                                    "1 9 No\\x20Such\\x09Name I32[]",
+                                }));
+    std::vector<FakeServer::LogEntry> entries = fake_.log(1);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].session, 0);
+    EXPECT_EQ(entries[0].messageId, 8u);
+    EXPECT_EQ(entries[0].command, getCommands);
+    EXPECT_EQ(entries[0].arguments, "L[]");
+    EXPECT_EQ(entries[1].session, 1);
+
+    fake_.clearLog();
+    EXPECT_TRUE(fake_.log().empty());
+    second->call(10, "Echo", Pb::Int32({1}));
+    EXPECT_EQ(fake_.loggedCommands(), (std::vector<std::string>{"Echo"}));
+}
+
+struct ReplyCase {
+    std::string command;
+    std::string arguments;
+    std::string reply;
+};
+
+void ExpectReplies(RawFrameClient& client, const std::vector<ReplyCase>& cases)
+{
+    std::uint32_t id = 100;
+    for (const ReplyCase& c : cases)
+        EXPECT_EQ(client.call(++id, c.command, c.arguments), c.reply) << c.command << " " << pvtest::ToHex(c.arguments);
+}
+
+TEST_F(FakeServerTest, CannedRepliesAndErrors)
+{
+    fake_.reply("Echo", "L[I64[1],S[\"x\"],D[1.5,-0.25,inf],I32[-2147483648]]");
+    fake_.fail("Port.Create", {"DomainError", "ConfigError"}, "bad \"port\"");
+    fake_.fail("Port.Destroy", {}, "no chain");
+    fake_.reply(getCommands, "S[\"Only.This\"]");
+    auto client = connect();
+    ExpectReplies(*client, {
+                               {"Echo", Pb::Int32({5}), "L[I32[100],L[I64[1],S[\"x\"],D[1.5,-0.25,inf],I32[-2147483648]]]"},
+                               {"Port.Create", Pb::List({}), "L[I32[101],L[S[\"DomainError\",\"ConfigError\"],S[\"bad \\\"port\\\"\"]]]"},
+                               {"Port.Destroy", Pb::List({}), "L[I32[101],L[S[],S[\"no chain\"]]]"},
+                               {getCommands, Pb::List({}), "L[I32[100],S[\"Only.This\"]]"},
+                           });
+    fake_.reset("Echo");
+    fake_.reset(getCommands);
+    EXPECT_EQ(client->call(1, "Echo", Pb::Int32({5})), "L[I32[100],I32[5]]");
+    fake_.reset();
+    EXPECT_EQ(client->call(2, "Port.Create"), "L[I32[100],I64[1]]");
+}
+
+TEST_F(FakeServerTest, ObjectStoreKeepsValuesPerObject)
+{
+    auto client = connect();
+    const std::string one = Pb::Int64({1});
+    ExpectReplies(*client, {
+                               {"Test.Create", Pb::List({}), "L[I32[100],I64[1]]"},
+                               {"Stream.CreateOnPort", Pb::List({one}), "L[I32[100],I64[2]]"},
+                               {"Test.SetValue", Pb::List({one, Pb::Int32({5})}), "L[I32[100],I32[]]"},
+                               {"Test.SetName", Pb::List({Pb::Int64({2}), Pb::Strings({"a"}), Pb::Int32({3})}), "L[I32[100],I32[]]"},
+                               {"Test.GetValue", Pb::List({one}), "L[I32[100],I32[5]]"},
+                               {"Test.GetName", Pb::List({Pb::Int64({2})}), "L[I32[100],L[S[\"a\"],I32[3]]]"},
+                               {"Test.GetName", Pb::List({one}), technical + "\"No value set for Name of object 1\"]]]"},
+                               {"Test.SetValue", Pb::List({one}), technical + "\"Test.SetValue expects a list of at least 2 arguments\"]]]"},
+                               {"Test.GetValue", Pb::List({Pb::Int32({1})}),
+                                technical + "\"Test.GetValue expects an object identifier (INT64 or STRING) as its first argument\"]]]"},
+                               {"Test.Destroy", Pb::List({one}), "L[I32[100],I32[]]"},
+                               {"Test.GetValue", Pb::List({one}), technical + "\"Remote object not found: 1\"]]]"},
+                               {"Test.Destroy", Pb::List({Pb::Strings({"port-1"})}), technical + "\"Remote object not found: port-1\"]]]"},
+                               {"Unknown.Command", Pb::List({}), technical + "\"The fake traffic server has no reply for command Unknown.Command\"]]]"},
+                           });
+}
+
+TEST_F(FakeServerTest, DeferredRepliesWaitForTheirRelease)
+{
+    fake_.defer("Echo");
+    auto client = connect();
+    client->request(1, "Echo", Pb::Int32({1}));
+    client->request(2, "Echo", Pb::Int32({2}));
+    EXPECT_EQ(client->call(3, getCommands).substr(0, 10), "L[I32[100]");
+    EXPECT_EQ(fake_.waitLog(3), 3u);
+
+    EXPECT_EQ(fake_.release("Echo", 2), 1u);
+    ReceivedFrame frame;
+    ASSERT_TRUE(client->read(frame));
+    EXPECT_EQ(frame.id(), 2u);
+    EXPECT_EQ(pvtest::ReplyText(frame), "L[I32[100],I32[2]]");
+    EXPECT_EQ(fake_.release("Echo"), 1u);
+    ASSERT_TRUE(client->read(frame));
+    EXPECT_EQ(frame.id(), 1u);
+    EXPECT_EQ(fake_.release("Echo"), 0u);
+}
+
+TEST_F(FakeServerTest, WithheldRequestsAreNeverAnswered)
+{
+    fake_.withhold("Echo");
+    auto client = connect();
+    client->request(1, "Echo", Pb::Int32({1}));
+    EXPECT_EQ(client->call(2, "Test.Create"), "L[I32[100],I64[1]]");
+    EXPECT_TRUE(client->silentFor(100ms));
+    EXPECT_EQ(fake_.loggedCommands(), (std::vector<std::string>{"Echo", "Test.Create"}));
+}
+
+TEST_F(FakeServerTest, ClosesConnectionsAfterNRequestsOrOnACommand)
+{
+    fake_.closeAfter(2);
+    auto client = connect();
+    EXPECT_EQ(client->call(1, "Echo", Pb::Int32({1})), "L[I32[100],I32[1]]");
+    EXPECT_EQ(client->call(2, "Echo", Pb::Int32({2})), "L[I32[100],I32[2]]");
+    client->request(3, "Echo", Pb::Int32({3}));
+    EXPECT_TRUE(client->waitForClose());
+    EXPECT_EQ(fake_.log().size(), 3u) << "the closing request is logged";
+
+    // Each connection counts its own requests.
+    auto next = connect();
+    EXPECT_EQ(next->call(4, "Echo", Pb::Int32({4})), "L[I32[100],I32[4]]");
+    fake_.closeAfter(-1);
+    fake_.closeOn("Test.Destroy");
+    EXPECT_EQ(next->call(5, "Echo", Pb::Int32({5})), "L[I32[100],I32[5]]");
+    EXPECT_EQ(next->call(6, "Echo", Pb::Int32({6})), "L[I32[100],I32[6]]");
+    next->request(7, "Test.Destroy", Pb::List({Pb::Int64({1})}));
+    EXPECT_TRUE(next->waitForClose());
+}
+
+TEST_F(FakeServerTest, DisconnectClosesEveryConnection)
+{
+    auto a = connect();
+    auto b = connect();
+    a->call(1, "Echo", Pb::Int32({1}));
+    b->call(2, "Echo", Pb::Int32({2}));
+    EXPECT_EQ(fake_.sessions(), 2u);
+    EXPECT_EQ(fake_.disconnect(), 2u);
+    EXPECT_TRUE(a->waitForClose());
+    EXPECT_TRUE(b->waitForClose());
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (fake_.sessions() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(fake_.sessions(), 0u);
+}
+
+TEST_F(FakeServerTest, TwoInstancesRunAtOnce)
+{
+    FakeServer other;
+    EXPECT_NE(other.port(), fake_.port());
+    auto a = connect();
+    auto b = connect(other);
+    other.reply("Echo", "S[\"other\"]");
+    EXPECT_EQ(a->call(1, "Echo", Pb::Int32({1})), "L[I32[100],I32[1]]");
+    EXPECT_EQ(b->call(2, "Echo", Pb::Int32({1})), "L[I32[100],S[\"other\"]]");
+    EXPECT_EQ(fake_.logLines(), (std::vector<std::string>{"0 1 Echo I32[1]"}));
+    EXPECT_EQ(other.logLines(), (std::vector<std::string>{"0 2 Echo I32[1]"}));
+}
+
+TEST(FakeServerDriver, NeverLeavesAProcessBehind)
+{
+    pid_t pid = -1;
+    unsigned short port = 0;
+    {
+        FakeServer fake;
+        pid = fake.pid();
+        port = fake.port();
+        EXPECT_TRUE(fake.running());
+        EXPECT_EQ(kill(pid, 0), 0);
+
+        // A second program on the same port reports the failed listen and is gone.
+        FakeServer::Options busy;
+        busy.port = port;
+        try {
+            FakeServer second(busy);
+            ADD_FAILURE() << "a second fake server listened on a busy port";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("ERR listen: "), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+
+    FakeServer::Options missing;
+    missing.program = "/nonexistent/fake_traffic_server";
+    EXPECT_THROW(FakeServer bad(missing), std::runtime_error);
+
+    FakeServer fake;
+    fake.quit();
+    EXPECT_FALSE(fake.running());
+    EXPECT_THROW(fake.control("PING"), std::runtime_error);
+}
+
+} // namespace
