@@ -1,0 +1,31 @@
+#pragma once
+
+namespace API {
+
+class ScheduleGroup;
+
+/// The link from a schedule, a stream or an HTTP client to the schedule group it belongs to;
+/// none at construction.
+class GroupSchedulableObject
+{
+public:
+    /// No group. Does not block; does not throw.
+    GroupSchedulableObject() noexcept = default;
+    GroupSchedulableObject(const GroupSchedulableObject&) = delete;
+    GroupSchedulableObject& operator=(const GroupSchedulableObject&) = delete;
+    /// Leaves every schedule group it is a member of. Does not block; does not throw.
+    virtual ~GroupSchedulableObject();
+
+    /// Records the group. When the object belongs to another group, it first leaves that group's
+    /// members; the same group again changes nothing. Does not add the object to the group's
+    /// members (that is ScheduleGroup::MembersAdd). Does not block; does not throw.
+    void SetScheduleGroup(ScheduleGroup& group) noexcept;
+
+    /// Forgets the group without touching it. Does not block; does not throw.
+    void UnsetScheduleGroup() noexcept;
+
+private:
+    ScheduleGroup* mScheduleGroup = nullptr;
+};
+
+} // namespace API

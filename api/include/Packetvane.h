@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AbstractObject.h"
+#include "Proxy.h"
+
+namespace API {
+
+class Packetvane;
+class PacketvaneServer;
+template <class T>
+class ChildObject;
+
+/// The library version text, "2.24.0".
+extern const char* const kAPIVersion;
+
+namespace Detail {
+
+/// The owner handle of the process's root: created with the root (and the root's Initialize())
+/// on the first call, released at process exit, which finalises the root unless it is gone
+/// already. Emptying it destroys the root for good. Blocks while the root initialises; may
+/// throw std::bad_alloc on the first call.
+std::shared_ptr<ChildObject<Packetvane>>& GetPVPtr();
+
+} // namespace Detail
+
+/// The root of the object tree, one per process: connects traffic servers and owns them.
+/// Used from the interpreter's threads, one call at a time.
+class Packetvane : public AbstractObject, public proxy::Proxiable<Packetvane>
+{
+public:
+    /// A root without servers. The process's root is reached through InstanceGet(); a root built
+    /// directly is independent of it. Does not block; may throw std::bad_alloc.
+    Packetvane();
+    /// Drops whatever Finalize() did not. Blocks while servers are finalised; does not throw.
+    ~Packetvane() override;
+
+    /// The process's root, created on the first call. Does not block after the first call.
+    /// Throws std::runtime_error "PV Instance already destroyed." once DestroyInstance() ran.
+    static Packetvane* InstanceGet();
+
+    /// Finalises and deletes the process's root for good (creating it first if it never was),
+    /// so that every later InstanceGet() throws; a second call does nothing. Blocks while the
+    /// servers are finalised; does not throw beyond std::bad_alloc.
+    static void DestroyInstance();
+
+    /// Registers nothing; returns true. Does not block; does not throw.
+    bool Initialize() override;
+
+    /// Drops the servers, last added first, then the private state. Blocks while the servers are
+    /// finalised; does not throw.
+    bool Finalize() override;
+
+    /// "2.24.0". Does not block; may throw std::bad_alloc.
+    std::string APIVersionGet() const;
+
+    /// Connects a traffic server at host:port within the timeout (nanoseconds; whole seconds are
+    /// used and anything under one second means 10 s), discovers its interfaces and adds it.
+    /// Blocks while connecting and initialising. Throws PacketvaneServerUnreachable when the
+    /// connection is refused, not made in time or the host does not answer,
+    /// PacketvaneServerIncompatible when a server of the older protocol answers on port 9001 of
+    /// the host, PrivateExceptions::InvalidPortNumber for a port outside 0-65535, and every other
+    /// error of the server's initialisation unchanged; nothing is added then.
+    PacketvaneServer* ServerAdd(const std::string& host, int port = 9002, int64_t timeout = 10000000000LL);
+
+    /// Finalises and deletes the server if the root holds it; otherwise does nothing. Blocks while
+    /// the server is finalised; does not throw.
+    void ServerRemove(PacketvaneServer& server);
+
+    /// Removes every server, last added first. Blocks while they are finalised; does not throw.
+    void ServerRemoveAll();
+
+    /// The servers in the order added (the root keeps ownership). Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<PacketvaneServer*> ServerGet();
+
+    /// The number of servers. Does not block; does not throw.
+    std::size_t ServerCount() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace API

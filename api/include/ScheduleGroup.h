@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "AbstractObject.h"
+#include "Proxy.h"
+#include "ScheduleGroupStatus.h"
+
+namespace Korvanta {
+namespace RPC {
+class RemoteIdGetter;
+} // namespace RPC
+} // namespace Korvanta
+
+namespace API {
+
+class GroupSchedulableObject;
+class HTTPClient;
+class Packetvane;
+class PacketvanePort;
+class PacketvaneServer;
+class Schedule;
+class Stream;
+
+/// Transmit streams, HTTP clients and schedules, possibly of several traffic servers, that are
+/// prepared, started and stopped together: one group request per server with that server's
+/// members. The group only refers to its members (each at most once); they stay owned by their
+/// parents, and a member that is destroyed leaves every group. Groups are created and owned by
+/// the root. Used from the interpreter's threads, one call at a time.
+class ScheduleGroup : public AbstractObject, public proxy::Proxiable<ScheduleGroup>
+{
+public:
+    /// An empty group under the root, in status Configuration. Does not block; may throw
+    /// std::bad_alloc.
+    explicit ScheduleGroup(Packetvane& root);
+    /// Clears the group link of every member still held. Does not throw.
+    ~ScheduleGroup() override;
+
+    /// Registers "Number of members" and "Status". Does not block; may throw std::bad_alloc.
+    bool Initialize() override;
+    /// Clears every member's group link and drops the members (the status stays). Does not block;
+    /// does not throw.
+    bool Finalize() override;
+
+    /// Adds the member (once; adding it again changes nothing but the status) and sets the status
+    /// to Configuration. The member's own group link is not set. Sends nothing; does not block.
+    /// Throws PrivateExceptions::ScheduleNotPrepared while the group is Started (nothing changes
+    /// then), std::bad_alloc.
+    void MembersAdd(Schedule& schedule);
+    // The two below are templates only so that they are compiled where the member's class is
+    // complete; call them without template arguments.
+    template <class Client = HTTPClient>
+    void MembersAdd(HTTPClient& client)
+    {
+        Client& member = client;
+        addMember(Kind::HTTPClient, &client, Describe(member, [&member] { return member.ServerGet(); }));
+    }
+    template <class Transmit = Stream>
+    void MembersAdd(Stream& stream)
+    {
+        Transmit& member = stream;
+        addMember(Kind::Stream, &stream, Describe(member, [&member] { return PortServer(member.PortGet()); }));
+    }
+
+    /// Removes the member and clears its group link; a non-member is ignored. The status stays.
+    /// Does not block; does not throw.
+    void MembersRemove(Schedule& schedule) noexcept;
+    void MembersRemove(HTTPClient& client) noexcept;
+    void MembersRemove(Stream& stream) noexcept;
+    /// The same for whichever kind the object is a member as (HTTP client, schedule, stream);
+    /// an object that is none of the group's members is ignored.
+    void MembersRemove(GroupSchedulableObject& object) noexcept;
+
+    /// Clears the group link of every member (streams, then HTTP clients, then schedules) and
+    /// drops them all; the status stays. Does not block; does not throw.
+    void MembersClear() noexcept;
+
+    /// The member HTTP clients, then the member streams, each in address order (schedules are not
+    /// listed). Does not block; may throw std::bad_alloc.
+    std::vector<AbstractObject*> MembersGet() const;
+    /// The number of entries MembersGet() returns. Does not block; does not throw.
+    int64_t MembersLengthGet() const noexcept;
+
+    /// Sends "ScheduleGroup.Prepare" to each server of the members, in the order of the servers'
+    /// addresses, with that server's identifiers (streams, then HTTP clients, then schedules, each
+    /// kind in address order), waiting for each answer; then the status is Prepared. Nothing is
+    /// sent for an empty group. Blocks on the servers. Throws std::runtime_error "There is no
+    /// server" for a member without a traffic server (before anything is sent), and the first
+    /// remote or connection error (the servers before have acted, the later ones get nothing, the
+    /// status stays).
+    void Prepare();
+    /// The same with "ScheduleGroup.Start"; the status becomes Started. Throws
+    /// PrivateExceptions::ScheduleNotPrepared unless the group is Prepared (nothing is sent), and
+    /// as Prepare().
+    void Start();
+    /// The same with "ScheduleGroup.Stop"; the status becomes Stopped. Throws
+    /// PrivateExceptions::ScheduleNotPrepared unless the group is Started (nothing is sent), and
+    /// as Prepare().
+    void Stop();
+
+    /// The status. Does not block; does not throw.
+    ScheduleGroupStatus StatusGet() const noexcept;
+
+    /// Takes the object out of every group that holds it, without touching the object. Called by
+    /// the destructor of every group-schedulable object, so that no group keeps a destroyed
+    /// member. Does not block; does not throw.
+    static void MemberDestroyed(GroupSchedulableObject& object) noexcept;
+
+private:
+    enum class Kind { Schedule, HTTPClient, Stream };
+
+    /// How the group reaches one member.
+    struct Member {
+        GroupSchedulableObject* link;
+        AbstractObject* object;
+        const Korvanta::RPC::RemoteIdGetter* identity;
+        std::function<PacketvaneServer*()> server;
+    };
+
+    template <class T, class FindServer>
+    static Member Describe(T& member, FindServer findServer)
+    {
+        return Member{&member, &member, &member, std::move(findServer)};
+    }
+
+    /// The traffic server of a stream's port.
+    static PacketvaneServer* PortServer(PacketvanePort* port);
+
+    void addMember(Kind kind, const void* address, Member member);
+    void removeMember(Kind kind, const void* address) noexcept;
+    template <class Request>
+    void sendToServers();
+
+    class Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace API

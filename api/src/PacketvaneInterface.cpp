@@ -1,0 +1,116 @@
+#include "PacketvaneInterface.h"
+
+#include "ChildObjects.h"
+#include "InterfaceRequests.h"
+#include "PacketvanePort.h"
+#include "PhysicalInterface.h"
+#include "SendRequest.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Interface;
+
+namespace {
+
+const int64_t kDefaultSpeed = 1000000000;
+const int64_t kDefaultSwitchId = 1;
+
+std::string SlotName(const PhysicalInterface& physical, int index)
+{
+    std::string name = physical.NameGet();
+    if (index > 0)
+        name += "-" + std::to_string(index);
+    return name;
+}
+
+} // namespace
+
+/// The slot's private state. Packet dumps and interface monitors join the ports here, each in a
+/// list of its own.
+class PacketvaneInterface::Impl
+{
+public:
+    Impl(PhysicalInterface& owner, int slotIndex) : physical(owner), index(slotIndex), name(SlotName(owner, slotIndex)) {}
+
+    PhysicalInterface& physical;
+    int index;
+    std::string name;
+    ChildObjects<PacketvanePort> ports;
+};
+
+PacketvaneInterface::PacketvaneInterface(PhysicalInterface& physical, const Korvanta::RPC::RemoteId& id, int index)
+    : AbstractObject(physical, "PacketvaneInterface"),
+      Korvanta::RPC::ClientObject<PacketvaneInterface>(physical.getClient(), id),
+      mImpl(new Impl(physical, index))
+{
+}
+
+PacketvaneInterface::~PacketvaneInterface() = default;
+
+bool PacketvaneInterface::Initialize()
+{
+    RegisterAttribute("Name", &PacketvaneInterface::NameGet);
+    return AbstractObject::Initialize();
+}
+
+bool PacketvaneInterface::Finalize()
+{
+    if (mImpl) {
+        mImpl->ports.Clear();
+        mImpl.reset();
+    }
+    return AbstractObject::Finalize();
+}
+
+std::string PacketvaneInterface::NameGet() const
+{
+    return mImpl->name;
+}
+
+PhysicalInterface* PacketvaneInterface::GetPhysicalInterface()
+{
+    return &mImpl->physical;
+}
+
+int PacketvaneInterface::PortIdGet() const
+{
+    return mImpl->index;
+}
+
+int64_t PacketvaneInterface::SpeedGet() const
+{
+    if (!getClient().hasCommand<Request::GetSpeed>())
+        return kDefaultSpeed;
+    return Detail::SendRequest<Request::GetSpeed>(getClient(), getRemoteId());
+}
+
+int64_t PacketvaneInterface::SwitchIdGet() const
+{
+    if (!getClient().hasCommand<Request::GetSwitchId>())
+        return kDefaultSwitchId;
+    const long long reported = Detail::SendRequest<Request::GetSwitchId>(getClient(), getRemoteId());
+    // Switch identifiers are 32-bit values: only the low 32 bits count, read as signed.
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(reported)));
+}
+
+std::size_t PacketvaneInterface::PortCountGet() const
+{
+    return mImpl->ports.Get().size();
+}
+
+std::vector<PacketvanePort*> PacketvaneInterface::PortGet()
+{
+    return mImpl->ports.Get();
+}
+
+PacketvanePort* PacketvaneInterface::PortCreate()
+{
+    return mImpl->ports.Add(new PacketvanePort(*this));
+}
+
+void PacketvaneInterface::PortDestroy(PacketvanePort& port)
+{
+    mImpl->ports.Remove(port);
+}
+
+} // namespace API

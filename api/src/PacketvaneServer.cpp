@@ -1,0 +1,279 @@
+#include "PacketvaneServer.h"
+
+#include <climits>
+#include <optional>
+#include <stdexcept>
+
+#include "Exception.h"
+#include "Logger.h"
+#include "Packetvane.h"
+#include "PacketvaneInterface.h"
+#include "PacketvanePort.h"
+#include "PacketvaneServerImpl.h"
+#include "Schedule.h"
+#include "SendRequest.h"
+#include "ServerRequests.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Server;
+
+namespace detail {
+
+/// The type whose text is exactly `text` (letter case matters), none for any other text.
+std::optional<PhysicalInterfaceType> ConvertToInterfaceTypeEnum(const std::string& text)
+{
+    for (PhysicalInterfaceType type :
+         {PhysicalInterfaceType::Trunk, PhysicalInterfaceType::NonTrunk, PhysicalInterfaceType::NonTrunkUSB})
+        if (ConvertPhysicalInterfaceTypeToString(type) == text)
+            return type;
+    return std::nullopt;
+}
+
+/// The name prefix of a type: its text.
+std::string interfaceTypeToString(PhysicalInterfaceType type)
+{
+    return ConvertPhysicalInterfaceTypeToString(type);
+}
+
+} // namespace detail
+
+namespace Detail {
+
+int ConnectTimeoutSeconds(int64_t nanoseconds) noexcept
+{
+    const int64_t seconds = nanoseconds / 1000000000;
+    if (seconds <= 0)
+        return 0;
+    return seconds > INT_MAX ? INT_MAX : static_cast<int>(seconds);
+}
+
+} // namespace Detail
+
+namespace {
+
+std::vector<Korvanta::RPC::RemoteId> RemoteIdsOf(const std::vector<PacketvanePort*>& ports)
+{
+    std::vector<Korvanta::RPC::RemoteId> ids;
+    ids.reserve(ports.size());
+    for (PacketvanePort* port : ports)
+        ids.push_back(port->getRemoteId());
+    return ids;
+}
+
+} // namespace
+
+PacketvaneServer::PacketvaneServer(Packetvane& root, const std::string& host, int port, int64_t timeout)
+    : AbstractObject(root, "PacketvaneServer"), mImpl(new Impl(*this, host, port, timeout))
+{
+    KORVANTA_LOG(Korvanta::Logging::TRACE) << "Created PacketvaneServer " << this;
+}
+
+PacketvaneServer::~PacketvaneServer()
+{
+    KORVANTA_LOG(Korvanta::Logging::TRACE) << "Destroyed PacketvaneServer " << this;
+    mImpl.reset();
+}
+
+PacketvaneServer::Impl& PacketvaneServer::impl() const
+{
+    if (!mImpl)
+        throw std::logic_error("PacketvaneServer used after Finalize()");
+    return *mImpl;
+}
+
+bool PacketvaneServer::Initialize()
+{
+    if (!AbstractObject::Initialize())
+        return false;
+    Update();
+    RegisterAttribute("Timestamp", &PacketvaneServer::TimestampGet);
+    impl().Initialize();
+    return true;
+}
+
+bool PacketvaneServer::Finalize()
+{
+    if (mImpl) {
+        mImpl->Finalize();
+        mImpl.reset();
+    }
+    return AbstractObject::Finalize();
+}
+
+void PacketvaneServer::Update()
+{
+    Impl& state = impl();
+    const std::vector<Korvanta::Communication::Server::PhysicalInterfaceDescriptor> descriptors =
+        Detail::SendRequest<Request::GetInterfaces>(state.client);
+    for (const auto& descriptor : descriptors) {
+        PhysicalInterface* known = nullptr;
+        for (PhysicalInterface* physical : state.physicalInterfaces.Get()) {
+            if (physical->MacAddressGet() == descriptor.getMACAddress()) {
+                known = physical;
+                break;
+            }
+        }
+        if (known != nullptr) {
+            known->updateDescriptor(descriptor);
+            continue;
+        }
+        const std::optional<PhysicalInterfaceType> type = detail::ConvertToInterfaceTypeEnum(descriptor.getInterfaceType());
+        if (!type) {
+            KORVANTA_LOG(Korvanta::Logging::ERROR)
+                << "Failed to generate name for interface of type " << descriptor.getInterfaceType() << ". "
+                << "Interface address: " << descriptor.getMACAddress();
+            KORVANTA_LOG(Korvanta::Logging::ERROR) << "Please update your client to use this interface.";
+            continue;
+        }
+        int32_t& counter = *type == PhysicalInterfaceType::Trunk      ? state.trunkCount
+                           : *type == PhysicalInterfaceType::NonTrunk ? state.nonTrunkCount
+                                                                      : state.usbCount;
+        ++counter;
+        const std::string name = detail::interfaceTypeToString(*type) + "-" + std::to_string(counter);
+        state.physicalInterfaces.Add(new PhysicalInterface(*this, descriptor, name));
+    }
+}
+
+int64_t PacketvaneServer::TimestampGet() const
+{
+    return Detail::SendRequest<Request::GetCurrentTimestamp>(impl().client);
+}
+
+Korvanta::RPC::Client& PacketvaneServer::getClient() const
+{
+    return impl().client;
+}
+
+PacketvaneServerServiceInfo* PacketvaneServer::ServiceInfoGet()
+{
+    return impl().serviceInfo.Get();
+}
+
+PacketvaneInterface* PacketvaneServer::InterfaceGetByName(const std::string& name)
+{
+    std::vector<PacketvaneInterface*> found;
+    GetChildrenByType(found, [&name](PacketvaneInterface* slot) { return slot->NameGet() == name; });
+    if (found.empty())
+        throw PrivateExceptions::UnknownPacketvaneInterface(name);
+    if (found.size() > 1)
+        throw TechnicalError("Detected interfaces with identical ids");
+    return found.front();
+}
+
+PacketvanePort* PacketvaneServer::PortCreate(const std::string& name)
+{
+    return InterfaceGetByName(name)->PortCreate();
+}
+
+PacketvanePort* PacketvaneServer::PortCreate(PacketvaneInterface& slot)
+{
+    return slot.PortCreate();
+}
+
+PacketvanePort* PacketvaneServer::PortCreate(PhysicalInterface& physical, int index)
+{
+    std::string name = physical.NameGet();
+    if (physical.TypeGet() == PhysicalInterfaceType::Trunk)
+        name += "-" + std::to_string(index);
+    return PortCreate(name);
+}
+
+void PacketvaneServer::PortDestroy(PacketvanePort& port)
+{
+    port.GetPacketvaneInterface()->PortDestroy(port);
+}
+
+std::vector<PacketvanePort*> PacketvaneServer::PortGet()
+{
+    return GetChildrenByType<PacketvanePort>();
+}
+
+void PacketvaneServer::PortsStart(const std::vector<PacketvanePort*>& ports)
+{
+    Detail::SendRequest<Request::StartPorts>(impl().client, RemoteIdsOf(ports));
+}
+
+void PacketvaneServer::PortsStop(const std::vector<PacketvanePort*>& ports)
+{
+    Detail::SendRequest<Request::StopPorts>(impl().client, RemoteIdsOf(ports));
+}
+
+void PacketvaneServer::PortsStartAll()
+{
+    PortsStart(PortGet());
+}
+
+void PacketvaneServer::PortsStopAll()
+{
+    PortsStop(PortGet());
+}
+
+void PacketvaneServer::SchedulesStart(const std::vector<Schedule*>& schedules)
+{
+    for (Schedule* schedule : schedules)
+        schedule->Start();
+}
+
+void PacketvaneServer::SchedulesStop(const std::vector<Schedule*>& schedules)
+{
+    for (Schedule* schedule : schedules)
+        schedule->Stop();
+}
+
+std::vector<PhysicalInterface*> PacketvaneServer::PhysicalInterfacesGet()
+{
+    return impl().physicalInterfaces.Get();
+}
+
+std::vector<PhysicalInterface*> PacketvaneServer::PhysicalInterfacesGetByType(PhysicalInterfaceType type)
+{
+    std::vector<PhysicalInterface*> matching;
+    for (PhysicalInterface* physical : PhysicalInterfacesGet())
+        if (physical->TypeGet() == type)
+            matching.push_back(physical);
+    return matching;
+}
+
+std::vector<std::string> PacketvaneServer::InterfaceNamesGet()
+{
+    std::vector<std::string> names;
+    for (PhysicalInterface* physical : PhysicalInterfacesGet())
+        for (PacketvaneInterface* slot : physical->PacketvaneInterfaceGet())
+            names.push_back(slot->NameGet());
+    return names;
+}
+
+std::vector<User*> PacketvaneServer::UsersGet()
+{
+    Impl& state = impl();
+    state.users.Clear();
+    const Request::GetUsers::result_type reported = Detail::SendRequest<Request::GetUsers>(state.client);
+    const std::vector<PacketvaneInterface*> slots = GetChildrenByType<PacketvaneInterface>();
+    for (const auto& entry : reported) {
+        try {
+            PacketvaneInterface* slot = nullptr;
+            for (PacketvaneInterface* candidate : slots) {
+                if (candidate->getRemoteId() == entry.first) {
+                    slot = candidate;
+                    break;
+                }
+            }
+            if (slot == nullptr)
+                continue;
+            for (const std::string& name : entry.second)
+                state.users.Add(new User(slot, name));
+        } catch (const std::exception& error) {
+            KORVANTA_LOG(Korvanta::Logging::ERROR) << "Failed to get users for " << entry.first.toString()
+                                                   << ". Reason: " << error.what();
+        }
+    }
+    return state.users.Get();
+}
+
+void PacketvaneServer::HandleError(const Korvanta::RPC::Exception& error)
+{
+    impl().translate_and_rethrow_rpc_exception(error);
+}
+
+} // namespace API

@@ -1,0 +1,207 @@
+// Bulk refresh of result objects against the library's own server on loopback:
+//
+//   batched   one pass of Detail::RefreshResults over 1000 results of one type (one batch
+//             message) followed by accepting the reply;
+//   single    Refresh() of each of the 1000 results (one waited-for request each).
+//
+// Both run in one program against the same in-process server; the ratio single / batched is
+// printed at the end. Run by hand: ./ResultRefresh_bench [Google Benchmark flags]
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <typeinfo>
+#include <vector>
+
+#include "AbstractObject.h"
+#include "AbstractRefreshableResult.h"
+#include "Client.h"
+#include "ClientObject.h"
+#include "RefreshFunctions.h"
+#include "RefreshableResultImpl.h"
+#include "Server.h"
+
+namespace Korvanta {
+namespace Communication {
+namespace Bench {
+
+/// The counter of one measured object.
+struct GetCounter {
+    using argument_type = std::tuple<RPC::RemoteId>;
+    using result_type = long long;
+};
+
+} // namespace Bench
+} // namespace Communication
+} // namespace Korvanta
+
+namespace {
+
+namespace Bench = Korvanta::Communication::Bench;
+using Korvanta::Communication::Batch;
+using Korvanta::Communication::Bound;
+using Korvanta::RPC::RemoteId;
+
+constexpr long long kResults = 1000;
+
+long long CounterOf(const RemoteId& id)
+{
+    return id.asInt64() * 3;
+}
+
+/// The server's side, answering single and batched counter requests on its own thread.
+class CounterServer {
+public:
+    CounterServer()
+    {
+        server_.registerCommand<Bench::GetCounter>([](const RemoteId& id) { return CounterOf(id); });
+        server_.registerCommand<Batch<Bound<Bench::GetCounter>>>([](const std::vector<RemoteId>& ids) {
+            std::vector<long long> counters;
+            counters.reserve(ids.size());
+            for (const RemoteId& id : ids)
+                counters.push_back(CounterOf(id));
+            return counters;
+        });
+        thread_ = std::thread([this] { server_.listen("127.0.0.1", 0); });
+        while (server_.localPort() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~CounterServer()
+    {
+        server_.post_task([this] { server_.stop(); });
+        thread_.join();
+    }
+    unsigned short port() const { return server_.localPort(); }
+
+private:
+    Korvanta::RPC::Server server_;
+    std::thread thread_;
+};
+
+class Measured : public API::AbstractObject {
+public:
+    Measured() : AbstractObject(nullptr, "Measured") {}
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+};
+
+/// A result of the shape of the library's snapshots: one counter per measured object.
+class CounterResult : public API::AbstractRefreshableResult,
+                      public API::RefreshableResultImpl<CounterResult, Bench::GetCounter>,
+                      public Korvanta::RPC::ClientObject<CounterResult> {
+public:
+    CounterResult(API::AbstractObject& owner, Korvanta::RPC::Client& client, long long id)
+        : AbstractRefreshableResult(owner, "CounterResult"), ClientObject<CounterResult>(client, RemoteId(id))
+    {
+        API::Detail::RegisterRefreshFunction(typeid(CounterResult), &RefreshObjects);
+    }
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+    void RefreshImpl() override { AcceptResult(getClient().send<Bench::GetCounter>(getRemoteId())); }
+
+    void AppendToBatch(Batch& batch) { batch.Emplace(getRemoteId()); }
+    void AcceptResult(long long value) { counter = value; }
+
+    long long counter = 0;
+};
+
+/// The server, a connected client and the results, shared by both benchmarks.
+struct Setup {
+    Setup() : client("127.0.0.1", server.port(), 5)
+    {
+        for (long long id = 1; id <= kResults; ++id) {
+            owned.push_back(std::make_unique<CounterResult>(owner, client, id));
+            results.push_back(owned.back().get());
+        }
+    }
+
+    /// Whether every result holds its server's counter; clears them for the next pass.
+    bool checkAndClear()
+    {
+        bool all = true;
+        for (const auto& result : owned) {
+            all = all && result->counter == CounterOf(result->getRemoteId());
+            result->counter = 0;
+        }
+        return all;
+    }
+
+    CounterServer server;
+    Korvanta::RPC::Client client;
+    Measured owner;
+    std::vector<std::unique_ptr<CounterResult>> owned;
+    std::vector<API::AbstractRefreshableResult*> results;
+};
+
+Setup& Shared()
+{
+    static Setup setup;
+    return setup;
+}
+
+void BM_BatchedRefresh(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    for (auto _ : state) {
+        for (const auto& pending : API::Detail::RefreshResults(setup.client, setup.results))
+            pending->AcceptResults();
+    }
+    if (!setup.checkAndClear())
+        state.SkipWithError("a result was not updated");
+    state.SetItemsProcessed(state.iterations() * kResults);
+}
+BENCHMARK(BM_BatchedRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SingleRefreshes(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    for (auto _ : state) {
+        for (API::AbstractRefreshableResult* result : setup.results)
+            result->Refresh();
+    }
+    if (!setup.checkAndClear())
+        state.SkipWithError("a result was not updated");
+    state.SetItemsProcessed(state.iterations() * kResults);
+}
+BENCHMARK(BM_SingleRefreshes)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+/// The console report, keeping the real time per pass of each benchmark.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                secondsPerPass[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+        }
+    }
+
+    std::map<std::string, double> secondsPerPass;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto batched = reporter.secondsPerPass.find("BM_BatchedRefresh");
+    const auto single = reporter.secondsPerPass.find("BM_SingleRefreshes");
+    if (batched != reporter.secondsPerPass.end() && single != reporter.secondsPerPass.end()) {
+        std::printf("\n%lld results: batched pass %.1f us, single refreshes %.1f us, ratio %.1fx\n", kResults,
+                    batched->second * 1e6, single->second * 1e6, single->second / batched->second);
+    }
+    return 0;
+}

@@ -1,0 +1,313 @@
+/* The container classes through which vectors, the 64-bit-integer-to-text map and 64-bit
+ * integer pairs cross the boundary. Each vector class offers the common operations (new,
+ * iterator, __len__, __bool__, __nonzero__, __getitem__, __setitem__, __delitem__, __getslice__,
+ * __setslice__, __delslice__, delete, swigregister) and, per class, a fixed choice of the further
+ * ones. Their operations report their own errors (IndexError "index out of range", ...) and are
+ * declared before the library's exception guard. */
+
+%include <std_except.i>
+%include <std_vector.i>
+%include <std_map.i>
+%include <std_pair.i>
+
+%{
+#include "AbstractObject.h"
+#include "AbstractRefreshableResult.h"
+#include "Capability.h"
+#include "PacketvaneInterface.h"
+#include "PacketvanePort.h"
+#include "PacketvaneServer.h"
+#include "PhysicalInterface.h"
+#include "Schedule.h"
+#include "ScheduleGroup.h"
+#include "User.h"
+%}
+
+/* Slices follow the interpreter's rules: the indexes are clipped to the length, and a slice
+ * whose parts are not integers is refused. (The container code reads slices with
+ * PySlice_GetIndices, which neither clips nor sets the indexes of such a slice.) */
+%header %{
+#include <stdexcept>
+
+SWIGINTERN void PvSliceIndices(PyObject *slice, Py_ssize_t length, Py_ssize_t *start, Py_ssize_t *stop,
+                               Py_ssize_t *step)
+{
+    *start = 0;
+    *stop = 0;
+    *step = 1;
+    if (PySlice_Unpack(slice, start, stop, step) < 0) {
+        std::string message = "slice indices must be integers or None or have an __index__ method";
+        PyObject *kind = 0, *value = 0, *traceback = 0;
+        PyErr_Fetch(&kind, &value, &traceback);
+        PyObject *text = value ? PyObject_Str(value) : 0;
+        if (text && PyUnicode_AsUTF8(text))
+            message = PyUnicode_AsUTF8(text);
+        PyErr_Clear();
+        Py_XDECREF(text);
+        Py_XDECREF(kind);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
+        throw std::invalid_argument(message);
+    }
+    PySlice_AdjustIndices(length, start, stop, *step);
+}
+#define PySlice_GetIndices(slice, length, start, stop, step) PvSliceIndices((slice), (length), (start), (stop), (step))
+%}
+
+/* A vector class's own operations accept an object of the class or any Python sequence; the
+ * elements are converted one by one when the operation runs, so that the first one that does
+ * not convert is reported with its position ("in sequence element <k>"). */
+%fragment("PvLenientSequence", "header", fragment="StdVectorTraits") %{
+namespace swig {
+/* Deciding between prototypes, any Python sequence counts as a vector. When the chosen
+ * prototype converts it, each element is checked in order; the first one that does not convert
+ * raises TypeError "in sequence element <k> of type '<element type>'". */
+template <class Seq>
+struct PvLenientSequence {
+    typedef typename Seq::value_type value_type;
+
+    static int asptr(PyObject *obj, Seq **seq) {
+        if (obj == Py_None || SWIG_Python_GetSwigThis(obj))
+            return traits_asptr_stdseq<Seq>::asptr(obj, seq);
+        if (!PySequence_Check(obj))
+            return SWIG_ERROR;
+        if (!seq)
+            return SWIG_OK;
+        const Py_ssize_t size = PySequence_Size(obj);
+        for (Py_ssize_t i = 0; i < size; ++i) {
+            SwigVar_PyObject item = PySequence_GetItem(obj, i);
+            if (!item || !swig::check<value_type>(item)) {
+                PyErr_Format(PyExc_TypeError, "in sequence element %zd of type '%s'", i,
+                             swig::type_name<value_type>());
+                return SWIG_ERROR;
+            }
+        }
+        return traits_asptr_stdseq<Seq>::asptr(obj, seq);
+    }
+};
+}
+
+/* Prefixes the pending error of an argument with the argument's usual text. */
+SWIGINTERN void PvPrefixArgumentError(const char *method, int position, const char *type)
+{
+    PyObject *kind = 0, *value = 0, *traceback = 0;
+    PyErr_Fetch(&kind, &value, &traceback);
+    PyErr_NormalizeException(&kind, &value, &traceback);
+    PyObject *text = value ? PyObject_Str(value) : 0;
+    if (text) {
+        PyErr_Format(kind, "in method '%s', argument %d of type '%s': %U", method, position, type, text);
+        Py_DECREF(text);
+        Py_XDECREF(kind);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
+    } else {
+        PyErr_Restore(kind, value, traceback);
+    }
+}
+%}
+
+%define PV_VECTOR_COMMON(T...)
+%fragment("PvLenientSequence");
+%{
+namespace swig {
+template <> struct traits_asptr<std::vector< T > > : PvLenientSequence<std::vector< T > > {};
+}
+%}
+/* A sequence argument of the class's own operations. */
+%typemap(in, noblock=1, fragment="PvLenientSequence") std::vector< T > const &other (int res = SWIG_OLDOBJ),
+    std::vector< T > const &v (int res = SWIG_OLDOBJ) {
+  {
+    std::vector< T > *ptr = 0;
+    res = swig::asptr($input, &ptr);
+    if (!SWIG_IsOK(res)) {
+      if (PyErr_Occurred()) {
+        PvPrefixArgumentError("$symname", $argnum, "$type");
+        SWIG_fail;
+      }
+      %argument_fail(res, "$type", $symname, $argnum);
+    }
+    if (!ptr) {
+      %argument_nullref("$type", $symname, $argnum);
+    }
+    $1 = ptr;
+  }
+}
+%typemap(freearg, noblock=1) std::vector< T > const &other, std::vector< T > const &v {
+  if (SWIG_IsNewObj(res$argnum)) delete $1;
+}
+%enddef
+
+/* Further operations that only the fullest vector classes keep. */
+%define PV_VECTOR_WITHOUT_RARE_OPERATIONS(T...)
+PV_VECTOR_COMMON(T)
+%ignore std::vector< T >::pop;
+%ignore std::vector< T >::swap;
+%ignore std::vector< T >::begin;
+%ignore std::vector< T >::end;
+%ignore std::vector< T >::rbegin;
+%ignore std::vector< T >::rend;
+%ignore std::vector< T >::get_allocator;
+%ignore std::vector< T >::pop_back;
+%ignore std::vector< T >::front;
+%ignore std::vector< T >::back;
+%ignore std::vector< T >::assign;
+%ignore std::vector< T >::resize;
+%ignore std::vector< T >::insert;
+%ignore std::vector< T >::reserve;
+%ignore std::vector< T >::capacity;
+%enddef
+
+/* The choices of further operations; each macro declares one vector class. */
+%define PV_VECTOR_BARE(Name, T...)
+PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+%ignore std::vector< T >::append;
+%ignore std::vector< T >::empty;
+%ignore std::vector< T >::size;
+%ignore std::vector< T >::clear;
+%ignore std::vector< T >::erase;
+%ignore std::vector< T >::push_back;
+%template(Name) std::vector< T >;
+%enddef
+
+%define PV_VECTOR_EMPTY_SIZE(Name, T...)
+PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+%ignore std::vector< T >::append;
+%ignore std::vector< T >::clear;
+%ignore std::vector< T >::erase;
+%ignore std::vector< T >::push_back;
+%template(Name) std::vector< T >;
+%enddef
+
+%define PV_VECTOR_APPEND_SIZE(Name, T...)
+PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+%ignore std::vector< T >::empty;
+%ignore std::vector< T >::clear;
+%ignore std::vector< T >::erase;
+%ignore std::vector< T >::push_back;
+%template(Name) std::vector< T >;
+%enddef
+
+%define PV_VECTOR_APPEND(Name, T...)
+PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+%ignore std::vector< T >::empty;
+%ignore std::vector< T >::size;
+%ignore std::vector< T >::clear;
+%ignore std::vector< T >::erase;
+%ignore std::vector< T >::push_back;
+%template(Name) std::vector< T >;
+%enddef
+
+%define PV_VECTOR_EDITABLE(Name, T...)
+PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+%template(Name) std::vector< T >;
+%enddef
+
+%define PV_VECTOR_APPEND_SIZE_CLEAR(Name, T...)
+PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+%ignore std::vector< T >::empty;
+%ignore std::vector< T >::erase;
+%ignore std::vector< T >::push_back;
+%template(Name) std::vector< T >;
+%enddef
+
+%define PV_VECTOR_SIZE(Name, T...)
+PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+%ignore std::vector< T >::append;
+%ignore std::vector< T >::empty;
+%ignore std::vector< T >::clear;
+%ignore std::vector< T >::erase;
+%ignore std::vector< T >::push_back;
+%template(Name) std::vector< T >;
+%enddef
+
+%define PV_VECTOR_EMPTY(Name, T...)
+PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+%ignore std::vector< T >::append;
+%ignore std::vector< T >::size;
+%ignore std::vector< T >::clear;
+%ignore std::vector< T >::erase;
+%ignore std::vector< T >::push_back;
+%template(Name) std::vector< T >;
+%enddef
+
+%define PV_VECTOR_FULL(Name, T...)
+PV_VECTOR_COMMON(T)
+%template(Name) std::vector< T >;
+%enddef
+
+/* Vectors of values. */
+PV_VECTOR_APPEND_SIZE_CLEAR(StringList, std::string)
+PV_VECTOR_BARE(IntegerList, int)
+PV_VECTOR_BARE(Int64List, int64)
+/* Any int selects the element prototypes of a Buffer, so that a number outside 0..255 raises
+ * OverflowError naming the element type. */
+%typemap(typecheck, precedence=SWIG_TYPECHECK_UINT8) std::vector< unsigned char >::value_type const & {
+  $1 = PyLong_Check($input) ? 1 : 0;
+}
+%typemap(in, fragment=SWIG_AsVal_frag(unsigned char)) std::vector< unsigned char >::value_type const &
+    (unsigned char temp, int res = 0) {
+  res = SWIG_AsVal(unsigned char)($input, &temp);
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "std::vector< unsigned char >::value_type", $symname, $argnum);
+  }
+  $1 = &temp;
+}
+PV_VECTOR_BARE(Buffer, unsigned char)
+
+/* Vectors of library objects: they hold addresses only and never own their elements. */
+namespace API {
+class AbstractObject;
+class AbstractRefreshableResult;
+class Capability;
+class PacketvaneInterface;
+class PacketvanePort;
+class PacketvaneServer;
+class PhysicalInterface;
+class Schedule;
+class ScheduleGroup;
+class User;
+}
+PV_VECTOR_APPEND_SIZE(AbstractObjectList, API::AbstractObject *)
+PV_VECTOR_APPEND_SIZE(AbstractRefreshableResultList, API::AbstractRefreshableResult *)
+PV_VECTOR_BARE(PacketvaneInterfaceList, API::PacketvaneInterface *)
+PV_VECTOR_EDITABLE(PacketvanePortList, API::PacketvanePort *)
+PV_VECTOR_APPEND(PacketvaneServerList, API::PacketvaneServer *)
+PV_VECTOR_BARE(CapabilityList, API::Capability *)
+PV_VECTOR_BARE(PhysicalInterfaceList, API::PhysicalInterface *)
+PV_VECTOR_APPEND(ScheduleGroupList, API::ScheduleGroup *)
+PV_VECTOR_BARE(ScheduleList, API::Schedule *)
+PV_VECTOR_EMPTY_SIZE(UserList, API::User *)
+
+/* The map from 64-bit integers to texts, ordered by key. */
+%ignore std::map< int64, std::string >::empty;
+%ignore std::map< int64, std::string >::size;
+%ignore std::map< int64, std::string >::begin;
+%ignore std::map< int64, std::string >::end;
+%ignore std::map< int64, std::string >::rbegin;
+%ignore std::map< int64, std::string >::rend;
+%ignore std::map< int64, std::string >::clear;
+%ignore std::map< int64, std::string >::get_allocator;
+%ignore std::map< int64, std::string >::count;
+%ignore std::map< int64, std::string >::erase;
+%template(Int64StringMap) std::map< int64, std::string >;
+
+/* A pair of 64-bit integers. */
+%template(Int64Pair) std::pair< long long, long long >;
+
+/* Library operations accept only the container classes. */
+PV_STRICT_CONTAINER(std::vector< std::string >)
+PV_STRICT_CONTAINER(std::vector< int >)
+PV_STRICT_CONTAINER(std::vector< int64 >)
+PV_STRICT_CONTAINER(std::vector< unsigned char >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::AbstractObject * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::AbstractRefreshableResult * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::PacketvaneInterface * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::PacketvanePort * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::PacketvaneServer * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::Capability * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::PhysicalInterface * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::ScheduleGroup * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::Schedule * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::User * >)
+PV_STRICT_CONTAINER(std::map< int64, std::string >)
+PV_STRICT_CONTAINER(std::pair< long long, long long >)

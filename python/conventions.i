@@ -1,0 +1,85 @@
+/* Rules that every wrapper of the module follows: the spellings of the integer types that the
+ * declarations use (error texts quote a parameter's type as it is written there), the error
+ * of an overloaded name that matches no prototype, and how a handle refuses a missing object
+ * and releases only an object it owns. */
+
+%include <stdint.i>
+%include <std_string.i>
+
+%{
+#include "WrapperTypes.h"
+%}
+
+/* Integer spellings of the declarations. */
+typedef long long int64;
+typedef unsigned int u_int32;
+typedef unsigned char u_int8;
+namespace std {
+typedef ::int32_t int32_t;
+typedef ::int64_t int64_t;
+typedef ::size_t size_t;
+}
+
+/* An overloaded name called with arguments that match none of its prototypes raises
+ * NotImplementedError with the list of prototypes, never TypeError. */
+%header %{
+#define SWIG_Python_RaiseOrModifyTypeError(message) \
+    do { PyErr_Clear(); PyErr_SetString(PyExc_NotImplementedError, (message)); } while (0)
+%}
+
+/* The object itself (argument 1 of a method). None, or a handle whose object has been
+ * released, names no object: the call is refused with the argument's TypeError and never
+ * reaches the library.
+ *
+ * In a delete_ function the same argument is released: only a handle that owns its object
+ * destroys it, and that handle forgets the object at once, so that a second release or any
+ * later use is refused instead of reaching freed memory. A handle that does not own its object
+ * leaves it alone; None does nothing. */
+%fragment("PvReleaseOwnedObject", "header") %{
+#include <cstring>
+
+/* True for the name of a delete_ function (other functions that take over the object, such as
+ * the iterators' in-place operators, convert it as usual). */
+SWIGINTERN bool PvIsDestructor(const char *name)
+{
+    return std::strncmp(name, "delete_", 7) == 0;
+}
+
+SWIGINTERN int PvReleaseOwnedObject(PyObject *input, void **object, swig_type_info *type)
+{
+    *object = 0;
+    if (input == Py_None)
+        return SWIG_OK;
+    int own = 0;
+    int res = SWIG_Python_ConvertPtrAndOwn(input, object, type, 0, &own);
+    if (!SWIG_IsOK(res) || !(own & SWIG_POINTER_OWN)) {
+        *object = 0;
+        return res;
+    }
+    return SWIG_Python_ConvertPtrAndOwn(input, object, type, SWIG_POINTER_RELEASE, 0);
+}
+%}
+
+%typemap(in, noblock=1, fragment="PvReleaseOwnedObject") SWIGTYPE *self (void *argp = 0, int res = 0) {
+  if ((($disown) & SWIG_POINTER_DISOWN) && PvIsDestructor("$symname")) {
+    res = PvReleaseOwnedObject($input, &argp, $descriptor);
+  } else {
+    res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags);
+    if (SWIG_IsOK(res) && !argp)
+      res = SWIG_ERROR;
+  }
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "$type", $symname, $argnum);
+  }
+  $1 = %reinterpret_cast(argp, $ltype);
+}
+
+/* Where a declaration names a container class (a vector, map or pair), only an object of that
+ * class is accepted; plain Python lists, tuples and dicts are refused. A container returned by
+ * value comes back as a new object of its class that owns a copy. The container classes' own
+ * operations are declared before this is applied to their type and keep accepting plain
+ * sequences and mappings. */
+%define PV_STRICT_CONTAINER(Type...)
+%apply SWIGTYPE & { Type const & };
+%apply SWIGTYPE { Type };
+%enddef

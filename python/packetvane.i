@@ -1,0 +1,38 @@
+/* The interface description of the Python module _packetvane and of its proxy module
+ * packetvanell. It is a hand-kept view of the library's classes: each declaration spells its
+ * parameter types the way the module's error texts quote them, and nothing of the transport's
+ * dependencies is parsed here. */
+
+%module packetvanell
+
+%{
+#include <string>
+
+namespace {
+/* The version of the library that the module was built with. */
+const std::string kModuleVersion = "2.24.0";
+}
+%}
+
+%include "conventions.i"
+%include "liveness.i"
+%include "docstrings.i"
+%include "constants.i"
+%include "containers.i"
+%include "exceptions.i"
+
+/* From here on every library call is guarded: a library exception becomes the Python exception
+ * that SetPythonException chooses for it. */
+%{
+#include "PythonException.h"
+%}
+%exception {
+  try {
+    $action
+  } catch (...) {
+    SetPythonException();
+    SWIG_fail;
+  }
+}
+
+%include "values.i"

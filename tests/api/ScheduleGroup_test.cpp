@@ -1,0 +1,385 @@
+#include "ScheduleGroup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AbstractStream.h"
+#include "ChildObject.h"
+#include "Client.h"
+#include "ClientObject.h"
+#include "Exception.h"
+#include "ExpectMessage.h"
+#include "GroupSchedulableObject.h"
+#include "Packetvane.h"
+#include "PacketvanePort.h"
+#include "PacketvaneServer.h"
+#include "Proxy.h"
+#include "SchedulableObject.h"
+#include "ScheduleHelper.h"
+#include "TrafficServerSetup.h"
+
+// Stand-ins for the transmit stream and the HTTP client, with their bases and the operations a
+// schedule group uses. The library has neither class yet; when it has, they replace these.
+namespace API {
+
+class Stream : public AbstractStream,
+               public AbstractObject,
+               public GroupSchedulableObject,
+               public Korvanta::RPC::ClientObject<Stream>,
+               public proxy::Proxiable<Stream> {
+public:
+    Stream(PacketvanePort& port, long long id)
+        : AbstractObject(port, "Stream"), ClientObject<Stream>(port.getClient(), Korvanta::RPC::RemoteId(id)), mPort(port)
+    {
+    }
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+
+    PacketvanePort* PortGet() const { return &mPort; }
+
+    int64_t NumberOfFramesGet() const override { return 0; }
+    void NumberOfFramesSet(int64_t) override {}
+    int64_t InterFrameGapGet() const override { return 0; }
+    void InterFrameGapSet(int64_t) override {}
+    int64_t InitialTimeToWaitGet() const override { return 0; }
+    void InitialTimeToWaitSet(int64_t) override {}
+    void ResultClear() override {}
+    StreamResultSnapshot* ResultGet() override { return nullptr; }
+    StreamResultHistory* ResultHistoryGet() override { return nullptr; }
+
+private:
+    PacketvanePort& mPort;
+};
+
+class HTTPClient : public SchedulableObject,
+                   public GroupSchedulableObject,
+                   public Korvanta::RPC::ClientObject<HTTPClient>,
+                   public proxy::Proxiable<HTTPClient> {
+public:
+    HTTPClient(AbstractObject& parent, Korvanta::RPC::Client& client, long long id)
+        : SchedulableObject(parent, "HTTPClient"), ClientObject<HTTPClient>(client, Korvanta::RPC::RemoteId(id))
+    {
+    }
+    Schedule* createSchedule(const std::type_info& type) override;
+
+    /// The next schedule gets this identifier.
+    long long nextScheduleId = 0;
+};
+
+class RequestPage : public ScheduleHelper<RequestPage> {
+public:
+    RequestPage(SchedulableObject& owner, long long id)
+        : ScheduleHelper(owner, Korvanta::RPC::RemoteId(id), "RequestPage")
+    {
+    }
+};
+
+Schedule* HTTPClient::createSchedule(const std::type_info& type)
+{
+    if (type != typeid(RequestPage))
+        throw std::runtime_error("Invalid schedule type");
+    return addSchedule(new RequestPage(*this, nextScheduleId));
+}
+
+} // namespace API
+
+namespace {
+
+using API::HTTPClient;
+using API::Schedule;
+using API::ScheduleGroup;
+using API::ScheduleGroupStatus;
+using API::Stream;
+using API::PrivateExceptions::ScheduleNotPrepared;
+
+const char* const kNotPrepared = "You must prepare the ScheduleGroup before trying to start it";
+
+/// A fake traffic server that knows the group requests, connected to the process's root, with
+/// one port to put streams and HTTP clients on.
+class GroupServer {
+public:
+    GroupServer()
+    {
+        for (const char* name : {"ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop"}) {
+            fake.advertise({name});
+            fake.reply(name, "L[]");
+        }
+        fake.reply("Server.GetInterfaces", pvtest::InterfacesText({{"nontrunk", {31}, "00:00:00:00:00:03"}}));
+        server = API::Packetvane::InstanceGet()->ServerAdd(fake.address(), fake.port());
+        port = server->PortCreate("nontrunk-1");
+        seen_ = fake.log().size();
+    }
+    ~GroupServer() { API::Packetvane::InstanceGet()->ServerRemove(*server); }
+
+    GroupServer(const GroupServer&) = delete;
+    GroupServer& operator=(const GroupServer&) = delete;
+
+    /// "command arguments" of the group requests since the last call.
+    std::vector<std::string> groupRequests()
+    {
+        std::vector<std::string> requests;
+        for (const pvtest::FakeServer::LogEntry& entry : fake.log(seen_)) {
+            ++seen_;
+            if (entry.command.rfind("ScheduleGroup.", 0) == 0)
+                requests.push_back(entry.command + " " + entry.arguments);
+        }
+        return requests;
+    }
+
+    std::unique_ptr<Stream> stream(long long id) { return std::make_unique<Stream>(*port, id); }
+    std::unique_ptr<HTTPClient> client(long long id)
+    {
+        return std::make_unique<HTTPClient>(*port, server->getClient(), id);
+    }
+
+    pvtest::FakeServer fake;
+    API::PacketvaneServer* server = nullptr;
+    API::PacketvanePort* port = nullptr;
+
+private:
+    std::size_t seen_ = 0;
+};
+
+Schedule* AddPage(HTTPClient& client, long long id)
+{
+    client.nextScheduleId = id;
+    return client.createSchedule(typeid(API::RequestPage));
+}
+
+/// The identifiers as a group request lists them: by address within each list.
+template <class T>
+std::string Ids(std::vector<T*> members)
+{
+    std::sort(members.begin(), members.end());
+    std::string text;
+    for (const T* member : members)
+        text += (text.empty() ? "" : ",") + member->getRemoteId().toString();
+    return text;
+}
+
+/// The members as MembersGet lists them: HTTP clients, then streams, each by address.
+std::vector<API::AbstractObject*> Listed(std::vector<HTTPClient*> clients, std::vector<Stream*> streams)
+{
+    std::sort(clients.begin(), clients.end());
+    std::sort(streams.begin(), streams.end());
+    std::vector<API::AbstractObject*> members(clients.begin(), clients.end());
+    members.insert(members.end(), streams.begin(), streams.end());
+    return members;
+}
+
+class ScheduleGroupTest : public ::testing::Test {
+protected:
+    ScheduleGroupTest()
+    {
+        streams.push_back(first.stream(101));
+        streams.push_back(first.stream(102));
+        streams.push_back(second.stream(111));
+        clients.push_back(first.client(201));
+        clients.push_back(second.client(211));
+        pages.push_back(AddPage(*clients[0], 301));
+        pages.push_back(AddPage(*clients[1], 311));
+        pages.push_back(AddPage(*clients[1], 312));
+        group = API::ChildObject<ScheduleGroup>(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+    }
+
+    void expectRefused(void (ScheduleGroup::*operation)())
+    {
+        pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { (group.Get()->*operation)(); }, kNotPrepared);
+    }
+
+    void addAll(ScheduleGroup& to)
+    {
+        for (const auto& stream : streams)
+            to.MembersAdd(*stream);
+        for (const auto& client : clients)
+            to.MembersAdd(*client);
+        for (Schedule* page : pages)
+            to.MembersAdd(*page);
+    }
+
+    std::vector<std::string> groupRequests()
+    {
+        std::vector<std::string> requests = first.groupRequests();
+        for (const std::string& request : second.groupRequests())
+            requests.push_back(request);
+        return requests;
+    }
+
+    GroupServer first, second;
+    std::vector<std::unique_ptr<Stream>> streams;
+    std::vector<std::unique_ptr<HTTPClient>> clients;
+    std::vector<Schedule*> pages;  // owned by the clients
+    /// Released first, as the root releases its groups before the servers.
+    API::ChildObject<ScheduleGroup> group;
+};
+
+TEST_F(ScheduleGroupTest, ANewGroupIsEmptyAndNotPrepared)
+{
+    EXPECT_EQ("ScheduleGroup: {\n  Number of members: 0\n  Status: configure\n}\n", group->DescriptionGet());
+    EXPECT_EQ(ScheduleGroupStatus::Configuration, group->StatusGet());
+    EXPECT_EQ(API::Packetvane::InstanceGet(), group->ParentGet());
+    expectRefused(&ScheduleGroup::Start);
+    expectRefused(&ScheduleGroup::Stop);
+    EXPECT_EQ(ScheduleGroupStatus::Configuration, group->StatusGet());
+}
+
+TEST_F(ScheduleGroupTest, AnEmptyGroupSendsNothingButChangesItsStatus)
+{
+    group->Prepare();
+    EXPECT_EQ(ScheduleGroupStatus::Prepared, group->StatusGet());
+    expectRefused(&ScheduleGroup::Stop);
+    group->Start();
+    EXPECT_EQ(ScheduleGroupStatus::Started, group->StatusGet());
+    expectRefused(&ScheduleGroup::Start);
+    group->Stop();
+    EXPECT_EQ(ScheduleGroupStatus::Stopped, group->StatusGet());
+    expectRefused(&ScheduleGroup::Stop);
+    expectRefused(&ScheduleGroup::Start);
+    group->Prepare();
+    EXPECT_EQ(ScheduleGroupStatus::Prepared, group->StatusGet());
+    EXPECT_TRUE(groupRequests().empty());
+}
+
+TEST_F(ScheduleGroupTest, EachServerGetsOneRequestWithItsOwnMembers)
+{
+    // Added in an order of their own: each request lists streams, HTTP clients, then schedules.
+    group->MembersAdd(*pages[2]);
+    group->MembersAdd(*pages[0]);
+    group->MembersAdd(*clients[1]);
+    group->MembersAdd(*streams[1]);
+    group->MembersAdd(*streams[2]);
+    group->MembersAdd(*clients[0]);
+    group->MembersAdd(*pages[1]);
+    group->MembersAdd(*streams[0]);
+    groupRequests();
+
+    const std::string firstIds = "L[I64[" + Ids<Stream>({streams[0].get(), streams[1].get()}) + ",201,301]]";
+    const std::string secondIds = "L[I64[111,211," + Ids<Schedule>({pages[1], pages[2]}) + "]]";
+    group->Prepare();
+    EXPECT_EQ(ScheduleGroupStatus::Prepared, group->StatusGet());
+    group->Start();
+    EXPECT_EQ(ScheduleGroupStatus::Started, group->StatusGet());
+    group->Stop();
+    EXPECT_EQ(ScheduleGroupStatus::Stopped, group->StatusGet());
+    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare " + firstIds, "ScheduleGroup.Start " + firstIds,
+                                        "ScheduleGroup.Stop " + firstIds}),
+              first.groupRequests());
+    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare " + secondIds, "ScheduleGroup.Start " + secondIds,
+                                        "ScheduleGroup.Stop " + secondIds}),
+              second.groupRequests());
+}
+
+TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
+{
+    addAll(*group);
+    addAll(*group);  // nobody twice
+
+    EXPECT_EQ(Listed({clients[0].get(), clients[1].get()}, {streams[0].get(), streams[1].get(), streams[2].get()}),
+              group->MembersGet());
+    EXPECT_EQ(5, group->MembersLengthGet());
+    EXPECT_EQ("5", group->GetAttributeGetters().at("Number of members")());
+
+    // Removal by the generic form picks the member's kind; a non-member is ignored.
+    API::GroupSchedulableObject& asStream = *streams[0];
+    API::GroupSchedulableObject& asClient = *clients[0];
+    group->MembersRemove(asStream);
+    group->MembersRemove(asClient);
+    group->MembersRemove(asClient);
+    auto stranger = first.stream(199);
+    group->MembersRemove(*stranger);
+    EXPECT_EQ(3, group->MembersLengthGet());
+
+    // The schedules still take part until the group is cleared.
+    group->Prepare();
+    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[102,301]]"}), first.groupRequests());
+    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[111,211," + Ids<Schedule>({pages[1], pages[2]}) + "]]"}),
+              second.groupRequests());
+    group->MembersClear();
+    EXPECT_TRUE(group->MembersGet().empty());
+    group->Prepare();
+    EXPECT_TRUE(groupRequests().empty());
+}
+
+TEST_F(ScheduleGroupTest, AddingUndoesPreparationAndIsRefusedWhileStarted)
+{
+    group->MembersAdd(*streams[0]);
+    group->Prepare();
+    group->MembersAdd(*streams[0]);  // already a member: only the status changes
+    EXPECT_EQ(ScheduleGroupStatus::Configuration, group->StatusGet());
+    EXPECT_EQ(1, group->MembersLengthGet());
+    expectRefused(&ScheduleGroup::Start);
+
+    group->Prepare();
+    group->Start();
+    pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { group->MembersAdd(*clients[0]); }, kNotPrepared);
+    pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { group->MembersAdd(*pages[0]); }, kNotPrepared);
+    EXPECT_EQ(1, group->MembersLengthGet());
+    EXPECT_EQ("started", group->GetAttributeGetters().at("Status")());
+
+    group->MembersRemove(*streams[0]);
+    EXPECT_EQ(ScheduleGroupStatus::Started, group->StatusGet());
+    EXPECT_EQ(0, group->MembersLengthGet());
+}
+
+TEST_F(ScheduleGroupTest, ADestroyedMemberLeavesEveryGroup)
+{
+    API::ChildObject<ScheduleGroup> other(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+    addAll(*group);
+    addAll(*other);
+
+    streams[0].reset();
+    clients[1]->ScheduleRemove(*pages[2]);
+    clients[0].reset();  // and its schedule with it
+    groupRequests();
+
+    for (ScheduleGroup* each : {group.Get(), other.Get()}) {
+        EXPECT_EQ(Listed({clients[1].get()}, {streams[1].get(), streams[2].get()}), each->MembersGet());
+        each->Prepare();
+        each->Start();
+        each->Stop();
+        EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[102]]", "ScheduleGroup.Start L[I64[102]]",
+                                            "ScheduleGroup.Stop L[I64[102]]"}),
+                  first.groupRequests());
+        EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[111,211,311]]",
+                                            "ScheduleGroup.Start L[I64[111,211,311]]",
+                                            "ScheduleGroup.Stop L[I64[111,211,311]]"}),
+                  second.groupRequests());
+    }
+    group->MembersClear();
+    streams.clear();
+    clients.clear();
+    EXPECT_TRUE(other->MembersGet().empty());
+}
+
+TEST_F(ScheduleGroupTest, AMemberWithoutServerStopsTheRequestsBeforeAnyIsSent)
+{
+    API::ChildObject<HTTPClient> detached(new HTTPClient(*group, first.server->getClient(), 299));
+    group->MembersAdd(*streams[0]);
+    group->MembersAdd(*detached);
+    pvtest::ExpectThrowMessage<std::runtime_error>([&] { group->Prepare(); }, "There is no server");
+    EXPECT_EQ(ScheduleGroupStatus::Configuration, group->StatusGet());
+    EXPECT_TRUE(groupRequests().empty());
+    group->MembersClear();
+}
+
+TEST_F(ScheduleGroupTest, AFailingServerLeavesTheStatusAsItWas)
+{
+    addAll(*group);
+    group->Prepare();
+    first.fake.fail("ScheduleGroup.Start", {"ConfigError"}, "not ready");
+    second.fake.fail("ScheduleGroup.Start", {"ConfigError"}, "not ready");
+    groupRequests();
+    EXPECT_THROW(group->Start(), API::ConfigError);
+    EXPECT_EQ(ScheduleGroupStatus::Prepared, group->StatusGet());
+    // The first server in the group's order refused: the other one was not asked.
+    EXPECT_EQ(1u, groupRequests().size());
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+/* Test hooks for the Python tests of _packetvane (see TestHooks.h). The module follows the same
+ * conversion rules as _packetvane and shares its wrapper type table. */
+
+%module pvtesthooks
+
+/* The library lives in _packetvane: its symbols are made visible to this module before it
+ * loads. */
+%pythonbegin %{
+import ctypes as _ctypes
+import os as _os
+
+import _packetvane as _library
+
+_ctypes.CDLL(_library.__file__, mode=_os.RTLD_GLOBAL | _os.RTLD_NOLOAD)
+%}
+
+%include "conventions.i"
+
+/* The vector template only, so that vector types are named as in _packetvane; the container
+ * classes themselves are _packetvane's. */
+namespace std {
+template <class T> class allocator;
+template <class T, class Alloc = std::allocator< T > > class vector;
+}
+
+%{
+#include "TestHooks.h"
+%}
+
+namespace API {
+/* Declared only: objects of these types are the ones _packetvane wraps. */
+class AbstractObject;
+class AbstractRefreshableResult;
+
+/* Values that only the library makes; here they can be made and released. */
+%nodefaultctor DataSize;
+class DataSize
+{
+public:
+    ~DataSize();
+};
+%nodefaultctor Duration;
+class Duration
+{
+public:
+    ~Duration();
+};
+}
+
+PV_STRICT_CONTAINER(std::vector< std::string >)
+
+%exception {
+  try {
+    $action
+  } catch (const std::exception &e) {
+    PyErr_SetString(PyExc_RuntimeError, e.what());
+    SWIG_fail;
+  }
+}
+
+namespace PvTest {
+
+%nodefaultctor Node;
+%nodefaultdtor Node;
+class Node
+{
+public:
+    PvTest::Node *ChildAdd(std::string const &name);
+    void ChildRemove(PvTest::Node &child);
+    API::AbstractRefreshableResult *ResultAdd();
+    API::AbstractObject *AsObject();
+    std::string NameGet() const;
+    int RefreshCountGet() const;
+    void FailWith(std::string const &kind, std::string const &info);
+    void FailWithRawBytes();
+};
+
+PvTest::Node *TreeCreate(std::string const &name);
+void TreeDestroy(PvTest::Node &root);
+
+API::DataSize DataSizeMake(int64 bytes);
+API::Duration DurationMake(int64 nanoseconds);
+std::string RawBytesGet();
+
+size_t StringsCount(std::vector< std::string > const &strings);
+std::vector< std::string > StringsMake(int count);
+std::string StringsJoin(std::vector< std::string > const &strings);
+
+/* One function per spelling of the conversion rules; each returns its argument. */
+int EchoInt(int value);
+int32_t EchoInt32(int32_t value);
+std::int32_t EchoStdInt32(std::int32_t value);
+int64_t EchoInt64(int64_t value);
+int64 EchoInt64Short(int64 value);
+std::int64_t EchoStdInt64(std::int64_t value);
+long long EchoLongLong(long long value);
+size_t EchoSize(size_t value);
+std::size_t EchoStdSize(std::size_t value);
+u_int32 EchoUInt32(u_int32 value);
+bool EchoBool(bool value);
+std::string EchoText(std::string const &value);
+std::string EchoTextValue(std::string value);
+std::string EchoChars(char const *value);
+
+}

@@ -1,0 +1,257 @@
+"""The list, map and pair classes: which operations each offers, how they index, slice and fail,
+and that library operations accept only the container classes."""
+
+import pytest
+
+import _packetvane
+import packetvanell
+import pvtesthooks as hooks
+
+COMMON = {"new_", "delete_", "_swigregister", "_iterator", "___len__", "___bool__", "___nonzero__",
+          "___getitem__", "___setitem__", "___delitem__", "___getslice__", "___setslice__", "___delslice__"}
+
+# The further operations of each vector class that exists so far.
+VECTORS = {
+    "StringList": {"append", "size", "clear"},
+    "IntegerList": set(),
+    "Int64List": set(),
+    "Buffer": set(),
+    "AbstractObjectList": {"append", "size"},
+    "AbstractRefreshableResultList": {"append", "size"},
+    "PacketvaneInterfaceList": set(),
+    "PacketvanePortList": {"append", "empty", "size", "clear", "erase", "push_back"},
+    "PacketvaneServerList": {"append"},
+    "CapabilityList": set(),
+    "PhysicalInterfaceList": set(),
+    "ScheduleGroupList": {"append"},
+    "ScheduleList": set(),
+    "UserList": {"empty", "size"},
+}
+
+
+def functions_of(class_name):
+    names = set()
+    for name in dir(_packetvane):
+        if name in ("new_" + class_name, "delete_" + class_name):
+            names.add(name[: name.index("_") + 1])
+        elif name.startswith(class_name + "_"):
+            names.add(name[len(class_name):])
+    return names
+
+
+@pytest.mark.parametrize("class_name", sorted(VECTORS))
+def test_each_vector_class_has_exactly_its_operations(class_name):
+    expected = COMMON | {"_" + operation for operation in VECTORS[class_name]}
+    assert functions_of(class_name) == expected
+
+
+def test_map_and_pair_have_exactly_their_operations():
+    map_operations = {"new_", "delete_", "_swigregister", "_iterator", "_key_iterator", "_value_iterator",
+                      "___len__", "___bool__", "___nonzero__", "___getitem__", "___setitem__", "___delitem__",
+                      "_has_key", "___contains__", "_keys", "_values", "_items", "_asdict", "_swap", "_find",
+                      "_lower_bound", "_upper_bound"}
+    assert functions_of("Int64StringMap") == map_operations
+    assert functions_of("Int64Pair") == {"new_", "delete_", "_swigregister", "_first_get", "_first_set",
+                                         "_second_get", "_second_set"}
+    iterator = {name for name in dir(_packetvane) if "SwigPyIterator" in name}
+    assert len(iterator) == 18
+
+
+def test_construction():
+    assert list(packetvanell.StringList()) == []
+    assert list(packetvanell.StringList(["a", "b"])) == ["a", "b"]
+    assert list(packetvanell.StringList(("a",))) == ["a"]
+    assert list(packetvanell.StringList(packetvanell.StringList(["c"]))) == ["c"]
+    assert list(packetvanell.StringList(2)) == ["", ""]
+    assert list(packetvanell.IntegerList(3, 7)) == [7, 7, 7]
+    assert list(packetvanell.AbstractObjectList(2)) == [None, None]
+    with pytest.raises(TypeError) as raised:
+        packetvanell.IntegerList([1, 2, "3"])
+    assert str(raised.value) == ("in method 'new_IntegerList', argument 1 of type 'std::vector< int > const &': "
+                                 "in sequence element 2 of type 'int'")
+    with pytest.raises(ValueError) as raised:
+        packetvanell.StringList(None)
+    assert str(raised.value) == ("invalid null reference in method 'new_StringList', argument 1 of type "
+                                 "'std::vector< std::string > const &'")
+
+
+def test_indexes():
+    values = packetvanell.IntegerList([1, 2, 3])
+    assert len(values) == 3 and bool(values) and not packetvanell.IntegerList()
+    assert values[-1] == 3 and values[0] == 1
+    for index in (3, -4):
+        with pytest.raises(IndexError) as raised:
+            values[index]
+        assert str(raised.value) == "index out of range"
+    values[-1] = 30
+    del values[0]
+    assert list(values) == [2, 30]
+    with pytest.raises(IndexError):
+        del values[2]
+
+
+def test_slices():
+    values = packetvanell.IntegerList([0, 1, 2, 3, 4])
+    part = values[1:4]
+    assert type(part) is packetvanell.IntegerList and list(part) == [1, 2, 3]
+    assert list(values[::2]) == [0, 2, 4] and list(values[::-2]) == [4, 2, 0]
+    assert list(values[10:]) == [] and list(values[5:]) == [] and list(values[-100:2]) == [0, 1]
+    with pytest.raises(ValueError):
+        values["a":]
+    with pytest.raises(ValueError) as raised:
+        values[::0]
+    assert str(raised.value) == "slice step cannot be zero"
+    values[0:2] = [7, 8, 9]  # three elements for two: the vector grows
+    assert list(values) == [7, 8, 9, 2, 3, 4]
+    with pytest.raises(ValueError) as raised:
+        values[::2] = [1]
+    assert str(raised.value) == "attempt to assign sequence of size 1 to extended slice of size 3"
+    del values[::2]
+    assert list(values) == [8, 2, 4]
+    assert list(values.__getslice__(-2, 10)) == [2, 4] and list(values.__getslice__(2, 1)) == []
+    values.__setslice__(0, 1, [5, 6])  # [5, 6, 2, 4]
+    values.__setslice__(2, 3)  # [5, 6, 4]
+    values.__delslice__(-1, 10)
+    assert list(values) == [5, 6]
+    values[10:] = [7]
+    assert list(values) == [5, 6, 7]
+    with pytest.raises(TypeError) as raised:
+        _packetvane.IntegerList___setitem__(values, slice(0, 1), [1, "x"])
+    assert "in sequence element 1 of type 'int'" in str(raised.value)
+
+
+def test_further_operations():
+    strings = packetvanell.StringList()
+    strings.append("a")
+    assert strings.size() == 1
+    strings.clear()
+    assert strings.size() == 0
+    with pytest.raises(ValueError) as raised:
+        strings.append(None)
+    assert str(raised.value) == ("invalid null reference in method 'StringList_append', argument 2 of type "
+                                 "'std::vector< std::string >::value_type const &'")
+    with pytest.raises(TypeError) as raised:
+        strings.append(1)
+    assert str(raised.value) == ("in method 'StringList_append', argument 2 of type "
+                                 "'std::vector< std::string >::value_type const &'")
+
+
+def test_element_conversions_name_the_operation_and_the_element_type():
+    buffer = packetvanell.Buffer([0, 0])
+    buffer[0] = 255
+    buffer[1] = 0
+    assert list(buffer) == [255, 0]
+    for outside in (256, -1):
+        with pytest.raises(OverflowError) as raised:
+            buffer[0] = outside
+        assert str(raised.value) == ("in method 'Buffer___setitem__', argument 3 of type "
+                                     "'std::vector< unsigned char >::value_type'")
+    with pytest.raises(NotImplementedError):
+        buffer[0] = "x"
+    with pytest.raises(NotImplementedError):
+        packetvanell.IntegerList([0])[0] = 2**31
+    int64s = packetvanell.Int64List([2**63 - 1, -2**63])
+    assert list(int64s) == [2**63 - 1, -2**63]
+
+
+def test_a_plain_python_list_is_refused_where_a_list_class_is_declared():
+    assert hooks.StringsCount(packetvanell.StringList(["a", "b"])) == 2
+    for plain in (["a", "b"], ("a",), {"a": 1}, None):
+        with pytest.raises((TypeError, ValueError)) as raised:
+            hooks.StringsCount(plain)
+        declared = "std::vector< std::string,std::allocator< std::string > > const &"
+        assert str(raised.value).endswith("in method 'StringsCount', argument 1 of type '%s'" % declared)
+    assert type(_packetvane.new_IntegerList([1])).__name__ == "SwigPyObject"
+
+
+def test_a_returned_vector_is_an_owning_object_of_its_list_class():
+    strings = hooks.StringsMake(2)
+    assert type(strings) is packetvanell.StringList and strings.thisown
+    assert list(strings) == ["x", "x"]
+
+
+def test_containers_hold_copies():
+    source = packetvanell.StringList(["a"])
+    copy = packetvanell.StringList(source)
+    copy.append("b")
+    assert list(source) == ["a"]
+    assert hooks.StringsJoin(copy) == "a;b;"
+
+
+def test_object_vectors_hold_addresses_only(tree):
+    root, first, _ = tree
+    objects = packetvanell.AbstractObjectList([first.AsObject(), None])
+    objects.append(root.AsObject())
+    assert objects.size() == 3 and objects[1] is None
+    element = objects[0]
+    assert element.this == objects[0].this and element is not objects[0]
+    del objects
+    assert "Name: first" in element.DescriptionGet()
+
+
+def test_result_vectors_take_results_only(tree):
+    results = packetvanell.AbstractRefreshableResultList([tree[0].ResultAdd()])
+    assert results.size() == 1 and isinstance(results[0], packetvanell.AbstractRefreshableResult)
+    with pytest.raises(TypeError):
+        results.append(tree[0].AsObject())
+
+
+def test_iterators():
+    strings = packetvanell.StringList(["a", "b", "c"])
+    assert list(strings) == ["a", "b", "c"]
+    iterator = strings.iterator()
+    assert iterator.value() == "a"
+    assert next(iterator) == "a" and next(iterator) == "b"
+    assert iterator.previous() == "b"
+    copy = iterator.copy()
+    assert copy.distance(iterator) == 0 and copy.equal(iterator) and copy == iterator
+    copy.incr()
+    assert copy.value() == "c" and copy - iterator == 1 and copy != iterator
+    assert (iterator + 1).value() == "c" and (copy - 2).value() == "a"
+    assert next(copy) == "c"
+    with pytest.raises(StopIteration):
+        next(copy)
+    other = packetvanell.IntegerList([1]).iterator()
+    with pytest.raises(ValueError) as raised:
+        iterator.distance(other)
+    assert str(raised.value) == "bad iterator type"
+    del strings
+    assert iterator.value() == "b"  # the iterator keeps the container alive
+
+
+def test_map():
+    mapping = packetvanell.Int64StringMap({5: "five", -1: "minus one", 2**63 - 1: "max"})
+    assert mapping.keys() == [-1, 5, 2**63 - 1]
+    assert mapping.values() == ["minus one", "five", "max"]
+    assert mapping.items() == [(-1, "minus one"), (5, "five"), (2**63 - 1, "max")]
+    assert mapping.asdict() == {-1: "minus one", 5: "five", 2**63 - 1: "max"}
+    assert mapping[5] == "five" and 5 in mapping and mapping.has_key(-1) and 6 not in mapping
+    assert list(mapping.key_iterator()) == [-1, 5, 2**63 - 1]
+    assert list(mapping.value_iterator()) == ["minus one", "five", "max"]
+    for operation in (lambda: mapping[6], lambda: mapping.__delitem__(6)):
+        with pytest.raises(IndexError) as raised:
+            operation()
+        assert str(raised.value) == "key not found"
+    mapping[6] = "six"
+    mapping.__setitem__(-1)  # a key alone removes it
+    del mapping[5]
+    assert mapping.keys() == [6, 2**63 - 1] and len(mapping) == 2
+    assert mapping.find(6).value() == (6, "six")
+    assert mapping.lower_bound(7).value() == (2**63 - 1, "max")
+    assert mapping.upper_bound(6).value() == (2**63 - 1, "max")
+    other = packetvanell.Int64StringMap({1: "one"})
+    mapping.swap(other)
+    assert mapping.keys() == [1] and other.keys() == [6, 2**63 - 1]
+
+
+def test_pair():
+    pair = packetvanell.Int64Pair()
+    assert (pair.first, pair.second) == (0, 0)
+    pair = packetvanell.Int64Pair(-2**63, 2**63 - 1)
+    assert (pair.first, pair.second) == (-2**63, 2**63 - 1)
+    copy = packetvanell.Int64Pair(pair)
+    copy.first = 1
+    assert pair.first == -2**63 and copy.first == 1
+    with pytest.raises(OverflowError) as raised:
+        copy.second = 2**63
+    assert str(raised.value) == "in method 'Int64Pair_second_set', argument 2 of type 'long long'"

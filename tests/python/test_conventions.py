@@ -1,0 +1,297 @@
+"""Wrapper conventions: argument conversion and its errors, overload dispatch, results, handles
+and their ownership. Conversions without a wrapper of their kind in _packetvane yet are shown
+through the test hooks module, which follows the same rules."""
+
+import pytest
+
+import _packetvane
+import packetvanell
+import pvtesthooks as hooks
+
+
+def raises(kind, text, function, *arguments):
+    with pytest.raises(kind) as raised:
+        function(*arguments)
+    assert type(raised.value) is kind
+    assert str(raised.value) == text
+
+
+def argument_text(name, position, declared):
+    return "in method '%s', argument %d of type '%s'" % (name, position, declared)
+
+
+def null_reference_text(name, position, declared):
+    return "invalid null reference " + argument_text(name, position, declared)
+
+
+# Integer kinds: (function, declared type, lowest, highest).
+INTEGERS = [
+    (hooks.EchoInt, "int", -2**31, 2**31 - 1),
+    (hooks.EchoInt32, "int32_t", -2**31, 2**31 - 1),
+    (hooks.EchoStdInt32, "std::int32_t", -2**31, 2**31 - 1),
+    (hooks.EchoInt64, "int64_t", -2**63, 2**63 - 1),
+    (hooks.EchoInt64Short, "int64", -2**63, 2**63 - 1),
+    (hooks.EchoStdInt64, "std::int64_t", -2**63, 2**63 - 1),
+    (hooks.EchoLongLong, "long long", -2**63, 2**63 - 1),
+    (hooks.EchoSize, "size_t", 0, 2**64 - 1),
+    (hooks.EchoStdSize, "std::size_t", 0, 2**64 - 1),
+    (hooks.EchoUInt32, "u_int32", 0, 2**32 - 1),
+    (_packetvane.IGMPVersionToString, "API::IGMPVersion", None, None),
+]
+
+
+@pytest.mark.parametrize("function, declared, lowest, highest", INTEGERS[:-1])
+def test_integers_within_their_range_pass_and_others_are_refused(function, declared, lowest, highest):
+    name = function.__name__
+    assert function(lowest) == lowest and function(highest) == highest
+    assert function(True) == 1 and function(False) == 0
+    for outside in (lowest - 1, highest + 1):
+        raises(OverflowError, argument_text(name, 1, declared), function, outside)
+    for wrong in (1.0, "10", None, b"1", [1]):
+        raises(TypeError, argument_text(name, 1, declared), function, wrong)
+
+
+def test_enumerations_take_any_signed_32_bit_number():
+    assert _packetvane.ToNanoseconds(_packetvane.TimeUnit_Milliseconds) == 1000000
+    assert _packetvane.ToNanoseconds(True) == 1000000
+    raises(TypeError, argument_text("ToNanoseconds", 1, "API::TimeUnit"), _packetvane.ToNanoseconds, "ms")
+    raises(TypeError, argument_text("ToNanoseconds", 1, "API::TimeUnit"), _packetvane.ToNanoseconds, 1.0)
+    raises(OverflowError, argument_text("ToNanoseconds", 1, "API::TimeUnit"), _packetvane.ToNanoseconds, 2**31)
+    # Outside the enumeration: the number reaches the library, which refuses it.
+    with pytest.raises(RuntimeError):
+        _packetvane.ToNanoseconds(-2**31)
+    # Enumerations stored in 8 bits receive the low byte.
+    assert _packetvane.MulticastFilterToString(257) == "include"
+    assert _packetvane.IGMPVersionToString(258) == "2"
+    assert _packetvane.MLDVersionToString(2**31 - 255) == "1"
+
+
+def test_bool_accepts_exactly_true_and_false():
+    assert hooks.EchoBool(True) is True and hooks.EchoBool(False) is False
+    for wrong in (1, 0, None, "True", 1.0):
+        raises(TypeError, argument_text("EchoBool", 1, "bool"), hooks.EchoBool, wrong)
+
+
+def test_strings():
+    # By const reference: None is a null reference; every character is kept, NUL included.
+    assert hooks.EchoText("a\0b\u00e9") == "a\0b\u00e9"
+    raises(ValueError, null_reference_text("ParseTimeUnitFromString", 1, "std::string const &"),
+           _packetvane.ParseTimeUnitFromString, None)
+    for wrong in (b"ms", 1, ["ms"]):
+        raises(TypeError, argument_text("ParseTimeUnitFromString", 1, "std::string const &"),
+               _packetvane.ParseTimeUnitFromString, wrong)
+    # By value: None is just another wrong type.
+    assert hooks.EchoTextValue("x\0y") == "x\0y"
+    for wrong in (None, b"Online", 1):
+        raises(TypeError, argument_text("ParseLinkStatus", 1, "std::string"), _packetvane.ParseLinkStatus, wrong)
+    # A C text ends at the first NUL; None gives no text.
+    assert hooks.EchoChars("a\0b") == "a"
+    assert hooks.EchoChars(None) == "(none)"
+    raises(TypeError, argument_text("EchoChars", 1, "char const *"), hooks.EchoChars, 1)
+    # A str that has no UTF-8 form is refused.
+    raises(TypeError, argument_text("EchoText", 1, "std::string const &"), hooks.EchoText, "\udcff")
+
+
+def test_text_results_decode_invalid_utf8_with_surrogateescape(tree):
+    assert hooks.RawBytesGet() == "\udcff\udcfe"
+    root, first, _ = tree
+    first.FailWithRawBytes()
+    with pytest.raises(packetvanell.ConfigError) as raised:
+        _packetvane.AbstractObject_Refresh(first.AsObject())
+    assert _packetvane.PacketvaneAPIException_getInfo(raised.value) == "\udcff\udcfe"
+
+
+def test_object_arguments(tree):
+    root, first, _ = tree
+    # A proxy, its handle, and an object leading to the handle through `this` attributes.
+    class Holder:
+        pass
+
+    holder, outer = Holder(), Holder()
+    holder.this = first.AsObject()
+    outer.this = holder
+    for argument in (first.AsObject(), first.AsObject().this, holder, outer):
+        _packetvane.AbstractObject_Refresh(argument)
+    assert first.RefreshCountGet() == 4
+    # An object of an unrelated class, or anything else.
+    text = argument_text("AbstractObject_Refresh", 1, "API::AbstractObject *")
+    for wrong in (packetvanell.ConfigError(), packetvanell.StringList(), 1, "root"):
+        raises(TypeError, text, _packetvane.AbstractObject_Refresh, wrong)
+    error = packetvanell.PortNumberAlreadyUsed("x")
+    raises(TypeError, argument_text("PacketvaneAPIException_getInfo", 1, "API::Exception const *"),
+           _packetvane.PacketvaneAPIException_getInfo, packetvanell.StringList())
+    assert _packetvane.PacketvaneAPIException_getInfo(error) == "x"
+
+
+def test_references_and_values_refuse_none_with_a_null_reference_error():
+    mapping = packetvanell.Int64StringMap()
+    declared = "std::map< int64,std::string > &"
+    raises(ValueError, null_reference_text("Int64StringMap_swap", 2, declared),
+           _packetvane.Int64StringMap_swap, mapping, None)
+    raises(TypeError, argument_text("Int64StringMap_swap", 2, declared),
+           _packetvane.Int64StringMap_swap, mapping, {1: "a"})
+    size = hooks.DataSizeMake(1)
+    duration = hooks.DurationMake(1)
+    raises(ValueError, null_reference_text("new_DataRate", 1, "API::DataSize"), _packetvane.new_DataRate, None,
+           duration)
+    raises(ValueError, null_reference_text("new_DataRate", 2, "API::Duration"), _packetvane.new_DataRate, size,
+           None)
+    # Only an object of exactly that class.
+    raises(TypeError, argument_text("new_DataRate", 2, "API::Duration"), _packetvane.new_DataRate, size, size)
+    raises(TypeError, argument_text("new_DataRate", 1, "API::DataSize"), _packetvane.new_DataRate, [1], duration)
+
+
+def test_failed_dispatch_raises_not_implemented_error_with_the_prototypes(tree):
+    root = tree[0].AsObject()
+    text = ("Wrong number or type of arguments for overloaded function 'AbstractObject_DescriptionGet'.\n"
+            "  Possible C/C++ prototypes are:\n"
+            "    API::AbstractObject::DescriptionGet(API::DescriptionFormat)\n"
+            "    API::AbstractObject::DescriptionGet()\n")
+    for arguments in ((root, "0"), (root, 2**31), (root, 0, 0), (), (1,)):
+        raises(NotImplementedError, text, _packetvane.AbstractObject_DescriptionGet, *arguments)
+    # None passes the object check: the prototype is chosen and its conversion refuses None.
+    raises(TypeError, argument_text("AbstractObject_DescriptionGet", 1, "API::AbstractObject *"),
+           _packetvane.AbstractObject_DescriptionGet, None)
+
+
+def test_a_wrong_argument_count_fails_in_the_interpreter_and_names_the_wrapper():
+    with pytest.raises(TypeError) as raised:
+        _packetvane.DataRate_toString()
+    assert "DataRate_toString" in str(raised.value)
+    with pytest.raises(TypeError) as raised:
+        _packetvane.Demangle("i", "j")
+    assert "Demangle" in str(raised.value)
+
+
+def test_object_results_are_new_proxies_that_do_not_own_the_object(tree):
+    root = tree[0]
+    objects = packetvanell.AbstractObjectList([root.AsObject()])
+    first, second = objects[0], objects[0]
+    assert first is not second and first.this == second.this
+    assert isinstance(first, packetvanell.AbstractObject)
+    assert not first.thisown
+    del first
+    assert "Name: root" in second.DescriptionGet()
+
+
+def test_value_results_are_owned_copies():
+    strings = packetvanell.StringList(["a", "b"])
+    part = strings[0:1]
+    assert part.thisown and list(part) == ["a"]
+    part.append("c")
+    assert list(strings) == ["a", "b"]
+    rate = packetvanell.DataRate(hooks.DataSizeMake(1), hooks.DurationMake(1))
+    assert rate.thisown
+
+
+def test_delete_destroys_only_what_the_handle_owns():
+    error = packetvanell.ConfigError("kept")
+    error.this.disown()
+    _packetvane.delete_ConfigError(error)
+    assert error.getInfo() == "kept"  # not destroyed: the handle did not own it
+    error.this.acquire()
+    assert _packetvane.delete_ConfigError(None) is None
+
+
+def test_none_as_the_object_is_refused_by_every_method(isolated):
+    finished = isolated("""
+        import re
+        import _packetvane, packetvanell
+        pattern = re.compile(r"in method '(\\w+)', argument 1 of type '[^']+'$")
+        methods = [name for name in dir(_packetvane)
+                   if callable(getattr(_packetvane, name)) and "_" in name
+                   and not name.startswith(("new_", "delete_", "SWIG_")) and not name.endswith("_swigregister")]
+        refused = 0
+        for name in methods:
+            function = getattr(_packetvane, name)
+            extras = [[], [0], [0, "x"], [0, 0], [slice(0, 1), []]]
+            container = getattr(packetvanell, name.split("_")[0], None)
+            if container is not None and hasattr(container, "iterator"):
+                position = container().iterator()  # for the operations that take iterators
+                extras += [[position], [position, position]]
+            for extra in extras:
+                try:
+                    function(None, *extra)
+                except (TypeError, NotImplementedError) as error:
+                    match = pattern.match(str(error))
+                    if match and match.group(1) == name:
+                        refused += 1
+                        break
+                else:
+                    # Binary operators of the iterator class answer NotImplemented instead.
+                    if function(None, *extra) is NotImplemented:
+                        refused += 1
+                        break
+                    raise SystemExit(name + " accepted None")
+            else:
+                raise SystemExit(name + ": None never refused as the object")
+        print(refused, len(methods))
+    """)
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    refused, total = finished.stdout.split()
+    assert refused == total and int(total) > 100
+
+
+def test_a_destroyed_object_is_refused_instead_of_reached(isolated):
+    finished = isolated("""
+        import _packetvane, packetvanell, pvtesthooks
+        root = pvtesthooks.TreeCreate("root")
+        child = root.ChildAdd("child").AsObject()
+        other = pvtesthooks.TreeCreate("other")
+        _packetvane.AbstractObject_Refresh(child)
+        root.ChildRemove(root.ChildAdd("spare"))
+        kept = root.AsObject()
+        _packetvane.AbstractObject_Refresh(kept)
+        pvtesthooks.TreeDestroy(root)  # destroys root and child through the tree
+        for call in (lambda: _packetvane.AbstractObject_Refresh(child),
+                     lambda: _packetvane.AbstractObject_DescriptionGet(kept),
+                     lambda: _packetvane.AbstractObject_DescriptionGet(child, 0),
+                     lambda: child.Refresh()):
+            try:
+                call()
+            except ReferenceError as error:
+                print(error)
+            else:
+                raise SystemExit("a destroyed object was used")
+        # Putting it into a list is harmless.
+        objects = packetvanell.AbstractObjectList([child, None])
+        print(len(objects))
+        pvtesthooks.TreeDestroy(other)
+    """)
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    lines = finished.stdout.splitlines()
+    assert lines[:4] == [
+        "in method 'AbstractObject_Refresh', argument 1 of type 'API::AbstractObject *': "
+        "the object has been destroyed",
+        "in method 'AbstractObject_DescriptionGet', argument 1 of type 'API::AbstractObject *': "
+        "the object has been destroyed",
+        "in method 'AbstractObject_DescriptionGet', argument 1 of type 'API::AbstractObject *': "
+        "the object has been destroyed",
+        "in method 'AbstractObject_Refresh', argument 1 of type 'API::AbstractObject *': "
+        "the object has been destroyed",
+    ]
+    assert lines[4] == "2"
+
+
+def test_a_released_value_is_refused_instead_of_reached(isolated):
+    finished = isolated("""
+        import _packetvane, packetvanell, pvtesthooks
+        rate = packetvanell.DataRate(pvtesthooks.DataSizeMake(2048), pvtesthooks.DurationMake(10**9))
+        _packetvane.delete_DataRate(rate)
+        _packetvane.delete_DataRate(rate)  # a second release does nothing
+        try:
+            rate.toString()
+        except TypeError as error:
+            print(error)
+        strings = packetvanell.StringList(["a"])
+        _packetvane.delete_StringList(strings)
+        try:
+            len(strings)
+        except TypeError as error:
+            print(error)
+    """)
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.splitlines() == [
+        "in method 'DataRate_toString', argument 1 of type 'API::DataRate const *'",
+        "in method 'StringList___len__', argument 1 of type 'std::vector< std::string > const *'",
+    ]
