@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AbstractObject.h"
 #include "ClientObject.h"
@@ -10,12 +11,16 @@
 
 namespace API {
 
+class Capability;
 class PacketvaneInterface;
+class PacketvanePortResultHistory;
+class PacketvanePortResultSnapshot;
 class PacketvaneServer;
 
 /// One test port: a virtual network host that the traffic server creates on a port-hosting slot,
-/// and owner of everything configured on it. Created and destroyed through its slot. Used from
-/// the interpreter's threads, one call at a time.
+/// and owner of everything configured on it: its receive-counter results, its layers, the objects
+/// of the other subsystems created on it, and its capabilities. Created and destroyed through its
+/// slot. Used from the interpreter's threads, one call at a time.
 class PacketvanePort : public AbstractObject,
                        public Korvanta::RPC::ClientObject<PacketvanePort>,
                        public proxy::Proxiable<PacketvanePort>
@@ -27,14 +32,17 @@ public:
     /// identity "login@host") and keeps the identifier the server returns. Blocks on the server.
     /// Throws the remote and connection errors of the creation; nothing is left behind then.
     explicit PacketvanePort(PacketvaneInterface& slot);
-    /// Releases what Finalize() did not, without destroying the port on the server. Does not
-    /// block; does not throw.
+    /// Releases what Finalize() did not (as Finalize() does), without destroying the port on the
+    /// server. Blocks while children are finalised; does not throw.
     ~PacketvanePort() override;
 
-    /// Registers the port's attributes. Does not block; may throw std::bad_alloc.
+    /// Registers the attributes "Name", "MDL" and "Maximum MDL" (the last two ask the server
+    /// whenever they are read). Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Releases everything configured on the port, then destroys it on the server
-    /// ("Port.Destroy", not waited for; its failures are ignored). Does not throw.
+    /// Releases everything owned, in the reverse of the order held (capabilities first, the result
+    /// snapshot last; each list from its last child to its first), then destroys the port on the
+    /// server ("Port.Destroy", not waited for; its failures are ignored). Blocks while children
+    /// are finalised; does not throw.
     bool Finalize() override;
 
     /// The name of the slot the port is on, such as "trunk-1-4". Does not block; may throw
@@ -42,14 +50,60 @@ public:
     std::string InterfaceNameGet() const;
     /// The slot the port is on. Does not block; does not throw.
     PacketvaneInterface* GetPacketvaneInterface() const;
-    /// The traffic server the port is on. Sends nothing; does not throw.
+    /// The traffic server the port is on (not owned by the caller). Sends nothing; does not throw.
     PacketvaneServer* ServerGet() const;
     /// The slot's speed and switch identifier (see PacketvaneInterface::SpeedGet and SwitchIdGet).
     /// Block on the server; throw its remote and connection errors.
     int64_t InterfaceSpeedGet() const;
     int64_t InterfaceSwitchIdGet() const;
 
+    /// The largest Ethernet frame the port sends, in bytes, header included and CRC excluded
+    /// ("Port.GetMDL", asked on every call; the server's signed answer read as unsigned). Blocks
+    /// on the server; throws its remote and connection errors.
+    uint32_t MDLGet() const;
+    /// The largest MDL the interface allows ("Port.GetMaximumMDL", asked on every call). Blocks
+    /// on the server; throws its remote and connection errors.
+    uint32_t MDLMaximumGet() const;
+    /// Sets the MDL ("Port.SetMDL", the value sent as a signed 32-bit number; neither checked nor
+    /// cached here). Blocks on the server; throws its remote and connection errors (a value above
+    /// the maximum is refused there).
+    void MDLSet(uint32_t mdl);
+
+    /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
+    /// "Port.Stop"). Block on the server; throw its remote and connection errors.
+    void Start();
+    void Stop();
+
+    /// The port's cumulative receive counters, created (and fetched) on the first call and
+    /// returned unchanged by later calls, which send nothing (the port keeps ownership). Blocks
+    /// on the server on the first call; throws the errors of the snapshot's construction, and the
+    /// next call tries again.
+    PacketvanePortResultSnapshot* ResultGet();
+    /// The port's sampled receive counters, likewise. Blocks and throws as ResultGet().
+    PacketvanePortResultHistory* ResultHistoryGet();
+    /// Empties the result history and the result snapshot held locally (creating neither), then
+    /// resets the counters on the server ("Port.ResetCounters"). Blocks on the server; throws its
+    /// remote and connection errors (the local values are already cleared then).
+    void ResultClear();
+
+    /// The port's capabilities: those the server reports ("Port.CapabilitiesGet", when it lists
+    /// the command), completed by built-in defaults chosen by the server's version and series and
+    /// the interface type; built on the first call of any of these three operations, then kept.
+    /// Returns a copy of the list (the port keeps ownership). Blocks on the server while building.
+    /// Throws the errors of the service-information queries and of "Port.CapabilitiesGet",
+    /// std::bad_cast for a version text with two dots whose parts are not all numbers, and the
+    /// interface type's ParseEnumException; a later call tries again unless objects were built.
+    std::vector<Capability*> CapabilityListGet() const;
+    /// The first capability of that name (exact bytes). Blocks and throws as CapabilityListGet(),
+    /// and PrivateExceptions::UnsupportedConfig "Capability <name> is not available!" when the
+    /// port has none of that name.
+    Capability* CapabilityGetByName(const std::string& name) const;
+    /// Whether the port has a capability of that name whose value is true, a positive integer or
+    /// a non-empty text. Blocks and throws as CapabilityListGet() (an unknown name gives false).
+    bool CapabilityIsSupported(const std::string& name) const;
+
 private:
+    PacketvaneInterface& mInterface;
     std::unique_ptr<Impl> mImpl;
 };
 

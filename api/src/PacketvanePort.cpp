@@ -1,16 +1,79 @@
 #include "PacketvanePort.h"
 
+#include <limits>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "Capability.h"
+#include "CapabilityValue.h"
+#include "HeldChild.h"
 #include "HostUtils.h"
+#include "Logger.h"
 #include "PacketvaneInterface.h"
+#include "PacketvanePortResultHistory.h"
+#include "PacketvanePortResultSnapshot.h"
+#include "PacketvaneServer.h"
+#include "PacketvaneServerServiceInfo.h"
 #include "PhysicalInterface.h"
+#include "PortChildren.h"
 #include "PortRequests.h"
 #include "SendRequest.h"
 
 namespace API {
 
+// The children whose classes are not part of this library yet; each Add, Get and Remove
+// operation is offered once its class is.
+class Layer2Configuration;
+class Layer3Configuration;
+class VLANTag;
+class PPPoEClient;
+class HTTPServer;
+class HTTPClient;
+class HTTPMultiClient;
+class HTTPMultiServer;
+class RTPProtocol;
+class RTCPProtocol;
+class TelnetClient;
+class TCPTunnel;
+class Stream;
+class LatencyBasic;
+class LatencyDistribution;
+class OutOfSequence;
+class TriggerBasic;
+class TriggerSizeDistribution;
+class CaptureRawPacket;
+
 namespace Request = Korvanta::Communication::Port;
 
 namespace {
+
+using Korvanta::Communication::CapabilityType;
+
+/// The classes of a port's children.
+struct PortChildKinds {
+    using ResultSnapshot = PacketvanePortResultSnapshot;
+    using ResultHistory = PacketvanePortResultHistory;
+    using Layer2 = Layer2Configuration;
+    using VLANTag = API::VLANTag;
+    using PPPoEClient = API::PPPoEClient;
+    using Layer3 = Layer3Configuration;
+    using HTTPServer = API::HTTPServer;
+    using HTTPClient = API::HTTPClient;
+    using HTTPMultiClient = API::HTTPMultiClient;
+    using HTTPMultiServer = API::HTTPMultiServer;
+    using RTPProtocol = API::RTPProtocol;
+    using RTCPProtocol = API::RTCPProtocol;
+    using TelnetClient = API::TelnetClient;
+    using TCPTunnel = API::TCPTunnel;
+    using Stream = API::Stream;
+    using LatencyBasic = API::LatencyBasic;
+    using LatencyDistribution = API::LatencyDistribution;
+    using OutOfSequence = API::OutOfSequence;
+    using TriggerBasic = API::TriggerBasic;
+    using TriggerSizeDistribution = API::TriggerSizeDistribution;
+    using CaptureRawPacket = API::CaptureRawPacket;
+    using Capability = API::Capability;
+};
 
 /// Creates the port on the server and returns its identifier.
 Korvanta::RPC::RemoteId CreateOnServer(PacketvaneInterface& slot)
@@ -18,63 +81,304 @@ Korvanta::RPC::RemoteId CreateOnServer(PacketvaneInterface& slot)
     return Detail::SendRequest<Request::Create>(slot.getClient(), slot.getRemoteId(), IdentifyUser());
 }
 
+/// One part of a version text: a non-empty decimal number with at most one leading sign, within
+/// the signed 64-bit range. Throws std::bad_cast for anything else.
+int64_t VersionNumber(const std::string& text)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+        ++i;
+    if (i == text.size())
+        throw std::bad_cast();
+    // Accumulate as a negative number, whose range holds every signed 64-bit value.
+    const int64_t lowest = std::numeric_limits<int64_t>::min();
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            throw std::bad_cast();
+        const int digit = text[i] - '0';
+        if (value < (lowest + digit) / 10)
+            throw std::bad_cast();
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == lowest)
+        throw std::bad_cast();
+    return -value;
+}
+
+/// Whether the parsed version is at least major.minor (the patch level does not count).
+bool AtLeast(int64_t major, int64_t minor, int64_t wantedMajor, int64_t wantedMinor)
+{
+    return major > wantedMajor || (major == wantedMajor && minor >= wantedMinor);
+}
+
+template <class T>
+bool HasRecord(const std::vector<Korvanta::Communication::Capability<T>>& records, CapabilityType type)
+{
+    for (const auto& record : records) {
+        if (record.type == type)
+            return true;
+    }
+    return false;
+}
+
+/// Appends the default record unless the list holds one of the same type.
+template <class T>
+void AddDefault(std::vector<Korvanta::Communication::Capability<T>>& records, CapabilityType type, T value,
+                const char* versionAdded)
+{
+    if (!HasRecord(records, type))
+        records.emplace_back(type, value, versionAdded);
+}
+
 } // namespace
 
-/// The port's private state: everything configured on the port, released in reverse order.
+/// The port's private state: the port and its slot, then everything the port owns in the order
+/// it is held (see Detail::PortChildren), released in reverse order.
 class PacketvanePort::Impl
 {
 public:
     Impl(PacketvanePort& owner, PacketvaneInterface& slot) : port(owner), interface(slot) {}
 
+    /// Builds the capability objects unless they exist: the server's records (when it lists
+    /// "Port.CapabilitiesGet"), completed by the defaults for what it did not report.
+    void initializeCapabilities();
+
+    /// Splits "major.minor.patch" (further dots stay in the patch part) and converts the parts in
+    /// order, storing each as soon as it converts. Throws std::logic_error "Unknown version format"
+    /// for a text with fewer than two dots (nothing stored), std::bad_cast for a part that is not
+    /// a number (the parts before it stored).
+    static void parse_version(const std::string& text, int64_t& major, int64_t& minor, int64_t& patch);
+
     PacketvanePort& port;
     PacketvaneInterface& interface;
+    Detail::PortChildren<PortChildKinds> children;
 };
+
+void PacketvanePort::Impl::parse_version(const std::string& text, int64_t& major, int64_t& minor, int64_t& patch)
+{
+    const std::size_t first = text.find('.');
+    if (first == std::string::npos)
+        throw std::logic_error("Unknown version format");
+    const std::size_t second = text.find('.', first + 1);
+    if (second == std::string::npos)
+        throw std::logic_error("Unknown version format");
+    major = VersionNumber(text.substr(0, first));
+    minor = VersionNumber(text.substr(first + 1, second - first - 1));
+    patch = VersionNumber(text.substr(second + 1));
+}
+
+void PacketvanePort::Impl::initializeCapabilities()
+{
+    if (!children.capabilities.Get().empty())
+        return;
+
+    int64_t major = 2;
+    int64_t minor = 0;
+    int64_t patch = 0;
+    PacketvaneServerServiceInfo& info = *port.ServerGet()->ServiceInfoGet();
+    const std::string version = info.VersionGet();
+    try {
+        parse_version(version, major, minor, patch);
+    } catch (const std::logic_error& error) {
+        KORVANTA_LOG(Korvanta::Logging::WARNING)
+            << "PacketvanePort: Unable to parse server version string '" << version << "': " << error.what();
+    }
+
+    Korvanta::Communication::CapabilityList& records = children.capabilityRecords;
+    if (port.getClient().hasCommand<Request::CapabilitiesGet>())
+        records = Detail::SendRequest<Request::CapabilitiesGet>(port.getClient(), port.getRemoteId());
+
+    const std::string series = info.SeriesGet();
+    const bool classicSeries = series == "2100" || series == "2200" || series == "4100";
+
+    long long vlanStacking = 4;
+    if (!AtLeast(major, minor, 2, 3)) {
+        vlanStacking = 1;
+    } else if (classicSeries) {
+        switch (interface.GetPhysicalInterface()->TypeGet()) {
+        case PhysicalInterfaceType::Trunk:
+            vlanStacking = 2;
+            break;
+        case PhysicalInterfaceType::NonTrunk:
+            vlanStacking = 3;
+            break;
+        case PhysicalInterfaceType::NonTrunkUSB:
+            vlanStacking = 0;
+            break;
+        }
+    }
+
+    auto& flags = records.flags;
+    AddDefault(flags, CapabilityType::IPv4, true, "2.0.0");
+    AddDefault(flags, CapabilityType::IPv6, true, "2.0.0");
+    AddDefault(records.numbers, CapabilityType::VlanStacking, vlanStacking, "2.0.0");
+    AddDefault(flags, CapabilityType::TxLatency, true, "2.0.0");
+    AddDefault(flags, CapabilityType::RxLatencyBasic, true, "2.0.0");
+    AddDefault(flags, CapabilityType::RxLatencyDistribution, true, "2.0.0");
+    AddDefault(flags, CapabilityType::RxLatencyDistributionOverTime, AtLeast(major, minor, 2, 20), "2.20.0");
+    AddDefault(flags, CapabilityType::CombineL4ChecksumTxTimestamp, !classicSeries, "2.0.0");
+    AddDefault(flags, CapabilityType::TxOutOfSequence, true, "2.0.0");
+    AddDefault(flags, CapabilityType::RxOutOfSequenceBasic, true, "2.0.0");
+    AddDefault(flags, CapabilityType::PacketDump, AtLeast(major, minor, 2, 9), "2.9.0");
+    AddDefault(flags, CapabilityType::ScenarioStop, true, "2.0.0");
+    AddDefault(flags, CapabilityType::ScenarioLiveResultUpdates, true, "2.0.0");
+    AddDefault(flags, CapabilityType::HttpRequestDuration, true, "2.0.0");
+    AddDefault(flags, CapabilityType::HttpRequestSize, true, "2.0.0");
+    AddDefault(flags, CapabilityType::HttpRequestUri, true, "2.0.0");
+    AddDefault(flags, CapabilityType::TcpL4S, AtLeast(major, minor, 2, 22), "2.22.0");
+
+    for (const auto& record : records.flags)
+        children.capabilities.Add(new Capability(&port, record));
+    for (const auto& record : records.numbers)
+        children.capabilities.Add(new Capability(&port, record));
+    for (const auto& record : records.texts)
+        children.capabilities.Add(new Capability(&port, record));
+}
 
 PacketvanePort::PacketvanePort(PacketvaneInterface& slot)
     : AbstractObject(slot, "PacketvanePort"),
       Korvanta::RPC::ClientObject<PacketvanePort>(slot.getClient(), CreateOnServer(slot)),
+      mInterface(slot),
       mImpl(new Impl(*this, slot))
 {
 }
 
-PacketvanePort::~PacketvanePort() = default;
+PacketvanePort::~PacketvanePort()
+{
+    // Released as in Finalize(): the children find the port without private state meanwhile.
+    std::unique_ptr<Impl> state = std::move(mImpl);
+}
 
 bool PacketvanePort::Initialize()
 {
     RegisterAttribute("Name", &PacketvanePort::InterfaceNameGet);
+    RegisterAttribute("MDL", &PacketvanePort::MDLGet);
+    RegisterAttribute("Maximum MDL", &PacketvanePort::MDLMaximumGet);
     return AbstractObject::Initialize();
 }
 
 bool PacketvanePort::Finalize()
 {
-    mImpl.reset();
+    std::unique_ptr<Impl> state = std::move(mImpl);
+    state.reset();
     getClient().send_no_return<Request::Destroy>(getRemoteId());
     return AbstractObject::Finalize();
 }
 
 std::string PacketvanePort::InterfaceNameGet() const
 {
-    return GetPacketvaneInterface()->NameGet();
+    return mInterface.NameGet();
 }
 
 PacketvaneInterface* PacketvanePort::GetPacketvaneInterface() const
 {
-    return &mImpl->interface;
+    return &mInterface;
 }
 
 PacketvaneServer* PacketvanePort::ServerGet() const
 {
-    return GetPacketvaneInterface()->GetPhysicalInterface()->GetPacketvaneServer();
+    return mInterface.GetPhysicalInterface()->GetPacketvaneServer();
 }
 
 int64_t PacketvanePort::InterfaceSpeedGet() const
 {
-    return GetPacketvaneInterface()->SpeedGet();
+    return mInterface.SpeedGet();
 }
 
 int64_t PacketvanePort::InterfaceSwitchIdGet() const
 {
-    return GetPacketvaneInterface()->SwitchIdGet();
+    return mInterface.SwitchIdGet();
+}
+
+uint32_t PacketvanePort::MDLGet() const
+{
+    return static_cast<uint32_t>(Detail::SendRequest<Request::GetMDL>(getClient(), getRemoteId()));
+}
+
+uint32_t PacketvanePort::MDLMaximumGet() const
+{
+    return static_cast<uint32_t>(Detail::SendRequest<Request::GetMaximumMDL>(getClient(), getRemoteId()));
+}
+
+void PacketvanePort::MDLSet(uint32_t mdl)
+{
+    Detail::SendRequest<Request::SetMDL>(getClient(), getRemoteId(), static_cast<int>(mdl));
+}
+
+void PacketvanePort::Start()
+{
+    Detail::SendRequest<Request::Start>(getClient(), getRemoteId());
+}
+
+void PacketvanePort::Stop()
+{
+    Detail::SendRequest<Request::Stop>(getClient(), getRemoteId());
+}
+
+PacketvanePortResultSnapshot* PacketvanePort::ResultGet()
+{
+    ChildObject<PacketvanePortResultSnapshot>& slot = mImpl->children.resultSnapshot;
+    if (PacketvanePortResultSnapshot* held = Detail::HeldChild(slot))
+        return held;
+    slot = ChildObject<PacketvanePortResultSnapshot>(new PacketvanePortResultSnapshot(*this));
+    return slot.Get();
+}
+
+PacketvanePortResultHistory* PacketvanePort::ResultHistoryGet()
+{
+    ChildObject<PacketvanePortResultHistory>& slot = mImpl->children.resultHistory;
+    if (PacketvanePortResultHistory* held = Detail::HeldChild(slot))
+        return held;
+    slot = ChildObject<PacketvanePortResultHistory>(new PacketvanePortResultHistory(*this));
+    return slot.Get();
+}
+
+void PacketvanePort::ResultClear()
+{
+    if (PacketvanePortResultHistory* history = Detail::HeldChild(mImpl->children.resultHistory))
+        history->Clear();
+    if (PacketvanePortResultSnapshot* snapshot = Detail::HeldChild(mImpl->children.resultSnapshot))
+        snapshot->Clear();
+    Detail::SendRequest<Request::ResetCounters>(getClient(), getRemoteId());
+}
+
+std::vector<Capability*> PacketvanePort::CapabilityListGet() const
+{
+    mImpl->initializeCapabilities();
+    return mImpl->children.capabilities.Get();
+}
+
+Capability* PacketvanePort::CapabilityGetByName(const std::string& name) const
+{
+    for (Capability* capability : CapabilityListGet()) {
+        if (capability->NameGet() == name)
+            return capability;
+    }
+    throw PrivateExceptions::UnsupportedConfig("Capability " + name + " is not available!");
+}
+
+bool PacketvanePort::CapabilityIsSupported(const std::string& name) const
+{
+    Capability* capability = nullptr;
+    try {
+        capability = CapabilityGetByName(name);
+    } catch (const PrivateExceptions::UnsupportedConfig&) {
+        return false;
+    }
+    const CapabilityValue& value = capability->ValueGet();
+    switch (value.TypeGet()) {
+    case CapabilityValue::BOOLEAN:
+        return value.BooleanGet();
+    case CapabilityValue::INTEGER:
+        return value.IntegerGet() > 0;
+    case CapabilityValue::STRING:
+        return !value.StringGet().empty();
+    }
+    return false;
 }
 
 } // namespace API

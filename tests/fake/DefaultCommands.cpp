@@ -34,6 +34,24 @@ const std::vector<CommandRow>& DefaultCommands()
         {"Interface.GetSwitchId", Behaviour::Constant, "I64[1]"},
         {"Port.Create", Behaviour::ByName, ""},
         {"Port.Destroy", Behaviour::ByName, ""},
+        // A port with the server's default MDL, cumulative counters of 10 unicast and 2
+        // broadcast frames, an empty sample buffer of 10 one-second samples, and no
+        // capabilities of its own.
+        {"Port.GetMDL", Behaviour::Constant, "I32[1514]"},
+        {"Port.GetMaximumMDL", Behaviour::Constant, "I32[9000]"},
+        {"Port.SetMDL", Behaviour::ByName, ""},
+        {"Port.Start", Behaviour::Constant, "L[]"},
+        {"Port.Stop", Behaviour::Constant, "L[]"},
+        {"Port.ResetCounters", Behaviour::Constant, "L[]"},
+        {"Port.GetCounters", Behaviour::Constant,
+         "L[I64[1700000000000000000],L[L[I32[100,110,120,170],I64[10,1000,1700000000000000000,1000000000]],"
+         "L[I32[100,110,120,170],I64[2,128,1700000000000000000,1000000000]]]]"},
+        {"Port.GetHistoryCounters", Behaviour::Constant, "L[I64[1700000000000000000],L[],L[]]"},
+        {"Port.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
+        {"Port.SetIntervalDuration", Behaviour::Constant, "L[]"},
+        {"Port.GetIntervalCount", Behaviour::Constant, "I64[10]"},
+        {"Port.SetIntervalCount", Behaviour::Constant, "L[]"},
+        {"Port.CapabilitiesGet", Behaviour::Constant, "L[L[],L[],L[]]"},
         {"Schedule.SetInitialTimeToWait", Behaviour::ByName, ""},
         {"Schedule.Prepare", Behaviour::Constant, "L[]"},
         {"Schedule.Start", Behaviour::Constant, "L[]"},

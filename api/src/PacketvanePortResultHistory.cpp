@@ -1,0 +1,230 @@
+#include "PacketvanePortResultHistory.h"
+
+#include <typeinfo>
+
+#include "Duration.h"
+#include "Exception.h"
+#include "Logger.h"
+#include "PacketvanePort.h"
+#include "PortRequests.h"
+#include "RefreshFunctions.h"
+#include "ResultSampleList.h"
+#include "SendRequest.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Port;
+
+namespace {
+
+using SampleList = ResultSampleList<PacketvanePortResultData>;
+
+/// Merges one received sample into the list. The list only grows at its end: a sample of a time
+/// already held updates that sample in place, a newer one is appended, an older one is dropped
+/// with a warning.
+void Insert(SampleList& list, std::unique_ptr<PacketvanePortResultData> sample)
+{
+    const int64_t time = sample->TimestampGet();
+    PacketvanePortResultData& received = *sample;
+    if (list.LengthGet() == 0 || list.LatestGet()->TimestampGet() <= time) {
+        list.Merge(time, [&received](PacketvanePortResultData& held) { held.UpdateCounters(received); },
+                   [&sample] { return sample.release(); });
+        return;
+    }
+
+    // Older than the newest held sample: look for a held one of the same time.
+    const std::vector<PacketvanePortResultData*> held = list.Get();
+    PacketvanePortResultData* newer = nullptr;
+    for (auto position = held.rbegin(); position != held.rend(); ++position) {
+        const int64_t heldTime = (*position)->TimestampGet();
+        if (heldTime == time) {
+            (*position)->UpdateCounters(received);
+            return;
+        }
+        if (heldTime < time) {
+            KORVANTA_LOG(Korvanta::Logging::WARNING)
+                << "PacketvanePort History: Cannot insert received snapshot @ " << time
+                << "[ns] before stored snapshot @ " << newer->TimestampGet() << "[ns]";
+            return;
+        }
+        newer = *position;
+    }
+    KORVANTA_LOG(Korvanta::Logging::WARNING)
+        << "PacketvanePort History: Cannot insert received snapshot @ " << time
+        << "[ns] before first stored snapshot @ " << held.front()->TimestampGet() << "[ns]";
+}
+
+/// The same as the position lookups of the list, refused without a value.
+template <class Lookup>
+PacketvanePortResultData* Find(Lookup lookup)
+{
+    try {
+        return lookup();
+    } catch (const PrivateExceptions::OutOfRange&) {
+        throw PrivateExceptions::OutOfRange();
+    }
+}
+
+} // namespace
+
+class PacketvanePortResultHistory::Impl
+{
+public:
+    Impl(PacketvanePort& owner, PacketvanePortResultHistory& self) : port(owner), history(self) {}
+
+    /// Takes one reply (see AcceptResult()).
+    void accept(const Request::History& reply)
+    {
+        refreshTimestamp = reply.timestamp;
+        take(reply.intervalSamples, ResultDataType::Interval, interval);
+        take(reply.cumulativeSamples, ResultDataType::Cumulative, cumulative);
+    }
+
+    void take(const std::vector<Request::Snapshot>& samples, ResultDataType type, SampleList& list)
+    {
+        for (const Request::Snapshot& counters : samples)
+            Insert(list, std::make_unique<PacketvanePortResultData>(history, counters, type));
+    }
+
+    /// Drops every sample, interval ones first.
+    void clear() noexcept
+    {
+        interval.Clear();
+        cumulative.Clear();
+    }
+
+    long long refreshTimestamp = 0;
+    PacketvanePort& port;
+    PacketvanePortResultHistory& history;
+    SampleList cumulative;
+    SampleList interval;
+};
+
+PacketvanePortResultHistory::PacketvanePortResultHistory(PacketvanePort& port)
+    : AbstractRefreshableResult(port, "PacketvanePortResultHistory")
+{
+    Detail::RegisterRefreshFunction(typeid(PacketvanePortResultHistory), &RefreshObjects);
+    mImpl.reset(new Impl(port, *this));
+    RefreshImpl();
+}
+
+PacketvanePortResultHistory::~PacketvanePortResultHistory() = default;
+
+bool PacketvanePortResultHistory::Initialize()
+{
+    PacketvanePortResultHistory& self = *this;
+    RegisterAttribute("Refresh.Timestamp", [&self] { return Duration(self.RefreshTimestampGet()); });
+    RegisterAttribute("Sampling.IntervalDuration", [&self] { return Duration(self.SamplingIntervalDurationGet()); });
+    RegisterAttribute("Sampling.BufferLength", [&self] { return self.SamplingBufferLengthGet(); });
+    return AbstractObject::Initialize();
+}
+
+bool PacketvanePortResultHistory::Finalize()
+{
+    mImpl.reset();
+    return AbstractObject::Finalize();
+}
+
+void PacketvanePortResultHistory::RefreshImpl()
+{
+    PacketvanePort& port = mImpl->port;
+    AcceptResult(Detail::SendRequest<Request::GetHistoryCounters>(port.getClient(), port.getRemoteId()));
+}
+
+int64_t PacketvanePortResultHistory::SamplingIntervalDurationGet()
+{
+    PacketvanePort& port = mImpl->port;
+    return Detail::SendRequest<Request::GetIntervalDuration>(port.getClient(), port.getRemoteId());
+}
+
+void PacketvanePortResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
+{
+    PacketvanePort& port = mImpl->port;
+    Detail::SendRequest<Request::SetIntervalDuration>(port.getClient(), port.getRemoteId(),
+                                                      static_cast<long long>(nanoseconds));
+    mImpl->clear();
+}
+
+int64_t PacketvanePortResultHistory::SamplingBufferLengthGet()
+{
+    PacketvanePort& port = mImpl->port;
+    return Detail::SendRequest<Request::GetIntervalCount>(port.getClient(), port.getRemoteId());
+}
+
+void PacketvanePortResultHistory::SamplingBufferLengthSet(int64_t length)
+{
+    PacketvanePort& port = mImpl->port;
+    Detail::SendRequest<Request::SetIntervalCount>(port.getClient(), port.getRemoteId(), static_cast<long long>(length));
+}
+
+std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::CumulativeGet()
+{
+    return mImpl->cumulative.Get();
+}
+
+std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::IntervalGet()
+{
+    return mImpl->interval.Get();
+}
+
+PacketvanePortResultData* PacketvanePortResultHistory::CumulativeGetByIndex(std::size_t index)
+{
+    return Find([this, index] { return mImpl->cumulative.GetByIndex(index); });
+}
+
+PacketvanePortResultData* PacketvanePortResultHistory::IntervalGetByIndex(std::size_t index)
+{
+    return Find([this, index] { return mImpl->interval.GetByIndex(index); });
+}
+
+PacketvanePortResultData* PacketvanePortResultHistory::CumulativeGetByTime(int64_t timestamp)
+{
+    return Find([this, timestamp] { return mImpl->cumulative.GetByTime(timestamp); });
+}
+
+PacketvanePortResultData* PacketvanePortResultHistory::IntervalGetByTime(int64_t timestamp)
+{
+    return Find([this, timestamp] { return mImpl->interval.GetByTime(timestamp); });
+}
+
+PacketvanePortResultData* PacketvanePortResultHistory::CumulativeLatestGet()
+{
+    return mImpl->cumulative.LatestGet();
+}
+
+PacketvanePortResultData* PacketvanePortResultHistory::IntervalLatestGet()
+{
+    return mImpl->interval.LatestClosedGet();
+}
+
+std::size_t PacketvanePortResultHistory::CumulativeLengthGet()
+{
+    return mImpl->cumulative.LengthGet();
+}
+
+std::size_t PacketvanePortResultHistory::IntervalLengthGet()
+{
+    return mImpl->interval.LengthGet();
+}
+
+int64_t PacketvanePortResultHistory::RefreshTimestampGet()
+{
+    return mImpl->refreshTimestamp;
+}
+
+void PacketvanePortResultHistory::Clear()
+{
+    mImpl->clear();
+}
+
+void PacketvanePortResultHistory::AppendToBatch(Batch& batch)
+{
+    batch.Emplace(mImpl->port.getRemoteId());
+}
+
+void PacketvanePortResultHistory::AcceptResult(const Korvanta::Communication::Port::History& history)
+{
+    mImpl->accept(history);
+}
+
+} // namespace API

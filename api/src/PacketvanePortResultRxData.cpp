@@ -1,0 +1,250 @@
+#include "PacketvanePortResultRxData.h"
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+
+#include "DataSize.h"
+#include "Duration.h"
+#include "Exception.h"
+#include "Logger.h"
+#include "PacketvanePortResultData.h"
+#include "PacketvanePortResultSnapshot.h"
+
+namespace API {
+
+namespace {
+
+using Korvanta::Communication::Trigger::CounterId;
+using CounterMap = PacketvanePortResultRxData::CounterMap;
+
+/// The value of the first entry of the identifier, or null when the map lacks it.
+const long long* FindCounter(const CounterMap& counters, CounterId id) noexcept
+{
+    const auto position = counters.find(id);
+    return position == counters.end() ? nullptr : &*position;
+}
+
+/// Sums wrap around instead of overflowing: a server's garbage must not stop the library.
+long long WrappingSum(long long a, long long b) noexcept
+{
+    return static_cast<long long>(static_cast<unsigned long long>(a) + static_cast<unsigned long long>(b));
+}
+
+void Warn(const char* text)
+{
+    KORVANTA_LOG(Korvanta::Logging::WARNING) << text;
+}
+
+/// The all-frames value of one counter, written into `all` (or nothing, see MergeRxAllCounters).
+void SetAllCounter(CounterId id, const CounterMap& unicast, const CounterMap& broadcast,
+                   std::map<CounterId, long long>& all, const std::function<int64_t()>& samplingInterval)
+{
+    const long long* unicastValue = FindCounter(unicast, id);
+    const long long* broadcastValue = FindCounter(broadcast, id);
+    const long long u = unicastValue != nullptr ? *unicastValue : 0;
+    const long long b = broadcastValue != nullptr ? *broadcastValue : 0;
+
+    if (unicastValue == nullptr && broadcastValue == nullptr) {
+        switch (id) {
+        case CounterId::PacketCount:
+        case CounterId::ByteCount:
+        case CounterId::Timestamp:
+            Warn("An old server version is detected! Please update your server!");
+            all[id] = 0;
+            break;
+        case CounterId::IntervalDuration:
+            all[id] = samplingInterval();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+
+    switch (id) {
+    case CounterId::PacketCount:
+    case CounterId::ByteCount:
+        all[id] = WrappingSum(u, b);
+        break;
+    case CounterId::TimestampFirst:
+    case CounterId::FramesizeMinimum:
+        all[id] = unicastValue == nullptr ? b : broadcastValue == nullptr ? u : std::min(u, b);
+        break;
+    case CounterId::TimestampLast:
+    case CounterId::FramesizeMaximum:
+        all[id] = unicastValue == nullptr ? b : broadcastValue == nullptr ? u : std::max(u, b);
+        break;
+    case CounterId::Timestamp:
+        if (u == 0 || b == 0)
+            Warn("An old server version is detected!  Please update your server!");
+        if (u == b || (u != 0 && b == 0)) {
+            all[id] = u;
+        } else if (u == 0) {
+            all[id] = b;
+        } else {
+            Warn("Invalid unicast/broadcast timestamp received, selecting unicast timestamp. Please update your "
+                 "server!");
+            all[id] = u;
+        }
+        break;
+    case CounterId::IntervalDuration:
+        if (u != 0 && (u == b || b == 0)) {
+            all[id] = u;
+        } else if (u == 0 && b != 0) {
+            all[id] = b;
+        } else {
+            Warn("Invalid unicast/broadcast interval duration received, selecting unicast interval duration. "
+                 "Please update your server!");
+            all[id] = u;
+        }
+        break;
+    }
+}
+
+} // namespace
+
+class PacketvanePortResultRxData::Impl
+{
+public:
+    Impl(CounterType counterType, CounterMap values) : type(counterType), counters(std::move(values)) {}
+
+    CounterType type;
+    CounterMap counters;
+};
+
+PacketvanePortResultRxData::PacketvanePortResultRxData(PacketvanePortResultSnapshot& parent, CounterType type,
+                                                       CounterMap counters)
+    : AbstractObject(parent, "PacketvanePortResultRxData"), mImpl(new Impl(type, std::move(counters)))
+{
+}
+
+PacketvanePortResultRxData::PacketvanePortResultRxData(PacketvanePortResultData& parent, CounterType type,
+                                                       CounterMap counters)
+    : AbstractObject(parent, "PacketvanePortResultRxData"), mImpl(new Impl(type, std::move(counters)))
+{
+}
+
+PacketvanePortResultRxData::~PacketvanePortResultRxData() = default;
+
+bool PacketvanePortResultRxData::Initialize()
+{
+    const PacketvanePortResultRxData& self = *this;
+    RegisterAttribute("Counter.Type", [&self] { return ConvertCounterType(self.mImpl->type); });
+    RegisterAttribute("PacketCount", &PacketvanePortResultRxData::PacketCountGet);
+    RegisterAttribute("ByteCount", [&self] { return DataSize(self.ByteCountGet()); });
+    RegisterAttribute("ByteCount.WithCRC", [&self] { return DataSize(self.ByteCountWithCRCGet()); });
+    RegisterAttribute("Timestamp", [&self] { return Duration(self.TimestampGet()); });
+    RegisterAttribute("Timestamp.First", [&self] { return Duration(self.TimestampFirstGet()); });
+    RegisterAttribute("Timestamp.Last", [&self] { return Duration(self.TimestampLastGet()); });
+    RegisterAttribute("Framesize.Minimum", [&self] { return DataSize(self.FramesizeMinimumGet()); });
+    RegisterAttribute("Framesize.Maximum", [&self] { return DataSize(self.FramesizeMaximumGet()); });
+    RegisterAttribute("Interval.Duration", [&self] { return Duration(self.IntervalDurationGet()); });
+    return AbstractObject::Initialize();
+}
+
+bool PacketvanePortResultRxData::Finalize()
+{
+    mImpl.reset();
+    return AbstractObject::Finalize();
+}
+
+void PacketvanePortResultRxData::SetResults(const CounterMap& counters)
+{
+    mImpl->counters = counters;
+}
+
+int64_t PacketvanePortResultRxData::CounterGet(CounterId id) const
+{
+    const long long* value = FindCounter(mImpl->counters, id);
+    if (value == nullptr)
+        throw PrivateExceptions::CounterUnavailable(id);
+    return *value;
+}
+
+int64_t PacketvanePortResultRxData::PacketCountGet() const
+{
+    return CounterGet(CounterId::PacketCount);
+}
+
+int64_t PacketvanePortResultRxData::ByteCountGet() const
+{
+    return CounterGet(CounterId::ByteCount);
+}
+
+int64_t PacketvanePortResultRxData::ByteCountWithCRCGet() const
+{
+    const int64_t bytes = ByteCountGet();
+    const int64_t frames = PacketCountGet();
+    return WrappingSum(bytes, static_cast<long long>(static_cast<unsigned long long>(frames) * 4u));
+}
+
+int64_t PacketvanePortResultRxData::TimestampGet() const
+{
+    return CounterGet(CounterId::Timestamp);
+}
+
+int64_t PacketvanePortResultRxData::TimestampFirstGet() const
+{
+    return CounterGet(CounterId::TimestampFirst);
+}
+
+int64_t PacketvanePortResultRxData::TimestampLastGet() const
+{
+    return CounterGet(CounterId::TimestampLast);
+}
+
+int PacketvanePortResultRxData::FramesizeMinimumGet() const
+{
+    return static_cast<int>(static_cast<int32_t>(CounterGet(CounterId::FramesizeMinimum)));
+}
+
+int PacketvanePortResultRxData::FramesizeMaximumGet() const
+{
+    return static_cast<int>(static_cast<int32_t>(CounterGet(CounterId::FramesizeMaximum)));
+}
+
+int64_t PacketvanePortResultRxData::IntervalDurationGet() const
+{
+    return CounterGet(CounterId::IntervalDuration);
+}
+
+std::string ConvertCounterType(PacketvanePortResultRxData::CounterType type)
+{
+    switch (type) {
+    case PacketvanePortResultRxData::RxBroadcast:
+        return "RxBroadcast";
+    case PacketvanePortResultRxData::RxUnicast:
+        return "RxUnicast";
+    case PacketvanePortResultRxData::RxAll:
+        return "RxAll";
+    }
+    return "UNKNOWN";
+}
+
+std::ostream& operator<<(std::ostream& out, PacketvanePortResultRxData::CounterType type)
+{
+    return out << ConvertCounterType(type);
+}
+
+namespace Detail {
+
+PacketvanePortResultRxData::CounterMap MergeRxAllCounters(const PacketvanePortResultRxData::CounterMap& unicast,
+                                                          const PacketvanePortResultRxData::CounterMap& broadcast,
+                                                          const std::function<int64_t()>& samplingInterval)
+{
+    // The order fixes the order of the warnings; the interval source is asked last.
+    static const CounterId kOrder[] = {
+        CounterId::Timestamp,        CounterId::ByteCount,        CounterId::PacketCount,
+        CounterId::FramesizeMaximum, CounterId::FramesizeMinimum, CounterId::TimestampLast,
+        CounterId::TimestampFirst,   CounterId::IntervalDuration,
+    };
+    std::map<CounterId, long long> all;
+    for (CounterId id : kOrder)
+        SetAllCounter(id, unicast, broadcast, all, samplingInterval);
+    return CounterMap(all);
+}
+
+} // namespace Detail
+
+} // namespace API
