@@ -11,8 +11,12 @@
 
 namespace API {
 
+class AbstractRefreshableResult;
 class Packetvane;
+class PacketvanePort;
 class PacketvaneServer;
+class Schedule;
+class ScheduleGroup;
 template <class T>
 class ChildObject;
 
@@ -29,7 +33,8 @@ std::shared_ptr<ChildObject<Packetvane>>& GetPVPtr();
 
 } // namespace Detail
 
-/// The root of the object tree, one per process: connects traffic servers and owns them.
+/// The root of the object tree, one per process: connects traffic servers and owns them, owns the
+/// schedule groups, and hands lists of objects of several servers to each owning server.
 /// Used from the interpreter's threads, one call at a time.
 class Packetvane : public AbstractObject, public proxy::Proxiable<Packetvane>
 {
@@ -52,8 +57,8 @@ public:
     /// Registers nothing; returns true. Does not block; does not throw.
     bool Initialize() override;
 
-    /// Drops the servers, last added first, then the private state. Blocks while the servers are
-    /// finalised; does not throw.
+    /// Drops the servers, last added first, then the schedule groups, last created first. Blocks
+    /// while the servers are finalised; does not throw.
     bool Finalize() override;
 
     /// "2.24.0". Does not block; may throw std::bad_alloc.
@@ -81,6 +86,46 @@ public:
 
     /// The number of servers. Does not block; does not throw.
     std::size_t ServerCount() const;
+
+    // Operations on objects of several servers. Each one groups the objects by owning server
+    // (the servers in an order of their own, each server's objects in the order given), hands
+    // every group to its server and ends at the first error: the servers before have acted,
+    // those after are not asked.
+
+    /// One PacketvaneServer::PortsStart (PortsStop) per server with that server's ports; a port
+    /// listed twice is sent twice; nothing is sent for an empty list. Blocks on the servers;
+    /// throws the first server's remote or connection error.
+    void PortsStart(const std::vector<PacketvanePort*>& ports);
+    void PortsStop(const std::vector<PacketvanePort*>& ports);
+    /// PacketvaneServer::PortsStartAll() (PortsStopAll()) of every server in the order added.
+    /// Blocks on the servers; throws as PortsStart.
+    void PortsStartAll();
+    void PortsStopAll();
+
+    // The bulk start and preparation of wireless endpoints come with the hubs.
+
+    /// PacketvaneServer::SchedulesStart (SchedulesStop) per server with that server's schedules,
+    /// the server being the one of each schedule's schedulable object. Blocks on the servers.
+    /// Throws std::runtime_error "There is no server" for a schedulable object without a traffic
+    /// server (before anything is sent) and the first failure of a schedule.
+    void SchedulesStart(const std::vector<Schedule*>& schedules);
+    void SchedulesStop(const std::vector<Schedule*>& schedules);
+
+    /// A new, empty schedule group, child of the root, which owns it until the root is finalised.
+    /// Does not block; may throw std::bad_alloc.
+    ScheduleGroup* ScheduleGroupCreate();
+    /// The schedule groups in creation order (the root keeps ownership). Does not block; may
+    /// throw std::bad_alloc.
+    std::vector<ScheduleGroup*> ScheduleGroupGet();
+
+    /// Refreshes the results in batches: every result goes to the traffic server found among its
+    /// first ten ancestors (a result without one, or a null entry, is skipped); each server gets
+    /// one batch per result type (or, lacking the batch command, one request per result), all
+    /// sent before any reply is awaited; the replies are then applied, the last sent first.
+    /// Blocks on the servers. Throws PrivateExceptions::NotImplemented for a result type that
+    /// cannot be refreshed in bulk (before that server's requests are sent), and the first
+    /// remote or connection error; replies not yet applied are dropped then.
+    void ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results);
 
 private:
     class Impl;

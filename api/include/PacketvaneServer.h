@@ -121,6 +121,11 @@ public:
     void SchedulesStart(const std::vector<Schedule*>& schedules);
     void SchedulesStop(const std::vector<Schedule*>& schedules);
 
+    /// The root's Packetvane::ResultsRefresh with every result object below the server (in
+    /// depth-first order, results inside results not included). Blocks on the server; throws as
+    /// that does.
+    void ResultsRefreshAll();
+
     /// The physical interfaces in discovery order. Does not block; may throw std::bad_alloc.
     std::vector<PhysicalInterface*> PhysicalInterfacesGet();
     /// Those whose type is `type`, in discovery order. Does not block; throws the type's

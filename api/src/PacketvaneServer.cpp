@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "AbstractRefreshableResult.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "Packetvane.h"
@@ -219,6 +220,11 @@ void PacketvaneServer::SchedulesStop(const std::vector<Schedule*>& schedules)
 {
     for (Schedule* schedule : schedules)
         schedule->Stop();
+}
+
+void PacketvaneServer::ResultsRefreshAll()
+{
+    static_cast<Packetvane*>(ParentGet())->ResultsRefresh(GetChildrenByType<AbstractRefreshableResult>());
 }
 
 std::vector<PhysicalInterface*> PacketvaneServer::PhysicalInterfacesGet()

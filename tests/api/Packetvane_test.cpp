@@ -2,12 +2,17 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <typeinfo>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +22,16 @@
 #include "FakeServer.h"
 #include "Logger.h"
 #include "LoopbackSockets.h"
+#include "PacketvaneInterface.h"
+#include "PacketvanePort.h"
 #include "PacketvaneServer.h"
 #include "RPCException.h"
+#include "RefreshTestResults.h"
+#include "SchedulableObject.h"
+#include "ScheduleGroup.h"
+#include "ScheduleHelper.h"
 #include "TrafficServerSetup.h"
+#include "TreeNode.h"
 #include "UnknownCommand.h"
 
 namespace {
@@ -285,6 +297,316 @@ TEST(PacketvaneTimeoutTest, NanosecondsBecomeWholeSecondsWithoutWrapping)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.seconds, API::Detail::ConnectTimeoutSeconds(c.nanoseconds)) << c.nanoseconds;
+}
+
+// Operations of the root on objects of several servers.
+
+using pvtest::GaugeResult;
+using pvtest::MeterResult;
+using API::Schedule;
+
+/// A schedule with an identifier chosen by the test.
+class Step : public API::ScheduleHelper<Step> {
+public:
+    Step(API::SchedulableObject& owner, long long id) : ScheduleHelper(owner, Korvanta::RPC::RemoteId(id), "Step") {}
+};
+
+/// A schedulable object whose next schedule gets `nextId`.
+class Planner : public API::SchedulableObject, public Korvanta::RPC::ClientObject<Planner> {
+public:
+    Planner(API::AbstractObject& parent, Korvanta::RPC::Client& client)
+        : SchedulableObject(parent, "Planner"), ClientObject<Planner>(client, Korvanta::RPC::RemoteId(1))
+    {
+    }
+    Schedule* createSchedule(const std::type_info& type) override
+    {
+        if (type != typeid(Step))
+            throw std::runtime_error("Invalid schedule type");
+        return addSchedule(new Step(*this, nextId));
+    }
+    API::Schedule* add(long long id)
+    {
+        nextId = id;
+        return createSchedule(typeid(Step));
+    }
+
+    long long nextId = 0;
+};
+
+/// Objects owned by a test, deleted from the last made to the first (children before parents).
+template <class T>
+struct LastFirst : std::vector<std::unique_ptr<T>> {
+    ~LastFirst()
+    {
+        while (!this->empty())
+            this->pop_back();
+    }
+};
+
+/// A fake traffic server with one slot, which also answers the test results' requests (in batches
+/// when asked), connected to the process's root.
+class BulkServer {
+public:
+    explicit BulkServer(bool withBatches = true)
+    {
+        fake.advertise({"Meter.GetResult", "Gauge.GetReading"});
+        if (withBatches)
+            fake.advertise({"Meter.GetResult/Batch", "Gauge.GetReading/Batch"});
+        fake.reply("Server.GetInterfaces", pvtest::InterfacesText({{"nontrunk", {31}, "00:00:00:00:00:03"}}));
+        server = Packetvane::InstanceGet()->ServerAdd(fake.address(), fake.port());
+        slot = server->InterfaceGetByName("nontrunk-1");
+        seen_ = fake.log().size();
+    }
+    ~BulkServer() { Packetvane::InstanceGet()->ServerRemove(*server); }
+
+    BulkServer(const BulkServer&) = delete;
+    BulkServer& operator=(const BulkServer&) = delete;
+
+    /// The arguments of the requests since the last call, by command, each command's in the order
+    /// sent. Every request sent before is in the log by then: an echo is awaited first.
+    std::map<std::string, std::vector<std::string>> newRequests()
+    {
+        server->getClient().send<Korvanta::Communication::Echo>(std::string("sync"));
+        std::map<std::string, std::vector<std::string>> requests;
+        for (const FakeServer::LogEntry& entry : fake.log(seen_)) {
+            ++seen_;
+            if (entry.command != "Echo")
+                requests[entry.command].push_back(entry.arguments);
+        }
+        return requests;
+    }
+
+    MeterResult* meter(API::AbstractObject& under, long long id)
+    {
+        results_.push_back(std::make_unique<MeterResult>(under, server->getClient(), id));
+        return static_cast<MeterResult*>(results_.back().get());
+    }
+    GaugeResult* gauge(API::AbstractObject& under, long long id, int scale)
+    {
+        results_.push_back(std::make_unique<GaugeResult>(under, server->getClient(), id, scale));
+        return static_cast<GaugeResult*>(results_.back().get());
+    }
+
+    FakeServer fake;
+    PacketvaneServer* server = nullptr;
+    API::PacketvaneInterface* slot = nullptr;
+
+private:
+    std::size_t seen_ = 0;
+    /// Results made by the test, dropped before the server goes.
+    LastFirst<API::AbstractRefreshableResult> results_;
+};
+
+using Requests = std::map<std::string, std::vector<std::string>>;
+
+std::string Ids(const std::vector<API::PacketvanePort*>& ports)
+{
+    std::string text;
+    for (const API::PacketvanePort* port : ports)
+        text += (text.empty() ? "" : ",") + port->getRemoteId().toString();
+    return "L[I64[" + text + "]]";
+}
+
+class RootBulkTest : public ::testing::Test {
+protected:
+    /// The server the root asks first (the servers are ordered by their objects), and the other.
+    BulkServer& earlier() { return std::less<PacketvaneServer*>()(a.server, b.server) ? a : b; }
+    BulkServer& later() { return &earlier() == &a ? b : a; }
+
+    Packetvane* root = Packetvane::InstanceGet();
+    BulkServer a;
+    BulkServer b{false};
+};
+
+TEST_F(RootBulkTest, PortsGoToTheirOwnServerInOneRequest)
+{
+    API::PacketvanePort* a1 = a.server->PortCreate(*a.slot);
+    API::PacketvanePort* a2 = a.server->PortCreate(*a.slot);
+    API::PacketvanePort* b1 = b.server->PortCreate(*b.slot);
+    API::PacketvanePort* b2 = b.server->PortCreate(*b.slot);
+    a.newRequests();
+    b.newRequests();
+
+    using Ports = std::vector<API::PacketvanePort*>;
+    const struct {
+        const char* command;
+        std::function<void(const Ports&)> operation;
+    } operations[] = {
+        {"Server.StartPorts", [this](const Ports& ports) { root->PortsStart(ports); }},
+        {"Server.StopPorts", [this](const Ports& ports) { root->PortsStop(ports); }},
+    };
+    for (const auto& op : operations) {
+        op.operation({b2, a1, b1, a2, a1});
+        EXPECT_EQ((Requests{{op.command, {Ids({a1, a2, a1})}}}), a.newRequests()) << op.command;
+        EXPECT_EQ((Requests{{op.command, {Ids({b2, b1})}}}), b.newRequests()) << op.command;
+        op.operation({});
+        EXPECT_TRUE(a.newRequests().empty() && b.newRequests().empty()) << op.command;
+    }
+
+    root->PortsStartAll();
+    root->PortsStopAll();
+    for (auto* server : {&a, &b}) {
+        const std::vector<API::PacketvanePort*> ports = server->server->PortGet();
+        EXPECT_EQ((Requests{{"Server.StartPorts", {Ids(ports)}}, {"Server.StopPorts", {Ids(ports)}}}),
+                  server->newRequests());
+    }
+}
+
+TEST_F(RootBulkTest, SchedulesGoToTheirOwnServerOneByOne)
+{
+    API::ChildObject<Planner> onA(new Planner(*a.slot, a.server->getClient()));
+    API::ChildObject<Planner> onB(new Planner(*b.slot, b.server->getClient()));
+    Schedule* a1 = onA->add(301);
+    Schedule* a2 = onA->add(302);
+    Schedule* b1 = onB->add(311);
+
+    root->SchedulesStart({b1, a2, a1});
+    root->SchedulesStop({a1, b1, a2});
+    EXPECT_EQ((Requests{{"Schedule.Start", {"L[I64[302]]", "L[I64[301]]"}}, {"Schedule.Stop", {"L[I64[301]]", "L[I64[302]]"}}}),
+              a.newRequests());
+    EXPECT_EQ((Requests{{"Schedule.Start", {"L[I64[311]]"}}, {"Schedule.Stop", {"L[I64[311]]"}}}), b.newRequests());
+}
+
+TEST_F(RootBulkTest, TheFirstFailingServerEndsTheOperation)
+{
+    API::PacketvanePort* onA = a.server->PortCreate(*a.slot);
+    API::PacketvanePort* onB = b.server->PortCreate(*b.slot);
+    API::ChildObject<Planner> plannerA(new Planner(*a.slot, a.server->getClient()));
+    API::ChildObject<Planner> plannerB(new Planner(*b.slot, b.server->getClient()));
+    Schedule* stepA = plannerA->add(301);
+    Schedule* stepB = plannerB->add(311);
+
+    const struct {
+        const char* command;
+        std::function<void()> operation;
+        bool inListOrder;  // the servers in the order added rather than the root's own order
+    } cases[] = {
+        {"Server.StartPorts", [&] { root->PortsStart({onA, onB}); }, false},
+        {"Server.StopPorts", [&] { root->PortsStop({onB, onA}); }, false},
+        {"Schedule.Start", [&] { root->SchedulesStart({stepA, stepB}); }, false},
+        {"Server.StartPorts", [&] { root->PortsStartAll(); }, true},
+    };
+    for (const auto& c : cases) {
+        a.newRequests();
+        b.newRequests();
+        for (auto* server : {&a, &b})
+            server->fake.fail(c.command, {"ConfigError"}, "not now");
+        EXPECT_THROW(c.operation(), API::ConfigError) << c.command;
+        BulkServer& asked = c.inListOrder ? a : earlier();
+        BulkServer& spared = &asked == &a ? b : a;
+        EXPECT_EQ(1u, asked.newRequests()[c.command].size()) << c.command;
+        EXPECT_TRUE(spared.newRequests().empty()) << c.command;
+        for (auto* server : {&a, &b})
+            server->fake.reset(c.command);
+    }
+}
+
+TEST_F(RootBulkTest, ResultsRefreshSendsOneBatchPerServerAndType)
+{
+    MeterResult* m7 = a.meter(*a.slot, 7);
+    MeterResult* m3 = a.meter(*a.slot, 3);
+    MeterResult* m5 = a.meter(*a.slot, 5);
+    GaugeResult* g4 = a.gauge(*a.slot, 4, 100);
+    GaugeResult* g9 = a.gauge(*a.slot, 9, 1000);
+    MeterResult* m1 = b.meter(*b.slot, 1);
+    MeterResult* m2 = b.meter(*b.slot, 2);
+    GaugeResult* g6 = b.gauge(*b.slot, 6, 10);
+    a.fake.reply("Meter.GetResult/Batch", "I64[10,20,30]");
+    a.fake.reply("Gauge.GetReading/Batch", "S[\"low\",\"high\"]");
+    b.fake.reply("Meter.GetResult", "I64[42]");
+    b.fake.reply("Gauge.GetReading", "S[\"mid\"]");
+
+    root->ResultsRefresh({m7, m2, g4, m3, g6, m5, m1, g9});
+
+    // The server with batch commands gets one batch per type, the other one request per result.
+    EXPECT_EQ((Requests{{"Meter.GetResult/Batch", {"L[I64[7,3,5]]"}},
+                        {"Gauge.GetReading/Batch", {"L[I64[4,9],I32[100,1000]]"}}}),
+              a.newRequests());
+    EXPECT_EQ((Requests{{"Meter.GetResult", {"L[I64[2]]", "L[I64[1]]"}}, {"Gauge.GetReading", {"L[I64[6],I32[10]]"}}}),
+              b.newRequests());
+    EXPECT_EQ((std::vector<long long>{10, 20, 30, 42, 42}),
+              (std::vector<long long>{m7->value, m3->value, m5->value, m1->value, m2->value}));
+    EXPECT_EQ((std::vector<std::string>{"low", "high", "mid"}), (std::vector<std::string>{g4->value, g9->value, g6->value}));
+
+    root->ResultsRefresh({});
+    EXPECT_TRUE(a.newRequests().empty() && b.newRequests().empty());
+}
+
+TEST_F(RootBulkTest, ResultsRefreshSendsEverythingThenAcceptsTheLastSentFirst)
+{
+    BulkServer c;  // both servers take batches
+    for (bool earlierFails : {true, false}) {
+        BulkServer& failing = earlierFails ? (std::less<PacketvaneServer*>()(a.server, c.server) ? a : c)
+                                           : (std::less<PacketvaneServer*>()(a.server, c.server) ? c : a);
+        BulkServer& answering = &failing == &a ? c : a;
+        MeterResult* onFailing = failing.meter(*failing.slot, 1);
+        MeterResult* onAnswering = answering.meter(*answering.slot, 2);
+        failing.fake.fail("Meter.GetResult/Batch", {"ConfigError"}, "counters lost");
+        answering.fake.reply("Meter.GetResult/Batch", "I64[5]");
+
+        EXPECT_THROW(root->ResultsRefresh({onFailing, onAnswering}), API::ConfigError);
+        // Both batches were out before the first reply was taken.
+        EXPECT_EQ((Requests{{"Meter.GetResult/Batch", {"L[I64[1]]"}}}), failing.newRequests());
+        EXPECT_EQ((Requests{{"Meter.GetResult/Batch", {"L[I64[2]]"}}}), answering.newRequests());
+        // The later server's reply is taken first; after an error nothing more is applied.
+        EXPECT_EQ(-1, onFailing->value);
+        EXPECT_EQ(earlierFails ? 5 : -1, onAnswering->value) << "earlier fails: " << earlierFails;
+        failing.fake.reset();
+    }
+}
+
+TEST_F(RootBulkTest, AResultWithoutServerWithinTenAncestorsIsSkipped)
+{
+    // nodes[0] under the server, each further node under the one before.
+    LastFirst<pvtest::TreeNode> nodes;
+    API::AbstractObject* parent = a.server;
+    for (int i = 0; i < 10; ++i) {
+        nodes.push_back(std::make_unique<pvtest::TreeNode>(parent, "node"));
+        parent = nodes.back().get();
+    }
+    pvtest::MeasuredObject unowned;
+    Korvanta::RPC::Client& client = a.server->getClient();
+    MeterResult tenthBelow(*nodes[8], client, 1);  // the server is its tenth ancestor
+    MeterResult eleventhBelow(*nodes[9], client, 2);
+    MeterResult noServer(unowned, client, 3);
+    a.fake.reply("Meter.GetResult/Batch", "I64[8]");
+
+    root->ResultsRefresh({&eleventhBelow, nullptr, &noServer, &tenthBelow});
+    EXPECT_EQ((Requests{{"Meter.GetResult/Batch", {"L[I64[1]]"}}}), a.newRequests());
+    EXPECT_EQ((std::vector<long long>{8, -1, -1}),
+              (std::vector<long long>{tenthBelow.value, eleventhBelow.value, noServer.value}));
+}
+
+TEST_F(RootBulkTest, ResultsRefreshAllTakesEveryResultBelowTheServer)
+{
+    pvtest::TreeNode node(a.server, "node");
+    Korvanta::RPC::Client& client = a.server->getClient();
+    MeterResult* m1 = a.meter(*a.slot, 1);
+    GaugeResult g2(node, client, 2, 10);
+    MeterResult m3(node, client, 3);
+    MeterResult inner(m3, client, 4);  // a result inside a result is not taken
+    MeterResult* onB = b.meter(*b.slot, 5);
+    a.fake.reply("Meter.GetResult/Batch", "I64[10,30]");
+    a.fake.reply("Gauge.GetReading/Batch", "S[\"two\"]");
+
+    a.server->ResultsRefreshAll();
+    EXPECT_EQ((Requests{{"Meter.GetResult/Batch", {"L[I64[1,3]]"}}, {"Gauge.GetReading/Batch", {"L[I64[2],I32[10]]"}}}),
+              a.newRequests());
+    EXPECT_TRUE(b.newRequests().empty());
+    EXPECT_EQ((std::vector<long long>{10, 30, -1, -1}), (std::vector<long long>{m1->value, m3.value, inner.value, onB->value}));
+    EXPECT_EQ("two", g2.value);
+}
+
+TEST(RootScheduleGroupTest, GroupsAreChildrenOfTheRootInCreationOrder)
+{
+    Packetvane root;
+    EXPECT_TRUE(root.ScheduleGroupGet().empty());
+    API::ScheduleGroup* first = root.ScheduleGroupCreate();
+    API::ScheduleGroup* second = root.ScheduleGroupCreate();
+    EXPECT_EQ((std::vector<API::ScheduleGroup*>{first, second}), root.ScheduleGroupGet());
+    EXPECT_EQ(&root, second->ParentGet());
+    // Initialised when added.
+    EXPECT_EQ("ScheduleGroup: {\n  Number of members: 0\n  Status: configure\n}\n", first->DescriptionGet());
 }
 
 } // namespace
