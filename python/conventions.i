@@ -27,6 +27,15 @@ typedef ::size_t size_t;
     do { PyErr_Clear(); PyErr_SetString(PyExc_NotImplementedError, (message)); } while (0)
 %}
 
+/* Deciding between the prototypes of an overloaded name, None passes the check of an object
+ * reference as it does that of a pointer: the prototype is chosen, and its conversion then refuses
+ * None with the "invalid null reference" ValueError. */
+%typemap(typecheck, precedence=SWIG_TYPECHECK_POINTER, noblock=1) SWIGTYPE & {
+  void *vptr = 0;
+  int res = SWIG_ConvertPtr($input, &vptr, $descriptor, 0);
+  $1 = SWIG_CheckState(res);
+}
+
 /* The object itself (argument 1 of a method). None, or a handle whose object has been
  * released, names no object: the call is refused with the argument's TypeError and never
  * reaches the library.

@@ -36,3 +36,7 @@ const std::string kModuleVersion = "2.24.0";
 }
 
 %include "values.i"
+%include "root.i"
+%include "server.i"
+%include "schedules.i"
+%include "port.i"

@@ -1,5 +1,7 @@
 """Shared setup of the Python tests: the module _packetvane is imported from the directory on
-PYTHONPATH (build/python); the test hooks module lives in its subdirectory testing/."""
+PYTHONPATH (build/python); the test hooks module lives in its subdirectory testing/. The fake
+traffic server is the program FAKE_SERVER_PATH names, by default the one of the same build tree
+(build/tests/fake_traffic_server), driven through tests/support/fake_server.py."""
 
 import os
 import subprocess
@@ -12,21 +14,80 @@ import _packetvane
 
 TESTING_DIR = os.path.join(os.path.dirname(_packetvane.__file__), "testing")
 sys.path.insert(0, TESTING_DIR)
+SUPPORT_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support")
+sys.path.insert(0, SUPPORT_DIR)
+
+from fake_server import FakeServer  # noqa: E402
+
+FAKE_SERVER_PROGRAM = os.environ.get("FAKE_SERVER_PATH") or os.path.join(
+    os.path.dirname(os.path.dirname(_packetvane.__file__)), "tests", "fake_traffic_server")
+
+
+def loopback_address(host):
+    """A loopback address of this test process's own (127.78.<n>.<host>), for servers that must
+    listen on a fixed port."""
+    return "127.78.%d.%d" % (os.getpid() % 250 + 1, host)
+
+
+def argument_text(name, position, declared):
+    """The text of an argument that does not convert."""
+    return "in method '%s', argument %d of type '%s'" % (name, position, declared)
+
+
+def raises(kind, text, function, *arguments):
+    """Calls the function, which must raise exactly `kind` with exactly `text`; returns the error."""
+    with pytest.raises(kind) as raised:
+        function(*arguments)
+    assert type(raised.value) is kind
+    assert str(raised.value) == text
+    return raised.value
+
+
+class RequestLog:
+    """The requests a fake server logs from the moment this is made, as "command arguments"."""
+
+    def __init__(self, fake):
+        self.fake = fake
+        self.seen = len(fake.log())
+
+    def new(self):
+        """The requests logged since the last call."""
+        entries = self.fake.log(self.seen)
+        self.seen += len(entries)
+        return ["%s %s" % (entry.command, entry.arguments) for entry in entries]
+
+
+def start_fake(address="127.0.0.1", port=0):
+    """A fake traffic server in its own process; close() ends it."""
+    return FakeServer(address=address, port=port, program=FAKE_SERVER_PROGRAM)
+
+
+def start_isolated(code):
+    """Starts `code` in a fresh interpreter that finds both modules and the fake server's driver;
+    returns the running process (text output on pipes). For scripts that end the root, exit
+    with objects left, or block in the module while the test drives the fake server."""
+    environment = dict(os.environ)
+    environment["FAKE_SERVER_PATH"] = FAKE_SERVER_PROGRAM
+    paths = [os.path.dirname(_packetvane.__file__), TESTING_DIR, SUPPORT_DIR, environment.get("PYTHONPATH", "")]
+    environment["PYTHONPATH"] = os.pathsep.join(p for p in paths if p)
+    return subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], env=environment,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def finish(process, timeout=120):
+    """Waits for a process of start_isolated; returns it with `stdout` and `stderr` as texts."""
+    try:
+        process.stdout, process.stderr = process.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.stdout, process.stderr = process.communicate()
+    return process
 
 
 def run_isolated(code):
-    """Runs `code` in a fresh interpreter that finds both modules; returns the finished process.
-    Used for calls that would take the test runner down if the module crashed."""
-    environment = dict(os.environ)
-    paths = [os.path.dirname(_packetvane.__file__), TESTING_DIR, environment.get("PYTHONPATH", "")]
-    environment["PYTHONPATH"] = os.pathsep.join(p for p in paths if p)
-    return subprocess.run(
-        [sys.executable, "-c", textwrap.dedent(code)],
-        env=environment,
-        capture_output=True,
-        text=True,
-        timeout=120,
-    )
+    """Runs `code` as start_isolated does and returns the finished process. Used for calls that
+    would take the test runner down if the module crashed."""
+    return finish(start_isolated(code))
 
 
 @pytest.fixture
@@ -44,3 +105,28 @@ def tree():
     second = root.ChildAdd("second")
     yield root, first, second
     pvtesthooks.TreeDestroy(root)
+
+
+@pytest.fixture(scope="module")
+def fake():
+    """One fake traffic server for the test module."""
+    server = start_fake()
+    yield server
+    server.close()
+
+
+@pytest.fixture(scope="module")
+def server(fake):
+    """The module's fake traffic server, connected as a server of the process's root and removed
+    after the module's tests."""
+    import packetvanell
+
+    connected = packetvanell.PV().ServerAdd(fake.address, fake.port)
+    yield connected
+    packetvanell.PV().ServerRemove(connected)
+
+
+@pytest.fixture
+def requests(fake):
+    """The requests the module's fake server logs during the test."""
+    return RequestLog(fake)

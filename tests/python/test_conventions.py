@@ -198,13 +198,16 @@ def test_none_as_the_object_is_refused_by_every_method(isolated):
         import re
         import _packetvane, packetvanell
         pattern = re.compile(r"in method '(\\w+)', argument 1 of type '[^']+'$")
+        # Functions without an object: the static ones of the root and the output operator,
+        # whose argument 1 is a stream.
+        objectless = ("Packetvane_InstanceGet", "Packetvane_DestroyInstance", "__lshift__")
         methods = [name for name in dir(_packetvane)
-                   if callable(getattr(_packetvane, name)) and "_" in name
+                   if callable(getattr(_packetvane, name)) and "_" in name and name not in objectless
                    and not name.startswith(("new_", "delete_", "SWIG_")) and not name.endswith("_swigregister")]
         refused = 0
         for name in methods:
             function = getattr(_packetvane, name)
-            extras = [[], [0], [0, "x"], [0, 0], [slice(0, 1), []]]
+            extras = [[], [0], [0, "x"], [0, 0], [slice(0, 1), []], ["x"], [None]]
             container = getattr(packetvanell, name.split("_")[0], None)
             if container is not None and hasattr(container, "iterator"):
                 position = container().iterator()  # for the operations that take iterators

@@ -7,10 +7,19 @@
 // conversion rules cover. Built as the module _pvtesthooks, which shares the wrapper type table
 // with _packetvane, so that objects made here can be passed to _packetvane's functions.
 
+#include <arpa/inet.h>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <netinet/in.h>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
+#include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "AbstractObject.h"
@@ -20,7 +29,17 @@
 #include "Duration.h"
 #include "Exception.h"
 #include "InvalidEnumException.h"
+#include "Capability.h"
+#include "Client.h"
+#include "ClientObject.h"
 #include "LeakChecker.h"
+#include "LiveObjects.h"
+#include "Logger.h"
+#include "Pack.h"
+#include "PacketvanePort.h"
+#include "PacketvaneServer.h"
+#include "SchedulableObject.h"
+#include "ScheduleHelper.h"
 #include "TimeUnit.h"
 #include "WrapperTypes.h"
 
@@ -65,6 +84,15 @@ namespace PvTest {
     if (kind == "anonymous")
         throw 42;
     throw std::logic_error("no such kind of error: " + kind);
+}
+
+/// Lets _packetvane follow a library object that a hook hands to a script, as its own wrappers
+/// do: the object may live at the address of one that was destroyed before.
+template <class T>
+T* HandOut(T* object)
+{
+    PythonBinding::FollowResult(object);
+    return object;
 }
 
 // The memory of the test objects is never reused: the module recognises destroyed objects by
@@ -113,11 +141,11 @@ public:
             Throw(mFailure, mFailureInfo);
     }
 
-    Node* ChildAdd(const std::string& name) { return mChildren.Add(new Node(this, name)); }
+    Node* ChildAdd(const std::string& name) { return HandOut(mChildren.Add(new Node(this, name))); }
     void ChildRemove(Node& child) { mChildren.Remove(child); }
-    API::AbstractRefreshableResult* ResultAdd() { return mResults.Add(new Result(*this)); }
+    API::AbstractRefreshableResult* ResultAdd() { return HandOut(mResults.Add(new Result(*this))); }
 
-    API::AbstractObject* AsObject() { return this; }
+    API::AbstractObject* AsObject() { return HandOut(this); }
     std::string NameGet() const { return mName; }
     int RefreshCountGet() const { return mRefreshes; }
 
@@ -140,6 +168,50 @@ private:
     API::ChildObjects<Result> mResults;
 };
 
+/// A schedule of a ScheduleOwner, with the identifier the test gave it.
+class TestSchedule : public API::ScheduleHelper<TestSchedule>
+{
+public:
+    TestSchedule(API::SchedulableObject& owner, long long id)
+        : ScheduleHelper(owner, Korvanta::RPC::RemoteId(id), "TestSchedule")
+    {
+    }
+    PV_TEST_MEMORY_NEVER_REUSED
+};
+
+/// An owner of schedules in place of the HTTP clients and multicast sessions: a child of a traffic
+/// server whose schedules exist on the server with the identifiers the test gives (nothing is
+/// sent to create them; removing one sends "Schedule.Destroy").
+class ScheduleOwner : public API::SchedulableObject, public Korvanta::RPC::ClientObject<ScheduleOwner>
+{
+public:
+    ScheduleOwner(API::PacketvaneServer& server, long long id)
+        : SchedulableObject(server, "ScheduleOwner"),
+          ClientObject<ScheduleOwner>(server.getClient(), Korvanta::RPC::RemoteId(id))
+    {
+    }
+    PV_TEST_MEMORY_NEVER_REUSED
+
+    API::Schedule* createSchedule(const std::type_info& type) override
+    {
+        if (type != typeid(TestSchedule))
+            throw std::runtime_error("Invalid schedule type");
+        return addSchedule(new TestSchedule(*this, mNextId));
+    }
+
+    /// A new schedule with the identifier.
+    API::Schedule* ScheduleAdd(long long id)
+    {
+        mNextId = id;
+        return HandOut(createSchedule(typeid(TestSchedule)));
+    }
+
+    API::SchedulableObject* AsSchedulable() { return this; }
+
+private:
+    long long mNextId = 0;
+};
+
 #undef PV_TEST_MEMORY_NEVER_REUSED
 
 namespace Detail {
@@ -150,12 +222,127 @@ inline API::ChildObjects<Node>& Roots()
     static API::ChildObjects<Node> roots;
     return roots;
 }
+
+inline API::ChildObjects<ScheduleOwner>& ScheduleOwners()
+{
+    API::LeakChecker::Instance();
+    static API::ChildObjects<ScheduleOwner> owners;
+    return owners;
+}
 } // namespace Detail
+
+/// A new owner of schedules under the server, held until ScheduleOwnerDestroy (which must come
+/// before the server goes).
+inline ScheduleOwner* ScheduleOwnerCreate(API::PacketvaneServer& server, long long id)
+{
+    return Detail::ScheduleOwners().Add(new ScheduleOwner(server, id));
+}
+
+/// Removes the owner's schedules (sending "Schedule.Destroy" for each) and deletes it.
+inline void ScheduleOwnerDestroy(ScheduleOwner& owner)
+{
+    Detail::ScheduleOwners().Remove(owner);
+}
+
+namespace Detail {
+
+/// Shuts down, on this process's side, every TCP connection to host:port; returns how many.
+inline int ShutDownConnectionsTo(const std::string& host, int port)
+{
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) != 1)
+        return 0;
+    int count = 0;
+    for (int fd = 0; fd < 4096; ++fd) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof(peer);
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET)
+            continue;
+        if (peer.sin_addr.s_addr == address.s_addr && ntohs(peer.sin_port) == port && shutdown(fd, SHUT_RDWR) == 0)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace Detail
+
+/// While it lives, a traffic server that is being connected to host:port loses its connection
+/// right after it has listed its commands: the connection is shut down on this side as soon as
+/// the server object exists, and the client has seen it closed before the server asks for its
+/// interfaces. Takes over the library's log sink and threshold meanwhile (the sink is removed
+/// and the threshold restored at the end).
+class ConnectionBreaker
+{
+public:
+    ConnectionBreaker(const std::string& host, int port)
+        : mHost(host), mPort(port), mThreshold(Korvanta::Logging::Logger::Instance().getTreshold())
+    {
+        auto& logger = Korvanta::Logging::Logger::Instance();
+        logger.setTreshold(Korvanta::Logging::TRACE);
+        logger.setFlushFunction([this](const Korvanta::Logging::Logger::Line& line) { OnLine(line.second); });
+    }
+    ~ConnectionBreaker()
+    {
+        auto& logger = Korvanta::Logging::Logger::Instance();
+        logger.setFlushFunction(Korvanta::Logging::Logger::FlushFunction());
+        logger.setTreshold(mThreshold);
+    }
+    ConnectionBreaker(const ConnectionBreaker&) = delete;
+    ConnectionBreaker& operator=(const ConnectionBreaker&) = delete;
+
+    /// How many connections it has shut down.
+    int BrokenCountGet() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mBroken;
+    }
+
+private:
+    void OnLine(const std::string& text)
+    {
+        static const std::string created = "Created PacketvaneServer ";
+        if (text.compare(0, created.size(), created) != 0)
+            return;
+        auto* server = reinterpret_cast<API::PacketvaneServer*>(std::strtoull(text.c_str() + created.size(), nullptr, 16));
+        const int broken = Detail::ShutDownConnectionsTo(mHost, mPort);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mBroken += broken;
+        }
+        // A request through the broken connection completes (with an error) once the client has
+        // seen the connection close; every later request then fails at once.
+        std::future<std::string> probe =
+            server->getClient().sendImpl("Echo", Korvanta::RPC::Pack(std::make_tuple(std::string("probe"))));
+        probe.wait_for(std::chrono::seconds(10));
+    }
+
+    std::string mHost;
+    int mPort;
+    Korvanta::Logging::LogLevel mThreshold;
+    mutable std::mutex mMutex;
+    int mBroken = 0;
+};
+
+/// The port's capability of that name (the port's own operation, which the module does not
+/// offer yet).
+inline API::Capability* PortCapabilityGet(API::PacketvanePort& port, const std::string& name)
+{
+    return HandOut(port.CapabilityGetByName(name));
+}
+
+/// Asks the server's clock `count` times from C++; returns the nanoseconds that took.
+inline int64 TimestampRequestsTime(API::PacketvaneServer& server, int count)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i)
+        server.TimestampGet();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+}
 
 /// A new root node, held until TreeDestroy.
 inline Node* TreeCreate(const std::string& name)
 {
-    return Detail::Roots().Add(new Node(nullptr, name));
+    return HandOut(Detail::Roots().Add(new Node(nullptr, name)));
 }
 
 /// Finalises and deletes the root and everything below it.

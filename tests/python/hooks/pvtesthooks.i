@@ -31,6 +31,11 @@ namespace API {
 /* Declared only: objects of these types are the ones _packetvane wraps. */
 class AbstractObject;
 class AbstractRefreshableResult;
+class Capability;
+class PacketvanePort;
+class PacketvaneServer;
+class SchedulableObject;
+class Schedule;
 
 /* Values that only the library makes; here they can be made and released. */
 %nodefaultctor DataSize;
@@ -74,6 +79,34 @@ public:
     void FailWith(std::string const &kind, std::string const &info);
     void FailWithRawBytes();
 };
+
+/* An owner of schedules under a traffic server. */
+%nodefaultctor ScheduleOwner;
+%nodefaultdtor ScheduleOwner;
+class ScheduleOwner
+{
+public:
+    API::Schedule *ScheduleAdd(long long id);
+    API::SchedulableObject *AsSchedulable();
+};
+PvTest::ScheduleOwner *ScheduleOwnerCreate(API::PacketvaneServer &server, long long id);
+void ScheduleOwnerDestroy(PvTest::ScheduleOwner &owner);
+
+/* While it lives, a server being connected to host:port loses its connection once it has listed
+ * its commands. */
+class ConnectionBreaker
+{
+public:
+    ConnectionBreaker(std::string const &host, int port);
+    ~ConnectionBreaker();
+    int BrokenCountGet() const;
+};
+
+/* The port's capability of that name. */
+API::Capability *PortCapabilityGet(API::PacketvanePort &port, std::string const &name);
+
+/* The server's clock asked `count` times from C++; the nanoseconds that took. */
+int64 TimestampRequestsTime(API::PacketvaneServer &server, int count);
 
 PvTest::Node *TreeCreate(std::string const &name);
 void TreeDestroy(PvTest::Node &root);

@@ -1,0 +1,96 @@
+"""The cost of crossing into the module from Python, in one run against the fake traffic server:
+
+  cached getter   a wrapped call that needs no server (the server's version, answered from the
+                  service information's cache), through the module function and through the
+                  proxy method, against a plain Python function call;
+  request         one blocking request (the server's clock, "Server.GetCurrentTimestamp") from
+                  Python, against the same request sent by C++ in a loop (test hooks module).
+
+Prints the median time per call of each and the ratios (the loops of one comparison take turns,
+so that a busy machine weighs on both sides alike). Run by hand from the top of the source
+tree, after building (build/ holds the module, the test hooks and the fake server):
+
+    PYTHONPATH=build/python /usr/bin/python3 bench/python_calls_bench.py [requests]
+"""
+
+import os
+import statistics
+import sys
+import time
+
+import _packetvane
+
+BUILD_PYTHON = os.path.dirname(os.path.abspath(_packetvane.__file__))
+sys.path.insert(0, os.path.join(BUILD_PYTHON, "testing"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+
+import packetvanell  # noqa: E402
+import pvtesthooks  # noqa: E402
+from fake_server import FakeServer  # noqa: E402
+
+ROUNDS = 7
+
+
+def plain(value):
+    return value
+
+
+def per_call(loops, count):
+    """Median nanoseconds per call of each loop over ROUNDS rounds of loop(count); the loops take
+    turns within each round, so that a busy machine weighs on all of them alike."""
+    samples = [[] for _ in loops]
+    for round_ in range(ROUNDS):
+        order = range(len(loops)) if round_ % 2 == 0 else reversed(range(len(loops)))
+        for index in order:
+            start = time.perf_counter_ns()
+            loops[index](count)
+            samples[index].append((time.perf_counter_ns() - start) / count)
+    return [statistics.median(times) for times in samples]
+
+
+def main():
+    requests = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
+    calls = 200000
+    program = os.environ.get("FAKE_SERVER_PATH") or os.path.join(os.path.dirname(BUILD_PYTHON), "tests",
+                                                                  "fake_traffic_server")
+    with FakeServer(program=program) as fake:
+        root = packetvanell.PV()
+        server = root.ServerAdd(fake.address, fake.port)
+        info = server.ServiceInfoGet()
+        info.VersionGet()  # fetched once; answered from the cache from now on
+        function = _packetvane.ServiceInfo_VersionGet
+        timestamp = _packetvane.PacketvaneServer_TimestampGet
+
+        def plain_loop(count):
+            for _ in range(count):
+                plain(info)
+
+        def module_loop(count):
+            for _ in range(count):
+                function(info)
+
+        def proxy_loop(count):
+            for _ in range(count):
+                info.VersionGet()
+
+        def python_requests(count):
+            for _ in range(count):
+                timestamp(server)
+
+        def cpp_requests(count):
+            pvtesthooks.TimestampRequestsTime(server, count)
+
+        plain_ns, module_ns, proxy_ns = per_call([plain_loop, module_loop, proxy_loop], calls)
+        cpp_ns, python_ns = per_call([cpp_requests, python_requests], requests)
+        root.ServerRemove(server)
+
+    print("%-44s %12s %8s" % ("call", "ns/call", "ratio"))
+    print("%-44s %12.1f %8s" % ("plain Python function", plain_ns, "1.00"))
+    print("%-44s %12.1f %8.2f" % ("cached getter, module function", module_ns, module_ns / plain_ns))
+    print("%-44s %12.1f %8.2f" % ("cached getter, proxy method", proxy_ns, proxy_ns / plain_ns))
+    print("%-44s %12.1f %8s" % ("request from C++ (Server.GetCurrentTimestamp)", cpp_ns, "1.00"))
+    print("%-44s %12.1f %8.2f" % ("request from Python", python_ns, python_ns / cpp_ns))
+
+
+if __name__ == "__main__":
+    main()

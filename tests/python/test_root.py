@@ -1,0 +1,279 @@
+"""The root object from Python: obtaining and ending it, connecting traffic servers with the
+defaults of the connection function, the errors of a failed connection, and the operations on
+the objects of several servers. Scripts that end the root or block while the test drives the
+fake server run in their own interpreter."""
+
+import socket
+import time
+
+import pytest
+
+import _packetvane
+import packetvanell
+import pvtesthooks as hooks
+from conftest import argument_text, finish, loopback_address, raises, start_fake, start_isolated
+
+SERVER_ADD_PROTOTYPES = (
+    "Wrong number or type of arguments for overloaded function 'Packetvane_ServerAdd'.\n"
+    "  Possible C/C++ prototypes are:\n"
+    "    API::Packetvane::ServerAdd(std::string const &,int,int64_t)\n"
+    "    API::Packetvane::ServerAdd(std::string const &,int)\n"
+    "    API::Packetvane::ServerAdd(std::string const &)\n")
+
+PORTS_DECLARED = "std::vector< API::PacketvanePort *,std::allocator< API::PacketvanePort * > > const &"
+
+
+def test_the_root_has_two_getters_and_no_constructor():
+    first, second = _packetvane.PV(), _packetvane.Packetvane_InstanceGet()
+    assert isinstance(first, packetvanell.Packetvane)
+    assert first is not second and first.this == second.this
+    assert packetvanell.Packetvane.InstanceGet().this == first.this
+    assert first.APIVersionGet() == "2.24.0"
+    with pytest.raises(TypeError):
+        _packetvane.PV(first)
+    assert not hasattr(_packetvane, "new_Packetvane") and not hasattr(_packetvane, "delete_Packetvane")
+    assert _packetvane.Packetvane_DefaultTimeout == 10000000000
+    # The root is an API object.
+    assert "Packetvane" in first.DescriptionGet()
+
+
+def test_server_add_refuses_arguments_of_no_prototype_before_connecting():
+    root = _packetvane.PV()
+    count = root.ServerCount()
+    for arguments in ((root, "127.0.0.1", 2**40), (root, "127.0.0.1", 9002, 1.5), (root,),
+                      (root, "127.0.0.1", 9002, 10**10, 1), (root, b"127.0.0.1"), (root, "127.0.0.1", "9002"),
+                      (root, "127.0.0.1", 9002, 2**63)):
+        raises(NotImplementedError, SERVER_ADD_PROTOTYPES, _packetvane.Packetvane_ServerAdd, *arguments)
+    raises(ValueError, "invalid null reference " + argument_text("Packetvane_ServerAdd", 2, "std::string const &"),
+           _packetvane.Packetvane_ServerAdd, root, None)
+    # The port is passed on as it is; the library refuses one outside the range of TCP ports.
+    with pytest.raises(packetvanell.ConfigError) as raised:
+        root.ServerAdd("127.0.0.1", 65536)
+    assert raised.value.getInfo() == "65536"
+    assert root.ServerCount() == count
+
+
+def test_server_add_fills_in_the_default_port_and_timeout():
+    """Three scripts connect while the fake server holds back its command list for three seconds:
+    the two that leave the timeout to its default (10 s), one of them the port too (9002), wait
+    for it; the one that gives a timeout of one second gives up."""
+    host = loopback_address(2)
+    fake = start_fake(host, 9002)
+    try:
+        fake.defer("RPC.Server.GetCommands")
+        script = """
+            import _packetvane, packetvanell
+            root = packetvanell.PV()
+            try:
+                server = _packetvane.Packetvane_ServerAdd(root, %s)
+            except packetvanell.PacketvaneServerUnreachable as error:
+                print("unreachable", error.getInfo())
+            else:
+                print("connected", server.ServiceInfoGet().ConnectionPortNumberGet())
+        """
+        scripts = [start_isolated(script % arguments) for arguments in
+                   ('"%s"' % host, '"%s", 9002' % host, '"%s", 9002, 1000000000' % host)]
+        fake.wait_log(3, timeout=60)
+        time.sleep(3)
+        fake.release("RPC.Server.GetCommands")
+        outputs = [finish(process).stdout.strip() for process in scripts]
+    finally:
+        fake.close()
+    assert outputs == ["connected 9002", "connected 9002", "unreachable %s:9002" % host]
+
+
+def test_a_refused_connection_is_unreachable():
+    closed = socket.socket()
+    closed.bind(("127.0.0.1", 0))  # bound, not listening: connections are refused
+    try:
+        port = closed.getsockname()[1]
+        with pytest.raises(packetvanell.PacketvaneServerUnreachable) as raised:
+            _packetvane.Packetvane_ServerAdd(_packetvane.PV(), "127.0.0.1", port)
+    finally:
+        closed.close()
+    assert type(raised.value) is packetvanell.PacketvaneServerUnreachable
+    assert isinstance(raised.value, packetvanell.DomainError)
+    assert raised.value.getInfo() == "127.0.0.1:%d" % port
+
+
+def test_a_server_of_the_older_generation_is_incompatible():
+    """The connection breaks once the server has listed its commands, and port 9001 of the host
+    accepts a connection: the library's mark of an older server."""
+    host = loopback_address(3)
+    old_port = socket.socket()
+    old_port.bind((host, 9001))
+    old_port.listen(4)  # accepted by the system; the interpreter is busy inside the call
+    fake = start_fake(host)
+    try:
+        breaker = hooks.ConnectionBreaker(host, fake.port)
+        try:
+            with pytest.raises(packetvanell.PacketvaneServerIncompatible) as raised:
+                _packetvane.PV().ServerAdd(host, fake.port)
+            assert breaker.BrokenCountGet() == 1
+        finally:
+            del breaker
+        old_port.settimeout(10)
+        probe, _ = old_port.accept()
+        probe.close()
+    finally:
+        fake.close()
+        old_port.close()
+    assert type(raised.value) is packetvanell.PacketvaneServerIncompatible
+    assert raised.value.getInfo() == host
+    assert host not in [server.ServiceInfoGet().ConnectionHostGet() for server in _packetvane.PV().ServerGet()]
+
+
+@pytest.fixture
+def two_servers(fake, server):
+    """The module's server and a second one, each with a port, removed after the test."""
+    other_fake = start_fake()
+    root = _packetvane.PV()
+    other = root.ServerAdd(other_fake.address, other_fake.port)
+    ports = [server.PortCreate("trunk-1-1"), other.PortCreate("nontrunk-1"), server.PortCreate("nontrunk-1")]
+    yield ports, fake, other_fake
+    root.ServerRemove(other)
+    other_fake.close()
+    for port in (ports[0], ports[2]):
+        server.PortDestroy(port)
+
+
+def test_ports_start_and_stop_across_servers_with_one_request_per_server(two_servers):
+    ports, first, second = two_servers
+    root = _packetvane.PV()
+    seen = (len(first.log()), len(second.log()))
+    root.PortsStart(packetvanell.PacketvanePortList([ports[2], ports[1], ports[0]]))
+    root.PortsStop(packetvanell.PacketvanePortList(ports))
+    root.PortsStartAll()
+    root.PortsStopAll()
+    root.PortsStart(packetvanell.PacketvanePortList())
+    sent_first = [(entry.command, entry.arguments) for entry in first.log(seen[0])]
+    sent_second = [(entry.command, entry.arguments) for entry in second.log(seen[1])]
+    assert [command for command, _ in sent_first] == [
+        "Server.StartPorts", "Server.StopPorts", "Server.StartPorts", "Server.StopPorts"]
+    assert [command for command, _ in sent_second] == [command for command, _ in sent_first]
+    # Each request carries that server's ports only, in the order given.
+    started, stopped = (arguments[len("L[I64["):-len("]]")].split(",") for _, arguments in sent_first[:2])
+    assert len(stopped) == 2 and started == stopped[::-1]
+    assert sent_second[0][1] == sent_second[1][1] and "," not in sent_second[0][1]
+
+    # Only the list class is accepted.
+    for plain in ([ports[0]], tuple(ports), None):
+        kind = ValueError if plain is None else TypeError
+        text = argument_text("Packetvane_PortsStart", 2, PORTS_DECLARED)
+        raises(kind, "invalid null reference " + text if plain is None else text, _packetvane.Packetvane_PortsStart,
+               root, plain)
+    assert len(first.log()) == seen[0] + 4
+
+
+def test_results_refresh_takes_a_list_object(tree):
+    root = _packetvane.PV()
+    node = tree[0]
+    results = packetvanell.AbstractRefreshableResultList([node.ResultAdd(), node.ResultAdd()])
+    # Results without a traffic server among their ancestors are skipped.
+    assert root.ResultsRefresh(results) is None
+    declared = ("std::vector< API::AbstractRefreshableResult *,std::allocator< API::AbstractRefreshableResult * > >"
+                " const &")
+    raises(TypeError, argument_text("Packetvane_ResultsRefresh", 2, declared), _packetvane.Packetvane_ResultsRefresh,
+           root, list(results))
+
+
+def test_a_fresh_root_and_its_end(isolated):
+    finished = isolated("""
+        import _packetvane, packetvanell
+        _packetvane.Packetvane_DestroyInstance()    # the first root call: created and ended at once
+        for getter in (_packetvane.PV, _packetvane.Packetvane_InstanceGet):
+            try:
+                getter()
+            except RuntimeError as error:
+                print(error)
+        print(_packetvane.Packetvane_DestroyInstance())
+    """)
+    assert finished.returncode == 0, finished.stderr
+    assert finished.stdout.splitlines() == ["std::runtime_error: PV Instance already destroyed."] * 2 + ["None"]
+
+    finished = isolated("""
+        import _packetvane, packetvanell
+        root = packetvanell.PV()
+        servers, groups = root.ServerGet(), root.ScheduleGroupGet()
+        print(type(servers).__name__, len(servers), type(groups).__name__, len(groups), root.ServerCount())
+        group = root.ScheduleGroupCreate()
+        packetvanell.Packetvane.DestroyInstance()
+        for call in (root.ServerCount, group.StatusGet, packetvanell.PV):
+            try:
+                call()
+            except (ReferenceError, RuntimeError) as error:
+                print(type(error).__name__, error)
+    """)
+    assert finished.returncode == 0, finished.stderr
+    assert finished.stdout.splitlines() == [
+        "PacketvaneServerList 0 ScheduleGroupList 0 0",
+        "ReferenceError " + argument_text("Packetvane_ServerCount", 1, "API::Packetvane const *")
+        + ": the object has been destroyed",
+        "ReferenceError " + argument_text("ScheduleGroup_StatusGet", 1, "API::ScheduleGroup const *")
+        + ": the object has been destroyed",
+        "RuntimeError std::runtime_error: PV Instance already destroyed.",
+    ]
+    assert "Leaks detected" not in finished.stderr
+
+
+def test_a_script_that_leaves_its_servers_and_ports_writes_no_leak_report(fake):
+    script = start_isolated("""
+        import packetvanell
+        root = packetvanell.PV()
+        server = root.ServerAdd("%s", %d)
+        ports = [server.PortCreate(name) for name in server.InterfaceNamesGet()]
+        root.ScheduleGroupCreate().MembersClear()
+        print(len(ports), len(server.PortGet()), root.ServerCount())
+    """ % (fake.address, fake.port))
+    finished = finish(script)
+    assert finished.returncode == 0, finished.stderr
+    assert finished.stdout == "3 3 1\n"
+    assert finished.stderr == ""
+
+
+def test_server_lists_are_copies_and_take_only_servers(fake, server):
+    root = _packetvane.PV()
+    servers = root.ServerGet()
+    assert isinstance(servers, packetvanell.PacketvaneServerList)
+    assert server.this in [listed.this for listed in servers] and len(servers) == root.ServerCount()
+    other = root.ServerAdd(fake.address, fake.port)
+    try:
+        assert len(servers) == root.ServerCount() - 1
+        assert [listed.this for listed in root.ServerGet()][-1] == other.this
+        port = other.PortCreate("nontrunk-1")
+        raises(TypeError, argument_text("Packetvane_ServerRemove", 2, "API::PacketvaneServer &"),
+               _packetvane.Packetvane_ServerRemove, root, port)
+    finally:
+        root.ServerRemove(other)
+    assert len(root.ServerGet()) == len(servers)
+    # Removing a server the root no longer holds is refused: its object is gone.
+    with pytest.raises(ReferenceError):
+        root.ServerRemove(other)
+
+
+# The functions of the root, the server-side objects and the schedules without a documentation
+# text; every other one of them has its own.
+UNDOCUMENTED = {
+    "PV", "Packetvane_swigregister", "PacketvaneServer_swigregister", "PacketvaneServerServiceInfo_swigregister",
+    "ServiceInfo_swigregister", "PhysicalInterface_swigregister", "PacketvaneInterface_swigregister",
+    "User_swigregister", "CapabilityValue_swigregister", "Capability_swigregister", "PhysicalInterface_NameGet",
+    "delete_Capability", "__lshift__", "delete_SchedulableObject", "SchedulableObject_ScheduleStart",
+    "SchedulableObject_ScheduleStop", "SchedulableObject_ScheduleRemove", "SchedulableObject_ScheduleRemoveAll",
+    "SchedulableObject_ScheduleGet", "SchedulableObject_ServerGet", "SchedulableObject_swigregister",
+    "delete_GroupSchedulableObject", "GroupSchedulableObject_swigregister", "Schedule_swigregister",
+    "ScheduleGroup_swigregister", "ConvertScheduleGroupStatusToString",
+}
+CLASSES = ("Packetvane", "PacketvaneServer", "PacketvaneServerServiceInfo", "ServiceInfo", "PhysicalInterface",
+           "PacketvaneInterface", "User", "CapabilityValue", "Capability", "Schedule", "SchedulableObject",
+           "GroupSchedulableObject", "ScheduleGroup")
+
+
+def test_documentation_texts():
+    names = [name for name in vars(_packetvane) if callable(getattr(_packetvane, name))
+             and name.split("_")[0] in CLASSES]
+    names += ["PV", "__lshift__", "ConvertScheduleGroupStatusToString", "delete_Capability",
+              "delete_SchedulableObject", "delete_GroupSchedulableObject"]
+    assert len(names) == 112
+    for name in names:
+        documented = bool(getattr(_packetvane, name).__doc__)
+        assert documented == (name not in UNDOCUMENTED), name

@@ -1,0 +1,157 @@
+"""Schedules and schedule groups from Python. The schedules belong to an owner that the test hooks
+make under the module's traffic server (the library's own owners of schedules, HTTP clients and
+multicast sessions, come with their subsystems); the fake server answers the group requests."""
+
+import pytest
+
+import _packetvane
+import packetvanell
+import pvtesthooks as hooks
+from conftest import argument_text, raises
+
+GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop")
+
+
+@pytest.fixture(scope="module")
+def fake(fake):
+    fake.advertise(*GROUP_COMMANDS)
+    for command in GROUP_COMMANDS + ("Schedule.SetInitialTimeToWait",):
+        fake.reply(command, "L[]")
+    return fake
+
+
+@pytest.fixture
+def made(server):
+    """An owner of schedules under the server (the hooks' object), with schedules 301 and 302."""
+    owner = hooks.ScheduleOwnerCreate(server, 201)
+    owner.ScheduleAdd(301)
+    owner.ScheduleAdd(302)
+    yield owner
+    hooks.ScheduleOwnerDestroy(owner)
+
+
+@pytest.fixture
+def owner(made):
+    """The same owner as a SchedulableObject of the module."""
+    return made.AsSchedulable()
+
+
+@pytest.fixture
+def sent(requests):
+    return requests.new
+
+
+def test_schedules_of_an_owner(owner, server, sent):
+    schedules = owner.ScheduleGet()
+    assert isinstance(schedules, packetvanell.ScheduleList) and len(schedules) == 2
+    first, second = schedules
+    assert isinstance(first, packetvanell.Schedule) and isinstance(first, packetvanell.AbstractObject)
+    assert owner.ServerGet().this == server.this
+    sent()
+    first.InitialTimeToWaitSet(5000000000)
+    first.InitialTimeToWaitSet(True)
+    first.Prepare()
+    first.Start()
+    first.Stop()
+    owner.ScheduleStart()
+    owner.ScheduleStop()
+    assert sent() == ["Schedule.SetInitialTimeToWait L[I64[301],I64[5000000000]]",
+                      "Schedule.SetInitialTimeToWait L[I64[301],I64[1]]",
+                      "Schedule.Prepare L[I64[301]]", "Schedule.Start L[I64[301]]", "Schedule.Stop L[I64[301]]",
+                      "Schedule.Start L[I64[301]]", "Schedule.Start L[I64[302]]",
+                      "Schedule.Stop L[I64[301]]", "Schedule.Stop L[I64[302]]"]
+    assert first.InitialTimeToWaitGet() == 1 and second.InitialTimeToWaitGet() == 0
+    for value, kind in ((1.5, TypeError), (2**63, OverflowError), ("1", TypeError)):
+        raises(kind, argument_text("Schedule_InitialTimeToWaitSet", 2, "int64_t"),
+               _packetvane.Schedule_InitialTimeToWaitSet, first, value)
+
+    # Many schedules at once through the root, grouped by server.
+    root = packetvanell.PV()
+    root.SchedulesStart(schedules)
+    root.SchedulesStop(packetvanell.ScheduleList([second]))
+    assert sent() == ["Schedule.Start L[I64[301]]", "Schedule.Start L[I64[302]]", "Schedule.Stop L[I64[302]]"]
+
+    # Removing a schedule destroys it on the server; its proxy is refused from then on.
+    owner.ScheduleRemove(first)
+    assert [schedule.this for schedule in owner.ScheduleGet()] == [second.this]
+    with pytest.raises(ReferenceError):
+        first.Start()
+    raises(ValueError, "invalid null reference " + argument_text("SchedulableObject_ScheduleRemove", 2,
+                                                                 "API::Schedule &"),
+           _packetvane.SchedulableObject_ScheduleRemove, owner, None)
+    owner.ScheduleRemoveAll()
+    assert len(owner.ScheduleGet()) == 0
+
+
+def test_only_the_declared_classes_are_accepted(made, owner, server):
+    schedule = owner.ScheduleGet()[0]
+    group = packetvanell.PV().ScheduleGroupCreate()
+    # A schedule is neither an owner of schedules nor a group-schedulable object of its own.
+    raises(TypeError, argument_text("SchedulableObject_ScheduleStart", 1, "API::SchedulableObject *"),
+           _packetvane.SchedulableObject_ScheduleStart, schedule)
+    raises(TypeError, argument_text("GroupSchedulableObject_SetScheduleGroup", 1, "API::GroupSchedulableObject *"),
+           _packetvane.GroupSchedulableObject_SetScheduleGroup, schedule, group)
+    raises(TypeError, argument_text("ScheduleGroup_MembersAdd", 2, "API::Schedule &"),
+           _packetvane.ScheduleGroup_MembersAdd, group, server)
+    raises(ValueError, "invalid null reference " + argument_text("ScheduleGroup_MembersAdd", 2, "API::Schedule &"),
+           _packetvane.ScheduleGroup_MembersAdd, group, None)
+    remove = ("Wrong number or type of arguments for overloaded function 'ScheduleGroup_MembersRemove'.\n"
+              "  Possible C/C++ prototypes are:\n"
+              "    API::ScheduleGroup::MembersRemove(API::Schedule &)\n"
+              "    API::ScheduleGroup::MembersRemove(API::GroupSchedulableObject &)\n")
+    raises(NotImplementedError, remove, _packetvane.ScheduleGroup_MembersRemove, group, server)
+    raises(NotImplementedError, remove, _packetvane.ScheduleGroup_MembersRemove, group)
+
+    # The delete functions never destroy what the tree holds, not even through a handle made to
+    # own it (which lets go of it).
+    owner.this.acquire()
+    assert _packetvane.delete_SchedulableObject(owner) is None
+    assert len(made.AsSchedulable().ScheduleGet()) == 2
+    assert _packetvane.delete_SchedulableObject(None) is None
+    assert _packetvane.delete_GroupSchedulableObject(None) is None
+
+
+def test_a_group_prepares_starts_and_stops_its_members(owner, sent):
+    root = packetvanell.PV()
+    group = root.ScheduleGroupCreate()
+    assert isinstance(group, packetvanell.ScheduleGroup)
+    assert group.this in [listed.this for listed in root.ScheduleGroupGet()]
+    assert group.StatusGet() == _packetvane.ScheduleGroupStatus_Configuration
+    first, second = owner.ScheduleGet()
+    group.MembersAdd(second)
+    group.MembersAdd(first)
+    assert group.MembersGet() == () and group.MembersLengthGet() == 0  # schedules are not listed
+    sent()
+
+    # Start before Prepare is the library's configuration error; nothing is sent.
+    with pytest.raises(packetvanell.ConfigError) as raised:
+        group.Start()
+    assert type(raised.value) is packetvanell.ConfigError
+    assert raised.value.getMessage() == "You must prepare the ScheduleGroup before trying to start it"
+    with pytest.raises(packetvanell.ConfigError):
+        group.Stop()
+    assert sent() == []
+
+    statuses = []
+    for step in (group.Prepare, group.Start, group.Stop):
+        step()
+        statuses.append(_packetvane.ConvertScheduleGroupStatusToString(group.StatusGet()))
+    members = sent()
+    assert [request.split(" ")[0] for request in members] == list(GROUP_COMMANDS)
+    assert all("301" in request and "302" in request for request in members)
+    assert statuses == ["prepared", "started", "stopped"]
+
+    group.MembersRemove(first)
+    group.MembersClear()
+    group.Prepare()  # an empty group sends nothing
+    assert sent() == []
+
+
+def test_group_status_texts():
+    texts = [_packetvane.ConvertScheduleGroupStatusToString(status) for status in range(5)]
+    assert texts == ["configure", "prepared", "started", "stopped", "error"]
+    with pytest.raises(RuntimeError) as raised:
+        _packetvane.ConvertScheduleGroupStatusToString(5)
+    assert str(raised.value).startswith("API::InvalidEnumException<API::ScheduleGroupStatus>: ")
+    raises(TypeError, argument_text("ConvertScheduleGroupStatusToString", 1, "API::ScheduleGroupStatus"),
+           _packetvane.ConvertScheduleGroupStatusToString, "configure")

@@ -1,0 +1,204 @@
+"""A connected traffic server from Python: its physical interfaces and slots, ports created on
+them, users, service information and capabilities. The module's fake traffic server reports one
+trunk of two slots (identifiers 100 and 101) and one non-trunk (slot 110)."""
+
+import pytest
+
+import _packetvane
+import packetvanell
+import pvtesthooks as hooks
+from conftest import argument_text, raises
+
+PORT_CREATE_PROTOTYPES = (
+    "Wrong number or type of arguments for overloaded function 'PacketvaneServer_PortCreate'.\n"
+    "  Possible C/C++ prototypes are:\n"
+    "    API::PacketvaneServer::PortCreate(std::string const &)\n"
+    "    API::PacketvaneServer::PortCreate(API::PacketvaneInterface &)\n"
+    "    API::PacketvaneServer::PortCreate(API::PhysicalInterface &,int)\n")
+
+
+@pytest.fixture
+def ports(server):
+    """Ports the test creates, destroyed after it."""
+    created = []
+    yield created
+    for port in created:
+        server.PortDestroy(port)
+
+
+def test_interfaces_and_slots(server):
+    assert list(server.InterfaceNamesGet()) == ["trunk-1-1", "trunk-1-2", "nontrunk-1"]
+    trunk, other = server.PhysicalInterfacesGet()
+    assert isinstance(trunk, packetvanell.PhysicalInterface)
+    assert [trunk.IdGet(), trunk.NameGet(), trunk.TypeGet(), trunk.MacAddressGet()] == [
+        0, "trunk-1", _packetvane.PhysicalInterfaceType_Trunk, "00:ff:00:00:00:01"]
+    assert [trunk.LinkStatusGet(), trunk.LinkTypeGet(), trunk.VendorNameGet(), trunk.ProductNameGet()] == [
+        _packetvane.LinkStatus_Online, _packetvane.LinkType_Ethernet, "Fake Vendor", "Fake NIC"]
+    assert trunk.PacketvaneInterfaceCountGet() == 2 and other.PacketvaneInterfaceCountGet() == 1
+    first, second = trunk.PacketvaneInterfaceGet()
+    assert [first.NameGet(), first.PortIdGet(), second.PortIdGet()] == ["trunk-1-1", 1, 2]
+    assert first.GetPhysicalInterface().this == trunk.this
+    assert first.SpeedGet() == 10000000000 and first.SwitchIdGet() == 1
+    assert server.InterfaceGetByName("nontrunk-1").this == other.PacketvaneInterfaceGet()[0].this
+
+    # By type: a number no interface has gives an empty list; the type is a number.
+    assert [p.NameGet() for p in server.PhysicalInterfacesGetByType(_packetvane.PhysicalInterfaceType_NonTrunk)] == [
+        "nontrunk-1"]
+    assert len(server.PhysicalInterfacesGetByType(7)) == 0
+    raises(TypeError, argument_text("PacketvaneServer_PhysicalInterfacesGetByType", 2, "API::PhysicalInterfaceType"),
+           _packetvane.PacketvaneServer_PhysicalInterfacesGetByType, server, "trunk")
+
+    with pytest.raises(packetvanell.ConfigError) as raised:
+        server.InterfaceGetByName("trunk-9")
+    assert raised.value.getInfo() == "trunk-9"
+
+
+def test_ports_are_created_on_the_named_slot(server, fake, requests, ports):
+    trunk, other = server.PhysicalInterfacesGet()
+    slot = trunk.PacketvaneInterfaceGet()[0]
+    ports.append(server.PortCreate("trunk-1-2"))       # by name
+    ports.append(server.PortCreate(slot))              # by slot
+    ports.append(server.PortCreate(trunk, 2))          # a trunk's slot by index
+    ports.append(server.PortCreate(other, 7))          # the one slot of a non-trunk
+    ports.append(slot.PortCreate())                    # through the slot itself
+    assert all(isinstance(port, packetvanell.PacketvanePort) for port in ports)
+    slots = [request.split(" ", 1)[1].split(",")[0] for request in requests.new()]
+    assert slots == ["L[I64[101]", "L[I64[100]", "L[I64[101]", "L[I64[110]", "L[I64[100]"]
+    assert all(entry.command == "Port.Create" for entry in fake.log(requests.seen - 5))
+
+    assert slot.PortCountGet() == 2
+    assert [port.this for port in slot.PortGet()] == [ports[1].this, ports[4].this]
+    assert len(server.PortGet()) == 5
+    # Destroyed through the slot; a port of another slot is ignored there.
+    slot.PortDestroy(ports[0])
+    slot.PortDestroy(ports.pop(4))
+    assert slot.PortCountGet() == 1 and len(server.PortGet()) == 4
+    fake.wait_log(requests.seen + 1)  # sent without waiting for the answer
+    assert [request.split(" ")[0] for request in requests.new()] == ["Port.Destroy"]
+
+
+def test_port_creation_picks_its_prototype_by_the_arguments(server):
+    trunk = server.PhysicalInterfacesGet()[0]
+    for arguments in ((server, trunk), (server, trunk, 2**40), (server, 5), (server, trunk, 1, 1), (server,)):
+        raises(NotImplementedError, PORT_CREATE_PROTOTYPES, _packetvane.PacketvaneServer_PortCreate, *arguments)
+    # None passes the check of the slot prototype, whose conversion refuses it.
+    raises(ValueError, "invalid null reference " + argument_text("PacketvaneServer_PortCreate", 2,
+                                                                 "API::PacketvaneInterface &"),
+           _packetvane.PacketvaneServer_PortCreate, server, None)
+    with pytest.raises(packetvanell.ConfigError):
+        server.PortCreate("no-such-slot")
+    assert len(server.PortGet()) == 0
+
+
+def test_ports_start_and_stop_with_one_request(server, requests, ports):
+    ports.extend([server.PortCreate("trunk-1-1"), server.PortCreate("nontrunk-1")])
+    requests.new()
+    server.PortsStart(packetvanell.PacketvanePortList([ports[1], ports[0]]))
+    server.PortsStop(packetvanell.PacketvanePortList(ports))
+    server.PortsStartAll()
+    server.PortsStopAll()
+    sent = requests.new()
+    first, second = sent[1][len("Server.StopPorts L[I64["):-2].split(",")
+    assert sent == ["Server.StartPorts L[I64[%s,%s]]" % (second, first), "Server.StopPorts L[I64[%s,%s]]" % (first, second),
+                    "Server.StartPorts L[I64[%s,%s]]" % (first, second), "Server.StopPorts L[I64[%s,%s]]" % (first, second)]
+    declared = "std::vector< API::PacketvanePort *,std::allocator< API::PacketvanePort * > > const &"
+    for plain in ([ports[0]], tuple(ports)):
+        raises(TypeError, argument_text("PacketvaneServer_PortsStart", 2, declared),
+               _packetvane.PacketvaneServer_PortsStart, server, plain)
+    assert requests.new() == []
+
+
+def test_a_destroyed_port_is_refused(server, fake, requests):
+    port = server.PortCreate("trunk-1-1")
+    kept = packetvanell.PacketvanePortList([port])
+    server.PortDestroy(port)
+    fake.wait_log(requests.seen + 2)
+    requests.new()
+    with pytest.raises(ReferenceError):
+        server.PortDestroy(port)
+    with pytest.raises(ReferenceError):
+        server.PortsStart(kept)
+    assert requests.new() == []
+
+
+def test_users_are_replaced_on_every_query(server, fake):
+    fake.reply("Server.GetUsers", 'L[I64[110,100],L[S["carol"],S["alice","bob"]]]')
+    try:
+        users = server.UsersGet()
+        assert [(user.NameGet(), user.InterfaceGet().NameGet()) for user in users] == [
+            ("alice", "trunk-1-1"), ("bob", "trunk-1-1"), ("carol", "nontrunk-1")]
+        assert isinstance(users, packetvanell.UserList) and users.size() == 3
+        fake.reply("Server.GetUsers", "L[I64[],L[]]")
+        assert server.UsersGet().empty()
+        # The users of the first query are gone.
+        with pytest.raises(ReferenceError):
+            users[0].NameGet()
+    finally:
+        fake.reset("Server.GetUsers")
+
+
+def test_service_information_and_clock(server, fake):
+    info = server.ServiceInfoGet()
+    again = server.ServiceInfoGet()
+    assert info is not again and info.this == again.this
+    assert isinstance(info, packetvanell.ServiceInfo)
+    assert [info.TypeGet(), info.SeriesGet(), info.VersionGet(), info.MachineIDGet(), info.ServiceIDGet()] == [
+        "Packetvane", "Fake", "2.24.0", "fake-machine", "fake-service"]
+    assert _packetvane.ServiceInfo_VersionGet(info) == "2.24.0"
+    assert [info.ConnectionHostGet(), info.ConnectionIPAddressGet(), info.ConnectionPortNumberGet()] == [
+        "127.0.0.1", "127.0.0.1", fake.port]
+    assert list(info.ManagementIPAddressGet()) == ["127.0.0.1"]
+    raises(TypeError, argument_text("PacketvaneServerServiceInfo_ConnectionHostGet", 1,
+                                    "API::PacketvaneServerServiceInfo const *"),
+           _packetvane.PacketvaneServerServiceInfo_ConnectionHostGet, server)
+    assert server.TimestampGet() == 1700000000000000000
+    server.Update()
+    assert len(server.PhysicalInterfacesGet()) == 2
+    assert "Version: 2.24.0" in server.DescriptionGet()
+
+
+def test_the_names_outlive_the_server(fake):
+    server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+    names = server.InterfaceNamesGet()
+    packetvanell.PV().ServerRemove(server)
+    assert list(names) == ["trunk-1-1", "trunk-1-2", "nontrunk-1"]
+    with pytest.raises(ReferenceError):
+        server.InterfaceNamesGet()
+
+
+def test_capabilities_and_their_values(server, fake, ports):
+    fake.reply("Port.CapabilitiesGet", 'L[L[],L[],L[L[I32[140],S["eth0"],S["monitor"],S["2.6.0"]]]]')
+    try:
+        ports.append(server.PortCreate("trunk-1-1"))
+        boolean, integer, text = (hooks.PortCapabilityGet(ports[0], name)
+                                  for name in ("IPv4", "Vlan.Stacking", "Monitor.NetworkInfo"))
+    finally:
+        fake.reset("Port.CapabilitiesGet")
+    assert isinstance(boolean, packetvanell.Capability)
+    assert [text.NameGet(), text.CapabilityDescriptionGet(), text.VersionAddedGet()] == [
+        "Monitor.NetworkInfo", "monitor", "2.6.0"]
+    values = [capability.ValueGet() for capability in (boolean, integer, text)]
+    assert isinstance(values[0], packetvanell.CapabilityValue)
+    assert [value.TypeGet() for value in values] == [
+        _packetvane.CapabilityValue_Type_BOOLEAN, _packetvane.CapabilityValue_Type_INTEGER,
+        _packetvane.CapabilityValue_Type_STRING]
+    assert values[0].BooleanGet() is True and values[0].IntegerGet() == 1
+    assert values[1].IntegerGet() == 4 and values[2].StringGet() == "eth0"
+    # Reading a value as another kind is the library's bad cast.
+    for read in (values[1].BooleanGet, values[0].StringGet, values[2].IntegerGet):
+        with pytest.raises(packetvanell.TechnicalError):
+            read()
+
+    # A capability that its port holds is not destroyed by its delete function, not even through a
+    # handle made to own it (which lets go of it).
+    _packetvane.delete_Capability(text)
+    boolean.this.acquire()
+    _packetvane.delete_Capability(boolean)
+    assert text.NameGet() == "Monitor.NetworkInfo"
+    assert hooks.PortCapabilityGet(ports[0], "IPv4").ValueGet().BooleanGet() is True
+    assert _packetvane.delete_Capability(None) is None
+
+    # The output operator takes a stream, which no function hands out.
+    raises(ValueError, "invalid null reference " + argument_text("__lshift__", 1, "std::ostream &"),
+           _packetvane.__lshift__, None, 0)
+    raises(TypeError, argument_text("__lshift__", 1, "std::ostream &"), _packetvane.__lshift__, values[0], 0)
