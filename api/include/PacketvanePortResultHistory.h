@@ -48,7 +48,7 @@ public:
 
     /// The sampling interval in nanoseconds ("Port.GetIntervalDuration", asked on every call).
     /// Blocks on the server; throws its remote and connection errors.
-    int64_t SamplingIntervalDurationGet() override;
+    int64_t SamplingIntervalDurationGet() const override;
     /// Sets the sampling interval ("Port.SetIntervalDuration"); once the server accepted it, both
     /// lists are emptied (their samples deleted). Blocks on the server; throws its remote and
     /// connection errors, the lists staying as they were.
@@ -56,33 +56,33 @@ public:
     /// The number of samples the server keeps, the running one included ("Port.GetIntervalCount"
     /// and "Port.SetIntervalCount"; the local lists are untouched). Block on the server; throw its
     /// remote and connection errors.
-    int64_t SamplingBufferLengthGet() override;
+    int64_t SamplingBufferLengthGet() const override;
     void SamplingBufferLengthSet(int64_t length) override;
 
     /// The samples, oldest first (the history keeps ownership). Do not block; may throw
     /// std::bad_alloc.
-    std::vector<PacketvanePortResultData*> CumulativeGet() override;
-    std::vector<PacketvanePortResultData*> IntervalGet() override;
+    std::vector<PacketvanePortResultData*> CumulativeGet() const override;
+    std::vector<PacketvanePortResultData*> IntervalGet() const override;
     /// The sample at the position, oldest at 0. Do not block; throw PrivateExceptions::OutOfRange
     /// for a position at or past the end.
-    PacketvanePortResultData* CumulativeGetByIndex(std::size_t index) override;
-    PacketvanePortResultData* IntervalGetByIndex(std::size_t index) override;
+    PacketvanePortResultData* CumulativeGetByIndex(std::size_t index) const override;
+    PacketvanePortResultData* IntervalGetByIndex(std::size_t index) const override;
     /// The oldest sample whose timestamp is exactly the one given (ns). Do not block; throw
     /// PrivateExceptions::OutOfRange when there is none.
-    PacketvanePortResultData* CumulativeGetByTime(int64_t timestamp) override;
-    PacketvanePortResultData* IntervalGetByTime(int64_t timestamp) override;
+    PacketvanePortResultData* CumulativeGetByTime(int64_t timestamp) const override;
+    PacketvanePortResultData* IntervalGetByTime(int64_t timestamp) const override;
     /// The newest cumulative sample (possibly still running). Does not block; throws
     /// PrivateExceptions::OutOfRange for an empty list.
-    PacketvanePortResultData* CumulativeLatestGet() override;
+    PacketvanePortResultData* CumulativeLatestGet() const override;
     /// The latest closed interval sample: the one before the newest (which is still running), or
     /// the only one. Does not block; throws PrivateExceptions::OutOfRange for an empty list.
-    PacketvanePortResultData* IntervalLatestGet() override;
+    PacketvanePortResultData* IntervalLatestGet() const override;
     /// The list sizes. Do not block; do not throw.
-    std::size_t CumulativeLengthGet() override;
-    std::size_t IntervalLengthGet() override;
+    std::size_t CumulativeLengthGet() const override;
+    std::size_t IntervalLengthGet() const override;
     /// The server time of the last reply taken (ns since the epoch; 0 before the first). Does not
     /// block; does not throw.
-    int64_t RefreshTimestampGet() override;
+    int64_t RefreshTimestampGet() const override;
 
     /// Drops every sample, interval ones first (their objects are deleted); the refresh timestamp
     /// stays. Sends nothing. Does not block; does not throw.

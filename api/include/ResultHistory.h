@@ -16,34 +16,34 @@ class ResultHistory
 public:
     /// The sampling interval and the number of samples the server keeps. Block on the server;
     /// throw its remote and connection errors.
-    virtual int64_t SamplingIntervalDurationGet() = 0;
+    virtual int64_t SamplingIntervalDurationGet() const = 0;
     virtual void SamplingIntervalDurationSet(int64_t nanoseconds) = 0;
-    virtual int64_t SamplingBufferLengthGet() = 0;
+    virtual int64_t SamplingBufferLengthGet() const = 0;
     virtual void SamplingBufferLengthSet(int64_t length) = 0;
 
     /// The held cumulative samples, oldest first. Does not block; may throw std::bad_alloc.
-    virtual std::vector<T*> CumulativeGet() = 0;
+    virtual std::vector<T*> CumulativeGet() const = 0;
     /// The sample at `index`, oldest first. Does not block; throws PrivateExceptions::OutOfRange
     /// for an index past the end.
-    virtual T* CumulativeGetByIndex(std::size_t index) = 0;
+    virtual T* CumulativeGetByIndex(std::size_t index) const = 0;
     /// The oldest sample whose timestamp is exactly `timestamp`. Does not block; throws
     /// PrivateExceptions::OutOfRange when there is none.
-    virtual T* CumulativeGetByTime(int64_t timestamp) = 0;
+    virtual T* CumulativeGetByTime(int64_t timestamp) const = 0;
     /// The newest sample. Does not block; throws PrivateExceptions::OutOfRange for an empty list.
-    virtual T* CumulativeLatestGet() = 0;
+    virtual T* CumulativeLatestGet() const = 0;
     /// The number of held samples. Does not block; does not throw.
-    virtual std::size_t CumulativeLengthGet() = 0;
+    virtual std::size_t CumulativeLengthGet() const = 0;
 
     /// The same for the interval samples. IntervalLatestGet() gives the latest closed interval;
     /// each history says which one that is.
-    virtual std::vector<T*> IntervalGet() = 0;
-    virtual T* IntervalGetByIndex(std::size_t index) = 0;
-    virtual T* IntervalGetByTime(int64_t timestamp) = 0;
-    virtual T* IntervalLatestGet() = 0;
-    virtual std::size_t IntervalLengthGet() = 0;
+    virtual std::vector<T*> IntervalGet() const = 0;
+    virtual T* IntervalGetByIndex(std::size_t index) const = 0;
+    virtual T* IntervalGetByTime(int64_t timestamp) const = 0;
+    virtual T* IntervalLatestGet() const = 0;
+    virtual std::size_t IntervalLengthGet() const = 0;
 
     /// The server's timestamp of the last history reply received. Does not block; does not throw.
-    virtual int64_t RefreshTimestampGet() = 0;
+    virtual int64_t RefreshTimestampGet() const = 0;
 
     virtual ~ResultHistory() = default;
 };

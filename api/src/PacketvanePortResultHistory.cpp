@@ -131,7 +131,7 @@ void PacketvanePortResultHistory::RefreshImpl()
     AcceptResult(Detail::SendRequest<Request::GetHistoryCounters>(port.getClient(), port.getRemoteId()));
 }
 
-int64_t PacketvanePortResultHistory::SamplingIntervalDurationGet()
+int64_t PacketvanePortResultHistory::SamplingIntervalDurationGet() const
 {
     PacketvanePort& port = mImpl->port;
     return Detail::SendRequest<Request::GetIntervalDuration>(port.getClient(), port.getRemoteId());
@@ -145,7 +145,7 @@ void PacketvanePortResultHistory::SamplingIntervalDurationSet(int64_t nanosecond
     mImpl->clear();
 }
 
-int64_t PacketvanePortResultHistory::SamplingBufferLengthGet()
+int64_t PacketvanePortResultHistory::SamplingBufferLengthGet() const
 {
     PacketvanePort& port = mImpl->port;
     return Detail::SendRequest<Request::GetIntervalCount>(port.getClient(), port.getRemoteId());
@@ -157,57 +157,57 @@ void PacketvanePortResultHistory::SamplingBufferLengthSet(int64_t length)
     Detail::SendRequest<Request::SetIntervalCount>(port.getClient(), port.getRemoteId(), static_cast<long long>(length));
 }
 
-std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::CumulativeGet()
+std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::CumulativeGet() const
 {
     return mImpl->cumulative.Get();
 }
 
-std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::IntervalGet()
+std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::IntervalGet() const
 {
     return mImpl->interval.Get();
 }
 
-PacketvanePortResultData* PacketvanePortResultHistory::CumulativeGetByIndex(std::size_t index)
+PacketvanePortResultData* PacketvanePortResultHistory::CumulativeGetByIndex(std::size_t index) const
 {
     return Find([this, index] { return mImpl->cumulative.GetByIndex(index); });
 }
 
-PacketvanePortResultData* PacketvanePortResultHistory::IntervalGetByIndex(std::size_t index)
+PacketvanePortResultData* PacketvanePortResultHistory::IntervalGetByIndex(std::size_t index) const
 {
     return Find([this, index] { return mImpl->interval.GetByIndex(index); });
 }
 
-PacketvanePortResultData* PacketvanePortResultHistory::CumulativeGetByTime(int64_t timestamp)
+PacketvanePortResultData* PacketvanePortResultHistory::CumulativeGetByTime(int64_t timestamp) const
 {
     return Find([this, timestamp] { return mImpl->cumulative.GetByTime(timestamp); });
 }
 
-PacketvanePortResultData* PacketvanePortResultHistory::IntervalGetByTime(int64_t timestamp)
+PacketvanePortResultData* PacketvanePortResultHistory::IntervalGetByTime(int64_t timestamp) const
 {
     return Find([this, timestamp] { return mImpl->interval.GetByTime(timestamp); });
 }
 
-PacketvanePortResultData* PacketvanePortResultHistory::CumulativeLatestGet()
+PacketvanePortResultData* PacketvanePortResultHistory::CumulativeLatestGet() const
 {
     return mImpl->cumulative.LatestGet();
 }
 
-PacketvanePortResultData* PacketvanePortResultHistory::IntervalLatestGet()
+PacketvanePortResultData* PacketvanePortResultHistory::IntervalLatestGet() const
 {
     return mImpl->interval.LatestClosedGet();
 }
 
-std::size_t PacketvanePortResultHistory::CumulativeLengthGet()
+std::size_t PacketvanePortResultHistory::CumulativeLengthGet() const
 {
     return mImpl->cumulative.LengthGet();
 }
 
-std::size_t PacketvanePortResultHistory::IntervalLengthGet()
+std::size_t PacketvanePortResultHistory::IntervalLengthGet() const
 {
     return mImpl->interval.LengthGet();
 }
 
-int64_t PacketvanePortResultHistory::RefreshTimestampGet()
+int64_t PacketvanePortResultHistory::RefreshTimestampGet() const
 {
     return mImpl->refreshTimestamp;
 }

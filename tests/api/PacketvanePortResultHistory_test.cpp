@@ -117,6 +117,18 @@ TEST_F(PacketvanePortResultHistoryTest, LookupsByPositionTimeAndLatest)
     EXPECT_EQ(history->CumulativeGet()[2], history->CumulativeGetByTime(30));
     EXPECT_EQ(history->IntervalGet()[0], history->IntervalGetByTime(10));
 
+    // The readers serve a read-only history, also through the common history interface.
+    const API::ResultHistory<PacketvanePortResultData>& common = *history;
+    EXPECT_EQ(history->CumulativeGet(), common.CumulativeGet());
+    EXPECT_EQ(history->IntervalGetByIndex(2), common.IntervalGetByIndex(2));
+    EXPECT_EQ(history->CumulativeGetByTime(10), common.CumulativeGetByTime(10));
+    EXPECT_EQ(history->IntervalLatestGet(), common.IntervalLatestGet());
+    EXPECT_EQ(3u, common.IntervalLengthGet());
+    EXPECT_EQ(history->CumulativeLatestGet(), common.CumulativeLatestGet());
+    EXPECT_EQ(5, common.RefreshTimestampGet());
+    EXPECT_EQ(1000000000, common.SamplingIntervalDurationGet());
+    EXPECT_EQ(10, common.SamplingBufferLengthGet());
+
     auto expectOutOfRange = [](auto lookup, const char* what) {
         try {
             lookup();

@@ -51,21 +51,21 @@ public:
         merge(mCumulative, ResultDataType::Cumulative, reply.cumulativeSamples);
     }
 
-    int64_t SamplingIntervalDurationGet() override { return 0; }
+    int64_t SamplingIntervalDurationGet() const override { return 0; }
     void SamplingIntervalDurationSet(int64_t) override {}
-    int64_t SamplingBufferLengthGet() override { return 0; }
+    int64_t SamplingBufferLengthGet() const override { return 0; }
     void SamplingBufferLengthSet(int64_t) override {}
-    std::vector<Sample*> CumulativeGet() override { return mCumulative.Get(); }
-    Sample* CumulativeGetByIndex(std::size_t index) override { return mCumulative.GetByIndex(index); }
-    Sample* CumulativeGetByTime(int64_t timestamp) override { return mCumulative.GetByTime(timestamp); }
-    Sample* CumulativeLatestGet() override { return mCumulative.LatestGet(); }
-    std::size_t CumulativeLengthGet() override { return mCumulative.LengthGet(); }
-    std::vector<Sample*> IntervalGet() override { return mInterval.Get(); }
-    Sample* IntervalGetByIndex(std::size_t index) override { return mInterval.GetByIndex(index); }
-    Sample* IntervalGetByTime(int64_t timestamp) override { return mInterval.GetByTime(timestamp); }
-    Sample* IntervalLatestGet() override { return mInterval.LatestClosedGet(); }
-    std::size_t IntervalLengthGet() override { return mInterval.LengthGet(); }
-    int64_t RefreshTimestampGet() override { return mRefreshTimestamp; }
+    std::vector<Sample*> CumulativeGet() const override { return mCumulative.Get(); }
+    Sample* CumulativeGetByIndex(std::size_t index) const override { return mCumulative.GetByIndex(index); }
+    Sample* CumulativeGetByTime(int64_t timestamp) const override { return mCumulative.GetByTime(timestamp); }
+    Sample* CumulativeLatestGet() const override { return mCumulative.LatestGet(); }
+    std::size_t CumulativeLengthGet() const override { return mCumulative.LengthGet(); }
+    std::vector<Sample*> IntervalGet() const override { return mInterval.Get(); }
+    Sample* IntervalGetByIndex(std::size_t index) const override { return mInterval.GetByIndex(index); }
+    Sample* IntervalGetByTime(int64_t timestamp) const override { return mInterval.GetByTime(timestamp); }
+    Sample* IntervalLatestGet() const override { return mInterval.LatestClosedGet(); }
+    std::size_t IntervalLengthGet() const override { return mInterval.LengthGet(); }
+    int64_t RefreshTimestampGet() const override { return mRefreshTimestamp; }
     void Clear()
     {
         mCumulative.Clear();
