@@ -22,10 +22,12 @@ const std::string kModuleVersion = "2.24.0";
 %include "exceptions.i"
 
 /* From here on every library call is guarded: a library exception becomes the Python exception
- * that SetPythonException chooses for it. */
+ * that SetPythonException chooses for it. (A file that lifts the guard for declarations that
+ * report their own errors puts it back with PV_LIBRARY_GUARD.) */
 %{
 #include "PythonException.h"
 %}
+%define PV_LIBRARY_GUARD
 %exception {
   try {
     $action
@@ -34,9 +36,12 @@ const std::string kModuleVersion = "2.24.0";
     SWIG_fail;
   }
 }
+%enddef
+PV_LIBRARY_GUARD
 
 %include "values.i"
 %include "root.i"
 %include "server.i"
 %include "schedules.i"
 %include "port.i"
+%include "port_results.i"

@@ -1,17 +1,124 @@
-/* The test port, as far as the server's operations hand it out and take it back: ports are
- * created and destroyed through their server or slot, and a port object passes wherever an API
- * object is expected. */
+/* The test port: the interface it sits on, its frame-size limit, its capabilities, starting and
+ * stopping it, and its receive results. Ports are created and destroyed through their server or
+ * slot; the port's tree owns everything handed out here, and a port object passes wherever an
+ * API object is expected. The operations on the port's layers and on the objects of the other
+ * subsystems come with those subsystems. */
 
 %{
+#include "Capability.h"
 #include "PacketvanePort.h"
+#include "PacketvanePortResultHistory.h"
+#include "PacketvanePortResultSnapshot.h"
+#include "PacketvaneServer.h"
 %}
 
+/* Operations that script authors leave to the library's own tools. */
+%define PV_PORT_PRIVATE_DOC
+":meta private:"
+%enddef
+
+PV_DOC(API::PacketvanePort::ServerGet, PV_PORT_PRIVATE_DOC)
+PV_DOC(API::PacketvanePort::InterfaceNameGet, "Returns the name of the port-hosting slot the port sits on.
+
+:returns: the slot name, such as \"trunk-1-4\" or \"nontrunk-1\" (str).")
+PV_DOC(API::PacketvanePort::InterfaceSpeedGet, "Returns the most the port's slot can transmit; asked on every call (1000000000 from a server
+that cannot tell).
+
+:returns: bits per second (int).")
+PV_DOC(API::PacketvanePort::InterfaceSwitchIdGet, "Returns the identifier of the switch the port's slot sits on; asked on every call (1 from a
+server that cannot tell).
+
+:returns: the identifier (int).")
+PV_DOC(API::PacketvanePort::MDLMaximumGet, "Returns the largest MDL the port's interface allows; asked on every call.
+
+:returns: bytes (int).")
+PV_DOC(API::PacketvanePort::MDLGet, "Returns the port's MDL: the largest Ethernet frame it sends, header included, frame check
+sequence excluded. Asked on every call.
+
+:returns: bytes (int).")
+PV_DOC(API::PacketvanePort::MDLSet, "Sets the port's MDL. Blocks until the server has taken it; the server refuses a value above the
+maximum (see ``MDLMaximumGet``).
+
+:param mdl: the largest frame in bytes, 0 to 4294967295.
+:type mdl: int
+
+Example::
+
+    port.MDLSet(9000)
+    port.MDLGet()   # as the server reports it")
+PV_DOC(API::PacketvanePort::CapabilityListGet, "Returns the features the port supports: those its server reports, completed by the library's
+defaults for the server's version, series and interface. The list is built on the first call
+and kept.
+
+:returns: a copy of the list (CapabilityList); the capabilities belong to the port.
+
+Example::
+
+    for capability in port.CapabilityListGet():
+        print(capability.NameGet())")
+PV_DOC(API::PacketvanePort::CapabilityGetByName, "Returns the port's capability of that name (letter case matters).
+
+:param name: the capability name, such as \"IPv6\" or \"Vlan.Stacking\".
+:type name: str
+:returns: the capability (Capability), owned by the port.
+:raises ConfigError: when the port has no capability of that name.")
+PV_DOC(API::PacketvanePort::CapabilityIsSupported, "Tells whether the port has a capability of that name whose value is true, a positive number or
+a non-empty text.
+
+:param name: the capability name.
+:type name: str
+:returns: the answer (bool); False for a name the port does not have.
+
+Example::
+
+    if port.CapabilityIsSupported(\"PacketDump\"):
+        ...")
+PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
+PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
+PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
+Every call returns the same result object; refresh it to read newer counters.
+
+:returns: the snapshot (PacketvanePortResultSnapshot), owned by the port.
+
+Example::
+
+    result = port.ResultGet()
+    result.Refresh()
+    print(result.RxAllGet().PacketCountGet())")
+PV_DOC(API::PacketvanePort::ResultHistoryGet, "Returns the port's sampled receive counters, fetching them on the first call. Every call
+returns the same history object.
+
+:returns: the history (PacketvanePortResultHistory), owned by the port.")
+PV_DOC(API::PacketvanePort::ResultClear, "Resets the port's receive counters on the server, after emptying the snapshot and the history
+held locally. Counter sets and samples read before are gone afterwards.")
+
 namespace API {
+
+class Capability;
+class PacketvaneServer;
+class PacketvanePortResultHistory;
+class PacketvanePortResultSnapshot;
 
 %nodefaultctor PacketvanePort;
 %nodefaultdtor PacketvanePort;
 class PacketvanePort : public API::AbstractObject
 {
+public:
+    API::PacketvaneServer *ServerGet();
+    std::string InterfaceNameGet() const;
+    int64_t InterfaceSpeedGet() const;
+    int64_t InterfaceSwitchIdGet() const;
+    u_int32 MDLMaximumGet() const;
+    u_int32 MDLGet() const;
+    void MDLSet(u_int32 mdl);
+    std::vector< API::Capability * > CapabilityListGet() const;
+    API::Capability *CapabilityGetByName(std::string const &name) const;
+    bool CapabilityIsSupported(std::string const &name) const;
+    void Start();
+    void Stop();
+    API::PacketvanePortResultSnapshot *ResultGet();
+    API::PacketvanePortResultHistory *ResultHistoryGet();
+    void ResultClear();
 };
 
 }
