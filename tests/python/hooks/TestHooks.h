@@ -300,10 +300,12 @@ public:
 private:
     void OnLine(const std::string& text)
     {
-        static const std::string created = "Created PacketvaneServer ";
-        if (text.compare(0, created.size(), created) != 0)
+        // A literal, not a static string: log lines may still arrive while statics are torn down.
+        static constexpr char created[] = "Created PacketvaneServer ";
+        constexpr std::size_t createdLength = sizeof(created) - 1;
+        if (text.compare(0, createdLength, created) != 0)
             return;
-        auto* server = reinterpret_cast<API::PacketvaneServer*>(std::strtoull(text.c_str() + created.size(), nullptr, 16));
+        auto* server = reinterpret_cast<API::PacketvaneServer*>(std::strtoull(text.c_str() + createdLength, nullptr, 16));
         const int broken = Detail::ShutDownConnectionsTo(mHost, mPort);
         {
             std::lock_guard<std::mutex> lock(mMutex);
