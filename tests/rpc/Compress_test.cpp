@@ -1,7 +1,10 @@
 #include "Compress.h"
 
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +77,27 @@ TEST(Compress, InflatingStopsAtTheLimit)
     } catch (std::runtime_error const& e) {
         EXPECT_STREQ(e.what(), "Decompressed data exceeds the limit of 999 bytes.");
     }
+}
+
+TEST(Compress, RepeatedRoundTripsOfManySizesOnSeveralThreads)
+{
+    // zlib's working memory is reused from call to call on each thread.
+    auto roundTrips = [](unsigned seed) {
+        std::mt19937 random(seed);
+        for (int i = 0; i < 60; ++i) {
+            std::string data(random() % 50000, '\0');
+            for (char& c : data)
+                c = static_cast<char>(random() % 4 == 0 ? random() : 'a');
+            std::string const packed = Compress(data);
+            if (Uncompress(packed) != data)
+                return false;
+        }
+        return true;
+    };
+    bool first = false, second = false;
+    std::thread other([&] { second = roundTrips(2); });
+    first = roundTrips(1);
+    other.join();
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
 }

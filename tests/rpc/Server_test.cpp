@@ -16,6 +16,7 @@
 #include "CapturedLog.h"
 #include "ClientSession.h"
 #include "ExpectMessage.h"
+#include "MutatedFrames.h"
 #include "RPCException.h"
 #include "RawFrameClient.h"
 #include "RawPeer.h"
@@ -449,28 +450,8 @@ TEST_F(ServerTest, SeededFuzzOfTheReadPathLeavesTheServerServing)
         pvtest::Frame(4, Request("Echo", Pb::List({Pb::List({Pb::List({Pb::Int32({-1})})})}))),
     };
     for (int round = 0; round < 1000; ++round) {
-        std::string bytes;
-        for (int frames = 1 + static_cast<int>(random() % 3); frames > 0; --frames)
-            bytes += seeds[random() % seeds.size()];
-        switch (random() % 4) {
-        case 0: // flip bytes
-            for (int flips = 1 + static_cast<int>(random() % 8); flips > 0; --flips)
-                bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
-            break;
-        case 1: // cut short
-            bytes.resize(random() % bytes.size());
-            break;
-        case 2: // random garbage after a valid start
-            bytes.resize(random() % bytes.size());
-            for (int n = static_cast<int>(random() % 64); n > 0; --n)
-                bytes += static_cast<char>(random());
-            break;
-        default: // a payload byte changed inside a valid header
-            bytes[12 + random() % (bytes.size() - 12)] = static_cast<char>(random());
-            break;
-        }
         RawFrameClient client("127.0.0.1", thread_->port());
-        client.write(bytes);
+        client.write(pvtest::MutatedFrames(seeds, random));
         client.shutdownWrite();
         // Every connection ends: replies (if any) then the close.
         ASSERT_TRUE(client.waitForClose(5000ms)) << "round " << round;

@@ -1,6 +1,8 @@
 #include "Client.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -35,6 +37,92 @@ void StoreCurrentException(std::promise<T>& promise) noexcept
     }
 }
 
+// Where the outcome of one request goes: the reply bytes or the error that replaced them. Set
+// once, on the I/O thread (or on the calling thread when the request cannot be queued).
+class Outcome {
+public:
+    virtual ~Outcome() = default;
+    virtual void setValue(std::string value) = 0;
+    virtual void setError(std::exception_ptr error) noexcept = 0;
+    void setCurrentError() noexcept { setError(std::current_exception()); }
+};
+
+// The outcome read through a std::future (sendImpl).
+class PromisedOutcome final : public Outcome {
+public:
+    std::future<std::string> future() { return promise_.get_future(); }
+    void setValue(std::string value) override { promise_.set_value(std::move(value)); }
+    void setError(std::exception_ptr error) noexcept override
+    {
+        try {
+            promise_.set_exception(error);
+        } catch (...) {
+            // Already satisfied: nothing more to tell.
+        }
+    }
+
+private:
+    std::promise<std::string> promise_;
+};
+
+// The outcome a blocked caller waits for. Lighter than a promise: setting it makes a system
+// call only to wake a caller that is asleep (a promise always makes one more, and three
+// allocations).
+class AwaitedReply {
+public:
+    // Sets the outcome unless it is set already. Never throws.
+    void set(std::string value, std::exception_ptr error) noexcept
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (done_)
+                return;
+            value_ = std::move(value);
+            error_ = std::move(error);
+            done_ = true;
+        }
+        ready_.notify_one();
+    }
+    bool done()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return done_;
+    }
+    // Waits for the outcome without a time limit; throws the error.
+    std::string take()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return done_; });
+        if (error_)
+            std::rethrow_exception(error_);
+        return std::move(value_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool done_ = false;
+    std::string value_;
+    std::exception_ptr error_;
+};
+
+// The request side of an AwaitedReply. Dropped without an outcome (its job was destroyed unrun
+// when the loop was stopped), it fails the wait as an abandoned promise would.
+class AwaitedOutcome final : public Outcome {
+public:
+    explicit AwaitedOutcome(std::shared_ptr<AwaitedReply> reply) : reply_(std::move(reply)) {}
+    ~AwaitedOutcome() override
+    {
+        if (!reply_->done())
+            reply_->set(std::string(), std::make_exception_ptr(std::future_error(std::future_errc::broken_promise)));
+    }
+    void setValue(std::string value) override { reply_->set(std::move(value), nullptr); }
+    void setError(std::exception_ptr error) noexcept override { reply_->set(std::string(), std::move(error)); }
+
+private:
+    std::shared_ptr<AwaitedReply> reply_;
+};
+
 } // namespace
 
 class Client::Impl {
@@ -60,7 +148,21 @@ public:
         throw;
     }
 
-    std::future<std::string> send(const std::string& command, const RecursiveAttribute& arguments);
+    // Sends the request; its outcome goes to `outcome`. Non-blocking.
+    void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<Outcome> outcome);
+    std::future<std::string> send(const std::string& command, const RecursiveAttribute& arguments)
+    {
+        auto outcome = std::make_shared<PromisedOutcome>();
+        std::future<std::string> future = outcome->future();
+        send(command, arguments, std::move(outcome));
+        return future;
+    }
+    std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments)
+    {
+        auto reply = std::make_shared<AwaitedReply>();
+        send(command, arguments, std::make_shared<AwaitedOutcome>(reply));
+        return reply->take();
+    }
     unsigned sendPersistent(const std::string& command, const RecursiveAttribute& arguments,
                             MessageClient::Callback callback);
     void removePersistent(unsigned id);
@@ -95,7 +197,7 @@ private:
     }
 
     // Fails the request with Client::ConnectionError, translated by the mapper.
-    void failUnconnected(std::promise<std::string>& promise, const std::string& host, int port) const noexcept;
+    void failUnconnected(Outcome& outcome, const std::string& host, int port) const noexcept;
     void runLoop() noexcept;
     void tryStop();
 
@@ -186,8 +288,7 @@ void Client::Impl::tryStop()
         io_.stop();
 }
 
-void Client::Impl::failUnconnected(std::promise<std::string>& promise, const std::string& host, int port) const
-    noexcept
+void Client::Impl::failUnconnected(Outcome& outcome, const std::string& host, int port) const noexcept
 {
     try {
         try {
@@ -196,42 +297,40 @@ void Client::Impl::failUnconnected(std::promise<std::string>& promise, const std
             rethrowMapped();
         }
     } catch (...) {
-        StoreCurrentException(promise);
+        outcome.setCurrentError();
     }
 }
 
-std::future<std::string> Client::Impl::send(const std::string& command, const RecursiveAttribute& arguments)
+void Client::Impl::send(const std::string& command, const RecursiveAttribute& arguments,
+                        std::shared_ptr<Outcome> outcome)
 {
-    auto promise = std::make_shared<std::promise<std::string>>();
-    std::future<std::string> future = promise->get_future();
     if (loopEnded()) {
-        failUnconnected(*promise, host(), port());
-        return future;
+        failUnconnected(*outcome, host(), port());
+        return;
     }
 
     std::string request = Request(command, arguments);
     auto benchmark = std::make_shared<Detail::Benchmark>(command);
-    bool const accepted = post([this, promise, request = std::move(request), benchmark]() mutable {
+    bool const accepted = post([this, outcome, request = std::move(request), benchmark]() mutable {
         try {
             messageClient_->send(
                 std::move(request),
-                [promise, benchmark](Expected<std::string> reply) {
+                [outcome, benchmark](Expected<std::string> reply) {
                     benchmark->report();
                     if (reply.hasValue())
-                        promise->set_value(std::move(reply.value()));
+                        outcome->setValue(std::move(reply.value()));
                     else
-                        promise->set_exception(reply.exception());
+                        outcome->setError(reply.exception());
                 },
                 false);
         } catch (const MessageClient::ConnectionError& e) {
-            failUnconnected(*promise, e.host, e.port);
+            failUnconnected(*outcome, e.host, e.port);
         } catch (...) {
-            StoreCurrentException(*promise);
+            outcome->setCurrentError();
         }
     });
     if (!accepted)
-        failUnconnected(*promise, host(), port());
-    return future;
+        failUnconnected(*outcome, host(), port());
 }
 
 unsigned Client::Impl::sendPersistent(const std::string& command, const RecursiveAttribute& arguments,
@@ -289,6 +388,18 @@ std::future<std::string> Client::sendImpl(const std::string& command, const Recu
         failed.set_exception(std::current_exception());
     }
     return failed.get_future();
+}
+
+std::string Client::sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const
+{
+    if (!hasCommandImpl(command)) {
+        try {
+            throw UnknownCommand(command);
+        } catch (...) {
+            rethrow_mapped_exception();
+        }
+    }
+    return impl_->sendAndWait(command, arguments);
 }
 
 bool Client::hasCommandImpl(const std::string& command) const noexcept

@@ -165,8 +165,7 @@ public:
     template <class Req, class R = typename Req::result_type>
     R do_send(const typename Req::argument_type& arguments) const
     {
-        std::future<std::string> reply = sendImpl(Detail::CommandName<Req>(), Pack(arguments));
-        return deserialize_maybe_result<R>(reply.get());
+        return deserialize_maybe_result<R>(sendAndWait(Detail::CommandName<Req>(), Pack(arguments)));
     }
 
     /// Sends Req with the arguments; the reply is decoded by Future::get(). Non-blocking;
@@ -249,6 +248,11 @@ public:
     }
 
 private:
+    /// sendImpl(command, arguments).get(), without the promise: the calling thread waits for the
+    /// reply on a lighter completion. Blocks without a time limit; throws what the future would
+    /// hold.
+    std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const;
+
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

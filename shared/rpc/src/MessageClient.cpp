@@ -12,6 +12,7 @@
 
 #include "Demangle.h"
 #include "Logger.h"
+#include "ReadNow.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -101,8 +102,10 @@ void MessageClient::connect(const std::string& host, unsigned short port,
         KORVANTA_LOG(Logging::TRACE) << "Timer: Connection succeeded. Canceling the timer.";
         socket_->deadline.cancel();
         // Requests are small and pipelined: do not hold one back until the previous is acknowledged.
+        // Non-blocking mode lets the I/O thread take what the socket holds (or takes) at once.
         error_code ignored;
         socket_->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        socket_->socket.non_blocking(true, ignored);
         read_header();
         return;
     }
@@ -124,10 +127,16 @@ void MessageClient::read_header()
 
 void MessageClient::read_body_chunk()
 {
-    auto const chunk = readMessage_.next_body_chunk();
+    // A reply's body usually arrives with its header: it is taken at once, and only a body
+    // still on its way is waited for.
     auto self = shared_from_this();
-    asio::async_read(socket_->socket, asio::buffer(chunk.first, chunk.second),
-                     [self](error_code const& error, std::size_t) { self->handle_read_body(error); });
+    while (!readMessage_.body_complete()) {
+        auto const chunk = readMessage_.next_body_chunk();
+        if (!ReadNow(socket_->socket, chunk.first, chunk.second,
+                     [self](error_code const& error, std::size_t) { self->handle_read_body(error); }))
+            return;
+    }
+    deliver();
 }
 
 void MessageClient::handle_read_header(const error_code& error)
@@ -147,10 +156,7 @@ void MessageClient::handle_read_body(const error_code& error)
         handle_error();
         return;
     }
-    if (readMessage_.body_complete())
-        deliver();
-    else
-        read_body_chunk();
+    read_body_chunk();
 }
 
 void MessageClient::deliver()
@@ -195,18 +201,14 @@ unsigned MessageClient::send(std::string payload, Callback callback, bool persis
 
 void MessageClient::do_write(Message message)
 {
-    bool const idle = writeQueue_.empty();
-    writeQueue_.push_back(std::move(message));
-    if (idle)
+    if (writeQueue_.push(std::move(message)))
         write_front();
 }
 
 void MessageClient::write_front()
 {
     auto self = shared_from_this();
-    Message const& front = writeQueue_.front();
-    asio::async_write(socket_->socket, asio::buffer(front.data(), front.size()),
-                      [self](error_code const& error, std::size_t) { self->handle_write(error); });
+    writeQueue_.write(socket_->socket, [self](error_code const& error, std::size_t) { self->handle_write(error); });
 }
 
 void MessageClient::handle_write(const error_code& error)
@@ -215,8 +217,7 @@ void MessageClient::handle_write(const error_code& error)
         handle_error();
         return;
     }
-    writeQueue_.pop_front();
-    if (!writeQueue_.empty())
+    if (writeQueue_.written())
         write_front();
 }
 

@@ -1,7 +1,6 @@
 #ifndef KORVANTA_RPC_MESSAGECLIENT_H
 #define KORVANTA_RPC_MESSAGECLIENT_H
 
-#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -10,6 +9,7 @@
 
 #include "Expected.h"
 #include "Message.h"
+#include "WriteQueue.h"
 
 namespace boost {
 namespace asio {
@@ -28,8 +28,9 @@ namespace RPC {
 namespace MessageProtocol {
 
 /// The socket side of one RPC connection: connects with a deadline, keeps one frame read
-/// outstanding, writes queued frames one at a time and hands each reply to the callback
-/// registered under its message identifier. Never reconnects: after a read or write error
+/// outstanding, writes queued frames in order with one write in flight at a time (frames
+/// queued meanwhile leave together) and hands each reply to the callback registered under
+/// its message identifier. Never reconnects: after a read or write error
 /// the socket is closed and every pending one-shot request fails with ConnectionError.
 ///
 /// Apart from Create, every member runs on the thread that runs the I/O context.
@@ -118,7 +119,7 @@ private:
     std::string host_;
     int port_ = 0;
     Message readMessage_;
-    std::deque<Message> writeQueue_;
+    WriteQueue writeQueue_;  // frames queued meanwhile leave together in the next write
     std::map<unsigned, Callback> oneShot_;
     std::map<unsigned, Callback> persistent_;
     std::unique_ptr<Socket> socket_;  // the Asio socket and the connect deadline

@@ -7,6 +7,7 @@
 #include <boost/asio/write.hpp>
 
 #include "Logger.h"
+#include "ReadNow.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -27,6 +28,12 @@ void MessageSession::start()
 {
     boost::system::error_code ec;
     socket_.set_option(boost::asio::socket_base::keep_alive(true), ec);
+    // Replies are small and pipelined: none waits for the acknowledgement of the one before.
+    // Non-blocking mode lets the loop take what the socket holds (or takes) at once.
+    if (!ec)
+        socket_.set_option(boost::asio::ip::tcp::no_delay(true), ec);
+    if (!ec)
+        socket_.non_blocking(true, ec);
     sessions_.insert(shared_from_this());
     if (ec) {
         // The peer reset the connection before it started: nothing to serve.
@@ -57,15 +64,16 @@ void MessageSession::on_read_header(const boost::system::error_code& ec)
 
 void MessageSession::read_body()
 {
-    std::pair<char*, std::size_t> chunk = incoming_.next_body_chunk();
-    if (chunk.second == 0) {
-        on_read_body(boost::system::error_code());
-        return;
+    // A request's body usually arrives with its header: it is taken at once, and only a body
+    // still on its way is waited for.
+    auto self = shared_from_this();
+    while (!incoming_.body_complete()) {
+        std::pair<char*, std::size_t> chunk = incoming_.next_body_chunk();
+        if (!ReadNow(socket_, chunk.first, chunk.second,
+                     [self](const boost::system::error_code& ec, std::size_t) { self->on_read_body(ec); }))
+            return;
     }
-    boost::asio::async_read(socket_, boost::asio::buffer(chunk.first, chunk.second),
-                            [self = shared_from_this()](const boost::system::error_code& ec, std::size_t) {
-                                self->on_read_body(ec);
-                            });
+    on_read_body(boost::system::error_code());
 }
 
 void MessageSession::on_read_body(const boost::system::error_code& ec)
@@ -98,19 +106,15 @@ void MessageSession::write(unsigned id, const std::string& payload)
 {
     Message frame(payload);
     frame.set_id(id);
-    const bool idle = writeQueue_.empty();
-    writeQueue_.push_back(std::move(frame));
-    if (idle)
+    if (writeQueue_.push(std::move(frame)))
         write_next();
 }
 
 void MessageSession::write_next()
 {
-    const Message& front = writeQueue_.front();
-    boost::asio::async_write(socket_, boost::asio::buffer(front.data(), front.size()),
-                             [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
-                                 self->on_written(ec, n);
-                             });
+    writeQueue_.write(socket_, [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+        self->on_written(ec, n);
+    });
 }
 
 void MessageSession::on_written(const boost::system::error_code& ec, std::size_t)
@@ -119,8 +123,7 @@ void MessageSession::on_written(const boost::system::error_code& ec, std::size_t
         leave();
         return;
     }
-    writeQueue_.pop_front();
-    if (!writeQueue_.empty())
+    if (writeQueue_.written())
         write_next();
 }
 

@@ -2,7 +2,6 @@
 #define KORVANTA_RPC_MESSAGESESSION_H
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -10,6 +9,7 @@
 
 #include "AbstractMessageSession.h"
 #include "Message.h"
+#include "WriteQueue.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -27,8 +27,9 @@ public:
     /// Closes the socket and drops frames still queued. Never throws.
     ~MessageSession() override;
 
-    /// Turns keep-alive on, enters the session into the list and starts reading. A socket
-    /// whose options cannot be set (the peer already gone) ends the session at once.
+    /// Turns keep-alive and no-delay on and sets the socket non-blocking, enters the session
+    /// into the list and starts reading. A socket whose options cannot be set (the peer already
+    /// gone) ends the session at once.
     /// Non-blocking; throws only std::bad_alloc.
     void start();
 
@@ -49,7 +50,7 @@ private:
     void on_written(const boost::system::error_code& ec, std::size_t n);
 
     SessionList& sessions_;
-    std::deque<Message> writeQueue_;
+    WriteQueue writeQueue_;  // replies queued meanwhile leave together in the next write
     Message incoming_;
     bool left_ = false;
 };
