@@ -1,6 +1,7 @@
 #include "Client.h"
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <dirent.h>
@@ -791,6 +792,24 @@ TEST(Client, RequestsRacingTheEndOfTheConnectionAllComplete)
             }
         }
     }
+}
+
+TEST(Client, DestroyingWritesTheRequestsAlreadyQueued)
+{
+    // Fire-and-forget requests issued right before the client goes (a server object's removal
+    // while its parent is torn down) still reach the server.
+    pvtest::FakeServer server;
+    auto client = std::make_unique<Client>("127.0.0.1", server.port(), 4);
+    std::string const large(20000, 'x');  // frames large enough to queue behind each other
+    constexpr int requests = 40;
+    for (int i = 0; i < requests; ++i)
+        client->send_no_return<Korvanta::Communication::Echo>(std::to_string(i) + large);
+    client.reset();
+
+    // The command-list request and every queued request.
+    EXPECT_EQ(server.waitLog(1 + requests, 10s), static_cast<std::size_t>(1 + requests));
+    std::vector<std::string> const commands = server.loggedCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "Echo"), requests);
 }
 
 TEST(Client, SoakLeavesThreadsAndDescriptorsAsTheyWere)

@@ -269,10 +269,11 @@ void Client::Impl::tryStop()
     auto closed = std::make_shared<std::promise<void>>();
     std::future<void> done = closed->get_future();
     auto const deadline = std::chrono::steady_clock::now() + stopWait;
+    // Requests already queued (fire-and-forget ones such as the removal of server objects) are
+    // written before the socket closes, within the same bounded wait.
     bool const accepted = post([this, closed] {
         try {
-            messageClient_->close();
-            closed->set_value();
+            messageClient_->close_after_writes([closed] { closed->set_value(); });
         } catch (...) {
             StoreCurrentException(*closed);
         }

@@ -30,6 +30,9 @@ struct MessageClient::Socket {
 
 namespace {
 
+// How long a graceful close waits for the peer to close its side after ours is shut down.
+const boost::posix_time::time_duration closeGrace = boost::posix_time::milliseconds(500);
+
 // Logs a failure of one step of close(): "<prefix>caught <type>: <what>".
 template <typename Step>
 void LogFailureOf(char const* prefix, Step&& step)
@@ -219,6 +222,49 @@ void MessageClient::handle_write(const error_code& error)
     }
     if (writeQueue_.written())
         write_front();
+    else if (closedAfterWrites_)
+        stop_sending();
+}
+
+void MessageClient::close_after_writes(std::function<void()> closed)
+{
+    closedAfterWrites_ = std::move(closed);
+    if (!socket_->socket.is_open())
+        finish_close_after_writes();
+    else if (writeQueue_.idle())
+        stop_sending();
+}
+
+void MessageClient::stop_sending()
+{
+    // A graceful end: the peer reads everything sent so far, then sees the end of the stream and
+    // closes its side, which ends the outstanding read (handle_error closes and reports). Closing
+    // at once instead would reset the connection if a reply were still unread here, and the peer
+    // would lose requests it had not read yet.
+    error_code error;
+    socket_->socket.shutdown(asio::ip::tcp::socket::shutdown_send, error);
+    if (error) {
+        handle_error();
+        return;
+    }
+    // A peer that keeps its side open gets a short grace; the connect deadline is free by now.
+    auto self = shared_from_this();
+    socket_->deadline.expires_from_now(closeGrace);
+    socket_->deadline.async_wait([self](error_code const& expired) {
+        if (!expired && self->closedAfterWrites_)
+            self->handle_error();
+    });
+}
+
+void MessageClient::finish_close_after_writes()
+{
+    error_code ignored;
+    socket_->deadline.cancel(ignored);
+    close();
+    std::function<void()> closed;
+    closed.swap(closedAfterWrites_);
+    if (closed)
+        closed();
 }
 
 void MessageClient::handle_error()
@@ -237,6 +283,8 @@ void MessageClient::handle_error()
                                             "callback. Reason: unknown exception.";
         }
     }
+    if (closedAfterWrites_)
+        finish_close_after_writes();
 }
 
 void MessageClient::close()

@@ -94,6 +94,13 @@ public:
     /// non-blocking; never throws (failures are logged).
     void close();
 
+    /// Lets the frames already queued leave, shuts the sending side down, and once the peer has
+    /// closed its side (or a read or write error ends the connection first) closes as close()
+    /// does and calls `closed`; at once when the socket is already closed. Replies arriving
+    /// meanwhile are delivered. A later call replaces an earlier `closed`.
+    /// I/O thread only; non-blocking; throws only std::bad_alloc.
+    void close_after_writes(std::function<void()> closed);
+
     /// Forgets a persistent callback. I/O thread only; non-blocking; never throws.
     void remove_persistent(unsigned id) noexcept;
 
@@ -114,6 +121,8 @@ private:
     void handle_read_body(const boost::system::error_code& error);
     void handle_error();
     void deliver();
+    void stop_sending();
+    void finish_close_after_writes();
 
     boost::asio::io_context& io_;
     std::string host_;
@@ -123,6 +132,7 @@ private:
     std::map<unsigned, Callback> oneShot_;
     std::map<unsigned, Callback> persistent_;
     std::unique_ptr<Socket> socket_;  // the Asio socket and the connect deadline
+    std::function<void()> closedAfterWrites_;  // set while close_after_writes waits for the queue
 };
 
 } // namespace MessageProtocol

@@ -55,6 +55,9 @@ public:
         boost::asio::async_write(socket, buffers_, std::forward<Handler>(handler));
     }
 
+    /// No write in flight and nothing queued. Never throws.
+    bool idle() const noexcept { return inFlight_ == 0 && queue_.empty(); }
+
     /// The write in flight has completed: drops its frames. True when more frames wait.
     /// Never throws.
     bool written() noexcept
