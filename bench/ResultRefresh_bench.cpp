@@ -25,7 +25,7 @@
 #include "ClientObject.h"
 #include "RefreshFunctions.h"
 #include "RefreshableResultImpl.h"
-#include "Server.h"
+#include "ListeningServer.h"
 
 namespace Korvanta {
 namespace Communication {
@@ -56,32 +56,20 @@ long long CounterOf(const RemoteId& id)
 }
 
 /// The server's side, answering single and batched counter requests on its own thread.
-class CounterServer {
+class CounterServer : public pvbench::ListeningServer {
 public:
     CounterServer()
     {
-        server_.registerCommand<Bench::GetCounter>([](const RemoteId& id) { return CounterOf(id); });
-        server_.registerCommand<Batch<Bound<Bench::GetCounter>>>([](const std::vector<RemoteId>& ids) {
+        server().registerCommand<Bench::GetCounter>([](const RemoteId& id) { return CounterOf(id); });
+        server().registerCommand<Batch<Bound<Bench::GetCounter>>>([](const std::vector<RemoteId>& ids) {
             std::vector<long long> counters;
             counters.reserve(ids.size());
             for (const RemoteId& id : ids)
                 counters.push_back(CounterOf(id));
             return counters;
         });
-        thread_ = std::thread([this] { server_.listen("127.0.0.1", 0); });
-        while (server_.localPort() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        start();
     }
-    ~CounterServer()
-    {
-        server_.post_task([this] { server_.stop(); });
-        thread_.join();
-    }
-    unsigned short port() const { return server_.localPort(); }
-
-private:
-    Korvanta::RPC::Server server_;
-    std::thread thread_;
 };
 
 class Measured : public API::AbstractObject {

@@ -27,6 +27,7 @@
 #include <boost/asio/write.hpp>
 
 #include "Client.h"
+#include "ListeningServer.h"
 #include "Server.h"
 
 namespace Korvanta {
@@ -159,36 +160,24 @@ Percentiles RawRoundTrip(std::size_t payloadSize, int iterations)
 
 // The library's serving side on its own thread, with an echo command and a value getter
 // (single and batched).
-class EchoServer {
+class EchoServer : public pvbench::ListeningServer {
 public:
     EchoServer()
     {
-        server_.registerCommandImpl("Bench.Echo", [](Korvanta::RPC::ClientSession&, Korvanta::RPC::RecursiveAttribute argument,
-                                                     Korvanta::RPC::Completion done) {
+        server().registerCommandImpl("Bench.Echo", [](Korvanta::RPC::ClientSession&, Korvanta::RPC::RecursiveAttribute argument,
+                                                      Korvanta::RPC::Completion done) {
             done(Korvanta::RPC::Detail::MakeReadyFuture(std::move(argument)));
         });
-        server_.registerCommand<Bench::GetValue>([](const Korvanta::RPC::RemoteId& id) { return id.asInt64() * 2; });
-        server_.registerCommand<Batch<Bound<Bench::GetValue>>>([](const std::vector<Korvanta::RPC::RemoteId>& ids) {
+        server().registerCommand<Bench::GetValue>([](const Korvanta::RPC::RemoteId& id) { return id.asInt64() * 2; });
+        server().registerCommand<Batch<Bound<Bench::GetValue>>>([](const std::vector<Korvanta::RPC::RemoteId>& ids) {
             std::vector<long long> values;
             values.reserve(ids.size());
             for (auto const& id : ids)
                 values.push_back(id.asInt64() * 2);
             return values;
         });
-        thread_ = std::thread([this] { server_.listen("127.0.0.1", 0); });
-        while (server_.localPort() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        start();
     }
-    ~EchoServer()
-    {
-        server_.post_task([this] { server_.stop(); });
-        thread_.join();
-    }
-    unsigned short port() const { return server_.localPort(); }
-
-private:
-    Korvanta::RPC::Server server_;
-    std::thread thread_;
 };
 
 double RequestsPerSecond(const Korvanta::RPC::Client& client, std::size_t outstanding, int total)
