@@ -1,5 +1,7 @@
 #include "StringUtils.h"
 
+#include "TextScanner.h"
+
 #include <boost/core/demangle.hpp>
 
 #include <cctype>
@@ -36,20 +38,6 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t';
 }
 
-namespace {
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 int ConvertStringToByteString(const std::string& text, unsigned char** bytes)
 {
@@ -63,7 +51,7 @@ int ConvertStringToByteString(const std::string& text, unsigned char** bytes)
     if (digits.size() % 2 != 0)
         throw std::invalid_argument("Byte string length is not an even number: " + text);
     for (char c : digits)
-        if (HexDigitValue(c) < 0)
+        if (Korvanta::TextScanner::HexDigit(c) < 0)
             throw std::out_of_range("Byte string contains non-hexadecimal characters: " + text);
 
     if (digits.empty()) {
@@ -74,7 +62,7 @@ int ConvertStringToByteString(const std::string& text, unsigned char** bytes)
     const std::size_t count = digits.size() / 2;
     unsigned char* out = new unsigned char[count];
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = static_cast<unsigned char>(HexDigitValue(digits[2 * i]) * 16 + HexDigitValue(digits[2 * i + 1]));
+        out[i] = static_cast<unsigned char>(Korvanta::TextScanner::HexDigit(digits[2 * i]) * 16 + Korvanta::TextScanner::HexDigit(digits[2 * i + 1]));
     *bytes = out;
     return static_cast<int>(count);
 }

@@ -30,12 +30,15 @@ namespace RPC {
 namespace Detail {
 
 /// The command name of a request type: its own GetTypeName overload when it has one
-/// (found with the type), else the rule of Korvanta::Communication::GetTypeName.
+/// (found with the type), else the rule of Korvanta::Communication::GetTypeName. Made once per
+/// type (demangling on every request would cost an allocation and a parse each time).
+/// Non-blocking; throws only std::bad_alloc, on first use.
 template <class Req>
-std::string CommandName()
+const std::string& CommandName()
 {
     using Communication::GetTypeName;
-    return GetTypeName(Identity<Req>());
+    static const std::string name = GetTypeName(Identity<Req>());
+    return name;
 }
 
 } // namespace Detail
