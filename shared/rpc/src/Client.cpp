@@ -311,13 +311,17 @@ void Client::Impl::send(const std::string& command, const RecursiveAttribute& ar
     }
 
     std::string request = Request(command, arguments);
-    auto benchmark = std::make_shared<Detail::Benchmark>(command);
+    // The timing line is INFO, below the default threshold: time only what will be logged.
+    std::shared_ptr<Detail::Benchmark> benchmark;
+    if (Logging::Detail::IsAllowed(Logging::INFO))
+        benchmark = std::make_shared<Detail::Benchmark>(command);
     bool const accepted = post([this, outcome, request = std::move(request), benchmark]() mutable {
         try {
             messageClient_->send(
                 std::move(request),
                 [outcome, benchmark](Expected<std::string> reply) {
-                    benchmark->report();
+                    if (benchmark)
+                        benchmark->report();
                     if (reply.hasValue())
                         outcome->setValue(std::move(reply.value()));
                     else
