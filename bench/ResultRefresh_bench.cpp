@@ -32,10 +32,7 @@ namespace Communication {
 namespace Bench {
 
 /// The counter of one measured object.
-struct GetCounter {
-    using argument_type = std::tuple<RPC::RemoteId>;
-    using result_type = long long;
-};
+struct GetCounter : ObjectRequest<long long()> {};
 
 } // namespace Bench
 } // namespace Communication
@@ -91,9 +88,9 @@ public:
     }
     bool Initialize() override { return AbstractObject::Initialize(); }
     bool Finalize() override { return AbstractObject::Finalize(); }
-    void RefreshImpl() override { AcceptResult(getClient().send<Bench::GetCounter>(getRemoteId())); }
+    void RefreshImpl() override { AcceptResult(send<Bench::GetCounter>()); }
 
-    void AppendToBatch(Batch& batch) { batch.Emplace(getRemoteId()); }
+    void AppendToBatch(Batch& batch) { append_to(batch); }
     void AcceptResult(long long value) { counter = value; }
 
     long long counter = 0;

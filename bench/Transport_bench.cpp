@@ -34,14 +34,8 @@ namespace Korvanta {
 namespace Communication {
 namespace Bench {
 
-struct Echo {
-    using argument_type = std::tuple<std::string>;
-    using result_type = std::tuple<std::string>;
-};
-struct GetValue {
-    using argument_type = std::tuple<RPC::RemoteId>;
-    using result_type = long long;
-};
+struct Echo : Request<std::tuple<std::string>(std::string)> {};
+struct GetValue : Request<long long(RPC::RemoteId)> {};
 
 } // namespace Bench
 } // namespace Communication

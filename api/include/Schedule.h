@@ -4,10 +4,9 @@
 #include <string>
 
 #include "AbstractObject.h"
-#include "ClientGetter.h"
 #include "GroupSchedulableObject.h"
 #include "RemoteId.h"
-#include "RemoteIdGetter.h"
+#include "RequestSender.h"
 
 namespace API {
 
@@ -20,8 +19,7 @@ class SchedulableObject;
 /// threads, one call at a time.
 class Schedule : public AbstractObject,
                  public GroupSchedulableObject,
-                 public virtual Korvanta::RPC::ClientGetter,
-                 public virtual Korvanta::RPC::RemoteIdGetter
+                 public virtual Korvanta::RPC::RequestSender
 {
 public:
     /// The handle of the server-side schedule `remoteId` of the owner, with an initial time to

@@ -4,7 +4,6 @@
 #include "InterfaceRequests.h"
 #include "PacketvanePort.h"
 #include "PhysicalInterface.h"
-#include "SendRequest.h"
 
 namespace API {
 
@@ -81,14 +80,14 @@ int64_t PacketvaneInterface::SpeedGet() const
 {
     if (!getClient().hasCommand<Request::GetSpeed>())
         return kDefaultSpeed;
-    return Detail::SendRequest<Request::GetSpeed>(getClient(), getRemoteId());
+    return send<Request::GetSpeed>();
 }
 
 int64_t PacketvaneInterface::SwitchIdGet() const
 {
     if (!getClient().hasCommand<Request::GetSwitchId>())
         return kDefaultSwitchId;
-    const long long reported = Detail::SendRequest<Request::GetSwitchId>(getClient(), getRemoteId());
+    const long long reported = send<Request::GetSwitchId>();
     // Switch identifiers are 32-bit values: only the low 32 bits count, read as signed.
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(reported)));
 }

@@ -17,7 +17,6 @@
 #include "PhysicalInterface.h"
 #include "PortChildren.h"
 #include "PortRequests.h"
-#include "SendRequest.h"
 
 namespace API {
 
@@ -78,7 +77,7 @@ struct PortChildKinds {
 /// Creates the port on the server and returns its identifier.
 Korvanta::RPC::RemoteId CreateOnServer(PacketvaneInterface& slot)
 {
-    return Detail::SendRequest<Request::Create>(slot.getClient(), slot.getRemoteId(), IdentifyUser());
+    return slot.send<Request::Create>(IdentifyUser());
 }
 
 /// One part of a version text: a non-empty decimal number with at most one leading sign, within
@@ -190,7 +189,7 @@ void PacketvanePort::Impl::initializeCapabilities()
 
     Korvanta::Communication::CapabilityList& records = children.capabilityRecords;
     if (port.getClient().hasCommand<Request::CapabilitiesGet>())
-        records = Detail::SendRequest<Request::CapabilitiesGet>(port.getClient(), port.getRemoteId());
+        records = port.send<Request::CapabilitiesGet>();
 
     const std::string series = info.SeriesGet();
     const bool classicSeries = series == "2100" || series == "2200" || series == "4100";
@@ -265,7 +264,7 @@ bool PacketvanePort::Finalize()
 {
     std::unique_ptr<Impl> state = std::move(mImpl);
     state.reset();
-    getClient().send_no_return<Request::Destroy>(getRemoteId());
+    send_no_return<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -296,27 +295,27 @@ int64_t PacketvanePort::InterfaceSwitchIdGet() const
 
 uint32_t PacketvanePort::MDLGet() const
 {
-    return static_cast<uint32_t>(Detail::SendRequest<Request::GetMDL>(getClient(), getRemoteId()));
+    return static_cast<uint32_t>(send<Request::GetMDL>());
 }
 
 uint32_t PacketvanePort::MDLMaximumGet() const
 {
-    return static_cast<uint32_t>(Detail::SendRequest<Request::GetMaximumMDL>(getClient(), getRemoteId()));
+    return static_cast<uint32_t>(send<Request::GetMaximumMDL>());
 }
 
 void PacketvanePort::MDLSet(uint32_t mdl)
 {
-    Detail::SendRequest<Request::SetMDL>(getClient(), getRemoteId(), static_cast<int>(mdl));
+    send<Request::SetMDL>(static_cast<int>(mdl));
 }
 
 void PacketvanePort::Start()
 {
-    Detail::SendRequest<Request::Start>(getClient(), getRemoteId());
+    send<Request::Start>();
 }
 
 void PacketvanePort::Stop()
 {
-    Detail::SendRequest<Request::Stop>(getClient(), getRemoteId());
+    send<Request::Stop>();
 }
 
 PacketvanePortResultSnapshot* PacketvanePort::ResultGet()
@@ -343,7 +342,7 @@ void PacketvanePort::ResultClear()
         history->Clear();
     if (PacketvanePortResultSnapshot* snapshot = Detail::HeldChild(mImpl->children.resultSnapshot))
         snapshot->Clear();
-    Detail::SendRequest<Request::ResetCounters>(getClient(), getRemoteId());
+    send<Request::ResetCounters>();
 }
 
 std::vector<Capability*> PacketvanePort::CapabilityListGet() const

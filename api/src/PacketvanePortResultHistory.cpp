@@ -9,7 +9,6 @@
 #include "PortRequests.h"
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
-#include "SendRequest.h"
 
 namespace API {
 
@@ -127,34 +126,28 @@ bool PacketvanePortResultHistory::Finalize()
 
 void PacketvanePortResultHistory::RefreshImpl()
 {
-    PacketvanePort& port = mImpl->port;
-    AcceptResult(Detail::SendRequest<Request::GetHistoryCounters>(port.getClient(), port.getRemoteId()));
+    AcceptResult(mImpl->port.send<Request::GetHistoryCounters>());
 }
 
 int64_t PacketvanePortResultHistory::SamplingIntervalDurationGet() const
 {
-    PacketvanePort& port = mImpl->port;
-    return Detail::SendRequest<Request::GetIntervalDuration>(port.getClient(), port.getRemoteId());
+    return mImpl->port.send<Request::GetIntervalDuration>();
 }
 
 void PacketvanePortResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    PacketvanePort& port = mImpl->port;
-    Detail::SendRequest<Request::SetIntervalDuration>(port.getClient(), port.getRemoteId(),
-                                                      static_cast<long long>(nanoseconds));
+    mImpl->port.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     mImpl->clear();
 }
 
 int64_t PacketvanePortResultHistory::SamplingBufferLengthGet() const
 {
-    PacketvanePort& port = mImpl->port;
-    return Detail::SendRequest<Request::GetIntervalCount>(port.getClient(), port.getRemoteId());
+    return mImpl->port.send<Request::GetIntervalCount>();
 }
 
 void PacketvanePortResultHistory::SamplingBufferLengthSet(int64_t length)
 {
-    PacketvanePort& port = mImpl->port;
-    Detail::SendRequest<Request::SetIntervalCount>(port.getClient(), port.getRemoteId(), static_cast<long long>(length));
+    mImpl->port.send<Request::SetIntervalCount>(static_cast<long long>(length));
 }
 
 std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::CumulativeGet() const
@@ -219,7 +212,7 @@ void PacketvanePortResultHistory::Clear()
 
 void PacketvanePortResultHistory::AppendToBatch(Batch& batch)
 {
-    batch.Emplace(mImpl->port.getRemoteId());
+    mImpl->port.append_to(batch);
 }
 
 void PacketvanePortResultHistory::AcceptResult(const Korvanta::Communication::Port::History& history)

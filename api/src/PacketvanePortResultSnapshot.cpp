@@ -9,7 +9,6 @@
 #include "PortCounterSets.h"
 #include "PortRequests.h"
 #include "RefreshFunctions.h"
-#include "SendRequest.h"
 
 namespace API {
 
@@ -61,8 +60,7 @@ bool PacketvanePortResultSnapshot::Finalize()
 
 void PacketvanePortResultSnapshot::RefreshImpl()
 {
-    PacketvanePort& port = mImpl->port;
-    AcceptResult(Detail::SendRequest<Request::GetCounters>(port.getClient(), port.getRemoteId()));
+    AcceptResult(mImpl->port.send<Request::GetCounters>());
 }
 
 PacketvanePortResultRxData* PacketvanePortResultSnapshot::RxUnicastGet()
@@ -103,7 +101,7 @@ void PacketvanePortResultSnapshot::Clear()
 
 void PacketvanePortResultSnapshot::AppendToBatch(Batch& batch)
 {
-    batch.Emplace(mImpl->port.getRemoteId());
+    mImpl->port.append_to(batch);
 }
 
 void PacketvanePortResultSnapshot::AcceptResult(const Korvanta::Communication::Port::Result& result)

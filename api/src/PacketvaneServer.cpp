@@ -12,7 +12,6 @@
 #include "PacketvanePort.h"
 #include "PacketvaneServerImpl.h"
 #include "Schedule.h"
-#include "SendRequest.h"
 #include "ServerRequests.h"
 
 namespace API {
@@ -106,7 +105,7 @@ void PacketvaneServer::Update()
 {
     Impl& state = impl();
     const std::vector<Korvanta::Communication::Server::PhysicalInterfaceDescriptor> descriptors =
-        Detail::SendRequest<Request::GetInterfaces>(state.client);
+        state.client.send<Request::GetInterfaces>();
     for (const auto& descriptor : descriptors) {
         PhysicalInterface* known = nullptr;
         for (PhysicalInterface* physical : state.physicalInterfaces.Get()) {
@@ -138,7 +137,7 @@ void PacketvaneServer::Update()
 
 int64_t PacketvaneServer::TimestampGet() const
 {
-    return Detail::SendRequest<Request::GetCurrentTimestamp>(impl().client);
+    return impl().client.send<Request::GetCurrentTimestamp>();
 }
 
 Korvanta::RPC::Client& PacketvaneServer::getClient() const
@@ -192,12 +191,12 @@ std::vector<PacketvanePort*> PacketvaneServer::PortGet()
 
 void PacketvaneServer::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
-    Detail::SendRequest<Request::StartPorts>(impl().client, RemoteIdsOf(ports));
+    impl().client.send<Request::StartPorts>(RemoteIdsOf(ports));
 }
 
 void PacketvaneServer::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
-    Detail::SendRequest<Request::StopPorts>(impl().client, RemoteIdsOf(ports));
+    impl().client.send<Request::StopPorts>(RemoteIdsOf(ports));
 }
 
 void PacketvaneServer::PortsStartAll()
@@ -254,7 +253,7 @@ std::vector<User*> PacketvaneServer::UsersGet()
 {
     Impl& state = impl();
     state.users.Clear();
-    const Request::GetUsers::result_type reported = Detail::SendRequest<Request::GetUsers>(state.client);
+    const Request::GetUsers::result_type reported = state.client.send<Request::GetUsers>();
     const std::vector<PacketvaneInterface*> slots = GetChildrenByType<PacketvaneInterface>();
     for (const auto& entry : reported) {
         try {

@@ -3,7 +3,6 @@
 #include "Client.h"
 #include "Logger.h"
 #include "PacketvaneServer.h"
-#include "SendRequest.h"
 #include "ServerRequests.h"
 
 namespace API {
@@ -34,11 +33,11 @@ public:
 void PacketvaneServerServiceInfo::Impl::FetchTypeAndSeries()
 {
     if (client().hasCommand<Request::GetServiceType>() && client().hasCommand<Request::GetSeries>()) {
-        type = Detail::SendRequest<Request::GetServiceType>(client());
-        series = Detail::SendRequest<Request::GetSeries>(client());
+        type = client().send<Request::GetServiceType>();
+        series = client().send<Request::GetSeries>();
         return;
     }
-    const std::string combined = Detail::SendRequest<Request::GetType>(client());
+    const std::string combined = client().send<Request::GetType>();
     const std::string::size_type blank = combined.find(' ');
     if (blank == std::string::npos) {
         KORVANTA_LOG(Korvanta::Logging::WARNING) << "Unable to parse Server type and series '" << combined << "'";
@@ -116,21 +115,21 @@ std::string PacketvaneServerServiceInfo::SeriesGetImpl() const
 
 std::string PacketvaneServerServiceInfo::VersionGetImpl() const
 {
-    return Detail::SendRequest<Request::GetVersion>(mImpl->client());
+    return mImpl->client().send<Request::GetVersion>();
 }
 
 std::string PacketvaneServerServiceInfo::MachineIDGetImpl() const
 {
     if (!mImpl->client().hasCommand<Request::GetMachineId>())
         return mImpl->connectionIPAddress;
-    return Detail::SendRequest<Request::GetMachineId>(mImpl->client());
+    return mImpl->client().send<Request::GetMachineId>();
 }
 
 std::string PacketvaneServerServiceInfo::ServiceIDGetImpl() const
 {
     if (!mImpl->client().hasCommand<Request::GetServiceID>())
         return TypeGet() + ":" + mImpl->connectionIPAddress;
-    return Detail::SendRequest<Request::GetServiceID>(mImpl->client());
+    return mImpl->client().send<Request::GetServiceID>();
 }
 
 } // namespace API

@@ -4,7 +4,6 @@
 #include "Duration.h"
 #include "SchedulableObject.h"
 #include "ScheduleRequests.h"
-#include "SendRequest.h"
 
 namespace API {
 
@@ -28,7 +27,7 @@ bool Schedule::Initialize()
 
 bool Schedule::Finalize()
 {
-    getClient().send_no_return<Request::Destroy>(mRemoteId);
+    send_no_return<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -54,23 +53,23 @@ int64_t Schedule::InitialTimeToWaitGet() const
 
 void Schedule::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    Detail::SendRequest<Request::SetInitialTimeToWait>(getClient(), mRemoteId, static_cast<long long>(nanoseconds));
+    send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds));
     mInitialTimeToWait = nanoseconds;
 }
 
 void Schedule::Prepare()
 {
-    Detail::SendRequest<Request::Prepare>(getClient(), mRemoteId);
+    send<Request::Prepare>();
 }
 
 void Schedule::Start()
 {
-    Detail::SendRequest<Request::Start>(getClient(), mRemoteId);
+    send<Request::Start>();
 }
 
 void Schedule::Stop()
 {
-    Detail::SendRequest<Request::Stop>(getClient(), mRemoteId);
+    send<Request::Stop>();
 }
 
 } // namespace API

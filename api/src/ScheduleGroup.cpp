@@ -15,7 +15,6 @@
 #include "RemoteIdGetter.h"
 #include "Schedule.h"
 #include "ScheduleGroupRequests.h"
-#include "SendRequest.h"
 
 namespace API {
 
@@ -235,7 +234,7 @@ void ScheduleGroup::sendToServers()
         }
     }
     for (const auto& group : byServer)
-        Detail::SendRequest<Request>(group.first->getClient(), group.second);
+        group.first->getClient().send<Request>(group.second);
 }
 
 } // namespace API

@@ -4,29 +4,19 @@
 // HTTP clients and schedules of that server together (ScheduleGroup.Prepare, ...). None has a
 // result value.
 
-#include <tuple>
 #include <vector>
 
 #include "RemoteId.h"
+#include "Request.h"
 
 namespace Korvanta {
 namespace Communication {
 namespace ScheduleGroup {
 
-struct Prepare {
-    using argument_type = std::tuple<std::vector<RPC::RemoteId>>;
-    using result_type = void;
-};
-
-struct Start {
-    using argument_type = std::tuple<std::vector<RPC::RemoteId>>;
-    using result_type = void;
-};
-
-struct Stop {
-    using argument_type = std::tuple<std::vector<RPC::RemoteId>>;
-    using result_type = void;
-};
+/// Readies, starts and stops the listed objects together.
+struct Prepare : Request<void(std::vector<RPC::RemoteId>)> {};
+struct Start : Request<void(std::vector<RPC::RemoteId>)> {};
+struct Stop : Request<void(std::vector<RPC::RemoteId>)> {};
 
 } // namespace ScheduleGroup
 } // namespace Communication

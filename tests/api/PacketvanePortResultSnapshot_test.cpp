@@ -8,6 +8,7 @@
 
 #include "AbstractAsyncResult.h"
 #include "Duration.h"
+#include "ExpectMessage.h"
 #include "Exception.h"
 #include "Packetvane.h"
 #include "PacketvanePort.h"
@@ -159,6 +160,35 @@ TEST(PacketvanePortResultSnapshotBulkTest, ABatchReplyUpdatesTheSnapshotsItAnswe
     EXPECT_EQ(9, first->RxUnicastGet()->PacketCountGet());
     EXPECT_EQ(1700000000000000000, second->RefreshTimestampGet());
     EXPECT_EQ(10, second->RxUnicastGet()->PacketCountGet());
+    API::Packetvane::InstanceGet()->ServerRemove(*server);
+}
+
+TEST(PacketvanePortResultSnapshotBulkTest, AMalformedReplyRaisesTheSameErrorAloneAndInABatch)
+{
+    pvtest::FakeServer fake;
+    fake.reply("Server.GetInterfaces", pvtest::InterfacesText(pvtest::TwoTrunksAndNonTrunk()));
+    fake.advertise({"Port.GetCounters/Batch"});
+    API::PacketvaneServer* server = API::Packetvane::InstanceGet()->ServerAdd(fake.address(), fake.port());
+    PacketvanePortResultSnapshot* snapshot = server->PortCreate("trunk-1-1")->ResultGet();
+    const struct {
+        const char* single;
+        const char* batch;
+        const char* error;
+    } cases[] = {
+        // Not a record at all.
+        {"S[\"x\"]", "L[S[\"x\"]]", "std::bad_cast: std::bad_cast"},
+        // A record whose timestamp is text.
+        {"L[S[\"x\"]]", "L[L[S[\"x\"]]]", "std::bad_cast: std::bad_cast"},
+        // A reply that is not a list of records.
+        {"L[S[\"x\"]]", "I64[1]", "std::bad_cast: std::bad_cast"},
+    };
+    for (const auto& c : cases) {
+        fake.reply("Port.GetCounters", c.single);
+        fake.reply("Port.GetCounters/Batch", c.batch);
+        EXPECT_EQ(c.error, pvtest::ErrorText([&] { snapshot->Refresh(); })) << c.single;
+        EXPECT_EQ(c.error, pvtest::ErrorText([&] { API::Packetvane::InstanceGet()->ResultsRefresh({snapshot}); }))
+            << c.batch;
+    }
     API::Packetvane::InstanceGet()->ServerRemove(*server);
 }
 

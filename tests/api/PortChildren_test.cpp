@@ -22,10 +22,7 @@ namespace Test {
 
 /// Sent by the test children when they are released; the fake server logs the identifier, which
 /// is the child's name.
-struct Destroy {
-    using argument_type = std::tuple<RPC::RemoteId>;
-    using result_type = void;
-};
+struct Destroy : Request<void(RPC::RemoteId)> {};
 
 } // namespace Test
 } // namespace Communication

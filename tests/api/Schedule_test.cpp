@@ -25,10 +25,7 @@ namespace Communication {
 namespace Test {
 
 /// A new server-side object of the fake server, standing for a schedule made by its owner.
-struct Create {
-    using argument_type = std::tuple<>;
-    using result_type = RPC::RemoteId;
-};
+struct Create : Request<RPC::RemoteId()> {};
 
 } // namespace Test
 } // namespace Communication

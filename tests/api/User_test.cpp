@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectMessage.h"
+
 #include "Exception.h"
 #include "PacketvaneInterface.h"
 #include "PacketvaneServer.h"
@@ -60,28 +62,24 @@ TEST(UserTest, TextIdentifiersMatchSlotsWithTextIdentifiers)
     API::Packetvane::InstanceGet()->ServerRemove(*server);
 }
 
-TEST(UserTest, MalformedUserListsRaiseAndLeaveNoUsers)
+TEST(UserTest, MalformedUserListsRaiseTheirDecodingErrorAndLeaveNoUsers)
 {
     ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk());
     const struct {
         const char* reply;
-        const char* info;
+        const char* error; // the start of "<type>: <what>"
     } cases[] = {
         {"L[I64[11,31],L[S[\"alice\"]]]",
-         "Malformed reply to Server.GetUsers: Deserialization failed for std::map: number of keys != number of "
-         "values."},
-        {"L[I64[11]]", "Malformed reply to Server.GetUsers: "},
+         "std::runtime_error: Deserialization failed for std::map: number of keys != number of values."},
+        {"L[I64[11]]", "std::out_of_range: "},
+        {"S[\"alice\"]", "std::bad_cast: "},
     };
     for (const auto& c : cases) {
         connected.fake.reply("Server.GetUsers", "L[I64[11],L[S[\"alice\"]]]");
         ASSERT_EQ(1u, connected.server->UsersGet().size());
         connected.fake.reply("Server.GetUsers", c.reply);
-        try {
-            connected.server->UsersGet();
-            ADD_FAILURE() << c.reply;
-        } catch (const API::TechnicalError& error) {
-            EXPECT_EQ(0u, error.getInfo().find(c.info)) << error.getInfo();
-        }
+        const std::string error = pvtest::ErrorText([&] { connected.server->UsersGet(); });
+        EXPECT_EQ(0u, error.find(c.error)) << error;
         EXPECT_TRUE(connected.server->GetChildrenByType<User>().empty()) << c.reply;
     }
     // A remote error is translated, and the earlier users are gone as well.

@@ -24,39 +24,22 @@
 #include "MessageClient.h"
 #include "MutatedFrames.h"
 #include "RawPeer.h"
+#include "RawSession.h"
 #include "UnknownCommand.h"
 
 namespace Korvanta {
 namespace Communication {
 
 // Answered by the fake traffic server with its own argument list.
-struct Echo {
-    using argument_type = std::tuple<std::string>;
-    using result_type = std::tuple<std::string>;
-};
+struct Echo : Request<std::tuple<std::string>(std::string)> {};
 
 namespace Test {
 
-struct Add {
-    using argument_type = std::tuple<int, int>;
-    using result_type = int;
-};
-struct Echo {
-    using argument_type = std::tuple<std::string>;
-    using result_type = std::string;
-};
-struct Ping {
-    using argument_type = std::tuple<>;
-    using result_type = void;
-};
-struct GetFrame {
-    using argument_type = std::tuple<RPC::RemoteId, int>;
-    using result_type = std::string;
-};
-struct Unlisted {
-    using argument_type = std::tuple<>;
-    using result_type = void;
-};
+struct Add : Request<int(int, int)> {};
+struct Echo : Request<std::string(std::string)> {};
+struct Ping : Request<void()> {};
+struct GetFrame : Request<std::string(RPC::RemoteId, int)> {};
+struct Unlisted : Request<void()> {};
 
 } // namespace Test
 } // namespace Communication
@@ -160,54 +143,11 @@ std::size_t ThreadCountSettledAt(std::size_t expected)
 }
 
 // A client connected to a raw peer, which the test drives frame by frame.
-class Session {
+class Session : public pvtest::RawSession {
 public:
-    pvtest::RawPeer peer;
-    std::unique_ptr<Client> client;
-
-    std::string hostPort() const { return "127.0.0.1:" + std::to_string(peer.port()); }
-
-    // Connects, answering the command-list request with these names.
     ::testing::AssertionResult connect(const std::vector<std::string>& commands = allCommands)
     {
-        auto pending = startClient();
-        if (!peer.accept())
-            return ::testing::AssertionFailure() << "no connection";
-        ReceivedFrame request;
-        if (!peer.read(request))
-            return ::testing::AssertionFailure() << "no command-list request";
-        std::string const expected =
-            Hex("08 01 12 1a 08 05 32 16") + "RPC.Server.GetCommands" + Hex("12 02 08 01");
-        if (request.payload != expected || request.flags() != 0)
-            return ::testing::AssertionFailure() << "command-list request " << ToHex(request.payload);
-        peer.write(pvtest::Frame(request.id(), Pb::Reply(100, Pb::Strings(commands))));
-        if (pending.wait_for(4s) != std::future_status::ready)
-            return ::testing::AssertionFailure() << "constructor did not return";
-        client = pending.get();
-        return ::testing::AssertionSuccess();
-    }
-
-    std::future<std::unique_ptr<Client>> startClient(int timeoutSeconds = 4)
-    {
-        unsigned short const port = peer.port();
-        return std::async(std::launch::async,
-                          [port, timeoutSeconds] { return std::make_unique<Client>("127.0.0.1", port, timeoutSeconds); });
-    }
-
-    // Reads the next request frame and checks its command.
-    ReceivedFrame expect(const std::string& command)
-    {
-        ReceivedFrame frame;
-        EXPECT_TRUE(peer.read(frame)) << "no request for " << command;
-        if (!frame.payload.empty()) {
-            EXPECT_EQ(frame.request().command, command);
-        }
-        return frame;
-    }
-
-    void reply(const ReceivedFrame& request, const std::string& value, std::int32_t code = 100)
-    {
-        peer.write(pvtest::Frame(request.id(), Pb::Reply(code, value)));
+        return RawSession::connect(commands);
     }
 
     std::future<std::string> add(int a, int b) const { return client->sendImpl("Test.Add", Pack(std::make_tuple(a, b))); }

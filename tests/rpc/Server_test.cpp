@@ -20,6 +20,7 @@
 #include "RPCException.h"
 #include "RawFrameClient.h"
 #include "RawPeer.h"
+#include "Request.h"
 #include "ServerThread.h"
 
 using Korvanta::RPC::ClientSession;
@@ -465,21 +466,12 @@ TEST_F(ServerTest, SeededFuzzOfTheReadPathLeavesTheServerServing)
 
 } // namespace
 namespace Korvanta::Communication::Math {
-struct Add {
-    using argument_type = std::tuple<long long, long long>;
-    using result_type = long long;
-};
+struct Add : Request<long long(long long, long long)> {};
 } // namespace Korvanta::Communication::Math
 namespace {
 
-struct Hello {
-    using argument_type = std::tuple<>;
-    using result_type = std::string;
-};
-struct Reset {
-    using argument_type = std::tuple<>;
-    using result_type = void;
-};
+struct Hello : Korvanta::Communication::Request<std::string()> {};
+struct Reset : Korvanta::Communication::Request<void()> {};
 
 TEST_F(ServerTest, TypedRegistrationUnpacksArgumentsAndPacksTheResult)
 {

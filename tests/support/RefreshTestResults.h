@@ -23,26 +23,17 @@ namespace Korvanta {
 namespace Communication {
 
 /// Answered by the fake server with its argument list.
-struct Echo {
-    using argument_type = std::tuple<std::string>;
-    using result_type = std::tuple<std::string>;
-};
+struct Echo : Request<std::tuple<std::string>(std::string)> {};
 
 namespace Meter {
 
-struct GetResult {
-    using argument_type = std::tuple<RPC::RemoteId>;
-    using result_type = long long;
-};
+struct GetResult : ObjectRequest<long long()> {};
 
 } // namespace Meter
 namespace Gauge {
 
 /// The reading of a gauge at a scale of the caller's.
-struct GetReading {
-    using argument_type = std::tuple<RPC::RemoteId, int>;
-    using result_type = std::string;
-};
+struct GetReading : ObjectRequest<std::string(int)> {};
 
 } // namespace Gauge
 } // namespace Communication
@@ -71,10 +62,10 @@ public:
     bool Finalize() override { return AbstractObject::Finalize(); }
     void RefreshImpl() override
     {
-        AcceptResult(getClient().send<Korvanta::Communication::Meter::GetResult>(getRemoteId()));
+        AcceptResult(send<Korvanta::Communication::Meter::GetResult>());
     }
 
-    void AppendToBatch(Batch& batch) { batch.Emplace(getRemoteId()); }
+    void AppendToBatch(Batch& batch) { append_to(batch); }
     void AcceptResult(long long reading) { value = reading; }
 
     long long value = -1;
@@ -95,10 +86,10 @@ public:
     bool Finalize() override { return AbstractObject::Finalize(); }
     void RefreshImpl() override
     {
-        AcceptResult(getClient().send<Korvanta::Communication::Gauge::GetReading>(getRemoteId(), scale));
+        AcceptResult(send<Korvanta::Communication::Gauge::GetReading>(scale));
     }
 
-    void AppendToBatch(Batch& batch) { batch.Emplace(getRemoteId(), scale); }
+    void AppendToBatch(Batch& batch) { append_to(batch, scale); }
     void AcceptResult(const std::string& reading) { value = reading; }
 
     int scale;

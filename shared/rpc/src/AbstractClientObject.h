@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ClientGetter.h"
 #include "RemoteId.h"
-#include "RemoteIdGetter.h"
+#include "RequestSender.h"
 
 namespace Korvanta::RPC {
 
 /// An object mirrored on a server: the client of that server (not owned; its owner must outlive
-/// this object) and the server's identifier of the object (a shared copy).
-class AbstractClientObject : public virtual ClientGetter, public virtual RemoteIdGetter {
+/// this object) and the server's identifier of the object (a shared copy). Its requests are sent
+/// with the RequestSender members (send<Req>(args...) and the like).
+class AbstractClientObject : public virtual RequestSender {
 public:
     /// Never blocks, never throws.
     AbstractClientObject(Client& client, const RemoteId& remoteId) noexcept : client_(client), remoteId_(remoteId) {}

@@ -21,6 +21,7 @@
 #include "RPCException.h"
 #include "RecursiveAttribute.h"
 #include "RemoteId.h"
+#include "Request.h"
 #include "ResultCode.h"
 #include "UnpackException.h"
 
@@ -203,6 +204,16 @@ public:
     template <class Req, class... Args>
     void send_no_return(Args&&... args) const noexcept
     {
+        try {
+            do_send_no_return<Req>(typename Req::argument_type(std::forward<Args>(args)...));
+        } catch (...) {
+        }
+    }
+
+    /// send_no_return with Req's argument tuple. Non-blocking; never throws.
+    template <class Req>
+    void do_send_no_return(const typename Req::argument_type& arguments) const noexcept
+    {
         std::optional<ScopedExceptionMapper> defaultMapper;
         try {
             defaultMapper.emplace(*this, &Client::DefaultExceptionMapper);
@@ -210,8 +221,7 @@ public:
             return;
         }
         try {
-            sendImpl(Detail::CommandName<Req>(),
-                     Pack(typename Req::argument_type(std::forward<Args>(args)...)));
+            sendImpl(Detail::CommandName<Req>(), Pack(arguments));
         } catch (...) {
         }
     }
@@ -226,8 +236,11 @@ public:
 
     /// Decodes reply bytes: LIST [INT32 result code, value]. Code 100 gives the value as R
     /// (nothing for void); code 101 raises the remote error through the mapper; any other code
-    /// raises Client::BadResultCode. Non-blocking; throws those and the decoding errors
-    /// (std::out_of_range for a reply of fewer than two elements).
+    /// raises Client::BadResultCode. Every road of a request (blocking, asynchronous, batched)
+    /// decodes here. Non-blocking; throws those and, without the mapper, the decoding errors of
+    /// a reply that does not decode: std::out_of_range for a list too short (the reply itself, or
+    /// an error value without its message), std::bad_cast for a node of the wrong kind, the
+    /// std::runtime_error of a map whose key and value counts differ.
     template <class R>
     R deserialize_maybe_result(const std::string& bytes) const
     {
@@ -239,12 +252,15 @@ public:
                 return;
             else
                 return Extract<R>(reply.second);
-        case RESULT_EXCEPTION:
+        case RESULT_EXCEPTION: {
+            // A malformed error value raises its decoding error here, before the mapper.
+            Exception error = Extract<Exception>(reply.second);
             try {
-                throw Extract<Exception>(reply.second);
+                throw error;
             } catch (...) {
                 rethrow_mapped_exception();
             }
+        }
         default:
             throw BadResultCode(static_cast<ResultCode>(reply.first));
         }

@@ -2,20 +2,17 @@
 #define KORVANTA_RPC_GETCOMMANDS_H
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "Identity.h"
+#include "Request.h"
 
 namespace Korvanta {
 namespace RPC {
 namespace Detail {
 
 /// The built-in request for the command names a server offers.
-struct GetCommands {
-    using argument_type = std::tuple<>;
-    using result_type = std::vector<std::string>;
-};
+struct GetCommands : Communication::Request<std::vector<std::string>()> {};
 
 /// "RPC.Server.GetCommands". Non-blocking; throws only std::bad_alloc.
 inline std::string GetTypeName(Identity<GetCommands>)

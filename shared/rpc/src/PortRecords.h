@@ -11,12 +11,12 @@
 // the other members are still read. Other errors propagate: std::bad_cast for a node of another
 // kind, std::runtime_error for a tree without node. Packing and unpacking never block.
 
-#include <tuple>
 #include <vector>
 
 #include "CounterId.h"
 #include "Pack.h"
 #include "RemoteId.h"
+#include "Request.h"
 #include "StaticMap.h"
 
 namespace Korvanta {
@@ -52,16 +52,9 @@ struct History {
 KORVANTA_RECORD_TOLERANT(History, timestamp, intervalSamples, cumulativeSamples)
 
 /// The port's cumulative receive counters.
-struct GetCounters {
-    using argument_type = std::tuple<RPC::RemoteId>;
-    using result_type = Result;
-};
-
+struct GetCounters : ObjectRequest<Result()> {};
 /// The port's buffer of sampled receive counters.
-struct GetHistoryCounters {
-    using argument_type = std::tuple<RPC::RemoteId>;
-    using result_type = History;
-};
+struct GetHistoryCounters : ObjectRequest<History()> {};
 
 } // namespace Port
 } // namespace Communication
