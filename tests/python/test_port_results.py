@@ -260,3 +260,24 @@ def test_documentation_texts():
     for kind in ("RxData", "Data", "Snapshot", "History"):
         assert not hasattr(_packetvane, "new_PacketvanePortResult" + kind)
         assert not hasattr(_packetvane, "delete_PacketvanePortResult" + kind)
+
+
+def test_a_malformed_reply_is_a_runtime_error_alone_and_in_a_batch():
+    """A reply that does not decode reaches the script as the decoding error itself, whether the
+    snapshot was refreshed alone or in a batch."""
+    from conftest import start_fake
+    fake = start_fake()
+    try:
+        fake.advertise("Port.GetCounters/Batch")
+        server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+        snapshot = server.PortCreate("trunk-1-1").ResultGet()
+        fake.reply("Port.GetCounters", 'S["x"]')
+        fake.reply("Port.GetCounters/Batch", 'L[S["x"]]')
+        for refresh in (snapshot.Refresh, lambda: packetvanell.PV().ResultsRefresh(
+                packetvanell.AbstractRefreshableResultList([snapshot]))):
+            with pytest.raises(RuntimeError) as raised:
+                refresh()
+            assert type(raised.value) is RuntimeError and str(raised.value) == "std::bad_cast: std::bad_cast"
+        packetvanell.PV().ServerRemove(server)
+    finally:
+        fake.close()
