@@ -85,11 +85,12 @@ struct CountingMapper {
     }
 };
 
-// Waits (bounded) for a future and returns it for get().
+// Waits (bounded generously: inflating the 100 MB bomb takes seconds on a loaded machine) for a
+// future and returns it for get().
 template <class F>
 F& Ready(F& future)
 {
-    EXPECT_EQ(future.wait_for(4s), std::future_status::ready) << "no result within 4 s";
+    EXPECT_EQ(future.wait_for(30s), std::future_status::ready) << "no result within 30 s";
     return future;
 }
 

@@ -1,4 +1,4 @@
-#include "Capability.h"
+#include "CapabilityRecords.h"
 
 #include "Pack.h"
 

@@ -1,4 +1,4 @@
-#include "Capability.h"
+#include "CapabilityRecords.h"
 #include "CapabilityType.h"
 #include "Pack.h"
 
