@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "AbstractRefreshableResult.h"
 #include "PacketvanePortResultData.h"
 #include "PortRecords.h"
 #include "Proxy.h"
 #include "RefreshableResultImpl.h"
-#include "ResultHistory.h"
+#include "SampledResultHistory.h"
 
 namespace API {
 
@@ -19,14 +17,16 @@ class PacketvanePort;
 /// The sampled receive counters of a port: the server samples them at a set interval into a
 /// bounded buffer ("Port.GetHistoryCounters"), and the history gathers that buffer into two local
 /// lists, cumulative and interval samples, each oldest first, never trimmed. The newest sample of
-/// each list is the running one, updated by later refreshes. Created by the port on its first
-/// ResultHistoryGet() and owned by it. A bulk refresh of many histories of one server sends one
-/// "Port.GetHistoryCounters/Batch" when the server lists it. Used from the interpreter's threads,
-/// one call at a time.
+/// each list is the running one, updated by later refreshes. The readers of the lists,
+/// RefreshTimestampGet() and Clear() are those of SampledResultHistory (IntervalLatestGet() gives
+/// the latest closed interval; Clear() drops the interval samples first and keeps the refresh
+/// timestamp). Created by the port on its first ResultHistoryGet() and owned by it. A bulk refresh
+/// of many histories of one server sends one "Port.GetHistoryCounters/Batch" when the server lists
+/// it. Used from the interpreter's threads, one call at a time.
 class PacketvanePortResultHistory
     : public AbstractRefreshableResult,
       public RefreshableResultImpl<PacketvanePortResultHistory, Korvanta::Communication::Port::GetHistoryCounters>,
-      public ResultHistory<PacketvanePortResultData>,
+      public SampledResultHistory<PacketvanePortResultData>,
       public proxy::Proxiable<PacketvanePortResultHistory>
 {
 public:
@@ -58,35 +58,6 @@ public:
     /// remote and connection errors.
     int64_t SamplingBufferLengthGet() const override;
     void SamplingBufferLengthSet(int64_t length) override;
-
-    /// The samples, oldest first (the history keeps ownership). Do not block; may throw
-    /// std::bad_alloc.
-    std::vector<PacketvanePortResultData*> CumulativeGet() const override;
-    std::vector<PacketvanePortResultData*> IntervalGet() const override;
-    /// The sample at the position, oldest at 0. Do not block; throw PrivateExceptions::OutOfRange
-    /// for a position at or past the end.
-    PacketvanePortResultData* CumulativeGetByIndex(std::size_t index) const override;
-    PacketvanePortResultData* IntervalGetByIndex(std::size_t index) const override;
-    /// The oldest sample whose timestamp is exactly the one given (ns). Do not block; throw
-    /// PrivateExceptions::OutOfRange when there is none.
-    PacketvanePortResultData* CumulativeGetByTime(int64_t timestamp) const override;
-    PacketvanePortResultData* IntervalGetByTime(int64_t timestamp) const override;
-    /// The newest cumulative sample (possibly still running). Does not block; throws
-    /// PrivateExceptions::OutOfRange for an empty list.
-    PacketvanePortResultData* CumulativeLatestGet() const override;
-    /// The latest closed interval sample: the one before the newest (which is still running), or
-    /// the only one. Does not block; throws PrivateExceptions::OutOfRange for an empty list.
-    PacketvanePortResultData* IntervalLatestGet() const override;
-    /// The list sizes. Do not block; do not throw.
-    std::size_t CumulativeLengthGet() const override;
-    std::size_t IntervalLengthGet() const override;
-    /// The server time of the last reply taken (ns since the epoch; 0 before the first). Does not
-    /// block; does not throw.
-    int64_t RefreshTimestampGet() const override;
-
-    /// Drops every sample, interval ones first (their objects are deleted); the refresh timestamp
-    /// stays. Sends nothing. Does not block; does not throw.
-    void Clear();
 
     /// Appends the port's identifier to a bulk refresh. Does not block; may throw std::bad_alloc.
     void AppendToBatch(Batch& batch);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "EnumNames.h"
 #include "Exception.h"
 #include "InvalidEnumException.h"
 
@@ -9,34 +10,24 @@ namespace API {
 
 namespace {
 
-const std::string IGMPVersion1 = "1";
-const std::string IGMPVersion2 = "2";
-const std::string IGMPVersion3 = "3";
+constexpr auto kIGMPVersions = Korvanta::MakeEnumNames<IGMPVersion>({
+    {IGMPVersion::IGMPv1, "1"},
+    {IGMPVersion::IGMPv2, "2"},
+    {IGMPVersion::IGMPv3, "3"},
+});
 
 } // namespace
 
 IGMPVersion ParseIGMPVersion(const std::string& text)
 {
-    if (text == IGMPVersion1)
-        return IGMPVersion::IGMPv1;
-    if (text == IGMPVersion2)
-        return IGMPVersion::IGMPv2;
-    if (text == IGMPVersion3)
-        return IGMPVersion::IGMPv3;
-    throw PrivateExceptions::ParseEnumException("Not a valid IGMP version: " + text);
+    return kIGMPVersions.ParseExact(text, [](const std::string& given) {
+        return PrivateExceptions::ParseEnumException("Not a valid IGMP version: " + given);
+    });
 }
 
 std::string IGMPVersionToString(IGMPVersion version)
 {
-    switch (version) {
-    case IGMPVersion::IGMPv1:
-        return IGMPVersion1;
-    case IGMPVersion::IGMPv2:
-        return IGMPVersion2;
-    case IGMPVersion::IGMPv3:
-        return IGMPVersion3;
-    }
-    throw InvalidEnumerator(version);
+    return kIGMPVersions.Text(version, InvalidEnumerator<IGMPVersion>);
 }
 
 std::ostream& operator<<(std::ostream& out, IGMPVersion version)

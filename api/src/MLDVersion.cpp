@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "EnumNames.h"
 #include "Exception.h"
 #include "InvalidEnumException.h"
 
@@ -9,29 +10,23 @@ namespace API {
 
 namespace {
 
-const std::string MLDVersion1 = "1";
-const std::string MLDVersion2 = "2";
+constexpr auto kMLDVersions = Korvanta::MakeEnumNames<MLDVersion>({
+    {MLDVersion::MLDv1, "1"},
+    {MLDVersion::MLDv2, "2"},
+});
 
 } // namespace
 
 MLDVersion ParseMLDVersion(const std::string& text)
 {
-    if (text == MLDVersion1)
-        return MLDVersion::MLDv1;
-    if (text == MLDVersion2)
-        return MLDVersion::MLDv2;
-    throw PrivateExceptions::ParseEnumException("Not a valid MLD version: " + text);
+    return kMLDVersions.ParseExact(text, [](const std::string& given) {
+        return PrivateExceptions::ParseEnumException("Not a valid MLD version: " + given);
+    });
 }
 
 std::string MLDVersionToString(MLDVersion version)
 {
-    switch (version) {
-    case MLDVersion::MLDv1:
-        return MLDVersion1;
-    case MLDVersion::MLDv2:
-        return MLDVersion2;
-    }
-    throw InvalidEnumerator(version);
+    return kMLDVersions.Text(version, InvalidEnumerator<MLDVersion>);
 }
 
 std::ostream& operator<<(std::ostream& out, MLDVersion version)

@@ -2,38 +2,31 @@
 
 #include <ostream>
 
+#include "EnumNames.h"
 #include "Exception.h"
 #include "InvalidEnumException.h"
-#include "StringUtils.h"
 
 namespace API {
 
 namespace {
 
-const std::string MulticastFilterExclude = "exclude";
-const std::string MulticastFilterInclude = "include";
+constexpr auto kMulticastFilters = Korvanta::MakeEnumNames<MulticastSourceFilter>({
+    {MulticastSourceFilter::Exclude, "exclude"},
+    {MulticastSourceFilter::Include, "include"},
+});
 
 } // namespace
 
 MulticastSourceFilter ParseMulticastFilter(const std::string& text)
 {
-    const std::string lower = StringToLower(text);
-    if (lower == MulticastFilterInclude)
-        return MulticastSourceFilter::Include;
-    if (lower == MulticastFilterExclude)
-        return MulticastSourceFilter::Exclude;
-    throw PrivateExceptions::ParseEnumException("Not a valid Multicast filter: " + text);
+    return kMulticastFilters.Parse(text, [](const std::string& given) {
+        return PrivateExceptions::ParseEnumException("Not a valid Multicast filter: " + given);
+    });
 }
 
 std::string MulticastFilterToString(MulticastSourceFilter filter)
 {
-    switch (filter) {
-    case MulticastSourceFilter::Exclude:
-        return MulticastFilterExclude;
-    case MulticastSourceFilter::Include:
-        return MulticastFilterInclude;
-    }
-    throw InvalidEnumerator(filter);
+    return kMulticastFilters.Text(filter, InvalidEnumerator<MulticastSourceFilter>);
 }
 
 std::ostream& operator<<(std::ostream& out, MulticastSourceFilter filter)

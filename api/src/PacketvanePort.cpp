@@ -8,6 +8,7 @@
 #include "CapabilityValue.h"
 #include "HeldChild.h"
 #include "HostUtils.h"
+#include "LazyChild.h"
 #include "Logger.h"
 #include "PacketvaneInterface.h"
 #include "PacketvanePortResultHistory.h"
@@ -320,20 +321,12 @@ void PacketvanePort::Stop()
 
 PacketvanePortResultSnapshot* PacketvanePort::ResultGet()
 {
-    ChildObject<PacketvanePortResultSnapshot>& slot = mImpl->children.resultSnapshot;
-    if (PacketvanePortResultSnapshot* held = Detail::HeldChild(slot))
-        return held;
-    slot = ChildObject<PacketvanePortResultSnapshot>(new PacketvanePortResultSnapshot(*this));
-    return slot.Get();
+    return Detail::LazyChild(mImpl->children.resultSnapshot, *this);
 }
 
 PacketvanePortResultHistory* PacketvanePort::ResultHistoryGet()
 {
-    ChildObject<PacketvanePortResultHistory>& slot = mImpl->children.resultHistory;
-    if (PacketvanePortResultHistory* held = Detail::HeldChild(slot))
-        return held;
-    slot = ChildObject<PacketvanePortResultHistory>(new PacketvanePortResultHistory(*this));
-    return slot.Get();
+    return Detail::LazyChild(mImpl->children.resultHistory, *this);
 }
 
 void PacketvanePort::ResultClear()

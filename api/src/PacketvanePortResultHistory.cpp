@@ -53,15 +53,12 @@ void Insert(SampleList& list, std::unique_ptr<PacketvanePortResultData> sample)
         << "[ns] before first stored snapshot @ " << held.front()->TimestampGet() << "[ns]";
 }
 
-/// The same as the position lookups of the list, refused without a value.
-template <class Lookup>
-PacketvanePortResultData* Find(Lookup lookup)
+/// Merges each received sample into the list of its kind, in reply order.
+void Take(PacketvanePortResultHistory& history, const std::vector<Request::Snapshot>& samples, ResultDataType type,
+          SampleList& list)
 {
-    try {
-        return lookup();
-    } catch (const PrivateExceptions::OutOfRange&) {
-        throw PrivateExceptions::OutOfRange();
-    }
+    for (const Request::Snapshot& counters : samples)
+        Insert(list, std::make_unique<PacketvanePortResultData>(history, counters, type));
 }
 
 } // namespace
@@ -69,41 +66,16 @@ PacketvanePortResultData* Find(Lookup lookup)
 class PacketvanePortResultHistory::Impl
 {
 public:
-    Impl(PacketvanePort& owner, PacketvanePortResultHistory& self) : port(owner), history(self) {}
+    explicit Impl(PacketvanePort& owner) : port(owner) {}
 
-    /// Takes one reply (see AcceptResult()).
-    void accept(const Request::History& reply)
-    {
-        refreshTimestamp = reply.timestamp;
-        take(reply.intervalSamples, ResultDataType::Interval, interval);
-        take(reply.cumulativeSamples, ResultDataType::Cumulative, cumulative);
-    }
-
-    void take(const std::vector<Request::Snapshot>& samples, ResultDataType type, SampleList& list)
-    {
-        for (const Request::Snapshot& counters : samples)
-            Insert(list, std::make_unique<PacketvanePortResultData>(history, counters, type));
-    }
-
-    /// Drops every sample, interval ones first.
-    void clear() noexcept
-    {
-        interval.Clear();
-        cumulative.Clear();
-    }
-
-    long long refreshTimestamp = 0;
     PacketvanePort& port;
-    PacketvanePortResultHistory& history;
-    SampleList cumulative;
-    SampleList interval;
 };
 
 PacketvanePortResultHistory::PacketvanePortResultHistory(PacketvanePort& port)
     : AbstractRefreshableResult(port, "PacketvanePortResultHistory")
 {
     Detail::RegisterRefreshFunction(typeid(PacketvanePortResultHistory), &RefreshObjects);
-    mImpl.reset(new Impl(port, *this));
+    mImpl.reset(new Impl(port));
     RefreshImpl();
 }
 
@@ -120,6 +92,7 @@ bool PacketvanePortResultHistory::Initialize()
 
 bool PacketvanePortResultHistory::Finalize()
 {
+    Clear();
     mImpl.reset();
     return AbstractObject::Finalize();
 }
@@ -137,7 +110,7 @@ int64_t PacketvanePortResultHistory::SamplingIntervalDurationGet() const
 void PacketvanePortResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     mImpl->port.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->clear();
+    Clear();
 }
 
 int64_t PacketvanePortResultHistory::SamplingBufferLengthGet() const
@@ -150,66 +123,6 @@ void PacketvanePortResultHistory::SamplingBufferLengthSet(int64_t length)
     mImpl->port.send<Request::SetIntervalCount>(static_cast<long long>(length));
 }
 
-std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::CumulativeGet() const
-{
-    return mImpl->cumulative.Get();
-}
-
-std::vector<PacketvanePortResultData*> PacketvanePortResultHistory::IntervalGet() const
-{
-    return mImpl->interval.Get();
-}
-
-PacketvanePortResultData* PacketvanePortResultHistory::CumulativeGetByIndex(std::size_t index) const
-{
-    return Find([this, index] { return mImpl->cumulative.GetByIndex(index); });
-}
-
-PacketvanePortResultData* PacketvanePortResultHistory::IntervalGetByIndex(std::size_t index) const
-{
-    return Find([this, index] { return mImpl->interval.GetByIndex(index); });
-}
-
-PacketvanePortResultData* PacketvanePortResultHistory::CumulativeGetByTime(int64_t timestamp) const
-{
-    return Find([this, timestamp] { return mImpl->cumulative.GetByTime(timestamp); });
-}
-
-PacketvanePortResultData* PacketvanePortResultHistory::IntervalGetByTime(int64_t timestamp) const
-{
-    return Find([this, timestamp] { return mImpl->interval.GetByTime(timestamp); });
-}
-
-PacketvanePortResultData* PacketvanePortResultHistory::CumulativeLatestGet() const
-{
-    return mImpl->cumulative.LatestGet();
-}
-
-PacketvanePortResultData* PacketvanePortResultHistory::IntervalLatestGet() const
-{
-    return mImpl->interval.LatestClosedGet();
-}
-
-std::size_t PacketvanePortResultHistory::CumulativeLengthGet() const
-{
-    return mImpl->cumulative.LengthGet();
-}
-
-std::size_t PacketvanePortResultHistory::IntervalLengthGet() const
-{
-    return mImpl->interval.LengthGet();
-}
-
-int64_t PacketvanePortResultHistory::RefreshTimestampGet() const
-{
-    return mImpl->refreshTimestamp;
-}
-
-void PacketvanePortResultHistory::Clear()
-{
-    mImpl->clear();
-}
-
 void PacketvanePortResultHistory::AppendToBatch(Batch& batch)
 {
     mImpl->port.append_to(batch);
@@ -217,7 +130,9 @@ void PacketvanePortResultHistory::AppendToBatch(Batch& batch)
 
 void PacketvanePortResultHistory::AcceptResult(const Korvanta::Communication::Port::History& history)
 {
-    mImpl->accept(history);
+    RefreshTimestampSet(history.timestamp);
+    Take(*this, history.intervalSamples, ResultDataType::Interval, IntervalSamples());
+    Take(*this, history.cumulativeSamples, ResultDataType::Cumulative, CumulativeSamples());
 }
 
 } // namespace API

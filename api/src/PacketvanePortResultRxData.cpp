@@ -6,6 +6,7 @@
 
 #include "DataSize.h"
 #include "Duration.h"
+#include "EnumNames.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "PacketvanePortResultData.h"
@@ -17,6 +18,12 @@ namespace {
 
 using Korvanta::Communication::Trigger::CounterId;
 using CounterMap = PacketvanePortResultRxData::CounterMap;
+
+constexpr auto kCounterTypes = Korvanta::MakeEnumNames<PacketvanePortResultRxData::CounterType>({
+    {PacketvanePortResultRxData::RxBroadcast, "RxBroadcast"},
+    {PacketvanePortResultRxData::RxUnicast, "RxUnicast"},
+    {PacketvanePortResultRxData::RxAll, "RxAll"},
+});
 
 /// The value of the first entry of the identifier, or null when the map lacks it.
 const long long* FindCounter(const CounterMap& counters, CounterId id) noexcept
@@ -211,15 +218,8 @@ int64_t PacketvanePortResultRxData::IntervalDurationGet() const
 
 std::string ConvertCounterType(PacketvanePortResultRxData::CounterType type)
 {
-    switch (type) {
-    case PacketvanePortResultRxData::RxBroadcast:
-        return "RxBroadcast";
-    case PacketvanePortResultRxData::RxUnicast:
-        return "RxUnicast";
-    case PacketvanePortResultRxData::RxAll:
-        return "RxAll";
-    }
-    return "UNKNOWN";
+    const char* text = kCounterTypes.Find(type);
+    return text != nullptr ? text : "UNKNOWN";
 }
 
 std::ostream& operator<<(std::ostream& out, PacketvanePortResultRxData::CounterType type)

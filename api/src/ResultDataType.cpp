@@ -2,16 +2,23 @@
 
 #include <ostream>
 
+#include "EnumNames.h"
+
 namespace API {
+
+namespace {
+
+constexpr auto kResultDataTypes = Korvanta::MakeEnumNames<ResultDataType>({
+    {ResultDataType::Cumulative, "Cumulative"},
+    {ResultDataType::Interval, "Interval"},
+});
+
+} // namespace
 
 std::ostream& operator<<(std::ostream& out, ResultDataType type)
 {
-    switch (type) {
-    case ResultDataType::Cumulative:
-        return out << "Cumulative";
-    case ResultDataType::Interval:
-        return out << "Interval";
-    }
+    if (const char* text = kResultDataTypes.Find(type))
+        return out << text;
     return out << "ResultDataType(" << static_cast<int>(type) << ")";
 }
 

@@ -1,24 +1,25 @@
 #include "ScheduleGroupStatus.h"
 
+#include "EnumNames.h"
 #include "InvalidEnumException.h"
 
 namespace API {
 
+namespace {
+
+constexpr auto kScheduleGroupStatuses = Korvanta::MakeEnumNames<ScheduleGroupStatus>({
+    {ScheduleGroupStatus::Configuration, "configure"},
+    {ScheduleGroupStatus::Prepared, "prepared"},
+    {ScheduleGroupStatus::Started, "started"},
+    {ScheduleGroupStatus::Stopped, "stopped"},
+    {ScheduleGroupStatus::Error, "error"},
+});
+
+} // namespace
+
 std::string ConvertScheduleGroupStatusToString(ScheduleGroupStatus status)
 {
-    switch (status) {
-    case ScheduleGroupStatus::Configuration:
-        return "configure";
-    case ScheduleGroupStatus::Prepared:
-        return "prepared";
-    case ScheduleGroupStatus::Started:
-        return "started";
-    case ScheduleGroupStatus::Stopped:
-        return "stopped";
-    case ScheduleGroupStatus::Error:
-        return "error";
-    }
-    throw InvalidEnumerator(status);
+    return kScheduleGroupStatuses.Text(status, InvalidEnumerator<ScheduleGroupStatus>);
 }
 
 } // namespace API

@@ -1,5 +1,6 @@
 #include "TimeUnit.h"
 
+#include "EnumNames.h"
 #include "Exception.h"
 #include "InvalidEnumException.h"
 
@@ -7,47 +8,41 @@ namespace API {
 
 namespace {
 
-struct TimeUnitRow
-{
-    TimeUnit unit;
-    const char* text;
-    std::int64_t nanoseconds;
-};
-
-const TimeUnitRow kTimeUnits[] = {
-    {TimeUnit::Seconds, "s", 1000000000},
-    {TimeUnit::Milliseconds, "ms", 1000000},
-    {TimeUnit::Microseconds, "us", 1000},
-    {TimeUnit::Nanoseconds, "ns", 1},
-};
-
-const TimeUnitRow& RowOf(TimeUnit unit)
-{
-    for (const TimeUnitRow& row : kTimeUnits)
-        if (row.unit == unit)
-            return row;
-    throw InvalidEnumerator(unit);
-}
+constexpr auto kTimeUnits = Korvanta::MakeEnumNames<TimeUnit>({
+    {TimeUnit::Seconds, "s"},
+    {TimeUnit::Milliseconds, "ms"},
+    {TimeUnit::Microseconds, "us"},
+    {TimeUnit::Nanoseconds, "ns"},
+});
 
 } // namespace
 
 std::string ConvertTimeUnitToString(TimeUnit unit)
 {
-    return RowOf(unit).text;
+    return kTimeUnits.Text(unit, InvalidEnumerator<TimeUnit>);
 }
 
 TimeUnit ParseTimeUnitFromString(const std::string& text)
 {
-    for (const TimeUnitRow& row : kTimeUnits)
-        if (text == row.text)
-            return row.unit;
-    throw PrivateExceptions::ParseEnumException("Failed to parse TimeUnit: " + text +
-                                                ". Valid units are: s, ms, us and ns.");
+    return kTimeUnits.ParseExact(text, [](const std::string& given) {
+        return PrivateExceptions::ParseEnumException("Failed to parse TimeUnit: " + given +
+                                                     ". Valid units are: s, ms, us and ns.");
+    });
 }
 
 std::int64_t ToNanoseconds(TimeUnit unit)
 {
-    return RowOf(unit).nanoseconds;
+    switch (unit) {
+    case TimeUnit::Seconds:
+        return 1000000000;
+    case TimeUnit::Milliseconds:
+        return 1000000;
+    case TimeUnit::Microseconds:
+        return 1000;
+    case TimeUnit::Nanoseconds:
+        return 1;
+    }
+    throw InvalidEnumerator(unit);
 }
 
 } // namespace API

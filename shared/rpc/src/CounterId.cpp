@@ -2,26 +2,17 @@
 
 #include <cstddef>
 
+#include "EnumNames.h"
+
 namespace Korvanta {
 namespace Communication {
 
 namespace {
 
-struct CounterName {
-    std::int32_t id;
-    const char* name;
-};
-
+/// The names of one enumeration's counters, by number (tables may be shared by several
+/// enumerations whose counters have equal numbers).
 template <std::size_t N>
-const char* lookup(const CounterName (&table)[N], std::int32_t id)
-{
-    for (const CounterName& entry : table) {
-        if (entry.id == id) {
-            return entry.name;
-        }
-    }
-    return nullptr;
-}
+using CounterNames = EnumNames<std::int32_t, N>;
 
 template <typename E>
 std::int32_t number(E id)
@@ -31,65 +22,66 @@ std::int32_t number(E id)
 
 /// The name from the table, or prefix + number + ")" for a value the table lacks.
 template <std::size_t N>
-std::string nameOr(const CounterName (&table)[N], std::int32_t id, const char* prefix)
+std::string nameOr(const CounterNames<N>& table, std::int32_t id, const char* prefix)
 {
-    if (const char* name = lookup(table, id)) {
+    if (const char* name = table.Find(id)) {
         return name;
     }
     return prefix + std::to_string(id) + ")";
 }
 
 // The seven counters every frame-level enumeration shares, with equal numbers.
-const CounterName frameLevel[] = {
+constexpr auto frameLevel = MakeEnumNames<std::int32_t>({
     {100, "PacketCount"},    {110, "ByteCount"},        {120, "Timestamp"},        {130, "TimestampFirst"},
     {140, "TimestampLast"},  {150, "FramesizeMinimum"}, {160, "FramesizeMaximum"},
-};
+});
 
 /// A frame-level counter: the shared seven first, then the enumeration's own.
 template <std::size_t N>
-std::string frameLevelName(const CounterName (&own)[N], std::int32_t id, const char* prefix)
+std::string frameLevelName(const CounterNames<N>& own, std::int32_t id, const char* prefix)
 {
-    if (const char* name = lookup(frameLevel, id)) {
+    if (const char* name = frameLevel.Find(id)) {
         return name;
     }
     return nameOr(own, id, prefix);
 }
 
-const CounterName intervalAt170[] = {{170, "IntervalDuration"}};
+constexpr auto intervalAt170 = MakeEnumNames<std::int32_t>({{170, "IntervalDuration"}});
 
-const CounterName sizeDistribution[] = {{170, "PacketCountBelowMinimum"}, {180, "PacketCountAboveMaximum"}};
+constexpr auto sizeDistribution =
+    MakeEnumNames<std::int32_t>({{170, "PacketCountBelowMinimum"}, {180, "PacketCountAboveMaximum"}});
 
-const CounterName outOfSequence[] = {
+constexpr auto outOfSequence = MakeEnumNames<std::int32_t>({
     {170, "OutOfSequenceCount"}, {180, "InvalidSequenceCount"}, {190, "IntervalDuration"},
     {200, "MissingPacketCount"}, {210, "BiggestSequenceGap"},
-};
+});
 
-const CounterName latencyBasic[] = {
+constexpr auto latencyBasic = MakeEnumNames<std::int32_t>({
     {170, "MinimumLatency"}, {180, "AverageLatency"},     {190, "MaximumLatency"},
     {200, "Jitter"},         {210, "PacketCountInvalid"}, {220, "IntervalDuration"},
-};
+});
 
-const CounterName latencyTracker[] = {
+constexpr auto latencyTracker = MakeEnumNames<std::int32_t>({
     {170, "MinimumLatency"},          {180, "AverageLatency"},          {190, "MaximumLatency"},
     {200, "Jitter"},                  {210, "Resolution"},              {220, "RangeMinimum"},
     {230, "RangeMaximum"},            {240, "BucketWidth"},             {250, "BucketCount"},
     {260, "PacketCountInvalid"},      {270, "PacketCountBelowMinimum"}, {280, "PacketCountAboveMaximum"},
     {290, "IntervalDuration"},
-};
+});
 
-const CounterName interfaceMonitor[] = {
+constexpr auto interfaceMonitor = MakeEnumNames<std::int32_t>({
     {100, "Timestamp"},          {110, "IntervalDuration"},   {200, "RxPacketCount"},
     {210, "RxByteCount"},        {220, "RxTimestampFirst"},   {230, "RxTimestampLast"},
     {240, "RxFramesizeMinimum"}, {250, "RxFramesizeMaximum"}, {300, "TxPacketCount"},
     {310, "TxByteCount"},        {320, "TxTimestampFirst"},   {330, "TxTimestampLast"},
     {340, "TxFramesizeMinimum"}, {350, "TxFramesizeMaximum"},
-};
+});
 
-const CounterName captureStatus[] = {
+constexpr auto captureStatus = MakeEnumNames<std::int32_t>({
     {100, "PacketCount"}, {110, "ByteCount"}, {120, "ErrorCount"}, {130, "Duration"}, {140, "State"},
-};
+});
 
-const CounterName multiClient[] = {
+constexpr auto multiClient = MakeEnumNames<std::int32_t>({
     {100, "Timestamp"},
     {110, "SnapshotInterval"},
     {120, "Finished"},
@@ -135,9 +127,9 @@ const CounterName multiClient[] = {
     {609, "State_LastAck"},
     {610, "State_TimeWait"},
     {700, "ConnectionTableSize"},
-};
+});
 
-const CounterName tcpSession[] = {
+constexpr auto tcpSession = MakeEnumNames<std::int32_t>({
     {100, "TimeSnapshotCreated"},
     {110, "TimeFirstSnapshotCreated"},
     {120, "TimeSnapshotRequested"},
@@ -181,7 +173,7 @@ const CounterName tcpSession[] = {
     {420, "IntervalDuration"},
     {430, "LocalCongestionNotifications"},
     {440, "RemoteCongestionNotifications"},
-};
+});
 
 const char* const genericPrefix = "CounterId(";
 
@@ -198,10 +190,10 @@ std::ostream& operator<<(std::ostream& out, CounterId id) { return out << Conver
 namespace Stream {
 std::string ConvertCounterId(const CounterId& id)
 {
-    if (const char* name = lookup(frameLevel, number(id))) {
+    if (const char* name = frameLevel.Find(number(id))) {
         return name;
     }
-    if (const char* name = lookup(intervalAt170, number(id))) {
+    if (const char* name = intervalAt170.Find(number(id))) {
         return name;
     }
     return "UNKNOWN";

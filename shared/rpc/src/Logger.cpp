@@ -4,22 +4,27 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "EnumNames.h"
+
 namespace Korvanta {
 namespace Logging {
 
 namespace {
 
-const char* const LevelNames[] = {"TRACE", "INFO", "WARNING", "ERROR", "CRITICAL"};
-const int LevelCount = sizeof(LevelNames) / sizeof(LevelNames[0]);
+constexpr auto kLevels = MakeEnumNames<LogLevel>({
+    {TRACE, "TRACE"},
+    {INFO, "INFO"},
+    {WARNING, "WARNING"},
+    {ERROR, "ERROR"},
+    {CRITICAL, "CRITICAL"},
+});
 
 } // namespace
 
 const char* ToString(LogLevel level)
 {
-    const int value = static_cast<int>(level);
-    if (value < 0 || value >= LevelCount)
-        return "UNKNOWN";
-    return LevelNames[value];
+    const char* name = kLevels.Find(level);
+    return name != nullptr ? name : "UNKNOWN";
 }
 
 std::ostream& operator<<(std::ostream& os, LogLevel level)
@@ -29,11 +34,8 @@ std::ostream& operator<<(std::ostream& os, LogLevel level)
 
 LogLevel ParseLogLevel(const std::string& text)
 {
-    for (int value = 0; value < LevelCount; ++value) {
-        if (text == LevelNames[value])
-            return static_cast<LogLevel>(value);
-    }
-    throw std::logic_error("invalid enumerator: " + text);
+    return kLevels.ParseExact(text,
+                              [](const std::string& given) { return std::logic_error("invalid enumerator: " + given); });
 }
 
 /// The sink. Callers take a shared reference to the current function under the
