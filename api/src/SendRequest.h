@@ -25,7 +25,7 @@ typename Req::result_type SendRequest(const Korvanta::RPC::Client& client, Args&
     using Korvanta::RPC::Pack;
     const std::string command = Korvanta::RPC::Detail::CommandName<Req>();
     const std::string reply =
-        client.sendImpl(command, Pack(typename Req::argument_type(std::forward<Args>(args)...))).get();
+        client.sendAndWait(command, Pack(typename Req::argument_type(std::forward<Args>(args)...)));
     try {
         return client.deserialize_maybe_result<typename Req::result_type>(reply);
     } catch (const Korvanta::RPC::Exception&) {
