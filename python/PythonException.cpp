@@ -46,7 +46,7 @@ void Raise(const C& caught, const char* typeName)
             PyErr_SetString(PyExc_RuntimeError, "C++ anonymous exception");
         return;
     }
-    handle->own = SWIG_POINTER_OWN;
+    SwigPyObject_TakeOwnership(handle);
     PyErr_SetObject(klass != nullptr ? klass : PyExc_RuntimeError, value);
     Py_DECREF(value);
 }
