@@ -104,23 +104,19 @@ HANDLE_FIELDS_FIXED = """  int own;
 #ifdef SWIGPYTHON_BUILTIN
 """
 
+
+def with_new_fields(text, handle):
+    """The lines that set a new handle's `own` and `next`, followed by lines that set the new
+    fields, indented alike."""
+    indent = text[: len(text) - len(text.lstrip())]
+    return text + "%s%s->madeOwning = own == SWIG_POINTER_OWN;\n%s%s->identity = 0;\n" % (indent, handle, indent, handle)
+
+
 # Every handle starts with the new fields set (the second form is that of -builtin types).
-HANDLE_NEW = """    sobj->own  = own;
-    sobj->next = 0;
-"""
-HANDLE_NEW_FIXED = """    sobj->own  = own;
-    sobj->next = 0;
-    sobj->madeOwning = own == SWIG_POINTER_OWN;
-    sobj->identity = 0;
-"""
-HANDLE_NEW_BUILTIN = """      newobj->own = own;
-      newobj->next = 0;
-"""
-HANDLE_NEW_BUILTIN_FIXED = """      newobj->own = own;
-      newobj->next = 0;
-      newobj->madeOwning = own == SWIG_POINTER_OWN;
-      newobj->identity = 0;
-"""
+HANDLE_NEW = "    sobj->own  = own;\n    sobj->next = 0;\n"
+HANDLE_NEW_FIXED = with_new_fields(HANDLE_NEW, "sobj")
+HANDLE_NEW_BUILTIN = "      newobj->own = own;\n      newobj->next = 0;\n"
+HANDLE_NEW_BUILTIN_FIXED = with_new_fields(HANDLE_NEW_BUILTIN, "newobj")
 
 # Collecting an owning handle calls the class's delete_ function (which takes a tuple of
 # arguments) with a temporary handle of the object. That handle was made without ownership, so
