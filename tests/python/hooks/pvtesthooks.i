@@ -55,11 +55,19 @@ public:
 
 PV_STRICT_CONTAINER(std::vector< std::string >)
 
+/* Errors of the hooks are RuntimeError with their text; anything else (the end of an interrupted
+ * wait, whose Python exception is pending) as _packetvane raises it. */
+%{
+#include "PythonException.h"
+%}
 %exception {
   try {
     $action
   } catch (const std::exception &e) {
     PyErr_SetString(PyExc_RuntimeError, e.what());
+    SWIG_fail;
+  } catch (...) {
+    SetPythonException();
     SWIG_fail;
   }
 }
