@@ -19,12 +19,16 @@
 %}
 
 %header %{
-/* The identity that a handle records (none for None and for objects that are not handles). */
-SWIGINTERN PythonBinding::LiveObjects::Identity PvRecordedIdentity(PyObject *input)
+/* The handle of an argument: the argument itself or the handle its `this` leads to; null for None
+ * and for objects that are no handles. */
+SWIGINTERN SwigPyObject *PvHandleOf(PyObject *input)
 {
-    if (input == 0 || input == Py_None)
-        return PythonBinding::LiveObjects::NoIdentity;
-    SwigPyObject *handle = SWIG_Python_GetSwigThis(input);
+    return input == 0 || input == Py_None ? 0 : SWIG_Python_GetSwigThis(input);
+}
+
+/* The identity that a handle records (none for a null handle). */
+SWIGINTERN PythonBinding::LiveObjects::Identity PvRecordedIdentity(const SwigPyObject *handle)
+{
     return handle ? handle->identity : PythonBinding::LiveObjects::NoIdentity;
 }
 
@@ -81,7 +85,7 @@ SWIGINTERN int PvConvertElement(PyObject *input, void **object, swig_type_info *
 {
     const int res = SWIG_Python_ConvertPtrAndOwn(input, object, type, flags, own);
     if (SWIG_IsOK(res) && object != 0) {
-        const PythonBinding::LiveObjects::Identity recorded = PvRecordedIdentity(input);
+        const PythonBinding::LiveObjects::Identity recorded = PvRecordedIdentity(PvHandleOf(input));
         const API::AbstractObject *library = PvLibraryObject(*object, type);
         if (library != 0 && recorded != PythonBinding::LiveObjects::NoIdentity
             && PythonBinding::LiveObjects::Instance().IdentityOf(library) != recorded)
@@ -123,9 +127,9 @@ SWIGINTERN void PvRefuseArgument(const PythonBinding::ArgumentCheck &check, cons
  * arguments pass); true when it passes. */
 %fragment("PvAdmitArgument", "header", fragment="PvRefuseArgument") %{
 template <class T>
-bool PvAdmitArgument(T *argument, PyObject *input, const char *method, int position, const char *type)
+bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method, int position, const char *type)
 {
-    const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument(argument, PvRecordedIdentity(input));
+    const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument(argument, PvRecordedIdentity(handle));
     if (check.state == PythonBinding::ArgumentState::Usable)
         return true;
     PvRefuseArgument(check, method, position, type);
@@ -133,18 +137,21 @@ bool PvAdmitArgument(T *argument, PyObject *input, const char *method, int posit
 }
 %}
 
-/* Object arguments other than the object itself: converted as usual, then admitted. */
-%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0) {
-  res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags);
+/* Object arguments other than the object itself: converted as usual (from the handle, which is
+ * looked up once), then admitted. */
+%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+  handle = PvHandleOf($input);
+  res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, $disown | %convertptr_flags);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument($1, $input, "$symname", $argnum, "$type"))
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type"))
     SWIG_fail;
 }
-%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0) {
-  res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags);
+%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+  handle = PvHandleOf($input);
+  res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }
@@ -152,7 +159,7 @@ bool PvAdmitArgument(T *argument, PyObject *input, const char *method, int posit
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument($1, $input, "$symname", $argnum, "$type"))
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type"))
     SWIG_fail;
 }
 
@@ -166,11 +173,12 @@ bool PvAdmitArgument(T *argument, PyObject *input, const char *method, int posit
  * later use is refused instead of reaching freed memory. A handle that does not own its object
  * leaves it alone; None does nothing. A library object is destroyed only when the tree does not
  * own it and it is still the object the handle was made for. */
-%typemap(in, noblock=1, fragment="PvReleaseOwnedObject,PvAdmitArgument") SWIGTYPE *self (void *argp = 0, int res = 0) {
+%typemap(in, noblock=1, fragment="PvReleaseOwnedObject,PvAdmitArgument") SWIGTYPE *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+  handle = PvHandleOf($input);
   if ((($disown) & SWIG_POINTER_DISOWN) && PvIsDestructor("$symname")) {
     res = PvReleaseOwnedObject($input, &argp, $descriptor);
   } else {
-    res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags);
+    res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, $disown | %convertptr_flags);
     if (SWIG_IsOK(res) && !argp)
       res = SWIG_ERROR;
   }
@@ -179,9 +187,9 @@ bool PvAdmitArgument(T *argument, PyObject *input, const char *method, int posit
   }
   $1 = %reinterpret_cast(argp, $ltype);
   if (PvIsDestructor("$symname")) {
-    if (!PythonBinding::MayDestroy($1, PvRecordedIdentity($input)))
+    if (!PythonBinding::MayDestroy($1, PvRecordedIdentity(handle)))
       $1 = 0;
-  } else if (!PvAdmitArgument($1, $input, "$symname", $argnum, "$type")) {
+  } else if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type")) {
     SWIG_fail;
   }
 }
