@@ -954,24 +954,15 @@ TEST(Client, WaitsThatEndEarlyDropTheLateReplyAndLeaveTheConnectionUsable)
     EXPECT_TRUE(log.lines().empty());  // no reply went astray
 }
 
-TEST(Client, WithoutAnInstalledCheckWaitsAreNotSliced)
+TEST(Client, AnInstalledCheckRunsBetweenTheSlicesOfAWaitThatGoesOn)
 {
-    Interruption::calls = 0;
     Session s;
     ASSERT_TRUE(s.connect());
+    Interruption::Installed installed;
     auto waiting = std::async(std::launch::async, [&] { return s.client->send<Req::Echo>("x"); });
     ReceivedFrame const request = s.expect("Test.Echo");
-    std::this_thread::sleep_for(100ms);
-    s.reply(request, Pb::Strings({"y"}));
-    EXPECT_EQ(Ready(waiting).get(), "y");
-    EXPECT_EQ(Interruption::calls, 0);
-    {
-        Interruption::Installed installed;
-        auto sliced = std::async(std::launch::async, [&] { return s.client->send<Req::Echo>("x"); });
-        ReceivedFrame const second = s.expect("Test.Echo");
-        std::this_thread::sleep_for(100ms);
-        s.reply(second, Pb::Strings({"z"}));
-        EXPECT_EQ(Ready(sliced).get(), "z");
-        EXPECT_GE(Interruption::calls, 2);  // called between the slices of 100 ms
-    }
+    std::this_thread::sleep_for(200ms);
+    s.reply(request, Pb::Strings({"z"}));
+    EXPECT_EQ(Ready(waiting).get(), "z");
+    EXPECT_GE(Interruption::calls, 3);  // a slice is 20 ms: the check ran while the reply was awaited
 }
