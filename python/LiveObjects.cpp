@@ -13,34 +13,44 @@ LiveObjects& LiveObjects::Instance() noexcept
     return *instance;
 }
 
-void LiveObjects::Follow(const API::WithBackReference* object) noexcept
+LiveObjects::Identity LiveObjects::Follow(const API::WithBackReference* object) noexcept
 {
     if (object == nullptr)
-        return;
-    // The object lives, whatever died at its address before.
-    mDestroyed.erase(object);
+        return NoIdentity;
     auto* target = const_cast<API::WithBackReference*>(object);
-    if (target->HasBackReference())
-        return;
+    if (target->HasBackReference()) {
+        // Followed already (its entry lives as long as it does), or another party's object.
+        if (target->GetAbstractBackReference() != this)
+            return NoIdentity;
+        const auto entry = mAlive.find(object);
+        return entry != mAlive.end() ? entry->second : NoIdentity;
+    }
     try {
-        target->SetBackReference(this);
+        const Identity identity = mLastIdentity + 1;
+        mAlive[object] = identity;
+        try {
+            target->SetBackReference(this);
+        } catch (...) {
+            mAlive.erase(object);
+            throw;
+        }
+        mLastIdentity = identity;
+        return identity;
     } catch (...) {
-        // Out of memory: the object stays usable, only unfollowed.
+        // Out of memory: the object stays unfollowed, and handles to it are refused.
+        return NoIdentity;
     }
 }
 
-bool LiveObjects::IsDestroyed(const API::WithBackReference* object) const noexcept
+LiveObjects::Identity LiveObjects::IdentityOf(const API::WithBackReference* object) const noexcept
 {
-    return mDestroyed.count(object) != 0;
+    const auto entry = mAlive.find(object);
+    return entry != mAlive.end() ? entry->second : NoIdentity;
 }
 
 void LiveObjects::OnObjectDestroyed(API::WithBackReference* object)
 {
-    try {
-        mDestroyed.insert(object);
-    } catch (...) {
-        // Out of memory inside a destructor: nothing better can be done.
-    }
+    mAlive.erase(object);
 }
 
 } // namespace PythonBinding

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "MetaData.h"
@@ -10,37 +11,45 @@
 
 namespace PythonBinding {
 
-/// Knows which library objects that scripts may still hold have been destroyed. The library
-/// tree decides the life of its objects, and a script's handle carries no notice of it; so an
-/// object is followed through its back reference from the moment a wrapper hands it to a script
-/// or first receives it from one. When a followed object dies, its address counts as destroyed
-/// until a living object at that address is followed again.
+/// Knows which library objects that scripts may hold are still alive, and gives each of them an
+/// identity that no other object of the process ever gets. The library tree decides the life of
+/// its objects and may put a new object at the address of one it destroyed; a script's handle
+/// carries the identity of the object it was made for, so that it never passes for the new one.
+/// An object is followed through its back reference from the moment a wrapper hands it to a
+/// script; its identity is forgotten when it dies.
 /// Used on the interpreter thread only (the interpreter lock serialises every call).
 class LiveObjects final : public API::WithBackReference::AbstractBackReference
 {
 public:
+    /// The identity of a followed object: a serial number, counted from 1, never used twice in
+    /// the process.
+    using Identity = std::uint64_t;
+    /// No identity: an object that is not followed, or a handle that records none.
+    static constexpr Identity NoIdentity = 0;
+    /// Recorded in a handle made for an object that was gone already: no object has it.
+    static constexpr Identity GoneIdentity = UINT64_MAX;
+
     /// The process-wide instance; it is never destroyed, so objects that die during process exit
     /// still find it. Does not block; does not throw.
     static LiveObjects& Instance() noexcept;
 
-    /// Starts following the object (null: nothing). An object already followed is left as it
-    /// is; an object whose back reference belongs to another party is not followed, but counts
-    /// as alive (so does an object that cannot be followed for want of memory). Does not block;
-    /// does not throw.
-    void Follow(const API::WithBackReference* object) noexcept;
+    /// Starts following the object unless it is followed already and returns its identity
+    /// (NoIdentity for null, and for an object that cannot be followed: one whose back reference
+    /// belongs to another party, or when memory is exhausted). Does not block; does not throw.
+    Identity Follow(const API::WithBackReference* object) noexcept;
 
-    /// True when a followed object at this address has died and no living object at the
-    /// address has been followed since. Does not block; does not throw.
-    bool IsDestroyed(const API::WithBackReference* object) const noexcept;
+    /// The identity of the followed object alive at this address; NoIdentity when none is.
+    /// Does not block; does not throw.
+    Identity IdentityOf(const API::WithBackReference* object) const noexcept;
 
-    /// Remembers the address as destroyed. Called by the dying object. Does not block; does not
-    /// throw (when memory is exhausted the address is not remembered).
+    /// Forgets the object's identity. Called by the dying object. Does not block; does not throw.
     void OnObjectDestroyed(API::WithBackReference* object) override;
 
 private:
     LiveObjects() = default;
 
-    std::unordered_set<const API::WithBackReference*> mDestroyed;
+    std::unordered_map<const API::WithBackReference*, Identity> mAlive;
+    Identity mLastIdentity = NoIdentity;
 };
 
 /// Why an argument cannot be passed to the library.
@@ -71,35 +80,34 @@ struct ObjectVector<std::vector<E*, A>> : std::bool_constant<IsLibraryObject<E>>
 {
 };
 
-/// Follows a usable object, refuses a destroyed one. Does not block; does not throw.
-inline bool Admit(const API::WithBackReference* object) noexcept
+/// Whether the object a handle designates is the one the handle was made for: a followed object
+/// must be alive at the address, and it must have the identity the handle recorded (a handle
+/// that recorded none takes the object alive there). Does not block; does not throw.
+inline bool IsAlive(const API::WithBackReference* object, LiveObjects::Identity recorded) noexcept
 {
-    LiveObjects& objects = LiveObjects::Instance();
-    if (objects.IsDestroyed(object))
-        return false;
-    objects.Follow(object);
-    return true;
+    const LiveObjects::Identity alive = LiveObjects::Instance().IdentityOf(object);
+    return alive != LiveObjects::NoIdentity && (recorded == LiveObjects::NoIdentity || recorded == alive);
 }
 
 } // namespace Detail
 
-/// Whether an argument converted from a script's value may be passed to the library: an object
-/// must not have been destroyed. An object that passes is followed from now on. Arguments of
-/// other types, and a null pointer, always pass (the conversion has already refused a null where
-/// it is not allowed). Does not block; does not throw.
+/// Whether an argument converted from a script's handle may be passed to the library: an
+/// object must be the living object the handle was made for (`recorded`, the identity the
+/// handle carries). Arguments of other types, and a null pointer, always pass (the conversion
+/// has already refused a null where it is not allowed). Does not block; does not throw.
 template <class T>
-ArgumentCheck CheckArgument(T* argument) noexcept
+ArgumentCheck CheckArgument(T* argument, LiveObjects::Identity recorded) noexcept
 {
     if constexpr (Detail::IsLibraryObject<T>) {
-        if (argument != nullptr && !Detail::Admit(argument))
+        if (argument != nullptr && !Detail::IsAlive(argument, recorded))
             return {ArgumentState::Destroyed, 0};
     }
     return {ArgumentState::Usable, 0};
 }
 
-/// Whether a vector of objects may be passed to the library: each element must hold an object
-/// that has not been destroyed. The objects are followed from now on. Does not block; does not
-/// throw.
+/// Whether a vector of objects may be passed to the library: each element must hold a living
+/// object that a wrapper has handed out. A vector holds addresses only, so an element stands for
+/// whatever followed object lives at its address. Does not block; does not throw.
 template <class E, class A>
 ArgumentCheck CheckElements(const std::vector<E*, A>* elements) noexcept
 {
@@ -109,23 +117,24 @@ ArgumentCheck CheckElements(const std::vector<E*, A>* elements) noexcept
             const E* element = (*elements)[i];
             if (element == nullptr)
                 return {ArgumentState::EmptyElement, i};
-            if (!Detail::Admit(element))
+            if (!Detail::IsAlive(element, LiveObjects::NoIdentity))
                 return {ArgumentState::DestroyedElement, i};
         }
     }
     return {ArgumentState::Usable, 0};
 }
 
-/// Whether a delete_ function may destroy an object that a script's handle owns: not when the
-/// object has been destroyed already or when it has a parent in the object tree (the tree owns
-/// it then). Objects of other types may always be destroyed. Does not block; does not throw.
+/// Whether a delete_ function may destroy an object that a script's handle owns: only the living
+/// object the handle was made for (`recorded`), and only when it has no parent in the object
+/// tree (the tree owns it then). Objects of other types may always be destroyed. Does not
+/// block; does not throw.
 template <class T>
-bool MayDestroy(const T* object) noexcept
+bool MayDestroy(const T* object, LiveObjects::Identity recorded) noexcept
 {
     if constexpr (Detail::IsLibraryObject<T>) {
         if (object == nullptr)
             return true;
-        if (LiveObjects::Instance().IsDestroyed(object))
+        if (!Detail::IsAlive(object, recorded))
             return false;
         if constexpr (std::is_base_of<API::MetaData, std::remove_cv_t<T>>::value)
             return object->GetMetaDataParent() == nullptr;
@@ -133,13 +142,14 @@ bool MayDestroy(const T* object) noexcept
     return true;
 }
 
-/// Follows an object that the library hands to a script. Results of other types are ignored.
-/// Does not block; does not throw.
+/// Follows an object that the library hands to a script and returns the identity its handle
+/// records; NoIdentity for results of other types. Does not block; does not throw.
 template <class T>
-void FollowResult(T* result) noexcept
+LiveObjects::Identity FollowResult(T* result) noexcept
 {
     if constexpr (Detail::IsLibraryObject<T>)
-        LiveObjects::Instance().Follow(result);
+        return LiveObjects::Instance().Follow(result);
+    return LiveObjects::NoIdentity;
 }
 
 /// Follows every object of a vector that the library returns; other results are ignored. (A
@@ -152,6 +162,22 @@ void FollowElements(const T* result) noexcept
         for (const auto* element : *result)
             LiveObjects::Instance().Follow(element);
     }
+}
+
+/// The identity that the handle of an element read from a container records: that of the object
+/// alive at the element's address, GoneIdentity when none is (the element's object has been
+/// destroyed). NoIdentity for elements of other types and for null. Does not block; does not
+/// throw.
+template <class T>
+LiveObjects::Identity ElementIdentity(T* element) noexcept
+{
+    if constexpr (Detail::IsLibraryObject<T>) {
+        if (element == nullptr)
+            return LiveObjects::NoIdentity;
+        const LiveObjects::Identity alive = LiveObjects::Instance().IdentityOf(element);
+        return alive != LiveObjects::NoIdentity ? alive : LiveObjects::GoneIdentity;
+    }
+    return LiveObjects::NoIdentity;
 }
 
 } // namespace PythonBinding

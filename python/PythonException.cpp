@@ -10,6 +10,7 @@
 
 #include "Exception.h"
 #include "StringUtils.h"
+#include "WaitInterruption.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void Raise(const C& caught, const char* typeName)
             PyErr_SetString(PyExc_RuntimeError, "C++ anonymous exception");
         return;
     }
-    handle->own = SWIG_POINTER_OWN;
+    SwigPyObject_TakeOwnership(handle);
     PyErr_SetObject(klass != nullptr ? klass : PyExc_RuntimeError, value);
     Py_DECREF(value);
 }
@@ -72,9 +73,16 @@ void RaiseRuntimeError(const std::string& text)
 
 void SetPythonException()
 {
+    // The exception of an interrupted wait, raised by a signal handler, comes first: whatever the
+    // library threw while it unwound from the wait would only hide it.
+    if (PyErr_Occurred() != nullptr)
+        return;
     try {
         try {
             throw;
+        } catch (const Korvanta::RPC::WaitInterruption::Interrupted& e) {
+            // Ended without a pending exception: nothing the script could be told more exactly.
+            PyErr_SetString(PyExc_RuntimeError, e.what());
         }
         PV_RAISE_AS(PacketvaneServerUnreachable)
         PV_RAISE_AS(TrystwellUnreachable)
@@ -111,3 +119,10 @@ void SetPythonException()
 }
 
 #undef PV_RAISE_AS
+
+bool PythonWaitInterrupted() noexcept
+{
+    if (!Py_IsInitialized() || !PyGILState_Check())
+        return false;
+    return PyErr_Occurred() != nullptr || PyErr_CheckSignals() != 0;
+}

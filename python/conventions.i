@@ -36,14 +36,9 @@ typedef ::size_t size_t;
   $1 = SWIG_CheckState(res);
 }
 
-/* The object itself (argument 1 of a method). None, or a handle whose object has been
- * released, names no object: the call is refused with the argument's TypeError and never
- * reaches the library.
- *
- * In a delete_ function the same argument is released: only a handle that owns its object
- * destroys it, and that handle forgets the object at once, so that a second release or any
- * later use is refused instead of reaching freed memory. A handle that does not own its object
- * leaves it alone; None does nothing. */
+/* Releasing the object a delete_ function is given (see liveness.i, which converts the object
+ * itself, argument 1 of a method): only a handle that owns its object releases it, and that handle
+ * forgets the object at once. */
 %fragment("PvReleaseOwnedObject", "header") %{
 #include <cstring>
 
@@ -68,20 +63,6 @@ SWIGINTERN int PvReleaseOwnedObject(PyObject *input, void **object, swig_type_in
     return SWIG_Python_ConvertPtrAndOwn(input, object, type, SWIG_POINTER_RELEASE, 0);
 }
 %}
-
-%typemap(in, noblock=1, fragment="PvReleaseOwnedObject") SWIGTYPE *self (void *argp = 0, int res = 0) {
-  if ((($disown) & SWIG_POINTER_DISOWN) && PvIsDestructor("$symname")) {
-    res = PvReleaseOwnedObject($input, &argp, $descriptor);
-  } else {
-    res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags);
-    if (SWIG_IsOK(res) && !argp)
-      res = SWIG_ERROR;
-  }
-  if (!SWIG_IsOK(res)) {
-    %argument_fail(res, "$type", $symname, $argnum);
-  }
-  $1 = %reinterpret_cast(argp, $ltype);
-}
 
 /* Where a declaration names a container class (a vector, map or pair), only an object of that
  * class is accepted; plain Python lists, tuples and dicts are refused. A container returned by

@@ -1,11 +1,100 @@
 /* Objects of the library tree that scripts hold may be destroyed through their parents (Remove,
- * Destroy, the end of the root). Every object a wrapper hands out or receives is followed, and
- * an argument whose object has been destroyed is refused with ReferenceError before the library
- * is called; so is a vector of objects, given to a library operation, with an empty element
- * (ValueError) or a destroyed one (ReferenceError). */
+ * Destroy, the end of the root), and the library may put a new object where a destroyed one
+ * was. Every object a wrapper hands out is followed and given an identity that no other object
+ * of the process gets; its handle records that identity. An argument whose handle names an
+ * object that is no longer alive is refused with ReferenceError before the library is called,
+ * whatever lives at its old address now; so is a vector of objects, given to a library
+ * operation, with an empty element (ValueError) or a destroyed one (ReferenceError). A vector
+ * holds addresses only: its elements stand for the objects alive at those addresses, and a
+ * handle made for an element records the identity of the object alive there when it is read.
+ * A handle of a destroyed object that becomes an element leaves an element that names no object
+ * (an element that names an object destroyed later stands for whatever the library puts at its
+ * address). */
 
 %{
+#include <cstddef>
+
+#include "AbstractObject.h"
 #include "LiveObjects.h"
+%}
+
+%header %{
+/* The handle of an argument: the argument itself or the handle its `this` leads to; null for None
+ * and for objects that are no handles. */
+SWIGINTERN SwigPyObject *PvHandleOf(PyObject *input)
+{
+    return input == 0 || input == Py_None ? 0 : SWIG_Python_GetSwigThis(input);
+}
+
+/* The identity that a handle records (none for a null handle). */
+SWIGINTERN PythonBinding::LiveObjects::Identity PvRecordedIdentity(const SwigPyObject *handle)
+{
+    return handle ? handle->identity : PythonBinding::LiveObjects::NoIdentity;
+}
+
+/* Records the identity in a new handle (or the handle of a new proxy); returns the object. */
+SWIGINTERN PyObject *PvRecordIdentity(PyObject *object, PythonBinding::LiveObjects::Identity identity)
+{
+    if (object != 0 && identity != PythonBinding::LiveObjects::NoIdentity) {
+        SwigPyObject *handle = SWIG_Python_GetSwigThis(object);
+        if (handle)
+            handle->identity = identity;
+    }
+    return object;
+}
+
+/* Handles of container elements (made by the container code through this macro) record the
+ * identity of the object alive at the element's address. */
+template <class T>
+PyObject *PvNewElementHandle(T *element, swig_type_info *type, int flags)
+{
+    return PvRecordIdentity(SWIG_Python_NewPointerObj(NULL, element, type, flags),
+                            PythonBinding::ElementIdentity(element));
+}
+#undef SWIG_InternalNewPointerObj
+#define SWIG_InternalNewPointerObj(ptr, type, flags) PvNewElementHandle((ptr), (type), (flags))
+
+/* The library object (its AbstractObject part) at an address of a wrapped type; null for types
+ * that are no library objects. */
+SWIGINTERN const API::AbstractObject *PvLibraryObject(void *object, swig_type_info *type)
+{
+    static swig_type_info *const base = SWIG_TypeQuery("API::AbstractObject *");
+    if (base == 0 || object == 0)
+        return 0;
+    if (type == base)
+        return static_cast<API::AbstractObject *>(object);
+    swig_cast_info *cast = SWIG_TypeCheckStruct(type, base);
+    if (cast == 0)
+        return 0;
+    int newMemory = 0;
+    return static_cast<API::AbstractObject *>(SWIG_TypeCast(cast, object, &newMemory));
+}
+
+/* Where an element names an object that is gone: static storage that no object ever occupies,
+ * so that the element stays refused whatever takes the address of its object. */
+SWIGINTERN void *PvGoneElement()
+{
+    alignas(alignof(std::max_align_t)) static unsigned char nowhere[256];
+    return nowhere;
+}
+
+/* Handles that become container elements (converted by the container code through this macro):
+ * a handle whose object is gone leaves an element that names no object, not the address that
+ * another object may occupy by now. */
+SWIGINTERN int PvConvertElement(PyObject *input, void **object, swig_type_info *type, int flags, int *own)
+{
+    const int res = SWIG_Python_ConvertPtrAndOwn(input, object, type, flags, own);
+    if (SWIG_IsOK(res) && object != 0) {
+        const PythonBinding::LiveObjects::Identity recorded = PvRecordedIdentity(PvHandleOf(input));
+        const API::AbstractObject *library = PvLibraryObject(*object, type);
+        if (library != 0 && recorded != PythonBinding::LiveObjects::NoIdentity
+            && PythonBinding::LiveObjects::Instance().IdentityOf(library) != recorded)
+            *object = PvGoneElement();
+    }
+    return res;
+}
+#undef SWIG_ConvertPtrAndOwn
+#define SWIG_ConvertPtrAndOwn(obj, pptr, type, flags, own) PvConvertElement((obj), (pptr), (type), (flags), (own))
 %}
 
 %fragment("PvRefuseArgument", "header") %{
@@ -34,29 +123,74 @@ SWIGINTERN void PvRefuseArgument(const PythonBinding::ArgumentCheck &check, cons
 }
 %}
 
-%typemap(check, noblock=1, fragment="PvRefuseArgument") SWIGTYPE *, SWIGTYPE & {
-  {
-    const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument($1);
-    if (check.state != PythonBinding::ArgumentState::Usable) {
-      PvRefuseArgument(check, "$symname", $argnum, "$type");
-      SWIG_fail;
-    }
+/* Refuses an object argument that is not the living object its handle was made for (other
+ * arguments pass); true when it passes. */
+%fragment("PvAdmitArgument", "header", fragment="PvRefuseArgument") %{
+template <class T>
+bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method, int position, const char *type)
+{
+    const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument(argument, PvRecordedIdentity(handle));
+    if (check.state == PythonBinding::ArgumentState::Usable)
+        return true;
+    PvRefuseArgument(check, method, position, type);
+    return false;
+}
+%}
+
+/* Object arguments other than the object itself: converted as usual (from the handle, which is
+ * looked up once), then admitted. */
+%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+  handle = PvHandleOf($input);
+  res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, $disown | %convertptr_flags);
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "$type", $symname, $argnum);
   }
+  $1 = %reinterpret_cast(argp, $ltype);
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type"))
+    SWIG_fail;
+}
+%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+  handle = PvHandleOf($input);
+  res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags);
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "$type", $symname, $argnum);
+  }
+  if (!argp) {
+    %argument_nullref("$type", $symname, $argnum);
+  }
+  $1 = %reinterpret_cast(argp, $ltype);
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type"))
+    SWIG_fail;
 }
 
-/* The object a delete_ function is given: a handle that owns an object of the library tree
- * releases it, but the object is destroyed only when the tree does not own it and it is still
- * alive. */
-%typemap(check, noblock=1, fragment="PvRefuseArgument,PvReleaseOwnedObject") SWIGTYPE *self {
-  if (PvIsDestructor("$symname")) {
-    if (!PythonBinding::MayDestroy($1))
-      $1 = 0;
+/* The object itself (argument 1 of a method). None, or a handle whose object has been
+ * released, names no object: the call is refused with the argument's TypeError and never
+ * reaches the library; an object that is not the one the handle was made for is refused with
+ * ReferenceError.
+ *
+ * In a delete_ function the same argument is released: only a handle that owns its object
+ * destroys it, and that handle forgets the object at once, so that a second release or any
+ * later use is refused instead of reaching freed memory. A handle that does not own its object
+ * leaves it alone; None does nothing. A library object is destroyed only when the tree does not
+ * own it and it is still the object the handle was made for. */
+%typemap(in, noblock=1, fragment="PvReleaseOwnedObject,PvAdmitArgument") SWIGTYPE *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+  handle = PvHandleOf($input);
+  if ((($disown) & SWIG_POINTER_DISOWN) && PvIsDestructor("$symname")) {
+    res = PvReleaseOwnedObject($input, &argp, $descriptor);
   } else {
-    const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument($1);
-    if (check.state != PythonBinding::ArgumentState::Usable) {
-      PvRefuseArgument(check, "$symname", $argnum, "$type");
-      SWIG_fail;
-    }
+    res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, $disown | %convertptr_flags);
+    if (SWIG_IsOK(res) && !argp)
+      res = SWIG_ERROR;
+  }
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "$type", $symname, $argnum);
+  }
+  $1 = %reinterpret_cast(argp, $ltype);
+  if (PvIsDestructor("$symname")) {
+    if (!PythonBinding::MayDestroy($1, PvRecordedIdentity(handle)))
+      $1 = 0;
+  } else if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type")) {
+    SWIG_fail;
   }
 }
 
@@ -77,16 +211,22 @@ PV_STRICT_CONTAINER(Type)
 
 /* Objects the library hands out, also as the elements of a vector it returns. */
 %typemap(out, noblock=1) SWIGTYPE *, SWIGTYPE & {
-  PythonBinding::FollowResult($1);
-  %set_output(SWIG_NewPointerObj(%as_voidptr($1), $descriptor, $owner | %newpointer_flags));
+  %set_output(PvRecordIdentity(SWIG_NewPointerObj(%as_voidptr($1), $descriptor, $owner | %newpointer_flags),
+                               PythonBinding::FollowResult($1)));
 }
 %typemap(out, noblock=1) SWIGTYPE {
-  PythonBinding::FollowElements(&static_cast< $1_ltype & >($1));
-  %set_output(SWIG_NewPointerObj((new $1_ltype($1)), $&descriptor, SWIG_POINTER_OWN | %newpointer_flags));
+  {
+    const $1_ltype &value = $1;
+    PythonBinding::FollowElements(&value);
+    %set_output(SWIG_NewPointerObj((new $1_ltype(value)), $&descriptor, SWIG_POINTER_OWN | %newpointer_flags));
+  }
 }
 
 /* Elements read from a container entered it from a script (and may have been destroyed since):
- * they are handed back as they are. */
+ * they are handed back as they are, their handles recording the identity of the object alive at
+ * their address (or none that any object has, when none is alive there). */
 %typemap(out, noblock=1) SWIGTYPE *__getitem__, SWIGTYPE *pop, SWIGTYPE *front, SWIGTYPE *back {
-  %set_output(SWIG_NewPointerObj(%as_voidptr($1), $descriptor, $owner | %newpointer_flags));
+  %set_output(PvRecordIdentity(SWIG_NewPointerObj(%as_voidptr($1), $descriptor, $owner | %newpointer_flags),
+                               PythonBinding::ElementIdentity($1)));
 }
+

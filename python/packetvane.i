@@ -21,12 +21,21 @@ const std::string kModuleVersion = "2.24.0";
 %include "containers.i"
 %include "exceptions.i"
 
-/* From here on every library call is guarded: a library exception becomes the Python exception
- * that SetPythonException chooses for it. (A file that lifts the guard for declarations that
- * report their own errors puts it back with PV_LIBRARY_GUARD.) */
+/* A call that waits for a server keeps the interpreter lock, but the interpreter's signal
+ * handlers run while it waits: an exception they raise (KeyboardInterrupt on Ctrl-C) ends the
+ * wait and is raised from the call. */
 %{
 #include "PythonException.h"
 %}
+%init %{
+  Korvanta::RPC::WaitInterruption::Install(&PythonWaitInterrupted);
+%}
+
+/* From here on every library call is guarded: a library exception becomes the Python exception
+ * that SetPythonException chooses for it, and a call during which a Python exception became
+ * pending (a signal handler's, raised while the call waited) fails with it. (A file that lifts
+ * the guard for declarations that report their own errors puts it back with
+ * PV_LIBRARY_GUARD.) */
 %define PV_LIBRARY_GUARD
 %exception {
   try {
@@ -35,6 +44,8 @@ const std::string kModuleVersion = "2.24.0";
     SetPythonException();
     SWIG_fail;
   }
+  if (PyErr_Occurred())
+    SWIG_fail;
 }
 %enddef
 PV_LIBRARY_GUARD

@@ -2,10 +2,17 @@
 
 The method table starts with SWIG_PyInstanceMethod_New, every other entry takes a tuple of
 positional arguments, and the table holds no <Class>_swiginit entries: the proxy classes store
-the handle that new_<Class> returns in their attribute `this` themselves. The container code clips slices by the interpreter's rules, and copies of its
-iterators keep moving in both directions.
+the handle that new_<Class> returns in their attribute `this` themselves. The container code clips
+slices by the interpreter's rules, and copies of its iterators keep moving in both directions.
+
+The handles of the runtime (in the wrapper and in the runtime header for hand-written sources,
+which must agree) record the identity of the library object they were made for; a handle that
+owns its object hands the ownership to the destroy function when it is collected, so that
+collection frees what an explicit delete_ frees; and a handle made without ownership never takes
+it (the library owns that object), nor gives back a reference to the type table it never took.
 
 Usage: postprocess.py <wrapper in> <wrapper out> <proxy in> <proxy out>
+       postprocess.py --runtime <runtime header in> <runtime header out>
 """
 
 import re
@@ -81,7 +88,116 @@ ITERATOR_COPY = """    SwigPyIterator *copy() const
 """
 
 
+# The handle structure, as the wrapper and the runtime header declare it.
+HANDLE_FIELDS = """  int own;
+  PyObject *next;
+#ifdef SWIGPYTHON_BUILTIN
+"""
+
+HANDLE_FIELDS_FIXED = """  int own;
+  PyObject *next;
+  /* Set when the handle was made owning its object: it holds a reference to the type table's
+   * capsule until it goes, and only such a handle may own the object again once it gave it up. */
+  int madeOwning;
+  /* The identity of the library object the handle was made for; 0 when it records none. */
+  unsigned long long identity;
+#ifdef SWIGPYTHON_BUILTIN
+"""
+
+
+def with_new_fields(text, handle):
+    """The lines that set a new handle's `own` and `next`, followed by lines that set the new
+    fields, indented alike."""
+    indent = text[: len(text) - len(text.lstrip())]
+    return text + "%s%s->madeOwning = own == SWIG_POINTER_OWN;\n%s%s->identity = 0;\n" % (indent, handle, indent, handle)
+
+
+# Every handle starts with the new fields set (the second form is that of -builtin types).
+HANDLE_NEW = "    sobj->own  = own;\n    sobj->next = 0;\n"
+HANDLE_NEW_FIXED = with_new_fields(HANDLE_NEW, "sobj")
+HANDLE_NEW_BUILTIN = "      newobj->own = own;\n      newobj->next = 0;\n"
+HANDLE_NEW_BUILTIN_FIXED = with_new_fields(HANDLE_NEW_BUILTIN, "newobj")
+
+# Collecting an owning handle calls the class's delete_ function (which takes a tuple of
+# arguments) with a temporary handle of the object. That handle was made without ownership, so
+# the delete_ function, which releases only what a handle owns, released nothing. It now carries
+# the ownership, and the identity, for the duration of the call.
+COLLECTED_DESTROY = """        PyObject *tmp = SwigPyObject_New(sobj->ptr, ty, 0);
+        if (tmp) {
+          res = SWIG_Python_CallFunctor(destroy, tmp);
+        } else {
+"""
+COLLECTED_DESTROY_FIXED = """        PyObject *tmp = SwigPyObject_New(sobj->ptr, ty, 0);
+        if (tmp) {
+          ((SwigPyObject *)tmp)->own = SWIG_POINTER_OWN;
+          ((SwigPyObject *)tmp)->identity = sobj->identity;
+          res = SWIG_Python_CallFunctor(destroy, tmp);
+          ((SwigPyObject *)tmp)->own = 0;
+        } else {
+"""
+
+# The capsule reference is taken when an owning handle is made; it is given back by that handle,
+# whatever became of its ownership, and by no other.
+COLLECTED_CAPSULE = """#endif
+    Py_XDECREF(Swig_Capsule_global);
+  }
+  Py_XDECREF(next);
+"""
+COLLECTED_CAPSULE_FIXED = """#endif
+  }
+  if (sobj->madeOwning)
+    Py_XDECREF(Swig_Capsule_global);
+  Py_XDECREF(next);
+"""
+
+ACQUIRE = """  SwigPyObject *sobj = (SwigPyObject *)v;
+  sobj->own = SWIG_POINTER_OWN;
+  return SWIG_Py_Void();
+"""
+ACQUIRE_FIXED = """  SwigPyObject *sobj = (SwigPyObject *)v;
+  /* A handle made without ownership designates an object the library owns: it never takes it. */
+  if (sobj->madeOwning)
+    sobj->own = SWIG_POINTER_OWN;
+  return SWIG_Py_Void();
+"""
+
+# For hand-written sources that make an owning handle in two steps (first without ownership, so
+# that a failure leaves one owner): hands an object over to a handle made without ownership.
+TAKE_OWNERSHIP_ANCHOR = """/* -----------------------------------------------------------------------------
+ * Implements a simple Swig Packed type, and use it instead of string
+"""
+TAKE_OWNERSHIP = """/* Makes a handle made without ownership the owner of its object, as if it had been made owning. */
+SWIGRUNTIME void
+SwigPyObject_TakeOwnership(SwigPyObject *sobj)
+{
+  if (!sobj->madeOwning) {
+    sobj->madeOwning = 1;
+    Py_XINCREF(Swig_Capsule_global);
+  }
+  sobj->own = SWIG_POINTER_OWN;
+}
+
+"""
+
+
+def runtime(text):
+    for old, new in (
+        (HANDLE_FIELDS, HANDLE_FIELDS_FIXED),
+        (HANDLE_NEW, HANDLE_NEW_FIXED),
+        (HANDLE_NEW_BUILTIN, HANDLE_NEW_BUILTIN_FIXED),
+        (COLLECTED_DESTROY, COLLECTED_DESTROY_FIXED),
+        (COLLECTED_CAPSULE, COLLECTED_CAPSULE_FIXED),
+        (ACQUIRE, ACQUIRE_FIXED),
+        (TAKE_OWNERSHIP_ANCHOR, TAKE_OWNERSHIP + TAKE_OWNERSHIP_ANCHOR),
+    ):
+        if text.count(old) != 1:
+            fail("runtime text not found: " + old.strip().splitlines()[0])
+        text = text.replace(old, new)
+    return text
+
+
 def wrapper(text):
+    text = runtime(text)
     if "slice_adjust(" in text:
         if text.count(SLICE_ADJUST_FORWARD) != 1:
             fail("slice adjustment not found")
@@ -129,9 +245,14 @@ def proxy(text):
 
 
 def main():
-    if len(sys.argv) != 5:
-        fail("usage: postprocess.py <wrapper in> <wrapper out> <proxy in> <proxy out>")
-    for source, target, edit in ((sys.argv[1], sys.argv[2], wrapper), (sys.argv[3], sys.argv[4], proxy)):
+    if len(sys.argv) == 4 and sys.argv[1] == "--runtime":
+        jobs = ((sys.argv[2], sys.argv[3], runtime),)
+    elif len(sys.argv) == 5:
+        jobs = ((sys.argv[1], sys.argv[2], wrapper), (sys.argv[3], sys.argv[4], proxy))
+    else:
+        fail("usage: postprocess.py <wrapper in> <wrapper out> <proxy in> <proxy out>\n"
+             "       postprocess.py --runtime <runtime header in> <runtime header out>")
+    for source, target, edit in jobs:
         with open(source, encoding="utf-8") as stream:
             text = stream.read()
         with open(target, "w", encoding="utf-8") as stream:

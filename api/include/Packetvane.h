@@ -64,13 +64,15 @@ public:
     /// "2.24.0". Does not block; may throw std::bad_alloc.
     std::string APIVersionGet() const;
 
-    /// Connects a traffic server at host:port within the timeout (nanoseconds; whole seconds are
-    /// used and anything under one second means 10 s), discovers its interfaces and adds it.
-    /// Blocks while connecting and initialising. Throws PacketvaneServerUnreachable when the
-    /// connection is refused, not made in time or the host does not answer,
-    /// PacketvaneServerIncompatible when a server of the older protocol answers on port 9001 of
-    /// the host, PrivateExceptions::InvalidPortNumber for a port outside 0-65535, and every other
-    /// error of the server's initialisation unchanged; nothing is added then.
+    /// Connects a traffic server at host:port, discovers its interfaces and adds it, all within
+    /// the timeout (nanoseconds; whole seconds are used and anything under one second means
+    /// 10 s). Blocks while connecting and initialising, for at most the timeout. Throws
+    /// PacketvaneServerUnreachable when the connection is refused, the host does not resolve (a
+    /// host text holding a NUL character never does) or the server does not complete the
+    /// connection sequence in time, PacketvaneServerIncompatible when a server of the older
+    /// protocol answers on port 9001 of the host, PrivateExceptions::InvalidPortNumber for a
+    /// port outside 0-65535, and every other error of the server's initialisation unchanged;
+    /// nothing is added then. Korvanta::RPC::WaitInterruption::Interrupted passes unchanged.
     PacketvaneServer* ServerAdd(const std::string& host, int port = 9002, int64_t timeout = 10000000000LL);
 
     /// Finalises and deletes the server if the root holds it; otherwise does nothing. Blocks while

@@ -47,9 +47,11 @@ public:
 
     /// Connects to host:port (the low 16 bits of the port) within the timeout (nanoseconds, see
     /// Detail::ConnectTimeoutSeconds), fetches the server's command list and creates the service
-    /// information. Blocks while connecting. Throws Korvanta::RPC::Client::ConnectionTimeout when
-    /// no connection is made in time (refused ones included), Korvanta::RPC::Client::ConnectionError
-    /// for a host that does not resolve, and the errors of the command-list request.
+    /// information. The connection sequence, Initialize() included, is due by the client's
+    /// connection deadline. Blocks while connecting. Throws
+    /// Korvanta::RPC::Client::ConnectionTimeout when no connection is made in time (refused ones
+    /// included) or the sequence is not done in time, Korvanta::RPC::Client::ConnectionError for
+    /// a host that does not resolve, and the errors of the command-list request.
     PacketvaneServer(Packetvane& root, const std::string& host, int port, int64_t timeout);
 
     /// Drops whatever Finalize() did not, closing the connection last. Blocks while children are
@@ -57,8 +59,9 @@ public:
     ~PacketvaneServer() override;
 
     /// Discovers the physical interfaces (Update()), registers "Timestamp" and installs the
-    /// translation of the server's errors. Blocks on the server. Throws the errors of Update(),
-    /// untranslated.
+    /// translation of the server's errors. Ends the connection sequence: blocks on the server
+    /// until the connection's deadline at most. Throws the errors of Update(), untranslated, and
+    /// Korvanta::RPC::Client::ConnectionTimeout when the deadline passes.
     bool Initialize() override;
 
     /// Puts the client's default error handling back, drops the users, the physical interfaces

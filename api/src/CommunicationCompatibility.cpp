@@ -10,6 +10,9 @@ namespace API {
 bool CommunicationCompatibility::CheckServer(const std::string& host, int port)
 {
     namespace asio = boost::asio;
+    // The lookup would read the name only up to a NUL character, and so reach another host.
+    if (host.find('\0') != std::string::npos)
+        return false;
     try {
         asio::io_context io;
         asio::ip::tcp::resolver resolver(io);

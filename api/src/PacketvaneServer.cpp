@@ -86,6 +86,11 @@ bool PacketvaneServer::Initialize()
 {
     if (!AbstractObject::Initialize())
         return false;
+    // Initialisation ends the connection sequence that the constructor began: it must be done by
+    // the connection's deadline, or the server counts as unreachable (the late replies are then
+    // dropped with the connection).
+    const Korvanta::RPC::Client& client = impl().client;
+    const Korvanta::RPC::Client::ScopedDeadline connecting(client, client.connectionDeadline());
     Update();
     RegisterAttribute("Timestamp", &PacketvaneServer::TimestampGet);
     impl().Initialize();

@@ -32,6 +32,7 @@ std::string UnsupportedCommandText(const Korvanta::RPC::Exception& error)
 PacketvaneServer::Impl::Impl(PacketvaneServer& owner, const std::string& hostText, int port, int64_t timeout)
     : server(owner), host(hostText), client(hostText, LowPortBits(port), Detail::ConnectTimeoutSeconds(timeout))
 {
+    const Korvanta::RPC::Client::ScopedDeadline connecting(client, client.connectionDeadline());
     serviceInfo = ChildObject<PacketvaneServerServiceInfo>(new PacketvaneServerServiceInfo(owner, hostText, port));
 }
 

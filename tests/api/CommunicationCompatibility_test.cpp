@@ -24,6 +24,9 @@ TEST(CommunicationCompatibilityTest, OnlyAnAcceptedConnectionCounts)
     EXPECT_TRUE(CommunicationCompatibility::CheckServer(host, listening.port()));
 
     EXPECT_FALSE(CommunicationCompatibility::CheckServer("no-such-host.invalid", 9001));
+    // A name is read whole: one holding a NUL character names no host, not the one before it.
+    EXPECT_FALSE(CommunicationCompatibility::CheckServer1x(host + std::string(1, '\0') + "junk"));
+    EXPECT_EQ(0, oldServer.acceptWaiting());
 }
 
 } // namespace

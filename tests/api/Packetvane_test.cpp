@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -184,6 +185,46 @@ TEST_F(ServerAddFailureTest, ServerThatNeverListsItsCommandsTimesOut)
     // One and a half seconds become one whole second for the client.
     auto error = addExpecting<API::PacketvaneServerUnreachable>(fake.address(), fake.port(), 1500000000LL);
     EXPECT_EQ(UnreachableMessage(fake.address() + ":" + std::to_string(fake.port())), error.what());
+}
+
+TEST_F(ServerAddFailureTest, ServerThatDoesNotCompleteTheSequenceInTimeIsUnreachable)
+{
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        const char* name;
+        int64_t timeout;
+        std::chrono::milliseconds commandsLate;  // the command list is answered that late (0: at once)
+    } cases[] = {
+        {"interfaces never listed", 1000000000LL, std::chrono::milliseconds(0)},
+        // Each step in time, the whole sequence not: the timeout bounds the whole.
+        {"command list late, interfaces never listed", 2000000000LL, std::chrono::milliseconds(1500)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer fake;
+        fake.withhold("Server.GetInterfaces");
+        std::future<void> releasing;
+        if (c.commandsLate.count() > 0) {
+            fake.defer("RPC.Server.GetCommands");
+            releasing = std::async(std::launch::async, [&fake, &c] {
+                fake.waitLog(1);
+                std::this_thread::sleep_for(c.commandsLate);
+                fake.release("RPC.Server.GetCommands");
+            });
+        }
+        const Clock::time_point start = Clock::now();
+        auto error = addExpecting<API::PacketvaneServerUnreachable>(fake.address(), fake.port(), c.timeout);
+        const auto took = Clock::now() - start;
+        EXPECT_EQ(UnreachableMessage(fake.address() + ":" + std::to_string(fake.port())), error.what());
+        EXPECT_LT(took, std::chrono::nanoseconds(c.timeout) + std::chrono::milliseconds(500));
+        EXPECT_EQ((std::vector<std::string>{"RPC.Server.GetCommands", "Server.GetInterfaces"}), fake.loggedCommands());
+        // Nothing of it is left: the connection is closed.
+        for (int i = 0; i < 200 && fake.sessions() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(0u, fake.sessions());
+        if (releasing.valid())
+            releasing.get();
+    }
 }
 
 TEST_F(ServerAddFailureTest, UnresolvableHostIsUnreachable)

@@ -46,58 +46,89 @@ bool FollowedByModule(Object& object)
     return object.HasBackReference() && object.GetAbstractBackReference() == &LiveObjects::Instance();
 }
 
-TEST(LiveObjects, ObjectsAreFollowedWhenTheyPassAndRefusedOnceDestroyed)
+constexpr LiveObjects::Identity kNone = LiveObjects::NoIdentity;
+
+TEST(LiveObjects, IdentitiesAreNeverReusedAlsoAtTheAddressOfADestroyedObject)
 {
     static Slot slot;
     Object* object = slot.Make();
-    EXPECT_EQ(ArgumentState::Usable, CheckArgument(object).state);
+    const LiveObjects::Identity first = PythonBinding::FollowResult(object);
+    EXPECT_NE(kNone, first);
     EXPECT_TRUE(FollowedByModule(*object));
+    EXPECT_EQ(first, LiveObjects::Instance().Follow(object));  // followed once
+    EXPECT_EQ(ArgumentState::Usable, CheckArgument(object, first).state);
+    EXPECT_EQ(ArgumentState::Usable, CheckArgument(object, kNone).state);
     slot.Destroy();
-    EXPECT_TRUE(LiveObjects::Instance().IsDestroyed(object));
-    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(object).state);
-    // A new object at that address, handed out by the library, is usable again.
+    EXPECT_EQ(kNone, LiveObjects::Instance().IdentityOf(object));
+    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(object, first).state);
+    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(object, kNone).state);
+
+    // A new object at that address has an identity of its own; a handle of the old one stays
+    // refused.
     Object* again = slot.Make();
-    PythonBinding::FollowResult(again);
-    EXPECT_EQ(ArgumentState::Usable, CheckArgument(again).state);
-    EXPECT_TRUE(FollowedByModule(*again));
+    ASSERT_EQ(object, again);
+    const LiveObjects::Identity second = PythonBinding::FollowResult(again);
+    EXPECT_NE(kNone, second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(again, first).state);
+    EXPECT_EQ(ArgumentState::Usable, CheckArgument(again, second).state);
     slot.Destroy();
 }
 
-TEST(LiveObjects, ElementsOfReturnedVectorsAreFollowed)
+TEST(LiveObjects, ElementsCarryTheIdentityOfTheObjectAliveAtTheirAddress)
 {
     static Object first;
-    static Object second;
-    std::vector<Object*> objects = {&first, &second};
+    static Slot slot;
+    Object* second = slot.Make();
+    std::vector<Object*> objects = {&first, second};
     PythonBinding::FollowElements(&objects);
     EXPECT_TRUE(FollowedByModule(first));
-    EXPECT_TRUE(FollowedByModule(second));
+    EXPECT_TRUE(FollowedByModule(*second));
+    const LiveObjects::Identity read = PythonBinding::ElementIdentity(second);
+    EXPECT_EQ(LiveObjects::Instance().IdentityOf(second), read);
+
+    // Read after its object died, an element records an identity no object has.
+    slot.Destroy();
+    const LiveObjects::Identity gone = PythonBinding::ElementIdentity(second);
+    EXPECT_EQ(LiveObjects::GoneIdentity, gone);
+    Object* again = slot.Make();
+    PythonBinding::FollowResult(again);
+    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(again, gone).state);
+    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(again, read).state);
+    EXPECT_EQ(kNone, PythonBinding::ElementIdentity(static_cast<Object*>(nullptr)));
+    std::string text;
+    EXPECT_EQ(kNone, PythonBinding::ElementIdentity(&text));
+    slot.Destroy();
 }
 
-TEST(LiveObjects, AnotherPartysObjectIsNotTakenOverAndCountsAsAlive)
+TEST(LiveObjects, AnotherPartysObjectIsNotTakenOverAndNotPassed)
 {
     OtherParty party;
     static Slot slot;
     Object* object = slot.Make();
     object->SetBackReference(&party);
-    EXPECT_EQ(ArgumentState::Usable, CheckArgument(object).state);
+    EXPECT_EQ(kNone, PythonBinding::FollowResult(object));
     EXPECT_EQ(&party, object->GetAbstractBackReference());
+    // The module would not learn of its end: it is never passed to the library.
+    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(object, kNone).state);
     slot.Destroy();
     EXPECT_EQ(1, party.notified);
-    EXPECT_FALSE(LiveObjects::Instance().IsDestroyed(slot.Address()));
 }
 
 TEST(LiveObjects, OtherArgumentsAndNullAlwaysPass)
 {
     std::string text = "x";
-    EXPECT_EQ(ArgumentState::Usable, CheckArgument(&text).state);
-    EXPECT_EQ(ArgumentState::Usable, CheckArgument(static_cast<Object*>(nullptr)).state);
+    EXPECT_EQ(ArgumentState::Usable, CheckArgument(&text, kNone).state);
+    EXPECT_EQ(ArgumentState::Usable, CheckArgument(static_cast<Object*>(nullptr), 7).state);
     std::vector<Object*> empty;
     EXPECT_EQ(ArgumentState::Usable, CheckElements(&empty).state);
+    EXPECT_EQ(kNone, PythonBinding::FollowResult(&text));
 }
 
 TEST(LiveObjects, VectorsOfObjectsNameTheFirstEmptyOrDestroyedElement)
 {
     static Object first;
+    PythonBinding::FollowResult(&first);
     static Slot slot;
     Object* gone = slot.Make();
     PythonBinding::FollowResult(gone);
@@ -115,7 +146,6 @@ TEST(LiveObjects, VectorsOfObjectsNameTheFirstEmptyOrDestroyedElement)
 
     std::vector<const Object*> usable = {&first};
     EXPECT_EQ(ArgumentState::Usable, CheckElements(&usable).state);
-    EXPECT_TRUE(FollowedByModule(first));
 }
 
 /// A node of the object tree.
@@ -126,19 +156,22 @@ struct Node : API::AbstractObject
     bool Finalize() override { return AbstractObject::Finalize(); }
 };
 
-TEST(LiveObjects, OnlyLivingObjectsOutsideTheTreeMayBeDestroyedThroughAHandle)
+TEST(LiveObjects, OnlyTheLivingObjectOfTheHandleOutsideTheTreeMayBeDestroyedThroughIt)
 {
     std::string text;
-    EXPECT_TRUE(PythonBinding::MayDestroy(&text));
+    EXPECT_TRUE(PythonBinding::MayDestroy(&text, kNone));
     static Node root(nullptr, "Root");
     static Node child(root, "Child");
-    EXPECT_TRUE(PythonBinding::MayDestroy(&root));
-    EXPECT_FALSE(PythonBinding::MayDestroy(&child));
+    const LiveObjects::Identity rootIdentity = PythonBinding::FollowResult(&root);
+    const LiveObjects::Identity childIdentity = PythonBinding::FollowResult(&child);
+    EXPECT_TRUE(PythonBinding::MayDestroy(&root, rootIdentity));
+    EXPECT_FALSE(PythonBinding::MayDestroy(&root, rootIdentity + 1000));
+    EXPECT_FALSE(PythonBinding::MayDestroy(&child, childIdentity));
     static Slot slot;
     Object* gone = slot.Make();
-    PythonBinding::FollowResult(gone);
+    const LiveObjects::Identity goneIdentity = PythonBinding::FollowResult(gone);
     slot.Destroy();
-    EXPECT_FALSE(PythonBinding::MayDestroy(gone));
+    EXPECT_FALSE(PythonBinding::MayDestroy(gone, goneIdentity));
 }
 
 } // namespace

@@ -4,9 +4,11 @@ traffic server is the program FAKE_SERVER_PATH names, by default the one of the 
 (build/tests/fake_traffic_server), driven through tests/support/fake_server.py."""
 
 import os
+import select
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
@@ -62,16 +64,45 @@ def start_fake(address="127.0.0.1", port=0):
     return FakeServer(address=address, port=port, program=FAKE_SERVER_PROGRAM)
 
 
-def start_isolated(code):
+def start_isolated(code, interactive=False):
     """Starts `code` in a fresh interpreter that finds both modules and the fake server's driver;
-    returns the running process (text output on pipes). For scripts that end the root, exit
-    with objects left, or block in the module while the test drives the fake server."""
+    returns the running process (text output on pipes, and input on a pipe when interactive).
+    For scripts that end the root, exit with objects left, or block in the module while the test
+    drives the fake server."""
     environment = dict(os.environ)
     environment["FAKE_SERVER_PATH"] = FAKE_SERVER_PROGRAM
     paths = [os.path.dirname(_packetvane.__file__), TESTING_DIR, SUPPORT_DIR, environment.get("PYTHONPATH", "")]
     environment["PYTHONPATH"] = os.pathsep.join(p for p in paths if p)
     return subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], env=environment,
+                            stdin=subprocess.PIPE if interactive else subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def read_line(process, timeout=30):
+    """The next line a process of start_isolated writes, without its end; "" when it writes none
+    within the timeout or ends first. Reads past no line end, so that finish() gets the rest."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([process.stdout], [], [], left)[0]:
+            return ""
+        byte = os.read(process.stdout.fileno(), 1)
+        if not byte:
+            return ""
+        data += byte
+    return data.decode("utf-8")[:-1]
+
+
+def wait_for_request(fake, command, start=0, timeout=10):
+    """Waits until the fake server has logged a request of the command at or after entry
+    `start`; True when it has."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if command in fake.logged_commands(start):
+            return True
+        time.sleep(0.02)
+    return False
 
 
 def finish(process, timeout=120):

@@ -2,6 +2,8 @@
 and their ownership. Conversions without a wrapper of their kind in _packetvane yet are shown
 through the test hooks module, which follows the same rules."""
 
+import gc
+
 import pytest
 
 import _packetvane
@@ -191,6 +193,70 @@ def test_delete_destroys_only_what_the_handle_owns():
     assert error.getInfo() == "kept"  # not destroyed: the handle did not own it
     error.this.acquire()
     assert _packetvane.delete_ConfigError(None) is None
+
+
+def raise_library_error(node):
+    """A library error raised into Python and dropped once caught."""
+    try:
+        node.AsObject().Refresh()
+    except packetvanell.ConfigError:
+        pass
+
+
+# What a call leaves behind in C++ once Python has collected its results: (case, call).
+COLLECTED = [
+    ("list returned by the library", lambda server, node: server.InterfaceNamesGet()),
+    ("list of objects returned by the library", lambda server, node: packetvanell.PV().ServerGet()),
+    ("list built by a script", lambda server, node: packetvanell.StringList(["x" * 1000])),
+    ("iterator holding the only reference to its list",
+     lambda server, node: packetvanell.StringList(["x" * 1000]).iterator()),
+    ("raised library exception", lambda server, node: raise_library_error(node)),
+    ("list deleted explicitly, then collected",
+     lambda server, node: _packetvane.delete_StringList(packetvanell.StringList(["x" * 1000]))),
+]
+
+
+@pytest.mark.parametrize("case, call", COLLECTED, ids=[case for case, _ in COLLECTED])
+def test_collecting_an_owning_handle_frees_what_deleting_it_frees(case, call, server, tree):
+    node = tree[0]
+    node.FailWith("ConfigError", "y" * 10000)  # the exception's copy holds that text twice
+    for _ in range(20):  # caches and free lists settle
+        call(server, node)
+    gc.collect()
+    before = hooks.AllocatedBytesGet()
+    calls = 500
+    for _ in range(calls):
+        call(server, node)
+    gc.collect()
+    left = (hooks.AllocatedBytesGet() - before) / calls
+    node.FailWith("", "")
+    assert left < 32, "%.0f bytes per call left allocated" % left
+
+
+def test_thisown_never_makes_a_handle_own_what_the_library_owns(isolated):
+    """Handles of objects that the library tree owns do not take the ownership, and dropping them
+    leaves the module's type table alone; a handle made owning may give it up and take it back."""
+    finished = isolated("""
+        import gc
+        import packetvanell, pvtesthooks
+        root = pvtesthooks.TreeCreate("root")
+        result = root.ResultAdd()
+        for _ in range(50):
+            for handle in (root.AsObject(), root.ResultAdd(), packetvanell.PV()):
+                handle.thisown = True
+                if handle.thisown:
+                    raise SystemExit("took the ownership of " + repr(handle))
+                del handle
+                gc.collect()
+        result.Refresh()  # neither the results nor the root were destroyed
+        strings = packetvanell.StringList(["a"])
+        strings.thisown = False
+        strings.thisown = True
+        print(type(packetvanell.PV()).__name__, root.NameGet(), strings.thisown)
+        pvtesthooks.TreeDestroy(root)
+    """)
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.split() == ["Packetvane", "root", "True"]
 
 
 def test_none_as_the_object_is_refused_by_every_method(isolated):

@@ -247,6 +247,31 @@ def test_results_pass_where_their_bases_are_declared(history_of, port, requests)
     assert len(made) == 1 and made[0].this == sample.this
 
 
+def test_a_stale_snapshot_is_refused_when_an_object_of_another_class_takes_its_address(fake, isolated):
+    finished = isolated("""
+        import packetvanell, pvtesthooks
+        root = packetvanell.PV()
+        server = root.ServerAdd("%s", %d)
+        port = server.PortCreate("nontrunk-1")
+        snapshot = port.ResultGet()
+        address = pvtesthooks.AddressGet(snapshot)
+        server.PortDestroy(port)  # destroys the snapshot with the port
+        groups = [root.ScheduleGroupCreate()]
+        while pvtesthooks.AddressGet(groups[-1]) != address and len(groups) < 200:
+            groups.append(root.ScheduleGroupCreate())
+        print(type(groups[-1]).__name__, pvtesthooks.AddressGet(groups[-1]) == address)
+        for call in (snapshot.Clear, snapshot.RefreshTimestampGet, snapshot.Refresh):
+            try:
+                call()
+            except ReferenceError as error:
+                print(type(error).__name__)
+        print(groups[-1].StatusGet())
+    """ % (fake.address, fake.port))
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.split() == ["ScheduleGroup", "True"] + ["ReferenceError"] * 3 + [
+        str(_packetvane.ScheduleGroupStatus_Configuration)]
+
+
 def test_documentation_texts():
     undocumented = {"ConvertCounterType", "PacketvanePortResultRxData_swigregister",
                     "PacketvanePortResultData_swigregister", "PacketvanePortResultSnapshot_swigregister",

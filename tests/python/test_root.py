@@ -96,6 +96,69 @@ def test_a_refused_connection_is_unreachable():
     assert raised.value.getInfo() == "127.0.0.1:%d" % port
 
 
+def test_server_add_to_a_server_that_stops_answering_ends_within_its_timeout():
+    """The server lists its commands and never lists its interfaces: ServerAdd gives up once the
+    timeout of one second is over, as unreachable, and leaves no server and no connection."""
+    fake = start_fake()
+    try:
+        fake.withhold("Server.GetInterfaces")
+        finished = finish(start_isolated("""
+            import time
+            import packetvanell
+            root = packetvanell.PV()
+            start = time.monotonic()
+            try:
+                root.ServerAdd("%s", %d, 1000000000)
+            except packetvanell.PacketvaneServerUnreachable as error:
+                print(error.getInfo(), time.monotonic() - start, root.ServerCount())
+        """ % (fake.address, fake.port)), timeout=60)
+        assert finished.returncode == 0, finished.stdout + finished.stderr
+        info, took, count = finished.stdout.split()
+        assert info == "%s:%d" % (fake.address, fake.port) and count == "0"
+        assert float(took) < 1.5
+        assert fake.logged_commands() == ["RPC.Server.GetCommands", "Server.GetInterfaces"]
+        assert fake.sessions() == 0
+    finally:
+        fake.close()
+
+
+def test_a_host_text_with_a_nul_character_names_no_host():
+    """The text is not cut at the NUL: nothing connects to the host before it."""
+    fake = start_fake()
+    try:
+        host = fake.address + "\x00junk"
+        with pytest.raises(packetvanell.PacketvaneServerUnreachable) as raised:
+            _packetvane.PV().ServerAdd(host, fake.port)
+        assert raised.value.getInfo() == "%s:%d" % (host, fake.port)
+        assert fake.logged_commands() == [] and fake.sessions() == 0
+    finally:
+        fake.close()
+
+
+def test_a_stale_server_is_refused_whatever_takes_its_address(fake, isolated):
+    """The library puts a new server where a removed one was: the proxy of the removed one neither
+    removes nor reaches the new one."""
+    finished = isolated("""
+        import packetvanell, pvtesthooks
+        root = packetvanell.PV()
+        stale = root.ServerAdd("%s", %d)
+        address = pvtesthooks.AddressGet(stale)
+        root.ServerRemove(stale)
+        servers = [root.ServerAdd("%s", %d) for _ in range(1)]
+        while pvtesthooks.AddressGet(servers[-1]) != address and len(servers) < 50:
+            servers.append(root.ServerAdd("%s", %d))
+        print(pvtesthooks.AddressGet(servers[-1]) == address)
+        for call in (lambda: root.ServerRemove(stale), stale.TimestampGet, stale.InterfaceNamesGet):
+            try:
+                call()
+            except ReferenceError as error:
+                print(type(error).__name__)
+        print(root.ServerCount() == len(servers), servers[-1].InterfaceNamesGet()[0])
+    """ % ((fake.address, fake.port) * 3))
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.split() == ["True"] + ["ReferenceError"] * 3 + ["True", "trunk-1-1"]
+
+
 def test_a_server_of_the_older_generation_is_incompatible():
     """The connection breaks once the server has listed its commands, and port 9001 of the host
     accepts a connection: the library's mark of an older server."""

@@ -21,13 +21,17 @@ def fake(fake):
 
 
 @pytest.fixture
-def made(server):
+def made(server, fake):
     """An owner of schedules under the server (the hooks' object), with schedules 301 and 302."""
     owner = hooks.ScheduleOwnerCreate(server, 201)
     owner.ScheduleAdd(301)
     owner.ScheduleAdd(302)
     yield owner
+    logged = len(fake.log()) + len(owner.AsSchedulable().ScheduleGet())
     hooks.ScheduleOwnerDestroy(owner)
+    # Its schedules are destroyed by requests sent without waiting: they must not arrive during
+    # the next test.
+    fake.wait_log(logged)
 
 
 @pytest.fixture

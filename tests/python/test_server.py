@@ -2,12 +2,15 @@
 them, users, service information and capabilities. The module's fake traffic server reports one
 trunk of two slots (identifiers 100 and 101) and one non-trunk (slot 110)."""
 
+import signal
+import time
+
 import pytest
 
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import argument_text, raises
+from conftest import argument_text, finish, raises, read_line, start_isolated, wait_for_request
 
 PORT_CREATE_PROTOTYPES = (
     "Wrong number or type of arguments for overloaded function 'PacketvaneServer_PortCreate'.\n"
@@ -119,6 +122,66 @@ def test_a_destroyed_port_is_refused(server, fake, requests):
     with pytest.raises(ReferenceError):
         server.PortsStart(kept)
     assert requests.new() == []
+
+
+def test_a_stale_port_is_refused_whatever_takes_its_address(server, requests, ports):
+    """The library puts new ports where destroyed ones were: the proxy of a destroyed port neither
+    reaches nor destroys the new one, however often that happens."""
+    for _ in range(3):
+        stale = server.PortCreate("trunk-1-1")
+        address = hooks.AddressGet(stale)
+        server.PortDestroy(stale)
+        ports.append(server.PortCreate("trunk-1-1"))
+        while hooks.AddressGet(ports[-1]) != address and len(ports) < 50:
+            ports.append(server.PortCreate("trunk-1-1"))
+        assert hooks.AddressGet(ports[-1]) == address, "no new port at the old address"
+        requests.new()
+        for call in (stale.InterfaceNameGet, stale.MDLGet, lambda: server.PortDestroy(stale),
+                     lambda: server.PortsStart(packetvanell.PacketvanePortList([stale]))):
+            with pytest.raises(ReferenceError):
+                call()
+        assert requests.new() == []
+        assert ports[-1].InterfaceNameGet() == "trunk-1-1"
+
+
+def test_a_call_waiting_for_a_silent_server_ends_on_ctrl_c(fake):
+    """Ctrl-C one second into a request the server does not answer raises KeyboardInterrupt from
+    the call at once; the late reply is dropped and the next call gets its own."""
+    seen = len(fake.log())
+    fake.defer("Server.GetCurrentTimestamp")
+    script = start_isolated("""
+        import sys, time
+        import packetvanell
+        server = packetvanell.PV().ServerAdd("%s", %d)
+        print("ready", flush=True)
+        try:
+            server.TimestampGet()
+        except KeyboardInterrupt:
+            print("interrupted", time.monotonic(), flush=True)
+        sys.stdin.readline()
+        print("next", server.TimestampGet(), flush=True)
+    """ % (fake.address, fake.port), interactive=True)
+    try:
+        assert read_line(script) == "ready"
+        assert wait_for_request(fake, "Server.GetCurrentTimestamp", seen)
+        time.sleep(1)
+        sent = time.monotonic()
+        script.send_signal(signal.SIGINT)
+        interrupted = read_line(script, 10).split()
+        assert interrupted[:1] == ["interrupted"]
+        assert float(interrupted[1]) - sent < 0.5
+        assert fake.release("Server.GetCurrentTimestamp") == 1  # the late reply
+        fake.reset("Server.GetCurrentTimestamp")
+        fake.reply("Server.GetCurrentTimestamp", "I64[12345]")
+        script.stdin.write("\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+    finally:
+        script.kill()
+        fake.reset("Server.GetCurrentTimestamp")
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.split() == ["next", "12345"]
+    assert finished.stderr == ""
 
 
 def test_users_are_replaced_on_every_query(server, fake):

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -796,3 +797,113 @@ TEST(Client, SoakLeavesThreadsAndDescriptorsAsTheyWere)
 }
 
 } // namespace
+
+namespace Interruption {
+
+using Korvanta::RPC::WaitInterruption;
+
+// The check the tests install: ends waits while `stop` is set, and counts its calls.
+std::atomic<bool> stop{false};
+std::atomic<int> calls{0};
+bool Check() noexcept
+{
+    ++calls;
+    return stop.load();
+}
+
+// Installs Check while it lives.
+struct Installed {
+    Installed()
+    {
+        stop = false;
+        calls = 0;
+        WaitInterruption::Install(&Check);
+    }
+    ~Installed() { WaitInterruption::Install(nullptr); }
+};
+
+// "interrupted", or the value or error of the wait.
+template <class F>
+std::string OutcomeOf(F wait)
+{
+    try {
+        return "value " + wait();
+    } catch (const WaitInterruption::Interrupted&) {
+        return "interrupted";
+    } catch (const Client::ConnectionTimeout& e) {
+        return std::string("timeout ") + e.message();
+    } catch (const std::exception& e) {
+        return std::string("error ") + e.what();
+    }
+}
+
+} // namespace Interruption
+
+TEST(Client, WaitsThatEndEarlyDropTheLateReplyAndLeaveTheConnectionUsable)
+{
+    using Interruption::OutcomeOf;
+    pvtest::CapturedLog log(ERROR);
+    Session s;
+    ASSERT_TRUE(s.connect());
+    auto echo = [&s](const std::string& text) { return s.client->send<Req::Echo>(text); };
+
+    struct Case {
+        const char* name;
+        bool withCheck;                     // Interruption::Check installed
+        std::function<std::string()> wait;  // issues "Test.Echo" and waits for it
+        std::function<void()> end;          // ends the wait, once the request is out
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"deadline passes", false,
+         [&] {
+             Client::ScopedDeadline deadline(*s.client, Client::Clock::now() + 300ms);
+             // A later deadline inside it does not extend it.
+             Client::ScopedDeadline later(*s.client, Client::Clock::now() + 60s);
+             return OutcomeOf([&] { return echo("late"); });
+         },
+         [] {}, "timeout " + s.hostPort()},
+        {"installed check ends sendAndWait", true,
+         [&] { return OutcomeOf([&] { return echo("late"); }); },
+         [] { Interruption::stop = true; }, "interrupted"},
+        {"installed check ends Future::get", true,
+         [&] {
+             auto future = s.client->send_async<Req::Echo>("late");
+             return OutcomeOf([&] { return future.get(); });
+         },
+         [] { Interruption::stop = true; }, "interrupted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Interruption::Installed> check;
+        if (c.withCheck)
+            check.emplace();
+        auto waiting = std::async(std::launch::async, c.wait);
+        ReceivedFrame const late = s.expect("Test.Echo");
+        c.end();
+        ASSERT_EQ(waiting.wait_for(4s), std::future_status::ready);
+        EXPECT_EQ(waiting.get(), c.outcome);
+        Interruption::stop = false;
+
+        // The late reply is dropped; the next request gets its own.
+        s.reply(late, Pb::Strings({"late"}));
+        auto next = std::async(std::launch::async, [&] { return OutcomeOf([&] { return echo("next"); }); });
+        s.reply(s.expect("Test.Echo"), Pb::Strings({"next"}));
+        ASSERT_EQ(next.wait_for(4s), std::future_status::ready);
+        EXPECT_EQ(next.get(), "value next");
+    }
+    EXPECT_TRUE(log.lines().empty());  // no reply went astray
+}
+
+TEST(Client, AnInstalledCheckRunsBetweenTheSlicesOfAWaitThatGoesOn)
+{
+    Session s;
+    ASSERT_TRUE(s.connect());
+    Interruption::Installed installed;
+    auto waiting = std::async(std::launch::async, [&] { return s.client->send<Req::Echo>("x"); });
+    ReceivedFrame const request = s.expect("Test.Echo");
+    std::this_thread::sleep_for(200ms);
+    s.reply(request, Pb::Strings({"z"}));
+    EXPECT_EQ(Ready(waiting).get(), "z");
+    EXPECT_GE(Interruption::calls, 3);  // a slice is 20 ms: the check ran while the reply was awaited
+}

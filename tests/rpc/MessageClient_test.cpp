@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "CapturedLog.h"
+#include "LoopbackSockets.h"
 #include "RawPeer.h"
 
 namespace {
@@ -145,6 +146,18 @@ TEST(MessageClient, ConnectFailures)
         EXPECT_EQ(e.host, "host.invalid");
         EXPECT_EQ(e.port, 9002);
     }
+    // A name is read whole: one holding a NUL character names no host, not the one before it.
+    pvtest::LoopbackSocket listening("127.0.0.1", 0, true);
+    const std::string cut = std::string("127.0.0.1") + '\0' + "junk";
+    try {
+        MessageClient::Create(io, cut, listening.port(), 2);
+        ADD_FAILURE() << "connected";
+    } catch (const MessageClient::ConnectionTimeout&) {
+        ADD_FAILURE() << "a name that does not resolve is no timeout";
+    } catch (const MessageClient::ConnectionError& e) {
+        EXPECT_EQ(e.host, cut);
+    }
+    EXPECT_EQ(listening.acceptWaiting(), 0);
 }
 
 TEST(MessageClient, DeadlinePassesWhenNoConnectionCompletes)

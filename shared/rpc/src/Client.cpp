@@ -1,9 +1,12 @@
 #include "Client.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -16,6 +19,7 @@
 #include "Logger.h"
 #include "MessageClient.h"
 #include "UnknownCommand.h"
+#include "WaitInterruption.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -65,9 +69,15 @@ private:
     std::promise<std::string> promise_;
 };
 
+using Clock = Client::Clock;
+
+// No deadline in force.
+constexpr Clock::rep noDeadline = std::numeric_limits<Clock::rep>::max();
+
 // The outcome a blocked caller waits for. Lighter than a promise: setting it makes a system
 // call only to wake a caller that is asleep (a promise always makes one more, and three
-// allocations).
+// allocations). A caller that stops waiting (deadline, interruption) just drops its share: the
+// outcome set later is released with the request's callback.
 class AwaitedReply {
 public:
     // Sets the outcome unless it is set already. Never throws.
@@ -88,11 +98,38 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return done_;
     }
-    // Waits for the outcome without a time limit; throws the error.
-    std::string take()
+    // Waits for the outcome until the deadline (none: no limit); returns false when the deadline
+    // came first. Without a check this is one plain wait; with one the wait is cut into slices
+    // and the check runs between them, outside the lock. Throws WaitInterruption::Interrupted.
+    bool wait(const std::optional<Clock::time_point>& deadline, WaitInterruption::Check check)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [this] { return done_; });
+        auto const isDone = [this] { return done_; };
+        if (check == nullptr) {
+            if (!deadline) {
+                ready_.wait(lock, isDone);
+                return true;
+            }
+            return ready_.wait_until(lock, *deadline, isDone);
+        }
+        for (;;) {
+            Clock::time_point const now = Clock::now();
+            if (deadline && now >= *deadline)
+                return done_;
+            Clock::time_point sliceEnd = now + WaitInterruption::Slice;
+            if (deadline && *deadline < sliceEnd)
+                sliceEnd = *deadline;
+            if (ready_.wait_until(lock, sliceEnd, isDone))
+                return true;
+            lock.unlock();
+            WaitInterruption::Poll(check);
+            lock.lock();
+        }
+    }
+    // The outcome, once wait() has seen it; throws the error.
+    std::string take()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
         if (error_)
             std::rethrow_exception(error_);
         return std::move(value_);
@@ -157,17 +194,36 @@ public:
         send(command, arguments, std::move(outcome));
         return future;
     }
-    std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments)
+    // Sends the request and waits for its reply until the deadline (none: no limit). Throws
+    // Client::ConnectionTimeout when the deadline passes first, WaitInterruption::Interrupted.
+    std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments,
+                            const std::optional<Clock::time_point>& deadline)
     {
         auto reply = std::make_shared<AwaitedReply>();
         send(command, arguments, std::make_shared<AwaitedOutcome>(reply));
+        if (!reply->wait(deadline, WaitInterruption::Installed()))
+            throw Client::ConnectionTimeout(host(), port());
         return reply->take();
     }
+
+    // The deadline of ScopedDeadline in force, if any.
+    std::optional<Clock::time_point> deadline() const noexcept
+    {
+        Clock::rep const ticks = deadline_.load(std::memory_order_relaxed);
+        if (ticks == noDeadline)
+            return std::nullopt;
+        return Clock::time_point(Clock::duration(ticks));
+    }
+    // Puts `ticks` in force (noDeadline: none) and returns the deadline it replaced.
+    Clock::rep exchangeDeadline(Clock::rep ticks) noexcept
+    {
+        return deadline_.exchange(ticks, std::memory_order_relaxed);
+    }
+    Clock::time_point connectionDeadline() const noexcept { return connectionDeadline_; }
     unsigned sendPersistent(const std::string& command, const RecursiveAttribute& arguments,
                             MessageClient::Callback callback);
     void removePersistent(unsigned id);
 
-    int timeoutSeconds() const noexcept { return timeoutSeconds_; }
     const std::string& host() const noexcept { return messageClient_->host(); }
     int port() const noexcept { return messageClient_->port(); }
 
@@ -203,6 +259,8 @@ private:
 
     mutable std::mutex mapperMutex_;
     std::function<void()> mapper_;
+    std::atomic<Clock::rep> deadline_{noDeadline};
+    Clock::time_point connectionDeadline_;
     boost::asio::io_context io_;
     std::shared_ptr<MessageClient> messageClient_;
     int timeoutSeconds_;
@@ -215,6 +273,7 @@ Client::Impl::Impl(const std::string& host, unsigned short port, int timeoutSeco
     : mapper_(&Client::DefaultExceptionMapper),
       timeoutSeconds_(timeoutSeconds > 0 ? timeoutSeconds : defaultTimeoutSeconds)
 {
+    connectionDeadline_ = Clock::now() + std::chrono::seconds(timeoutSeconds_);
     try {
         messageClient_ = MessageClient::Create(io_, host, port, timeoutSeconds_);
     } catch (const MessageClient::ConnectionTimeout& e) {
@@ -367,12 +426,11 @@ Client::Client(const std::string& host, unsigned short port, int timeoutSeconds)
     : impl_(new Impl(host, port, timeoutSeconds))
 {
     using Detail::GetCommands;
-    std::future<std::string> reply =
-        impl_->send(Detail::CommandName<GetCommands>(), Pack(GetCommands::argument_type()));
-    // A server that accepts but never answers must not hold the caller for ever.
-    if (reply.wait_for(std::chrono::seconds(impl_->timeoutSeconds())) != std::future_status::ready)
-        throw ConnectionTimeout(host, port);
-    for (std::string& name : deserialize_maybe_result<GetCommands::result_type>(reply.get()))
+    // A server that accepts but never answers must not hold the caller for ever: the command list
+    // is due by the same deadline as the connection.
+    std::string const reply = impl_->sendAndWait(Detail::CommandName<GetCommands>(),
+                                                 Pack(GetCommands::argument_type()), impl_->connectionDeadline());
+    for (std::string& name : deserialize_maybe_result<GetCommands::result_type>(reply))
         impl_->commands.insert(std::move(name));
 }
 
@@ -404,7 +462,24 @@ std::string Client::sendAndWait(const std::string& command, const RecursiveAttri
             rethrow_mapped_exception();
         }
     }
-    return impl_->sendAndWait(command, arguments);
+    return impl_->sendAndWait(command, arguments, impl_->deadline());
+}
+
+Client::Clock::time_point Client::connectionDeadline() const noexcept
+{
+    return impl_->connectionDeadline();
+}
+
+Client::ScopedDeadline::ScopedDeadline(const Client& client, Clock::time_point deadline) noexcept
+    : client_(client), previous_(client.impl_->exchangeDeadline(noDeadline))
+{
+    Clock::rep const ticks = deadline.time_since_epoch().count();
+    client_.impl_->exchangeDeadline(ticks < previous_ ? ticks : previous_);
+}
+
+Client::ScopedDeadline::~ScopedDeadline()
+{
+    client_.impl_->exchangeDeadline(previous_);
 }
 
 bool Client::hasCommandImpl(const std::string& command) const noexcept

@@ -1,6 +1,7 @@
 #ifndef KORVANTA_RPC_CLIENT_H
 #define KORVANTA_RPC_CLIENT_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -24,6 +25,7 @@
 #include "Request.h"
 #include "ResultCode.h"
 #include "UnpackException.h"
+#include "WaitInterruption.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -104,12 +106,38 @@ public:
         std::function<void()> previous_;
     };
 
+    /// The clock of deadlines.
+    using Clock = std::chrono::steady_clock;
+
+    /// Bounds the client's blocking waits for replies (sendAndWait and the typed sends built on
+    /// it) by a deadline for the lifetime of this object; an earlier deadline already in force
+    /// stays in force, and the previous one is put back when this is destroyed. A wait that
+    /// reaches the deadline throws Client::ConnectionTimeout (host:port of the connection, not
+    /// passed to the mapper); its request stays pending and its reply is dropped when it
+    /// arrives. Use on the thread that issues requests, around the sends that must finish in
+    /// time.
+    class ScopedDeadline {
+    public:
+        /// Non-blocking; never throws.
+        ScopedDeadline(const Client& client, Clock::time_point deadline) noexcept;
+        /// Non-blocking; never throws.
+        ~ScopedDeadline();
+
+        ScopedDeadline(const ScopedDeadline&) = delete;
+        ScopedDeadline& operator=(const ScopedDeadline&) = delete;
+
+    private:
+        const Client& client_;
+        Clock::rep previous_;
+    };
+
     /// Connects to host:port (timeoutSeconds 0 or less means 10), starts the I/O thread and
-    /// fetches the command list; the fetch waits at most the same timeout. Blocks.
+    /// fetches the command list, all within the timeout (see connectionDeadline). Blocks.
     /// Throws Client::ConnectionTimeout when no connection is made in time or the command list
-    /// does not come in time, Client::ConnectionError for an unresolvable host, and the error of
+    /// does not come in time, Client::ConnectionError for an unresolvable host, the error of
     /// the command-list request (MessageClient::ConnectionError when the server closes at once,
-    /// a Korvanta::RPC::Exception for a remote error).
+    /// a Korvanta::RPC::Exception for a remote error), and WaitInterruption::Interrupted when the
+    /// installed check ends the wait for the command list.
     Client(const std::string& host, unsigned short port, int timeoutSeconds);
 
     /// Closes the connection (waiting at most 4 s for the I/O thread to do it), fails every
@@ -126,6 +154,19 @@ public:
     /// mapper; MessageClient::ConnectionError when it broke while pending; framing errors);
     /// only an error while building or serialising the request tree is thrown.
     std::future<std::string> sendImpl(const std::string& command, const RecursiveAttribute& arguments) const;
+
+    /// Sends a request by name and waits for the reply bytes on the calling thread: what
+    /// sendImpl(command, arguments).get() gives, without the promise. Blocks without a time
+    /// limit unless a ScopedDeadline is in force; while a WaitInterruption check is installed it
+    /// waits in slices. Throws what sendImpl's future would hold, Client::ConnectionTimeout when
+    /// the deadline passes and WaitInterruption::Interrupted when the check ends the wait (in
+    /// both cases the reply is dropped when it arrives).
+    std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const;
+
+    /// When the connection sequence that the constructor began is due: the start of the
+    /// construction plus the timeout. The owner bounds the rest of its connection sequence by it
+    /// (ScopedDeadline). Non-blocking; never throws.
+    Clock::time_point connectionDeadline() const noexcept;
 
     /// True when the server listed the command. Non-blocking, never throws.
     bool hasCommandImpl(const std::string& command) const noexcept;
@@ -155,17 +196,17 @@ public:
     /// Forgets a persistent callback. Returns at once; never throws beyond std::bad_alloc.
     void removePersistentCallback(unsigned id) const;
 
-    /// Sends Req with the arguments and waits for its value. Blocks without a time limit.
-    /// Throws as do_send.
+    /// Sends Req with the arguments and waits for its value. Blocks as sendAndWait (until the
+    /// reply, a ScopedDeadline in force or the installed interruption check). Throws as do_send.
     template <class Req, class... Args>
     typename Req::result_type send(Args&&... args) const
     {
         return do_send<Req>(typename Req::argument_type(std::forward<Args>(args)...));
     }
 
-    /// Sends Req with its argument tuple and waits for its value. Blocks without a time limit.
-    /// Throws what the request's future holds (see sendImpl), the mapped remote error of a
-    /// code-101 reply, Client::BadResultCode, or the decoding errors.
+    /// Sends Req with its argument tuple and waits for its value. Blocks as sendAndWait.
+    /// Throws what sendAndWait throws, the mapped remote error of a code-101 reply,
+    /// Client::BadResultCode, or the decoding errors.
     template <class Req, class R = typename Req::result_type>
     R do_send(const typename Req::argument_type& arguments) const
     {
@@ -267,11 +308,6 @@ public:
     }
 
 private:
-    /// sendImpl(command, arguments).get(), without the promise: the calling thread waits for the
-    /// reply on a lighter completion. Blocks without a time limit; throws what the future would
-    /// hold.
-    std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const;
-
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "WaitInterruption.h"
+
 namespace Korvanta {
 namespace RPC {
 
@@ -23,9 +25,15 @@ public:
     }
 
     /// Waits for the reply without a time limit and decodes it; may be called once.
-    /// Blocks; throws the error stored instead of the reply, or the decoder's errors
-    /// (a remote error after the client's exception mapper, Client::BadResultCode, decoding errors).
-    R get() { return decoder_(reply_.get()); }
+    /// Blocks; throws WaitInterruption::Interrupted when the installed check ends the wait (the
+    /// reply is dropped when it arrives), the error stored instead of the reply, or the decoder's
+    /// errors (a remote error after the client's exception mapper, Client::BadResultCode,
+    /// decoding errors).
+    R get()
+    {
+        WaitInterruption::Await(reply_);
+        return decoder_(reply_.get());
+    }
 
     /// Waits at most the given time for the reply bytes. Blocks up to the timeout; never throws
     /// beyond std::future_error on a consumed future.

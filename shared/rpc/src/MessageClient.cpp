@@ -72,6 +72,10 @@ void MessageClient::connect(const std::string& host, unsigned short port,
     host_ = host;
     port_ = port;
 
+    // The lookup reads the name up to its first NUL: such a text would reach another host than
+    // the one it names. It names none.
+    if (host.find('\0') != std::string::npos)
+        throw ConnectionError(host, port);
     asio::ip::tcp::resolver resolver(io_);
     auto const endpoints =
         resolver.resolve(host, std::to_string(port), asio::ip::resolver_base::address_configured);

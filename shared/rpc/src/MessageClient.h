@@ -79,7 +79,8 @@ public:
     /// Connects to host:port within timeoutSeconds, driving the I/O context on the calling
     /// thread (before anything else runs it), and starts reading. Blocks up to the timeout.
     /// Throws ConnectionTimeout when no connection is made in time (refused, unreachable,
-    /// deadline passed) and ConnectionError for every other failure (name resolution).
+    /// deadline passed) and ConnectionError for every other failure (name resolution; a host text
+    /// holding a NUL character resolves to nothing).
     static std::shared_ptr<MessageClient> Create(boost::asio::io_context& io, const std::string& host,
                                                  unsigned short port, int timeoutSeconds);
 

@@ -19,7 +19,8 @@ namespace Korvanta::RPC {
 /// batched, fire-and-forget) decodes the reply the same way (Client::deserialize_maybe_result).
 class RequestSender : public virtual ClientGetter, public virtual RemoteIdGetter {
 public:
-    /// Sends Req and waits for its value. Blocks without a time limit. Throws what
+    /// Sends Req and waits for its value. Blocks as Client::sendAndWait (until the reply, a
+    /// Client::ScopedDeadline in force or the installed interruption check). Throws what
     /// Client::do_send throws: the connection's errors, the mapped remote error,
     /// Client::BadResultCode and the decoding errors of a malformed reply.
     template <class Req, class... Args>

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <future>
+#include <malloc.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <stdexcept>
@@ -33,7 +34,6 @@
 #include "Client.h"
 #include "ClientObject.h"
 #include "LeakChecker.h"
-#include "LiveObjects.h"
 #include "Logger.h"
 #include "Pack.h"
 #include "PacketvanePort.h"
@@ -86,28 +86,11 @@ namespace PvTest {
     throw std::logic_error("no such kind of error: " + kind);
 }
 
-/// Lets _packetvane follow a library object that a hook hands to a script, as its own wrappers
-/// do: the object may live at the address of one that was destroyed before.
-template <class T>
-T* HandOut(T* object)
-{
-    PythonBinding::FollowResult(object);
-    return object;
-}
-
-// The memory of the test objects is never reused: the module recognises destroyed objects by
-// their address, and a test must not meet a new object at the address of a destroyed one that
-// the module did not hand out itself.
-#define PV_TEST_MEMORY_NEVER_REUSED                                                                 \
-    static void* operator new(std::size_t size) { return ::operator new(size); }                   \
-    static void operator delete(void*) noexcept {}
-
 /// A result of a test node.
 class Result : public API::AbstractRefreshableResult
 {
 public:
     explicit Result(API::AbstractObject& parent) : AbstractRefreshableResult(parent, "Result") {}
-    PV_TEST_MEMORY_NEVER_REUSED
 
     bool Initialize() override { return AbstractRefreshableResult::Initialize(); }
     bool Finalize() override { return AbstractRefreshableResult::Finalize(); }
@@ -119,7 +102,6 @@ class Node : public API::AbstractObject
 {
 public:
     Node(API::AbstractObject* parent, const std::string& name) : AbstractObject(parent, "Node"), mName(name) {}
-    PV_TEST_MEMORY_NEVER_REUSED
 
     bool Initialize() override
     {
@@ -141,11 +123,11 @@ public:
             Throw(mFailure, mFailureInfo);
     }
 
-    Node* ChildAdd(const std::string& name) { return HandOut(mChildren.Add(new Node(this, name))); }
+    Node* ChildAdd(const std::string& name) { return mChildren.Add(new Node(this, name)); }
     void ChildRemove(Node& child) { mChildren.Remove(child); }
-    API::AbstractRefreshableResult* ResultAdd() { return HandOut(mResults.Add(new Result(*this))); }
+    API::AbstractRefreshableResult* ResultAdd() { return mResults.Add(new Result(*this)); }
 
-    API::AbstractObject* AsObject() { return HandOut(this); }
+    API::AbstractObject* AsObject() { return this; }
     std::string NameGet() const { return mName; }
     int RefreshCountGet() const { return mRefreshes; }
 
@@ -176,7 +158,6 @@ public:
         : ScheduleHelper(owner, Korvanta::RPC::RemoteId(id), "TestSchedule")
     {
     }
-    PV_TEST_MEMORY_NEVER_REUSED
 };
 
 /// An owner of schedules in place of the HTTP clients and multicast sessions: a child of a traffic
@@ -190,7 +171,6 @@ public:
           ClientObject<ScheduleOwner>(server.getClient(), Korvanta::RPC::RemoteId(id))
     {
     }
-    PV_TEST_MEMORY_NEVER_REUSED
 
     API::Schedule* createSchedule(const std::type_info& type) override
     {
@@ -203,7 +183,7 @@ public:
     API::Schedule* ScheduleAdd(long long id)
     {
         mNextId = id;
-        return HandOut(createSchedule(typeid(TestSchedule)));
+        return createSchedule(typeid(TestSchedule));
     }
 
     API::SchedulableObject* AsSchedulable() { return this; }
@@ -211,8 +191,6 @@ public:
 private:
     long long mNextId = 0;
 };
-
-#undef PV_TEST_MEMORY_NEVER_REUSED
 
 namespace Detail {
 inline API::ChildObjects<Node>& Roots()
@@ -329,7 +307,7 @@ private:
 /// offer yet).
 inline API::Capability* PortCapabilityGet(API::PacketvanePort& port, const std::string& name)
 {
-    return HandOut(port.CapabilityGetByName(name));
+    return port.CapabilityGetByName(name);
 }
 
 /// Asks the server's clock `count` times from C++; returns the nanoseconds that took.
@@ -344,13 +322,27 @@ inline int64 TimestampRequestsTime(API::PacketvaneServer& server, int count)
 /// A new root node, held until TreeDestroy.
 inline Node* TreeCreate(const std::string& name)
 {
-    return HandOut(Detail::Roots().Add(new Node(nullptr, name)));
+    return Detail::Roots().Add(new Node(nullptr, name));
 }
 
 /// Finalises and deletes the root and everything below it.
 inline void TreeDestroy(Node& root)
 {
     Detail::Roots().Remove(root);
+}
+
+/// The bytes the process holds allocated through malloc (small and large blocks).
+inline int64 AllocatedBytesGet()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64>(info.uordblks + info.hblkhd);
+}
+
+/// The address of the object's AbstractObject part, for tests that watch the library put a new
+/// object where a destroyed one was.
+inline int64 AddressGet(API::AbstractObject& object)
+{
+    return static_cast<int64>(reinterpret_cast<std::intptr_t>(&object));
 }
 
 inline API::DataSize DataSizeMake(int64 bytes) { return API::DataSize(bytes); }

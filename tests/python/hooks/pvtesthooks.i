@@ -15,6 +15,7 @@ _ctypes.CDLL(_library.__file__, mode=_os.RTLD_GLOBAL | _os.RTLD_NOLOAD)
 %}
 
 %include "conventions.i"
+%include "liveness.i"
 
 /* The vector template only, so that vector types are named as in _packetvane; the container
  * classes themselves are _packetvane's. */
@@ -54,11 +55,19 @@ public:
 
 PV_STRICT_CONTAINER(std::vector< std::string >)
 
+/* Errors of the hooks are RuntimeError with their text; anything else (the end of an interrupted
+ * wait, whose Python exception is pending) as _packetvane raises it. */
+%{
+#include "PythonException.h"
+%}
 %exception {
   try {
     $action
   } catch (const std::exception &e) {
     PyErr_SetString(PyExc_RuntimeError, e.what());
+    SWIG_fail;
+  } catch (...) {
+    SetPythonException();
     SWIG_fail;
   }
 }
@@ -110,6 +119,10 @@ int64 TimestampRequestsTime(API::PacketvaneServer &server, int count);
 
 PvTest::Node *TreeCreate(std::string const &name);
 void TreeDestroy(PvTest::Node &root);
+
+/* The bytes the process holds allocated; the address of an object's AbstractObject part. */
+int64 AllocatedBytesGet();
+int64 AddressGet(API::AbstractObject &object);
 
 API::DataSize DataSizeMake(int64 bytes);
 API::Duration DurationMake(int64 nanoseconds);

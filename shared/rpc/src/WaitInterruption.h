@@ -1,0 +1,66 @@
+#ifndef KORVANTA_RPC_WAITINTERRUPTION_H
+#define KORVANTA_RPC_WAITINTERRUPTION_H
+
+#include <chrono>
+#include <future>
+
+namespace Korvanta {
+namespace RPC {
+
+/// A process-wide check through which the program that embeds the library can end a caller's
+/// blocking wait for a reply, for instance to run its own signal handlers while the caller
+/// waits. While a check is installed, every blocking wait for a reply (Client::sendAndWait and
+/// the typed sends built on it, Future::get, the command-list wait of Client's constructor)
+/// waits in slices of `Slice` and calls the check between them; when the check asks to end the
+/// wait, the wait throws WaitInterruption::Interrupted. The request stays pending on its
+/// connection, and its reply is dropped when it arrives; the connection stays usable.
+/// Without a check the waits are plain blocking waits: no slices, no timer wake-ups.
+class WaitInterruption {
+public:
+    /// Called on the waiting thread between slices; returns true when the wait must end.
+    /// Must not throw.
+    using Check = bool (*)() noexcept;
+
+    /// Thrown out of a wait that the check ended. Deliberately no std::exception: code that
+    /// catches the library's errors to report or replace them lets it pass.
+    class Interrupted {
+    public:
+        /// "Wait for a reply interrupted". Never throws.
+        const char* what() const noexcept { return "Wait for a reply interrupted"; }
+    };
+
+    /// The longest time a waiting caller goes without calling the check.
+    static constexpr std::chrono::milliseconds Slice{20};
+
+    /// Installs the check for every later wait of the process (null removes it). Thread-safe,
+    /// non-blocking; never throws.
+    static void Install(Check check) noexcept;
+
+    /// The installed check, or null. Thread-safe, non-blocking; never throws.
+    static Check Installed() noexcept;
+
+    /// Calls `check` (the installed one, read by the caller); throws Interrupted when it asks to
+    /// end the wait. Non-blocking beyond the check itself.
+    static void Poll(Check check)
+    {
+        if (check != nullptr && check())
+            throw Interrupted();
+    }
+
+    /// Waits until the future is ready, in slices while a check is installed; returns at once
+    /// without one (the future's own get() then does the waiting). Blocks; throws Interrupted.
+    template <class T>
+    static void Await(const std::future<T>& future)
+    {
+        const Check check = Installed();
+        if (check == nullptr)
+            return;
+        while (future.wait_for(Slice) != std::future_status::ready)
+            Poll(check);
+    }
+};
+
+} // namespace RPC
+} // namespace Korvanta
+
+#endif
