@@ -1,60 +1,12 @@
-"""The list, map and pair classes: which operations each offers, how they index, slice and fail,
-and that library operations accept only the container classes."""
+"""The list, map and pair classes: how they index, slice and fail, and that library operations
+accept only the container classes. Which operations each class offers is listed in
+python/manifest.txt."""
 
 import pytest
 
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-
-COMMON = {"new_", "delete_", "_swigregister", "_iterator", "___len__", "___bool__", "___nonzero__",
-          "___getitem__", "___setitem__", "___delitem__", "___getslice__", "___setslice__", "___delslice__"}
-
-# The further operations of each vector class that exists so far.
-VECTORS = {
-    "StringList": {"append", "size", "clear"},
-    "IntegerList": set(),
-    "Int64List": set(),
-    "Buffer": set(),
-    "AbstractObjectList": {"append", "size"},
-    "AbstractRefreshableResultList": {"append", "size"},
-    "PacketvaneInterfaceList": set(),
-    "PacketvanePortList": {"append", "empty", "size", "clear", "erase", "push_back"},
-    "PacketvaneServerList": {"append"},
-    "CapabilityList": set(),
-    "PhysicalInterfaceList": set(),
-    "ScheduleGroupList": {"append"},
-    "ScheduleList": set(),
-    "UserList": {"empty", "size"},
-}
-
-
-def functions_of(class_name):
-    names = set()
-    for name in dir(_packetvane):
-        if name in ("new_" + class_name, "delete_" + class_name):
-            names.add(name[: name.index("_") + 1])
-        elif name.startswith(class_name + "_"):
-            names.add(name[len(class_name):])
-    return names
-
-
-@pytest.mark.parametrize("class_name", sorted(VECTORS))
-def test_each_vector_class_has_exactly_its_operations(class_name):
-    expected = COMMON | {"_" + operation for operation in VECTORS[class_name]}
-    assert functions_of(class_name) == expected
-
-
-def test_map_and_pair_have_exactly_their_operations():
-    map_operations = {"new_", "delete_", "_swigregister", "_iterator", "_key_iterator", "_value_iterator",
-                      "___len__", "___bool__", "___nonzero__", "___getitem__", "___setitem__", "___delitem__",
-                      "_has_key", "___contains__", "_keys", "_values", "_items", "_asdict", "_swap", "_find",
-                      "_lower_bound", "_upper_bound"}
-    assert functions_of("Int64StringMap") == map_operations
-    assert functions_of("Int64Pair") == {"new_", "delete_", "_swigregister", "_first_get", "_first_set",
-                                         "_second_get", "_second_set"}
-    iterator = {name for name in dir(_packetvane) if "SwigPyIterator" in name}
-    assert len(iterator) == 18
 
 
 def test_construction():

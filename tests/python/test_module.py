@@ -150,16 +150,9 @@ def test_method_table_starts_with_the_instance_method_helper_and_has_no_init_ent
     assert type(wrapped).__name__ == "instancemethod"
 
 
-def test_documentation_texts():
+def test_the_module_has_no_docstring():
+    # Which functions carry a documentation text is listed in python/manifest.txt.
     assert _packetvane.__doc__ is None
-    documented = ["DataRate_toString", "ToNanoseconds", "Demangle", "ParseTimeUnitFromString",
-                  "AbstractObject_DescriptionGet", "PacketvaneAPIException_getInfo"]
-    for name in documented:
-        assert getattr(_packetvane, name).__doc__, name
-    undocumented = ["StringList___len__", "Int64StringMap_keys", "DataRate_swigregister",
-                    "SwigPyIterator_next", "delete_DataRate"]
-    for name in undocumented:
-        assert getattr(_packetvane, name).__doc__ is None, name
 
 
 def test_functions_take_positional_arguments_only():

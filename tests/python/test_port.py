@@ -188,6 +188,5 @@ def test_documentation_texts():
     for name in PORT_FUNCTIONS[1:]:
         text = getattr(_packetvane, "PacketvanePort_" + name).__doc__
         assert text and text != private, name
-    assert _packetvane.PacketvanePort_swigregister.__doc__ is None
     # There is no constructor or delete function of a port.
     assert not hasattr(_packetvane, "new_PacketvanePort") and not hasattr(_packetvane, "delete_PacketvanePort")

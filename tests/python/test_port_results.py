@@ -272,16 +272,7 @@ def test_a_stale_snapshot_is_refused_when_an_object_of_another_class_takes_its_a
         str(_packetvane.ScheduleGroupStatus_Configuration)]
 
 
-def test_documentation_texts():
-    undocumented = {"ConvertCounterType", "PacketvanePortResultRxData_swigregister",
-                    "PacketvanePortResultData_swigregister", "PacketvanePortResultSnapshot_swigregister",
-                    "PacketvanePortResultHistory_swigregister"}
-    names = [name for name in vars(_packetvane) if callable(getattr(_packetvane, name)) and name.split("_")[0] in (
-        "PacketvanePortResultRxData", "PacketvanePortResultData", "PacketvanePortResultSnapshot",
-        "PacketvanePortResultHistory")] + ["ConvertCounterType"]
-    assert len(names) == 10 + 6 + 8 + 17 + 1
-    for name in names:
-        assert bool(getattr(_packetvane, name).__doc__) == (name not in undocumented), name
+def test_results_are_made_by_the_port_only():
     for kind in ("RxData", "Data", "Snapshot", "History"):
         assert not hasattr(_packetvane, "new_PacketvanePortResult" + kind)
         assert not hasattr(_packetvane, "delete_PacketvanePortResult" + kind)

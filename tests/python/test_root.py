@@ -312,31 +312,3 @@ def test_server_lists_are_copies_and_take_only_servers(fake, server):
     # Removing a server the root no longer holds is refused: its object is gone.
     with pytest.raises(ReferenceError):
         root.ServerRemove(other)
-
-
-# The functions of the root, the server-side objects and the schedules without a documentation
-# text; every other one of them has its own.
-UNDOCUMENTED = {
-    "PV", "Packetvane_swigregister", "PacketvaneServer_swigregister", "PacketvaneServerServiceInfo_swigregister",
-    "ServiceInfo_swigregister", "PhysicalInterface_swigregister", "PacketvaneInterface_swigregister",
-    "User_swigregister", "CapabilityValue_swigregister", "Capability_swigregister", "PhysicalInterface_NameGet",
-    "delete_Capability", "__lshift__", "delete_SchedulableObject", "SchedulableObject_ScheduleStart",
-    "SchedulableObject_ScheduleStop", "SchedulableObject_ScheduleRemove", "SchedulableObject_ScheduleRemoveAll",
-    "SchedulableObject_ScheduleGet", "SchedulableObject_ServerGet", "SchedulableObject_swigregister",
-    "delete_GroupSchedulableObject", "GroupSchedulableObject_swigregister", "Schedule_swigregister",
-    "ScheduleGroup_swigregister", "ConvertScheduleGroupStatusToString",
-}
-CLASSES = ("Packetvane", "PacketvaneServer", "PacketvaneServerServiceInfo", "ServiceInfo", "PhysicalInterface",
-           "PacketvaneInterface", "User", "CapabilityValue", "Capability", "Schedule", "SchedulableObject",
-           "GroupSchedulableObject", "ScheduleGroup")
-
-
-def test_documentation_texts():
-    names = [name for name in vars(_packetvane) if callable(getattr(_packetvane, name))
-             and name.split("_")[0] in CLASSES]
-    names += ["PV", "__lshift__", "ConvertScheduleGroupStatusToString", "delete_Capability",
-              "delete_SchedulableObject", "delete_GroupSchedulableObject"]
-    assert len(names) == 112
-    for name in names:
-        documented = bool(getattr(_packetvane, name).__doc__)
-        assert documented == (name not in UNDOCUMENTED), name

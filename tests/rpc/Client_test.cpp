@@ -4,28 +4,24 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <dirent.h>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <tuple>
-#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CapturedLog.h"
+#include "ClientPeerSession.h"
 #include "FakeServer.h"
 #include "HexBytes.h"
 #include "MessageClient.h"
-#include "MutatedFrames.h"
 #include "RawPeer.h"
-#include "RawSession.h"
 #include "UnknownCommand.h"
 
 namespace Korvanta {
@@ -34,15 +30,6 @@ namespace Communication {
 // Answered by the fake traffic server with its own argument list.
 struct Echo : Request<std::tuple<std::string>(std::string)> {};
 
-namespace Test {
-
-struct Add : Request<int(int, int)> {};
-struct Echo : Request<std::string(std::string)> {};
-struct Ping : Request<void()> {};
-struct GetFrame : Request<std::string(RPC::RemoteId, int)> {};
-struct Unlisted : Request<void()> {};
-
-} // namespace Test
 } // namespace Communication
 } // namespace Korvanta
 
@@ -60,12 +47,14 @@ using Korvanta::RPC::RemoteId;
 using Korvanta::RPC::MessageProtocol::MessageClient;
 namespace Req = Korvanta::Communication::Test;
 namespace Pb = pvtest::Pb;
+using pvtest::EntriesOf;
 using pvtest::Hex;
+using pvtest::Ready;
 using pvtest::ReceivedFrame;
+using pvtest::ThreadCount;
+using pvtest::ThreadCountSettledAt;
 using pvtest::ToHex;
-
-std::vector<std::string> const allCommands = {"Test.Add", "Test.Echo", "Test.Ping", "Test.GetFrame",
-                                              "Test.GetFrame/Batch"};
+using Session = pvtest::ClientPeerSession;
 
 // A mapper standing for the owner's translation: every error becomes a runtime_error
 // "mapped <what>", and the calls are counted.
@@ -86,15 +75,6 @@ struct CountingMapper {
     }
 };
 
-// Waits (bounded generously: inflating the 100 MB bomb takes seconds on a loaded machine) for a
-// future and returns it for get().
-template <class F>
-F& Ready(F& future)
-{
-    EXPECT_EQ(future.wait_for(30s), std::future_status::ready) << "no result within 30 s";
-    return future;
-}
-
 // The error a future holds, as "<type>|<what>|<message or host:port>".
 template <class F>
 std::string ErrorOf(F& future)
@@ -113,47 +93,6 @@ std::string ErrorOf(F& future)
         return std::string("std::exception|") + e.what();
     }
 }
-
-std::size_t EntriesOf(const char* directory)
-{
-    std::size_t n = 0;
-    if (DIR* dir = opendir(directory)) {
-        while (dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                ++n;
-        closedir(dir);
-    }
-    return n;
-}
-
-std::size_t ThreadCount()
-{
-    return EntriesOf("/proc/self/task");
-}
-
-// The thread count once it has settled at `expected` (a joined thread may still be listed for
-// a moment), or as it is after a second.
-std::size_t ThreadCountSettledAt(std::size_t expected)
-{
-    auto const deadline = std::chrono::steady_clock::now() + 1s;
-    std::size_t count = ThreadCount();
-    while (count != expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-        count = ThreadCount();
-    }
-    return count;
-}
-
-// A client connected to a raw peer, which the test drives frame by frame.
-class Session : public pvtest::RawSession {
-public:
-    ::testing::AssertionResult connect(const std::vector<std::string>& commands = allCommands)
-    {
-        return RawSession::connect(commands);
-    }
-
-    std::future<std::string> add(int a, int b) const { return client->sendImpl("Test.Add", Pack(std::make_tuple(a, b))); }
-};
 
 TEST(Client, BlockingRequestTravelsAsAHandBuiltTree)
 {
@@ -585,86 +524,6 @@ TEST(Client, MalformedReplyPayloadsFailOnlyTheirRequest)
     auto good = s.client->send_async<Req::Echo>("x");
     s.reply(s.expect("Test.Echo"), Pb::Strings({"fine"}));
     EXPECT_EQ(Ready(good).get(), "fine");
-}
-
-// What a fuzzed reply may leave in a request's future: its value or one of the stated errors.
-struct FuzzOutcomes {
-    int values = 0, broken = 0, remote = 0, undecodable = 0;
-
-    void take(Korvanta::RPC::Future<std::string>& reply)
-    {
-        ASSERT_EQ(reply.wait_for(4s), std::future_status::ready) << "a request was left waiting";
-        try {
-            reply.get();
-            ++values;
-        } catch (const MessageClient::ConnectionError&) {
-            ++broken;
-        } catch (const Korvanta::RPC::Exception&) {
-            ++remote;  // a remote error or a bad result code
-        } catch (const std::bad_cast&) {
-            ++undecodable;
-        } catch (const std::out_of_range&) {
-            ++undecodable;
-        } catch (const std::runtime_error&) {
-            ++undecodable;
-        } catch (const std::logic_error&) {
-            ++undecodable;
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "unexpected " << typeid(e).name() << ": " << e.what();
-        }
-    }
-};
-
-TEST(Client, SeededFuzzOfTheReplyReaderLeavesOnlyStatedErrors)
-{
-    std::mt19937 random(20240612);
-    Session s;
-    std::size_t const threads = ThreadCount();
-    FuzzOutcomes outcomes;
-    auto const deadline = std::chrono::steady_clock::now() + 60s;
-    for (int round = 0; round < 200 && std::chrono::steady_clock::now() < deadline; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(s.connect());
-        std::vector<Korvanta::RPC::Future<std::string>> replies;
-        std::vector<std::uint32_t> ids;
-        for (int i = 0; i < 3; ++i) {
-            replies.push_back(s.client->send_async<Req::Echo>("x"));
-            ReceivedFrame request;
-            ASSERT_TRUE(s.peer.read(request));
-            ids.push_back(request.id());
-        }
-        std::vector<std::string> const valid = {
-            pvtest::Frame(ids[0], Pb::Reply(100, Pb::Strings({"v"}))),
-            pvtest::Frame(ids[1], Pb::Reply(101, Pb::Error({"DomainError", "ConfigError"}, "bad thing"))),
-            pvtest::Frame(ids[2], pvtest::Deflate(Pb::Reply(100, Pb::Strings({std::string(20000, 'q')}))), 1),
-        };
-        std::vector<std::string> seeds = valid;
-        seeds.push_back(pvtest::Frame(ids[0], Pb::Reply(100, Pb::List({Pb::Int32({-1})}))));
-        seeds.push_back(pvtest::Frame(ids[1], Pb::Reply(102, Pb::Strings({"v"}))));
-        s.peer.write(pvtest::MutatedFrames(seeds, random));
-        if (random() % 2 == 0)  // a reader still in step delivers what follows
-            for (const std::string& frame : valid)
-                s.peer.write(frame);
-        s.peer.closeConnection();
-        for (auto& reply : replies)
-            outcomes.take(reply);
-        auto destroyed = std::async(std::launch::async, [&] { s.client.reset(); });
-        ASSERT_EQ(destroyed.wait_for(4500ms), std::future_status::ready);
-        ASSERT_FALSE(HasFailure());
-    }
-    // The damage reaches every path: delivered values, broken connections, refused replies.
-    EXPECT_GT(outcomes.values, 0);
-    EXPECT_GT(outcomes.broken, 0);
-    EXPECT_GT(outcomes.remote, 0);
-    EXPECT_GT(outcomes.undecodable, 0);
-
-    // A well-behaved peer is still served, and nothing was left behind.
-    ASSERT_TRUE(s.connect());
-    auto good = s.client->send_async<Req::Echo>("x");
-    s.reply(s.expect("Test.Echo"), Pb::Strings({"fine"}));
-    EXPECT_EQ(Ready(good).get(), "fine");
-    s.client.reset();
-    EXPECT_EQ(ThreadCountSettledAt(threads), threads);
 }
 
 TEST(Client, PersistentCallbackReceivesEveryReplyUntilRemoved)

@@ -1,9 +1,5 @@
 #include "IPv6Address.h"
 
-#include <arpa/inet.h>
-
-#include <cctype>
-#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,56 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "AddressTexts.h"
 #include "HexBytes.h"
 #include "IPAddress.h"
 #include "Pack.h"
-#include "RandomText.h"
 
 using Korvanta::IPv6Address;
 
 namespace {
 
-struct Accepted {
-    const char* text;
-    const char* printed;
-};
-
-// Every accepted form, with the full text it prints as.
-const Accepted AcceptedTexts[] = {
-    // eight groups
-    {"2001:0db8:0000:0000:0000:0000:0000:0001", "2001:0db8:0000:0000:0000:0000:0000:0001"},
-    {"1:2:3:4:5:6:7:8", "0001:0002:0003:0004:0005:0006:0007:0008"},
-    {"FFFF:abcd:ABCD:AbCd:0:00:000:0000", "ffff:abcd:abcd:abcd:0000:0000:0000:0000"},
-    // compressed
-    {"::", "0000:0000:0000:0000:0000:0000:0000:0000"},
-    {"::1", "0000:0000:0000:0000:0000:0000:0000:0001"},
-    {"1::", "0001:0000:0000:0000:0000:0000:0000:0000"},
-    {"2001:db8::1", "2001:0db8:0000:0000:0000:0000:0000:0001"},
-    {"2001:DB8::1", "2001:0db8:0000:0000:0000:0000:0000:0001"},
-    {"fe80::1:2", "fe80:0000:0000:0000:0000:0000:0001:0002"},
-    {"1:2:3::6:7:8", "0001:0002:0003:0000:0000:0006:0007:0008"},
-    {"1:2:3:4:5:6:7::", "0001:0002:0003:0004:0005:0006:0007:0000"},
-    {"::2:3:4:5:6:7:8", "0000:0002:0003:0004:0005:0006:0007:0008"},
-    {"1::8", "0001:0000:0000:0000:0000:0000:0000:0008"},
-    // a third colon, or a single leading or trailing colon, acts like "::"
-    {"1:::2", "0001:0000:0000:0000:0000:0000:0000:0002"},
-    {"1:2:3:::4:5:6:7", "0001:0002:0003:0000:0004:0005:0006:0007"},
-    {"1:2:3:4:5:6:7:", "0001:0002:0003:0004:0005:0006:0007:0000"},
-    {":1:2", "0000:0000:0000:0000:0000:0000:0001:0002"},
-    {"1:2:", "0001:0002:0000:0000:0000:0000:0000:0000"},
-    {":", "0000:0000:0000:0000:0000:0000:0000:0000"},
-    // dotted IPv4 tail
-    {"::ffff:10.0.0.1", "0000:0000:0000:0000:0000:ffff:0a00:0001"},
-    {"::10.0.0.1", "0000:0000:0000:0000:0000:0000:0a00:0001"},
-    {"::FFFF:255.255.255.255", "0000:0000:0000:0000:0000:ffff:ffff:ffff"},
-    {"1:2:3:4:5:6:10.0.0.1", "0001:0002:0003:0004:0005:0006:0a00:0001"},
-    {"1::2:3:4:5:0.0.0.0", "0001:0000:0002:0003:0004:0005:0000:0000"},
-    {"1:2:3:4:5::0.0.0.1", "0001:0002:0003:0004:0005:0000:0000:0001"},
-    {"1:::1.2.3.4", "0001:0000:0000:0000:0000:0000:0102:0304"},
-    {":1.2.3.4", "0000:0000:0000:0000:0000:0000:0102:0304"},
-    {"64:ff9b::192.0.2.33", "0064:ff9b:0000:0000:0000:0000:c000:0221"},
-    {"ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"},
-};
+using Accepted = pvtest::AcceptedText;
+const auto& AcceptedTexts = pvtest::IPv6AcceptedTexts;
 
 // Texts that are no IPv6 address.
 const char* const RefusedTexts[] = {
@@ -76,29 +33,6 @@ const char* const RefusedTexts[] = {
     "1:2:3:4:5:6:7:8:9:a:b:c::1.2.3.4", "::1:2:3:4:5:6:7:8:9:a:b:c:1.2.3.4",
     "1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1:1::",
 };
-
-/// The C library's reading of the text, after turning the forms it does not know (a third colon
-/// between two groups, and single leading or trailing colons, standing for "::") into the usual ones.
-bool ReferenceParse(std::string text, IPv6Address::Bytes& bytes)
-{
-    if (text.find('\0') != std::string::npos)
-        return false;
-    if (text == ":")
-        text = "::";
-    if (text.size() > 1 && text[0] == ':' && text[1] != ':')
-        text.insert(0, ":");
-    if (text.size() > 1 && text.back() == ':' && text[text.size() - 2] != ':')
-        text += ':';
-    const std::size_t triple = text.find(":::");
-    if (triple != std::string::npos && triple > 0 && std::isxdigit(static_cast<unsigned char>(text[triple - 1])) &&
-        triple + 3 < text.size() && std::isxdigit(static_cast<unsigned char>(text[triple + 3])))
-        text.erase(triple, 1);
-    unsigned char out[16];
-    if (inet_pton(AF_INET6, text.c_str(), out) != 1)
-        return false;
-    std::memcpy(bytes.data(), out, sizeof out);
-    return true;
-}
 
 } // namespace
 
@@ -209,38 +143,4 @@ TEST(IPv6Address, PacksAsItsFullTextAndUnpacksByParsing)
     std::vector<IPv6Address> back;
     Korvanta::RPC::Unpack(Korvanta::RPC::Pack(list), back);
     EXPECT_EQ(back, list);
-}
-
-// Random and damaged texts: the parser never fails in any other way than refusing, agrees with
-// the C library's reading, and what it accepts prints as a text it reads back the same.
-TEST(IPv6Address, FuzzedTextsAreReadAsTheCLibraryReadsThem)
-{
-    pvtest::RandomText random(6u, "0123456789abcdefABCDEF::::::....gx/% ");
-    int acceptedCount = 0;
-    for (int round = 0; round < 30000; ++round) {
-        std::string text;
-        if (round % 2 == 0) {
-            text = random.next(48);
-        } else {
-            const Accepted& seed = AcceptedTexts[random.below(std::size(AcceptedTexts))];
-            text = random.mutate(random.mutate(seed.text));
-        }
-        SCOPED_TRACE("text [" + text + "]");
-        IPv6Address address = IPv6Address::FromString("1::1");
-        bool accepted = false;
-        try {
-            accepted = address.assign(text);
-        } catch (const IPv6Address::ParseError& e) {
-            ASSERT_TRUE(text.empty()) << "threw " << e.what();
-            continue;
-        }
-        IPv6Address::Bytes expected{};
-        ASSERT_EQ(accepted, ReferenceParse(text, expected));
-        EXPECT_EQ(address.bytes(), expected);
-        if (accepted) {
-            ++acceptedCount;
-            EXPECT_EQ(IPv6Address::FromString(address.toString()), address);
-        }
-    }
-    EXPECT_GT(acceptedCount, 3000);
 }

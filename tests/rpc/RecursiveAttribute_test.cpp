@@ -1,11 +1,11 @@
 #include "RecursiveAttribute.h"
 
 #include "HexBytes.h"
+#include "TreeBuilders.h"
 #include "ValueText.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,22 +15,17 @@
 using Korvanta::RPC::Deserialize;
 using Korvanta::RPC::RecursiveAttribute;
 using Korvanta::RPC::Serialize;
+using pvtest::Dbl;
 using pvtest::Hex;
+using pvtest::I32;
+using pvtest::I64;
+using pvtest::List;
+using pvtest::NodeOf;
+using pvtest::Str;
 using pvtest::ToHex;
 using pvtest::ValueText;
 
 namespace {
-
-using Trees = std::vector<RecursiveAttribute>;
-
-RecursiveAttribute I32(std::vector<int> v) { return RecursiveAttribute(std::move(v)); }
-RecursiveAttribute I64(std::vector<long long> v) { return RecursiveAttribute(std::move(v)); }
-RecursiveAttribute Dbl(std::vector<double> v) { return RecursiveAttribute(std::move(v)); }
-RecursiveAttribute Str(std::vector<std::string> v) { return RecursiveAttribute(std::move(v)); }
-RecursiveAttribute List(Trees v) { return RecursiveAttribute(std::move(v)); }
-
-// The address of the node's element vector identifies the node a handle holds.
-const void* NodeOf(const RecursiveAttribute& tree) { return &tree.elements<RecursiveAttribute>(); }
 
 struct WireCase {
     const char* name;
@@ -143,43 +138,6 @@ TEST_F(DeserializeFailureTest, DeepNestingFailsWithoutCrashing)
     EXPECT_EQ(Serialize(deep), Nested(90));
     ExpectFailure<std::runtime_error>(Nested(10000), "Failed to deserialize message.");
     ExpectFailure<std::runtime_error>(Nested(101), "Failed to deserialize message.");
-}
-
-TEST_F(DeserializeFailureTest, RandomAndTruncatedBytesOnlyRaiseTheStatedError)
-{
-    const RecursiveAttribute sample =
-        List({I32({1, -2, 3}), I64({1LL << 40, -5}), Dbl({0.25}), Str({"ab", std::string(1, '\0')}),
-              List({List({}), Str({})})});
-    const std::string valid = Serialize(sample);
-    std::mt19937 random(20240611);
-    int failures = 0;
-    for (int i = 0; i < 4000; ++i) {
-        std::string bytes;
-        switch (i % 3) {
-        case 0: // random bytes
-            bytes.resize(random() % 48);
-            for (char& b : bytes)
-                b = static_cast<char>(random());
-            break;
-        case 1: // a valid message cut short
-            bytes = valid.substr(0, random() % valid.size());
-            break;
-        default: // a valid message with one byte changed
-            bytes = valid;
-            bytes[random() % bytes.size()] = static_cast<char>(random());
-            break;
-        }
-        RecursiveAttribute tree = out_;
-        try {
-            Deserialize(bytes, tree);
-            Serialize(tree); // whatever was accepted is a complete tree
-        } catch (const std::runtime_error& error) {
-            ++failures;
-            ASSERT_STREQ(error.what(), "Failed to deserialize message.");
-            ASSERT_EQ(NodeOf(tree), NodeOf(out_));
-        }
-    }
-    EXPECT_GT(failures, 1000);
 }
 
 TEST(RecursiveAttributeTest, ElementAccessErrors)

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,11 +15,11 @@
 #include "CapturedLog.h"
 #include "ClientSession.h"
 #include "ExpectMessage.h"
-#include "MutatedFrames.h"
 #include "RPCException.h"
 #include "RawFrameClient.h"
 #include "RawPeer.h"
 #include "Request.h"
+#include "ServerFixture.h"
 #include "ServerThread.h"
 
 using Korvanta::RPC::ClientSession;
@@ -29,52 +28,19 @@ using Korvanta::RPC::Exception;
 using Korvanta::RPC::RecursiveAttribute;
 using Korvanta::RPC::Server;
 using Korvanta::RPC::TimerTickListener;
+using pvtest::Echo;
+using pvtest::EventuallyOnLoop;
 using pvtest::RawFrameClient;
 using pvtest::ReceivedFrame;
+using pvtest::Request;
 using pvtest::ServerThread;
+using ServerTest = pvtest::ServerFixture;
 namespace Pb = pvtest::Pb;
 using namespace std::chrono_literals;
 
 namespace {
 
 const std::string getCommands = "RPC.Server.GetCommands";
-
-/// Answers with its argument.
-void Echo(ClientSession&, RecursiveAttribute argument, Completion done)
-{
-    done(Korvanta::RPC::Detail::MakeReadyFuture(argument));
-}
-
-/// Waits (bounded) until the condition, checked on the server's loop, holds.
-template <class F>
-bool EventuallyOnLoop(ServerThread& thread, F condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (thread.onLoop(condition))
-            return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-}
-
-class ServerTest : public ::testing::Test {
-protected:
-    void start() { thread_ = std::make_unique<ServerThread>(server_); }
-
-    std::unique_ptr<RawFrameClient> connect()
-    {
-        return std::make_unique<RawFrameClient>("127.0.0.1", thread_->port());
-    }
-
-    std::size_t sessions()
-    {
-        return thread_->onLoop([this] { return server_.getNumberOfSessions(); });
-    }
-
-    Server server_;
-    std::unique_ptr<ServerThread> thread_;
-};
 
 // ---- registration and the built-in command ----
 
@@ -173,11 +139,6 @@ TEST_P(ServerErrorTest, EveryFailedRequestIsAnswered)
         EXPECT_EQ(reply, c.reply);
     // Exactly one reply, and the connection still serves.
     EXPECT_EQ(client->call(78, getCommands).substr(0, 10), "L[I32[100]");
-}
-
-std::string Request(const std::string& command, const std::string& arguments = Pb::List({}))
-{
-    return Pb::List({Pb::Strings({command}), arguments});
 }
 
 void Throws(Server& server, std::function<void()> fail)
@@ -437,29 +398,6 @@ TEST_F(ServerTest, FlagsOtherThanCompressionAreAccepted)
     auto client = connect();
     client->write(pvtest::Frame(3, Request("Echo", Pb::Int32({3})), 0x02));
     EXPECT_EQ(client->replyTo(3), "L[I32[100],I32[3]]");
-}
-
-TEST_F(ServerTest, SeededFuzzOfTheReadPathLeavesTheServerServing)
-{
-    server_.registerCommandImpl("Echo", Echo);
-    start();
-    std::mt19937 random(20240611);
-    const std::vector<std::string> seeds = {
-        pvtest::Frame(1, Request("Echo", Pb::List({Pb::Int64({7}), Pb::Strings({"x"})}))),
-        pvtest::Frame(2, Request(getCommands)),
-        pvtest::Frame(3, pvtest::Deflate(Request("Echo", Pb::Strings({std::string(20000, 'q')}))), 1),
-        pvtest::Frame(4, Request("Echo", Pb::List({Pb::List({Pb::List({Pb::Int32({-1})})})}))),
-    };
-    for (int round = 0; round < 1000; ++round) {
-        RawFrameClient client("127.0.0.1", thread_->port());
-        client.write(pvtest::MutatedFrames(seeds, random));
-        client.shutdownWrite();
-        // Every connection ends: replies (if any) then the close.
-        ASSERT_TRUE(client.waitForClose(5000ms)) << "round " << round;
-    }
-    auto client = connect();
-    EXPECT_EQ(client->call(99, "Echo", Pb::Int32({99})), "L[I32[100],I32[99]]");
-    EXPECT_TRUE(EventuallyOnLoop(*thread_, [this] { return server_.getNumberOfSessions() == 1; }));
 }
 
 // ---- typed registration ----

@@ -1,0 +1,69 @@
+// Seeded fuzz of the wire-form reader: random, truncated and damaged bytes only raise its stated
+// error, leave the target on its node, and whatever is accepted is a complete tree.
+
+#include "RecursiveAttribute.h"
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TreeBuilders.h"
+
+using Korvanta::RPC::Deserialize;
+using Korvanta::RPC::RecursiveAttribute;
+using Korvanta::RPC::Serialize;
+using pvtest::Dbl;
+using pvtest::I32;
+using pvtest::I64;
+using pvtest::List;
+using pvtest::NodeOf;
+using pvtest::Str;
+
+namespace {
+
+// The target of a Deserialize, which a failure must leave on its node.
+class DeserializeFailureTest : public ::testing::Test {
+protected:
+    RecursiveAttribute out_ = List({Str({"keep"})});
+};
+
+} // namespace
+
+TEST_F(DeserializeFailureTest, RandomAndTruncatedBytesOnlyRaiseTheStatedError)
+{
+    const RecursiveAttribute sample =
+        List({I32({1, -2, 3}), I64({1LL << 40, -5}), Dbl({0.25}), Str({"ab", std::string(1, '\0')}),
+              List({List({}), Str({})})});
+    const std::string valid = Serialize(sample);
+    std::mt19937 random(20240611);
+    int failures = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::string bytes;
+        switch (i % 3) {
+        case 0: // random bytes
+            bytes.resize(random() % 48);
+            for (char& b : bytes)
+                b = static_cast<char>(random());
+            break;
+        case 1: // a valid message cut short
+            bytes = valid.substr(0, random() % valid.size());
+            break;
+        default: // a valid message with one byte changed
+            bytes = valid;
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+            break;
+        }
+        RecursiveAttribute tree = out_;
+        try {
+            Deserialize(bytes, tree);
+            Serialize(tree); // whatever was accepted is a complete tree
+        } catch (const std::runtime_error& error) {
+            ++failures;
+            ASSERT_STREQ(error.what(), "Failed to deserialize message.");
+            ASSERT_EQ(NodeOf(tree), NodeOf(out_));
+        }
+    }
+    EXPECT_GT(failures, 1000);
+}

@@ -1,0 +1,95 @@
+"""The module's method table against its manifest, python/manifest.txt: every function in table
+order, each marked with whether it carries a documentation text. The test only compares; after
+a wrapper change the rows are rewritten with python/manifest.py --write."""
+
+import importlib.util
+import os
+import re
+
+import pytest
+
+import _packetvane
+
+PYTHON_SOURCES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "python")
+_spec = importlib.util.spec_from_file_location("manifest", os.path.join(PYTHON_SOURCES, "manifest.py"))
+manifest = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(manifest)
+
+
+def test_the_module_matches_its_manifest():
+    difference = manifest.first_difference(manifest.read(), manifest.module_rows(_packetvane))
+    assert difference is None, ("the module against python/manifest.txt: %s (after a wrapper change, rewrite it "
+                                "with python/manifest.py --write and review the diff)" % difference)
+
+
+def test_the_module_dictionary_keeps_the_method_table_order():
+    # The rows are read from the module's dictionary; the generated table is the reference.
+    wrapper = os.path.join(os.path.dirname(_packetvane.__file__), "swig", "_packetvane_wrap.cxx")
+    if not os.path.exists(wrapper):
+        pytest.skip("no generated wrapper source beside the module")
+    with open(wrapper, encoding="utf-8") as source:
+        text = source.read()
+    table = text[text.index("static PyMethodDef SwigMethods[] = {"):]
+    table = table[:table.index("{ NULL, NULL, 0, NULL }")]
+    entries = re.findall(r'^\t \{ "(\w+)", \w+, METH_\w+, (NULL|")', table, re.MULTILINE)
+    assert [(name, doc != "NULL") for name, doc in entries] == [
+        (row.name, row.documented) for row in manifest.module_rows(_packetvane)]
+
+
+def moved(rows, source, target):
+    rows = list(rows)
+    rows.insert(target, rows.pop(source))
+    return rows
+
+
+def line(index):
+    """The line of the row at `index` in a manifest that --write made."""
+    return len(manifest.HEADER.splitlines()) + 1 + index
+
+
+UNLISTED = manifest.Row("Unlisted_Get", False, 0)
+
+# Alterations of the list the module matches (n: its names), each with the first difference
+# it must be reported as.
+ALTERATIONS = [
+    ("extra", lambda rows: rows[:40] + rows[41:], lambda n: "extra %s after %s" % (n[40], n[39])),
+    ("extra first", lambda rows: rows[1:], lambda n: "extra %s at the start of the table" % n[0]),
+    ("extra last", lambda rows: rows[:-1], lambda n: "extra %s after %s" % (n[-1], n[-2])),
+    ("missing", lambda rows: rows[:40] + [UNLISTED] + rows[40:],
+     lambda n: "missing Unlisted_Get after %s (manifest line %d)" % (n[39], line(40))),
+    ("missing last", lambda rows: rows + [UNLISTED],
+     lambda n: "missing Unlisted_Get after %s (manifest line %d)" % (n[-1], line(len(n)))),
+    ("moved later", lambda rows: moved(rows, 40, 60),
+     lambda n: "%s out of order: expected at line %d, found after %s" % (n[40], line(60), n[39])),
+    ("moved earlier", lambda rows: moved(rows, 60, 40),
+     lambda n: "%s out of order: expected at line %d, found after %s" % (n[60], line(40), n[59])),
+    ("swapped", lambda rows: moved(rows, 41, 40),
+     lambda n: "%s out of order: expected at line %d, found after %s" % (n[40], line(41), n[39])),
+    ("documentation dropped", lambda rows: [row._replace(documented=False) for row in rows],
+     lambda n: "%s carries a documentation text; line %d marks it '-'" % (
+         n[DOCUMENTED_FIRST], line(DOCUMENTED_FIRST))),
+    ("documentation added", lambda rows: [row._replace(documented=True) for row in rows],
+     lambda n: "%s carries no documentation text; line %d marks it 'doc'" % (n[0], line(0))),
+]
+BUILT = manifest.module_rows(_packetvane)
+DOCUMENTED_FIRST = next(index for index, row in enumerate(BUILT) if row.documented)
+
+
+@pytest.mark.parametrize("alter, expected", [case[1:] for case in ALTERATIONS], ids=[case[0] for case in ALTERATIONS])
+def test_a_changed_list_is_reported_by_its_first_difference(alter, expected):
+    # The list as --write makes it agrees with the module; altered and written out again, it
+    # must be reported by its first difference.
+    assert manifest.first_difference(manifest.parse(manifest.render(BUILT)), BUILT) is None
+    altered = manifest.parse(manifest.render(alter(BUILT)))
+    assert manifest.first_difference(altered, BUILT) == expected([row.name for row in BUILT])
+
+
+@pytest.mark.parametrize("text, error", [
+    ("# comment\nA\tdoc\nB\tyes\n", "line 3: expected"),
+    ("A doc\n", "line 1: expected"),
+    ("A\tdoc\n\nB\t-\nA\t-\n", "line 4: A is listed twice (first at line 1)"),
+])
+def test_a_malformed_manifest_names_its_line(text, error):
+    with pytest.raises(ValueError) as raised:
+        manifest.parse(text)
+    assert str(raised.value).startswith(error)
