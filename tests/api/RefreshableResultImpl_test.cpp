@@ -1,5 +1,8 @@
 #include "RefreshableResultImpl.h"
 
+#include <chrono>
+#include <future>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,8 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include "ClientObject.h"
+#include "ExpectMessage.h"
 #include "RPCException.h"
+#include "RawSession.h"
 #include "RefreshTestResults.h"
+#include "Request.h"
+
+namespace Korvanta {
+namespace Communication {
+namespace Roster {
+
+/// The names on a roster, by number.
+struct Get : ObjectRequest<std::map<long long, std::string>()> {};
+
+} // namespace Roster
+} // namespace Communication
+} // namespace Korvanta
 
 namespace {
 
@@ -78,6 +96,63 @@ TEST_F(RefreshableResultImplTest, AReplyForAnObjectOfAnotherTypeIsRefused)
     MeterResult::BatchReply reply = server.client->send_bound_async(MeterResult::Batch());
     EXPECT_THROW(MeterResult::AcceptResults({&first, &gauge}, reply), std::bad_cast);
     EXPECT_EQ(5, first.value);
+}
+
+/// A result whose reply is a map, refreshed from a raw peer that the test answers by hand.
+class RosterResult : public AbstractRefreshableResult,
+                     public API::RefreshableResultImpl<RosterResult, Korvanta::Communication::Roster::Get>,
+                     public Korvanta::RPC::ClientObject<RosterResult> {
+public:
+    RosterResult(API::AbstractObject& owner, Korvanta::RPC::Client& client)
+        : AbstractRefreshableResult(owner, "RosterResult"), ClientObject<RosterResult>(client, Korvanta::RPC::RemoteId(9))
+    {
+        API::Detail::RegisterRefreshFunction(typeid(RosterResult), &RefreshObjects);
+    }
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+    void RefreshImpl() override { AcceptResult(send<Korvanta::Communication::Roster::Get>()); }
+    void AppendToBatch(Batch& batch) { append_to(batch); }
+    void AcceptResult(const std::map<long long, std::string>& names) { value = names; }
+
+    std::map<long long, std::string> value;
+};
+
+TEST(RefreshableResultMalformedTest, AMalformedReplyRaisesTheSameErrorAloneAndInABatch)
+{
+    namespace Pb = pvtest::Pb;
+    pvtest::RawSession session;
+    ASSERT_TRUE(session.connect({"Roster.Get", "Roster.Get/Batch"}));
+    pvtest::MeasuredObject owner;
+    RosterResult roster(owner, *session.client);
+    const std::string shortList = Pb::List({Pb::Int32({100})});
+    const std::string noMessage = Pb::Reply(101, Pb::List({Pb::Strings({"TechnicalError"})}));
+    const struct {
+        const char* name;
+        std::string single; // reply payload to the request of one roster
+        std::string batch;  // reply payload to the batch of that roster
+        std::string error;  // the start of "<type>: <what>"
+    } cases[] = {
+        {"short list", shortList, shortList, "std::out_of_range: "},
+        {"wrong node kind", Pb::Reply(100, Pb::Strings({"x"})), Pb::Reply(100, Pb::Strings({"x"})),
+         "std::bad_cast: std::bad_cast"},
+        {"map of unequal lengths", Pb::Reply(100, Pb::List({Pb::Int64({1, 2}), Pb::Strings({"a"})})),
+         Pb::Reply(100, Pb::List({Pb::List({Pb::Int64({1, 2}), Pb::Strings({"a"})})})),
+         "std::runtime_error: Deserialization failed for std::map: number of keys != number of values."},
+        {"error reply without a message", noMessage, noMessage, "std::out_of_range: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto single = std::async(std::launch::async, [&] { return pvtest::ErrorText([&] { roster.Refresh(); }); });
+        session.peer.write(pvtest::Frame(session.expect("Roster.Get").id(), c.single));
+        EXPECT_EQ(0u, single.get().find(c.error)) << c.error;
+
+        auto batched = std::async(std::launch::async, [&] {
+            return pvtest::ErrorText([&] { RosterResult::RefreshObjects(*session.client, {&roster})->AcceptResults(); });
+        });
+        session.peer.write(pvtest::Frame(session.expect("Roster.Get/Batch").id(), c.batch));
+        EXPECT_EQ(0u, batched.get().find(c.error)) << c.error;
+        EXPECT_TRUE(roster.value.empty());
+    }
 }
 
 } // namespace
