@@ -169,8 +169,15 @@ PV_CONSTANT(HTTPServerStatus_Stopped, 1)
 PV_CONSTANT(HTTPServerStatus_Error, 2)
 PV_CONSTANT(HTTPServerStatus_Unknown, 3)
 
-PV_CONSTANT(EthernetEncoding_SNAP, 0)
-PV_CONSTANT(EthernetEncoding_DIX, 1)
+%{
+#include "EthernetEncoding.h"
+%}
+
+namespace API {
+
+enum class EthernetEncoding { SNAP = 0, DIX = 1 };
+
+}
 
 PV_CONSTANT(PPPoEStatus_Initial, 0)
 PV_CONSTANT(PPPoEStatus_Discovering, 1)

@@ -21,6 +21,7 @@
 #include "Schedule.h"
 #include "ScheduleGroup.h"
 #include "User.h"
+#include "VLANTag.h"
 %}
 
 /* Slices follow the interpreter's rules: the indexes are clipped to the length, and a slice
@@ -266,6 +267,7 @@ class PhysicalInterface;
 class Schedule;
 class ScheduleGroup;
 class User;
+class VLANTag;
 }
 PV_VECTOR_APPEND_SIZE(AbstractObjectList, API::AbstractObject *)
 PV_VECTOR_APPEND_SIZE(AbstractRefreshableResultList, API::AbstractRefreshableResult *)
@@ -277,6 +279,7 @@ PV_VECTOR_BARE(PhysicalInterfaceList, API::PhysicalInterface *)
 PV_VECTOR_APPEND(ScheduleGroupList, API::ScheduleGroup *)
 PV_VECTOR_BARE(ScheduleList, API::Schedule *)
 PV_VECTOR_EMPTY_SIZE(UserList, API::User *)
+PV_VECTOR_BARE(Layer25VlanList, API::VLANTag *)
 
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
@@ -309,5 +312,6 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::PhysicalInterface * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::ScheduleGroup * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::Schedule * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::User * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::VLANTag * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

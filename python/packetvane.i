@@ -56,3 +56,4 @@ PV_LIBRARY_GUARD
 %include "schedules.i"
 %include "port.i"
 %include "port_results.i"
+%include "linklayer.i"
