@@ -17,6 +17,7 @@ class PacketvaneInterface;
 class PacketvanePortResultHistory;
 class PacketvanePortResultSnapshot;
 class PacketvaneServer;
+class PPPoEClient;
 class VLANTag;
 
 /// One test port: a virtual network host that the traffic server creates on a port-hosting slot,
@@ -90,6 +91,18 @@ public:
     /// Finalises and deletes the tag if the port holds it; sends nothing, so the tag stays on the
     /// server until the port goes. Does not block or throw.
     void Layer25VlanRemove(VLANTag& tag);
+
+    /// Adds a PPPoE client to the port ("PPPoE.Client.Create", then "PPP.CreateOnTopOfPPPoE" for
+    /// its PPP session) and returns it (the port keeps ownership). Blocks on the server. Throws
+    /// PrivateExceptions::Layer2NotSet when the port has no layer 2 (nothing sent), and the errors
+    /// of the client's or its session's creation (no client listed then).
+    PPPoEClient* Layer25PPPoEAdd();
+    /// The port's PPPoE clients in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<PPPoEClient*> Layer25PPPoEGet();
+    /// Finalises and deletes the client (with its PPP session) if the port holds it; sends
+    /// nothing, also for a pending start. Does not block or throw.
+    void Layer25PPPoERemove(PPPoEClient& client);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

@@ -19,6 +19,7 @@
 #include "PacketvaneServerServiceInfo.h"
 #include "PhysicalInterface.h"
 #include "PortChildren.h"
+#include "PPPoEClient.h"
 #include "PortRequests.h"
 #include "VLANTag.h"
 
@@ -27,7 +28,6 @@ namespace API {
 // The children whose classes are not part of this library yet; each Add, Get and Remove
 // operation is offered once its class is.
 class Layer3Configuration;
-class PPPoEClient;
 class HTTPServer;
 class HTTPClient;
 class HTTPMultiClient;
@@ -334,6 +334,21 @@ std::vector<VLANTag*> PacketvanePort::Layer25VlanGet()
 void PacketvanePort::Layer25VlanRemove(VLANTag& tag)
 {
     mImpl->children.RemoveChild(mImpl->children.vlanTags, tag);
+}
+
+PPPoEClient* PacketvanePort::Layer25PPPoEAdd()
+{
+    return mImpl->children.Layer25Add(*this, mImpl->children.pppoeClients);
+}
+
+std::vector<PPPoEClient*> PacketvanePort::Layer25PPPoEGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.pppoeClients);
+}
+
+void PacketvanePort::Layer25PPPoERemove(PPPoEClient& client)
+{
+    mImpl->children.RemoveChild(mImpl->children.pppoeClients, client);
 }
 
 void PacketvanePort::Start()
