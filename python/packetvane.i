@@ -57,3 +57,4 @@ PV_LIBRARY_GUARD
 %include "port.i"
 %include "port_results.i"
 %include "linklayer.i"
+%include "ppp.i"

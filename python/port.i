@@ -11,6 +11,7 @@
 #include "PacketvanePortResultHistory.h"
 #include "PacketvanePortResultSnapshot.h"
 #include "PacketvaneServer.h"
+#include "PPPoEClient.h"
 #include "VLANTag.h"
 %}
 
@@ -105,6 +106,22 @@ PV_DOC(API::PacketvanePort::Layer25VlanGet, "Returns the port's VLAN tags in the
 
 :returns: a copy of the list taken now (Layer25VlanList); the tags belong to the port.")
 PV_DOC(API::PacketvanePort::Layer25VlanRemove, PV_PORT_PRIVATE_DOC)
+PV_DOC(API::PacketvanePort::Layer25PPPoEAdd, "Adds a PPPoE client, with its PPP session, to the port, which needs its layer 2 first. Blocks
+until the server has made both.
+
+:returns: the client (PPPoEClient), owned by the port.
+:raises ConfigError: when the port has no layer 2 (\"Layer 2 not set\").
+
+Example::
+
+    port.Layer2EthIISet()
+    client = port.Layer25PPPoEAdd()
+    client.ServiceNameSet(\"isp\")
+    session = client.Start()")
+PV_DOC(API::PacketvanePort::Layer25PPPoEGet, "Returns the port's PPPoE clients in the order they were added.
+
+:returns: a copy of the list taken now (Layer25PPPoEList); the clients belong to the port.")
+PV_DOC(API::PacketvanePort::Layer25PPPoERemove, PV_PORT_PRIVATE_DOC)
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -130,6 +147,7 @@ class Capability;
 class EthernetConfiguration;
 class PacketvaneServer;
 class PacketvanePortResultHistory;
+class PPPoEClient;
 class VLANTag;
 class PacketvanePortResultSnapshot;
 
@@ -153,6 +171,9 @@ public:
     API::VLANTag *Layer25VlanAdd();
     std::vector< API::VLANTag * > Layer25VlanGet();
     void Layer25VlanRemove(API::VLANTag &tag);
+    API::PPPoEClient *Layer25PPPoEAdd();
+    std::vector< API::PPPoEClient * > Layer25PPPoEGet();
+    void Layer25PPPoERemove(API::PPPoEClient &client);
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

@@ -278,7 +278,7 @@ def test_none_as_the_object_is_refused_by_every_method(isolated):
             container = getattr(packetvanell, name.split("_")[0], None)
             if container is not None and hasattr(container, "iterator"):
                 position = container().iterator()  # for the operations that take iterators
-                extras += [[position], [position, position]]
+                extras += [[position], [position, position], [position, None], [position, 0, None]]
             for extra in extras:
                 try:
                     function(None, *extra)
