@@ -7,9 +7,7 @@
 
 #include "EnumTextChecks.h"
 #include "Exception.h"
-#include "PacketvaneInterface.h"
-#include "PacketvanePort.h"
-#include "TrafficServerSetup.h"
+#include "LinkLayerSetup.h"
 
 namespace {
 
@@ -17,30 +15,7 @@ using API::EthernetConfiguration;
 using API::EthernetEncoding;
 using pvtest::ConnectedServer;
 
-/// The Ethernet layer of a port on a fake server.
-class EthernetConfigurationTest : public ::testing::Test {
-protected:
-    EthernetConfigurationTest() : connected(pvtest::TwoTrunksAndNonTrunk())
-    {
-        port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
-        id = "I64[" + port->getRemoteId().toString() + "]";
-        connected.newRequests();
-        ethernet = port->Layer2EthIISet();
-    }
-
-    std::vector<std::string> newRequests()
-    {
-        std::vector<std::string> shapes;
-        for (const auto& entry : connected.newRequests())
-            shapes.push_back(entry.command + " " + entry.arguments);
-        return shapes;
-    }
-
-    ConnectedServer connected;
-    API::PacketvanePort* port = nullptr;
-    EthernetConfiguration* ethernet = nullptr;
-    std::string id;
-};
+using EthernetConfigurationTest = pvtest::EthernetPortTest;
 
 TEST_F(EthernetConfigurationTest, ANewLayerHasNoMacAndDixAndSentNothing)
 {
@@ -56,8 +31,8 @@ TEST_F(EthernetConfigurationTest, MacTextIsSentUnchangedAndKeptOnceAccepted)
 {
     ethernet->MacSet("00:11:22:33:44:55");
     ethernet->AddressSet("not a mac");
-    EXPECT_EQ((std::vector<std::string>{"Port.SetMAC L[" + id + ",S[\"00:11:22:33:44:55\"]]",
-                                        "Port.SetMAC L[" + id + ",S[\"not a mac\"]]"}),
+    EXPECT_EQ((std::vector<std::string>{"Port.SetMAC L[" + portId + ",S[\"00:11:22:33:44:55\"]]",
+                                        "Port.SetMAC L[" + portId + ",S[\"not a mac\"]]"}),
               newRequests());
     EXPECT_EQ("not a mac", ethernet->MacGet());
 

@@ -7,7 +7,7 @@
 
 #include "Exception.h"
 #include "IPv6CPProtocol.h"
-#include "PPPoESetup.h"
+#include "LinkLayerSetup.h"
 
 namespace {
 

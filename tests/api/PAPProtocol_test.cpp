@@ -8,7 +8,7 @@
 #include "CHAPProtocol.h"
 #include "CapturedLog.h"
 #include "Exception.h"
-#include "PPPoESetup.h"
+#include "LinkLayerSetup.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "IPv4CPProtocol.h"
 #include "IPv6CPProtocol.h"
 #include "PAPProtocol.h"
-#include "PPPoESetup.h"
+#include "LinkLayerSetup.h"
 
 namespace {
 

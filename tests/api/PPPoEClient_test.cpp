@@ -11,7 +11,7 @@
 #include "Exception.h"
 #include "PPPProtocol.h"
 #include "PPPoERequests.h"
-#include "PPPoESetup.h"
+#include "LinkLayerSetup.h"
 
 namespace {
 

@@ -6,46 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "CommunicationException.h"
-#include "EthernetConfiguration.h"
 #include "Exception.h"
-#include "PacketvaneInterface.h"
-#include "PacketvanePort.h"
-#include "TrafficServerSetup.h"
+#include "LinkLayerSetup.h"
 
 namespace {
 
 using API::VLANTag;
 using pvtest::ConnectedServer;
 
-/// A port with its Ethernet layer on a fake server that stacks tags (or, given "VLAN.GetCount"
-/// to leave out, one that does not).
-class VLANTagTest : public ::testing::Test {
+using VLANTagTest = pvtest::EthernetPortTest;
+
+/// The same port on a server that does not stack tags.
+class SingleTagServerTest : public pvtest::EthernetPortTest {
 protected:
-    explicit VLANTagTest(const std::vector<std::string>& withoutCommands = {})
-        : connected(pvtest::TwoTrunksAndNonTrunk(), withoutCommands)
-    {
-        port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
-        port->Layer2EthIISet();
-        id = "I64[" + port->getRemoteId().toString() + "]";
-        connected.newRequests();
-    }
-
-    std::vector<std::string> newRequests()
-    {
-        std::vector<std::string> shapes;
-        for (const auto& entry : connected.newRequests())
-            shapes.push_back(entry.command + " " + entry.arguments);
-        return shapes;
-    }
-
-    ConnectedServer connected;
-    API::PacketvanePort* port = nullptr;
-    std::string id;
-};
-
-class SingleTagServerTest : public VLANTagTest {
-protected:
-    SingleTagServerTest() : VLANTagTest({"VLAN.GetCount"}) {}
+    SingleTagServerTest() : EthernetPortTest({"VLAN.GetCount"}) {}
 };
 
 TEST_F(VLANTagTest, StackedTagsAreAddressedByTheirIndex)
@@ -53,8 +27,8 @@ TEST_F(VLANTagTest, StackedTagsAreAddressedByTheirIndex)
     VLANTag* first = port->Layer25VlanAdd();
     connected.fake.reply("VLAN.GetCount", "I32[2]");
     VLANTag* second = port->Layer25VlanAdd();
-    EXPECT_EQ((std::vector<std::string>{"VLAN.AddVLANTag L[" + id + "]", "VLAN.GetCount L[" + id + "]",
-                                        "VLAN.AddVLANTag L[" + id + "]", "VLAN.GetCount L[" + id + "]"}),
+    EXPECT_EQ((std::vector<std::string>{"VLAN.AddVLANTag L[" + portId + "]", "VLAN.GetCount L[" + portId + "]",
+                                        "VLAN.AddVLANTag L[" + portId + "]", "VLAN.GetCount L[" + portId + "]"}),
               newRequests());
     EXPECT_EQ((std::vector<VLANTag*>{first, second}), port->Layer25VlanGet());
     EXPECT_EQ(port, &first->PortGet());
@@ -64,11 +38,11 @@ TEST_F(VLANTagTest, StackedTagsAreAddressedByTheirIndex)
     second->PrioritySet(9);
     second->DropEligibleSet(true);
     second->ProtocolIDSet(34984);
-    EXPECT_EQ((std::vector<std::string>{"VLAN.SetIdByIndex L[" + id + ",I32[0],I32[10]]",
-                                        "VLAN.SetIdByIndex L[" + id + ",I32[1],I32[20]]",
-                                        "VLAN.SetPriorityByIndex L[" + id + ",I32[1],I32[9]]",
-                                        "VLAN.SetDropEligibleByIndex L[" + id + ",I32[1],I32[1]]",
-                                        "VLAN.SetProtocolIdByIndex L[" + id + ",I32[1],I32[34984]]"}),
+    EXPECT_EQ((std::vector<std::string>{"VLAN.SetIdByIndex L[" + portId + ",I32[0],I32[10]]",
+                                        "VLAN.SetIdByIndex L[" + portId + ",I32[1],I32[20]]",
+                                        "VLAN.SetPriorityByIndex L[" + portId + ",I32[1],I32[9]]",
+                                        "VLAN.SetDropEligibleByIndex L[" + portId + ",I32[1],I32[1]]",
+                                        "VLAN.SetProtocolIdByIndex L[" + portId + ",I32[1],I32[34984]]"}),
               newRequests());
     // Written values are cached; the TPID is asked for on every read.
     EXPECT_EQ(20, second->IDGet());
@@ -76,8 +50,8 @@ TEST_F(VLANTagTest, StackedTagsAreAddressedByTheirIndex)
     EXPECT_TRUE(second->DropEligibleGet());
     EXPECT_EQ(33024, second->ProtocolIDGet());
     EXPECT_EQ(33024, second->ProtocolIDGet());
-    EXPECT_EQ((std::vector<std::string>{"VLAN.GetProtocolIdByIndex L[" + id + ",I32[1]]",
-                                        "VLAN.GetProtocolIdByIndex L[" + id + ",I32[1]]"}),
+    EXPECT_EQ((std::vector<std::string>{"VLAN.GetProtocolIdByIndex L[" + portId + ",I32[1]]",
+                                        "VLAN.GetProtocolIdByIndex L[" + portId + ",I32[1]]"}),
               newRequests());
 }
 
@@ -88,7 +62,7 @@ TEST_F(VLANTagTest, ReadsAskOnceAndFailuresLeaveTheCache)
     connected.fake.reply("VLAN.GetIdByIndex", "I32[7]");
     EXPECT_EQ(7, tag->IDGet());
     EXPECT_EQ(7, tag->IDGet());
-    EXPECT_EQ(std::vector<std::string>{"VLAN.GetIdByIndex L[" + id + ",I32[0]]"}, newRequests());
+    EXPECT_EQ(std::vector<std::string>{"VLAN.GetIdByIndex L[" + portId + ",I32[0]]"}, newRequests());
 
     connected.fake.fail("VLAN.SetIdByIndex", {"DomainError", "ConfigError"}, "5000");
     connected.fake.fail("VLAN.GetPriorityByIndex", {"DomainError", "ConfigError"}, "no");
@@ -157,7 +131,7 @@ TEST(VLANTagLayerTest, ATagNeedsTheLayer2)
 TEST_F(SingleTagServerTest, TheTpidStaysLocalAndThePortNamesTheTag)
 {
     VLANTag* tag = port->Layer25VlanAdd();
-    EXPECT_EQ(std::vector<std::string>{"VLAN.AddVLANTag L[" + id + "]"}, newRequests());
+    EXPECT_EQ(std::vector<std::string>{"VLAN.AddVLANTag L[" + portId + "]"}, newRequests());
 
     EXPECT_EQ(33024, tag->ProtocolIDGet());
     tag->ProtocolIDSet(34984);
@@ -172,8 +146,8 @@ TEST_F(SingleTagServerTest, TheTpidStaysLocalAndThePortNamesTheTag)
     tag->IDSet(5);
     tag->DropEligibleSet(true);
     tag->PrioritySet(3);
-    EXPECT_EQ((std::vector<std::string>{"VLAN.SetId L[" + id + ",I32[5]]", "VLAN.SetDropEligible L[" + id + ",I32[1]]",
-                                        "VLAN.SetPriority L[" + id + ",I32[3]]"}),
+    EXPECT_EQ((std::vector<std::string>{"VLAN.SetId L[" + portId + ",I32[5]]", "VLAN.SetDropEligible L[" + portId + ",I32[1]]",
+                                        "VLAN.SetPriority L[" + portId + ",I32[3]]"}),
               newRequests());
 }
 

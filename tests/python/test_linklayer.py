@@ -7,28 +7,12 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, start_fake, RequestLog
-
-
-@pytest.fixture
-def port(server):
-    """A port on slot trunk-1-1 without layers, destroyed after the test."""
-    made = server.PortCreate("trunk-1-1")
-    yield made
-    server.PortDestroy(made)
+from conftest import RequestLog, argument_text, identifier_of, raises, start_fake
 
 
 @pytest.fixture
 def ethernet(port):
     return port.Layer2EthIISet()
-
-
-def port_id(port, requests):
-    """The port's identifier as its requests carry it ("I64[<n>]")."""
-    requests.new()
-    port.MDLGet()
-    (query,) = requests.new()
-    return query[len("Port.GetMDL L["):-1]
 
 
 def config_error(function, *arguments):
@@ -53,7 +37,7 @@ def test_layer_rules_reach_python_as_config_errors(port, requests):
 
 
 def test_mac_is_sent_as_written_and_kept_once_accepted(port, ethernet, fake, requests):
-    identifier = port_id(port, requests)
+    identifier = identifier_of(port, requests)
     assert ethernet.MacGet() == "" and ethernet.TypeGet() == _packetvane.EthernetEncoding_DIX
     ethernet.MacSet("00:11:22:33:44:55")
     assert requests.new() == ['Port.SetMAC L[%s,S["00:11:22:33:44:55"]]' % identifier]
@@ -102,7 +86,7 @@ def test_encoding_texts():
 
 
 def test_stacked_tags_are_addressed_by_their_index(port, ethernet, fake, requests):
-    identifier = port_id(port, requests)
+    identifier = identifier_of(port, requests)
     first = port.Layer25VlanAdd()
     fake.reply("VLAN.GetCount", "I32[2]")
     try:
@@ -156,7 +140,7 @@ def test_a_single_tag_server_keeps_the_tpid_locally():
             port = server.PortCreate("nontrunk-1")
             port.Layer2EthIISet()
             requests = RequestLog(fake)
-            identifier = port_id(port, requests)
+            identifier = identifier_of(port, requests)
             tag = port.Layer25VlanAdd()
             assert tag.ProtocolIDGet() == 33024
             tag.ProtocolIDSet(34984)

@@ -12,12 +12,10 @@ from conftest import argument_text, raises
 
 
 @pytest.fixture
-def port(server):
-    """A port with its Ethernet layer on slot trunk-1-2, destroyed after the test."""
-    made = server.PortCreate("trunk-1-2")
-    made.Layer2EthIISet()
-    yield made
-    server.PortDestroy(made)
+def port(port):
+    """The port of the shared fixture with its Ethernet layer."""
+    port.Layer2EthIISet()
+    return port
 
 
 @pytest.fixture
