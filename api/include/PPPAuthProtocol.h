@@ -6,7 +6,8 @@
 
 namespace API {
 
-/// Base of an authentication protocol of a PPP session (PAP, CHAP): a child of the session, which owns it. Holds nothing of its own.
+/// Base of an authentication protocol of a PPP session (PAP, CHAP): a child of the session, which owns it. Holds
+/// nothing of its own.
 class PPPAuthProtocol : public AbstractObject
 {
 public:

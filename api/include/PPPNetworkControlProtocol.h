@@ -6,7 +6,8 @@
 
 namespace API {
 
-/// Base of a network-control protocol of a PPP session (IPCP, IPv6CP): a child of the session, which owns it. Holds nothing of its own.
+/// Base of a network-control protocol of a PPP session (IPCP, IPv6CP): a child of the session, which owns it. Holds
+/// nothing of its own.
 class PPPNetworkControlProtocol : public AbstractObject
 {
 public:

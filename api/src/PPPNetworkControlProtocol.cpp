@@ -2,7 +2,10 @@
 
 namespace API {
 
-PPPNetworkControlProtocol::PPPNetworkControlProtocol(AbstractObject& session, const std::string& name) : AbstractObject(session, name) {}
+PPPNetworkControlProtocol::PPPNetworkControlProtocol(AbstractObject& session, const std::string& name)
+    : AbstractObject(session, name)
+{
+}
 
 PPPNetworkControlProtocol::~PPPNetworkControlProtocol() = default;
 

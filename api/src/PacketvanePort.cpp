@@ -10,6 +10,7 @@
 #include "HeldChild.h"
 #include "HostUtils.h"
 #include "Layer2Configuration.h"
+#include "Layer3Configuration.h"
 #include "LazyChild.h"
 #include "Logger.h"
 #include "PacketvaneInterface.h"
@@ -27,7 +28,6 @@ namespace API {
 
 // The children whose classes are not part of this library yet; each Add, Get and Remove
 // operation is offered once its class is.
-class Layer3Configuration;
 class HTTPServer;
 class HTTPClient;
 class HTTPMultiClient;

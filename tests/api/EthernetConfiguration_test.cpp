@@ -77,15 +77,12 @@ TEST(EthernetConfigurationMacText, AcceptsTheThreeNotationsOnly)
         bool valid;
     };
     const Case cases[] = {
-        {"00:11:22:33:44:55", true},      {"0:1:2:3:4:5", true},
-        {"a:b:c:d:e:f", true},            {"00-11.22:33-44.55", true},
-        {"0011.2233.4455", true},         {"0011-2233:4455", true},
-        {"0a1b2c3d4e5f", true},           {"AA:bb:CC:dd:EE:ff", true},
-        {"", false},                      {"00:11:22:33:44", false},
-        {"00:11:22:33:44:55:66", false},  {"000:11:22:33:44:55", false},
-        {"0011.22334455", false},         {"0011:2233:445", false},
-        {"00:11:22:33:44:55 ", false},    {"0g:11:22:33:44:55", false},
-        {"00_11_22_33_44_55", false},     {"0a1b2c3d4e5", false},
+        {"00:11:22:33:44:55", true},  {"0:1:2:3:4:5", true},           {"a:b:c:d:e:f", true},
+        {"00-11.22:33-44.55", true},  {"0011.2233.4455", true},        {"0011-2233:4455", true},
+        {"0a1b2c3d4e5f", true},       {"AA:bb:CC:dd:EE:ff", true},     {"", false},
+        {"00:11:22:33:44", false},    {"00:11:22:33:44:55:66", false}, {"000:11:22:33:44:55", false},
+        {"0011.22334455", false},     {"0011:2233:445", false},        {"00:11:22:33:44:55 ", false},
+        {"0g:11:22:33:44:55", false}, {"00_11_22_33_44_55", false},    {"0a1b2c3d4e5", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.valid, EthernetConfiguration::IsValidMacAddress(c.text)) << '"' << c.text << '"';

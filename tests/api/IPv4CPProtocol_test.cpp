@@ -25,13 +25,11 @@ TEST_F(PPPoEPortTest, NetworkControlAsksTheServerEveryTime)
     ipcp->IpAddressSet("not an address");
     ipcp->IpAddressPeerProvided();
     ipcp->Close();
-    EXPECT_EQ((std::vector<std::string>{"PPP.IPv4CP.GetLocalIPAddress " + session,
-                                        "PPP.IPv4CP.GetLocalIPAddress " + session,
-                                        "PPP.IPv4CP.GetRemoteIPAddress " + session,
-                                        "PPP.IPv4CP.SetLocalIPAddress L[" + pppId + ",S[\"\"]]",
-                                        "PPP.IPv4CP.SetLocalIPAddress L[" + pppId + ",S[\"not an address\"]]",
-                                        "PPP.IPv4CP.SetLocalIPAddressPeerProvided " + session,
-                                        "PPP.IPv4CP.Close " + session}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "PPP.IPv4CP.GetLocalIPAddress " + session, "PPP.IPv4CP.GetLocalIPAddress " + session,
+                  "PPP.IPv4CP.GetRemoteIPAddress " + session, "PPP.IPv4CP.SetLocalIPAddress L[" + pppId + ",S[\"\"]]",
+                  "PPP.IPv4CP.SetLocalIPAddress L[" + pppId + ",S[\"not an address\"]]",
+                  "PPP.IPv4CP.SetLocalIPAddressPeerProvided " + session, "PPP.IPv4CP.Close " + session}),
               newRequests());
 
     const std::string description = ipv6cp->DescriptionGet();

@@ -65,8 +65,8 @@ TEST_F(PAPProtocolTest, DescriptionsAndLogsNeverShowPasswordOrSecret)
     EXPECT_NE(std::string::npos, description.find("PeerID: alice"));
     EXPECT_NE(std::string::npos, description.find("Password: ********"));
     EXPECT_NE(std::string::npos, description.find("Secret: ********"));
-    for (const std::string& text :
-         {description, pap->DescriptionGet(), chap->DescriptionGet(), ppp->DescriptionGet(), client->DescriptionGet()}) {
+    for (const std::string& text : {description, pap->DescriptionGet(), chap->DescriptionGet(), ppp->DescriptionGet(),
+                                    client->DescriptionGet()}) {
         EXPECT_EQ(std::string::npos, text.find("Pa55word")) << text;
         EXPECT_EQ(std::string::npos, text.find("S3cret")) << text;
     }

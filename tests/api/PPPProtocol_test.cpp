@@ -9,8 +9,8 @@
 #include "CapturedLog.h"
 #include "IPv4CPProtocol.h"
 #include "IPv6CPProtocol.h"
-#include "PAPProtocol.h"
 #include "LinkLayerSetup.h"
+#include "PAPProtocol.h"
 
 namespace {
 

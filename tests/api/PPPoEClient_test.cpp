@@ -9,9 +9,9 @@
 
 #include "EnumTextChecks.h"
 #include "Exception.h"
+#include "LinkLayerSetup.h"
 #include "PPPProtocol.h"
 #include "PPPoERequests.h"
-#include "LinkLayerSetup.h"
 
 namespace {
 

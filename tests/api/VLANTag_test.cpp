@@ -146,7 +146,8 @@ TEST_F(SingleTagServerTest, TheTpidStaysLocalAndThePortNamesTheTag)
     tag->IDSet(5);
     tag->DropEligibleSet(true);
     tag->PrioritySet(3);
-    EXPECT_EQ((std::vector<std::string>{"VLAN.SetId L[" + portId + ",I32[5]]", "VLAN.SetDropEligible L[" + portId + ",I32[1]]",
+    EXPECT_EQ((std::vector<std::string>{"VLAN.SetId L[" + portId + ",I32[5]]",
+                                        "VLAN.SetDropEligible L[" + portId + ",I32[1]]",
                                         "VLAN.SetPriority L[" + portId + ",I32[3]]"}),
               newRequests());
 }
