@@ -27,6 +27,7 @@ def test_layer_rules_reach_python_as_config_errors(port, requests):
     requests.new()
     assert config_error(port.Layer2EthIIGet) == "Layer 2 not set"
     assert config_error(port.Layer25VlanAdd) == "Layer 2 not set"
+    assert config_error(port.Layer25PPPoEAdd) == "Layer 2 not set"
     assert requests.new() == []
     ethernet = port.Layer2EthIISet()
     assert isinstance(ethernet, packetvanell.EthernetConfiguration)
