@@ -169,14 +169,25 @@ PV_CONSTANT(HTTPServerStatus_Stopped, 1)
 PV_CONSTANT(HTTPServerStatus_Error, 2)
 PV_CONSTANT(HTTPServerStatus_Unknown, 3)
 
-PV_CONSTANT(EthernetEncoding_SNAP, 0)
-PV_CONSTANT(EthernetEncoding_DIX, 1)
+%{
+#include "EthernetEncoding.h"
+%}
 
-PV_CONSTANT(PPPoEStatus_Initial, 0)
-PV_CONSTANT(PPPoEStatus_Discovering, 1)
-PV_CONSTANT(PPPoEStatus_Requesting, 2)
-PV_CONSTANT(PPPoEStatus_SessionActive, 3)
-PV_CONSTANT(PPPoEStatus_Terminated, 4)
+namespace API {
+
+enum class EthernetEncoding { SNAP = 0, DIX = 1 };
+
+}
+
+%{
+#include "PPPoEStatus.h"
+%}
+
+namespace API {
+
+enum class PPPoEStatus { Initial = 0, Discovering = 1, Requesting = 2, SessionActive = 3, Terminated = 4 };
+
+}
 
 PV_CONSTANT(ModifierType_GrowingSize, 0)
 PV_CONSTANT(ModifierType_RandomSize, 1)

@@ -21,6 +21,12 @@
 #include "Schedule.h"
 #include "ScheduleGroup.h"
 #include "User.h"
+#include "VLANTag.h"
+#include "CHAPProtocol.h"
+#include "IPv4CPProtocol.h"
+#include "IPv6CPProtocol.h"
+#include "PAPProtocol.h"
+#include "PPPoEClient.h"
 %}
 
 /* Slices follow the interpreter's rules: the indexes are clipped to the length, and a slice
@@ -266,6 +272,12 @@ class PhysicalInterface;
 class Schedule;
 class ScheduleGroup;
 class User;
+class VLANTag;
+class CHAPProtocol;
+class IPv4CPProtocol;
+class IPv6CPProtocol;
+class PAPProtocol;
+class PPPoEClient;
 }
 PV_VECTOR_APPEND_SIZE(AbstractObjectList, API::AbstractObject *)
 PV_VECTOR_APPEND_SIZE(AbstractRefreshableResultList, API::AbstractRefreshableResult *)
@@ -277,6 +289,12 @@ PV_VECTOR_BARE(PhysicalInterfaceList, API::PhysicalInterface *)
 PV_VECTOR_APPEND(ScheduleGroupList, API::ScheduleGroup *)
 PV_VECTOR_BARE(ScheduleList, API::Schedule *)
 PV_VECTOR_EMPTY_SIZE(UserList, API::User *)
+PV_VECTOR_BARE(Layer25VlanList, API::VLANTag *)
+PV_VECTOR_BARE(Layer25PPPoEList, API::PPPoEClient *)
+PV_VECTOR_FULL(PAPProtocolList, API::PAPProtocol *)
+PV_VECTOR_BARE(CHAPProtocolList, API::CHAPProtocol *)
+PV_VECTOR_BARE(IPCPProtocolList, API::IPv4CPProtocol *)
+PV_VECTOR_BARE(IPv6CPProtocolList, API::IPv6CPProtocol *)
 
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
@@ -309,5 +327,11 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::PhysicalInterface * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::ScheduleGroup * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::Schedule * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::User * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::VLANTag * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::PPPoEClient * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::PAPProtocol * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::CHAPProtocol * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::IPv4CPProtocol * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::IPv6CPProtocol * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -56,3 +56,5 @@ PV_LIBRARY_GUARD
 %include "schedules.i"
 %include "port.i"
 %include "port_results.i"
+%include "linklayer.i"
+%include "ppp.i"

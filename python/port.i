@@ -6,10 +6,13 @@
 
 %{
 #include "Capability.h"
+#include "EthernetConfiguration.h"
 #include "PacketvanePort.h"
 #include "PacketvanePortResultHistory.h"
 #include "PacketvanePortResultSnapshot.h"
 #include "PacketvaneServer.h"
+#include "PPPoEClient.h"
+#include "VLANTag.h"
 %}
 
 /* Operations that script authors leave to the library's own tools. */
@@ -73,6 +76,52 @@ Example::
 
     if port.CapabilityIsSupported(\"PacketDump\"):
         ...")
+PV_DOC(API::PacketvanePort::Layer2EthIISet, "Gives the port its Ethernet layer 2, the layer every other layer needs. Sends nothing: the
+server keeps the port's MAC address until one is set on the layer.
+
+:returns: the layer (EthernetConfiguration), owned by the port.
+:raises ConfigError: when the port has its layer 2 already (\"Layer 2 already set\").
+
+Example::
+
+    ethernet = port.Layer2EthIISet()
+    ethernet.MacSet(\"00:11:22:33:44:55\")")
+PV_DOC(API::PacketvanePort::Layer2EthIIGet, "Returns the port's Ethernet layer 2.
+
+:returns: the layer (EthernetConfiguration), owned by the port.
+:raises ConfigError: when the port has no layer 2 (\"Layer 2 not set\").")
+PV_DOC(API::PacketvanePort::Layer25VlanAdd, "Adds a VLAN tag to the port, which needs its layer 2 first. Blocks until the server has added
+it; on a server that stacks tags each new tag goes outside the ones before.
+
+:returns: the tag (VLANTag), owned by the port.
+:raises ConfigError: when the port has no layer 2 (\"Layer 2 not set\"), or the server refuses
+    one tag more.
+
+Example::
+
+    port.Layer2EthIISet()
+    outer = port.Layer25VlanAdd()
+    outer.IDSet(100)")
+PV_DOC(API::PacketvanePort::Layer25VlanGet, "Returns the port's VLAN tags in the order they were added.
+
+:returns: a copy of the list taken now (Layer25VlanList); the tags belong to the port.")
+PV_DOC(API::PacketvanePort::Layer25VlanRemove, PV_PORT_PRIVATE_DOC)
+PV_DOC(API::PacketvanePort::Layer25PPPoEAdd, "Adds a PPPoE client, with its PPP session, to the port, which needs its layer 2 first. Blocks
+until the server has made both.
+
+:returns: the client (PPPoEClient), owned by the port.
+:raises ConfigError: when the port has no layer 2 (\"Layer 2 not set\").
+
+Example::
+
+    port.Layer2EthIISet()
+    client = port.Layer25PPPoEAdd()
+    client.ServiceNameSet(\"isp\")
+    session = client.Start()")
+PV_DOC(API::PacketvanePort::Layer25PPPoEGet, "Returns the port's PPPoE clients in the order they were added.
+
+:returns: a copy of the list taken now (Layer25PPPoEList); the clients belong to the port.")
+PV_DOC(API::PacketvanePort::Layer25PPPoERemove, PV_PORT_PRIVATE_DOC)
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -95,8 +144,11 @@ held locally. Counter sets and samples read before are gone afterwards.")
 namespace API {
 
 class Capability;
+class EthernetConfiguration;
 class PacketvaneServer;
 class PacketvanePortResultHistory;
+class PPPoEClient;
+class VLANTag;
 class PacketvanePortResultSnapshot;
 
 %nodefaultctor PacketvanePort;
@@ -114,6 +166,14 @@ public:
     std::vector< API::Capability * > CapabilityListGet() const;
     API::Capability *CapabilityGetByName(std::string const &name) const;
     bool CapabilityIsSupported(std::string const &name) const;
+    API::EthernetConfiguration *Layer2EthIISet();
+    API::EthernetConfiguration *Layer2EthIIGet();
+    API::VLANTag *Layer25VlanAdd();
+    std::vector< API::VLANTag * > Layer25VlanGet();
+    void Layer25VlanRemove(API::VLANTag &tag);
+    API::PPPoEClient *Layer25PPPoEAdd();
+    std::vector< API::PPPoEClient * > Layer25PPPoEGet();
+    void Layer25PPPoERemove(API::PPPoEClient &client);
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

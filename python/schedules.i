@@ -114,6 +114,13 @@ public:
     virtual API::PacketvaneServer *ServerGet();
 };
 
+/* The base of a port's layer-2.5 entries (VLAN tags and PPPoE clients), which the port owns. */
+%nodefaultctor Layer25Configuration;
+%nodefaultdtor Layer25Configuration;
+class Layer25Configuration : public API::AbstractObject
+{
+};
+
 /* Every group-schedulable object (a schedule, a stream, an HTTP client) belongs to the library
  * tree: the delete function destroys none. */
 %typemap(check, noblock=1, fragment="PvReleaseOwnedObject") API::GroupSchedulableObject *self {

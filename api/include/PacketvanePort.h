@@ -12,10 +12,13 @@
 namespace API {
 
 class Capability;
+class EthernetConfiguration;
 class PacketvaneInterface;
 class PacketvanePortResultHistory;
 class PacketvanePortResultSnapshot;
 class PacketvaneServer;
+class PPPoEClient;
+class VLANTag;
 
 /// One test port: a virtual network host that the traffic server creates on a port-hosting slot,
 /// and owner of everything configured on it: its receive-counter results, its layers, the objects
@@ -68,6 +71,38 @@ public:
     /// cached here). Blocks on the server; throws its remote and connection errors (a value above
     /// the maximum is refused there).
     void MDLSet(uint32_t mdl);
+
+    /// Gives the port its Ethernet layer 2 (which sends nothing until its MAC address is set) and
+    /// returns it (the port keeps ownership). Does not block. Throws
+    /// PrivateExceptions::Layer2AlreadySet when the port has a layer 2.
+    EthernetConfiguration* Layer2EthIISet();
+    /// The port's Ethernet layer 2. Does not block. Throws PrivateExceptions::Layer2NotSet when
+    /// the port has no layer 2.
+    EthernetConfiguration* Layer2EthIIGet();
+
+    /// Adds a VLAN tag to the port (see VLANTag: "VLAN.AddVLANTag", then "VLAN.GetCount" on a
+    /// stacking server) and returns it (the port keeps ownership). Blocks on the server. Throws
+    /// PrivateExceptions::Layer2NotSet when the port has no layer 2 (nothing sent), and the errors
+    /// of the tag's creation (no tag listed then).
+    VLANTag* Layer25VlanAdd();
+    /// The port's VLAN tags in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<VLANTag*> Layer25VlanGet();
+    /// Finalises and deletes the tag if the port holds it; sends nothing, so the tag stays on the
+    /// server until the port goes. Does not block or throw.
+    void Layer25VlanRemove(VLANTag& tag);
+
+    /// Adds a PPPoE client to the port ("PPPoE.Client.Create", then "PPP.CreateOnTopOfPPPoE" for
+    /// its PPP session) and returns it (the port keeps ownership). Blocks on the server. Throws
+    /// PrivateExceptions::Layer2NotSet when the port has no layer 2 (nothing sent), and the errors
+    /// of the client's or its session's creation (no client listed then).
+    PPPoEClient* Layer25PPPoEAdd();
+    /// The port's PPPoE clients in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<PPPoEClient*> Layer25PPPoEGet();
+    /// Finalises and deletes the client (with its PPP session) if the port holds it; sends
+    /// nothing, also for a pending start. Does not block or throw.
+    void Layer25PPPoERemove(PPPoEClient& client);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

@@ -6,8 +6,11 @@
 
 #include "Capability.h"
 #include "CapabilityValue.h"
+#include "EthernetConfiguration.h"
 #include "HeldChild.h"
 #include "HostUtils.h"
+#include "Layer2Configuration.h"
+#include "Layer3Configuration.h"
 #include "LazyChild.h"
 #include "Logger.h"
 #include "PacketvaneInterface.h"
@@ -17,16 +20,14 @@
 #include "PacketvaneServerServiceInfo.h"
 #include "PhysicalInterface.h"
 #include "PortChildren.h"
+#include "PPPoEClient.h"
 #include "PortRequests.h"
+#include "VLANTag.h"
 
 namespace API {
 
 // The children whose classes are not part of this library yet; each Add, Get and Remove
 // operation is offered once its class is.
-class Layer2Configuration;
-class Layer3Configuration;
-class VLANTag;
-class PPPoEClient;
 class HTTPServer;
 class HTTPClient;
 class HTTPMultiClient;
@@ -307,6 +308,47 @@ uint32_t PacketvanePort::MDLMaximumGet() const
 void PacketvanePort::MDLSet(uint32_t mdl)
 {
     send<Request::SetMDL>(static_cast<int>(mdl));
+}
+
+EthernetConfiguration* PacketvanePort::Layer2EthIISet()
+{
+    PacketvanePort* port = this;
+    return mImpl->children.Layer2Set<EthernetConfiguration>(port);
+}
+
+EthernetConfiguration* PacketvanePort::Layer2EthIIGet()
+{
+    return mImpl->children.Layer2Get<EthernetConfiguration>();
+}
+
+VLANTag* PacketvanePort::Layer25VlanAdd()
+{
+    return mImpl->children.Layer25Add(*this, mImpl->children.vlanTags);
+}
+
+std::vector<VLANTag*> PacketvanePort::Layer25VlanGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.vlanTags);
+}
+
+void PacketvanePort::Layer25VlanRemove(VLANTag& tag)
+{
+    mImpl->children.RemoveChild(mImpl->children.vlanTags, tag);
+}
+
+PPPoEClient* PacketvanePort::Layer25PPPoEAdd()
+{
+    return mImpl->children.Layer25Add(*this, mImpl->children.pppoeClients);
+}
+
+std::vector<PPPoEClient*> PacketvanePort::Layer25PPPoEGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.pppoeClients);
+}
+
+void PacketvanePort::Layer25PPPoERemove(PPPoEClient& client)
+{
+    mImpl->children.RemoveChild(mImpl->children.pppoeClients, client);
 }
 
 void PacketvanePort::Start()

@@ -25,6 +25,8 @@ struct GetMDL : ObjectRequest<int()> {};
 struct GetMaximumMDL : ObjectRequest<int()> {};
 /// Sets the MDL; the server refuses a value above its maximum.
 struct SetMDL : ObjectRequest<void(int)> {};
+/// Sets the port's MAC address from its text, sent as the caller wrote it.
+struct SetMAC : ObjectRequest<void(std::string)> {};
 /// Starts (stops) every transmit stream and schedulable object of the port.
 struct Start : ObjectRequest<void()> {};
 struct Stop : ObjectRequest<void()> {};

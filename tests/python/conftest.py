@@ -59,6 +59,15 @@ class RequestLog:
         return ["%s %s" % (entry.command, entry.arguments) for entry in entries]
 
 
+def identifier_of(port, requests):
+    """The port's identifier as its requests carry it ("I64[<n>]"), read from one MDL query."""
+    requests.new()
+    port.MDLGet()
+    (query,) = requests.new()
+    assert query.startswith("Port.GetMDL L[") and query.endswith("]")
+    return query[len("Port.GetMDL L["):-1]
+
+
 def start_fake(address="127.0.0.1", port=0):
     """A fake traffic server in its own process; close() ends it."""
     return FakeServer(address=address, port=port, program=FAKE_SERVER_PROGRAM)
@@ -155,6 +164,14 @@ def server(fake):
     connected = packetvanell.PV().ServerAdd(fake.address, fake.port)
     yield connected
     packetvanell.PV().ServerRemove(connected)
+
+
+@pytest.fixture
+def port(server):
+    """A port on slot trunk-1-1, destroyed after the test."""
+    made = server.PortCreate("trunk-1-1")
+    yield made
+    server.PortDestroy(made)
 
 
 @pytest.fixture

@@ -264,9 +264,10 @@ def test_none_as_the_object_is_refused_by_every_method(isolated):
         import re
         import _packetvane, packetvanell
         pattern = re.compile(r"in method '(\\w+)', argument 1 of type '[^']+'$")
-        # Functions without an object: the static ones of the root and the output operator,
-        # whose argument 1 is a stream.
-        objectless = ("Packetvane_InstanceGet", "Packetvane_DestroyInstance", "__lshift__")
+        # Functions without an object: the static ones of the root and of the Ethernet layer, and
+        # the output operator, whose argument 1 is a stream.
+        objectless = ("Packetvane_InstanceGet", "Packetvane_DestroyInstance", "EthernetConfiguration_IsValidMacAddress",
+                      "__lshift__")
         methods = [name for name in dir(_packetvane)
                    if callable(getattr(_packetvane, name)) and "_" in name and name not in objectless
                    and not name.startswith(("new_", "delete_", "SWIG_")) and not name.endswith("_swigregister")]
@@ -277,7 +278,7 @@ def test_none_as_the_object_is_refused_by_every_method(isolated):
             container = getattr(packetvanell, name.split("_")[0], None)
             if container is not None and hasattr(container, "iterator"):
                 position = container().iterator()  # for the operations that take iterators
-                extras += [[position], [position, position]]
+                extras += [[position], [position, position], [position, None], [position, 0, None]]
             for extra in extras:
                 try:
                     function(None, *extra)

@@ -9,7 +9,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises
+from conftest import argument_text, identifier_of, raises
 
 # The capabilities of a port on a 2.24 server of another series than 2100, 2200 and 4100: the
 # library's defaults, booleans first.
@@ -22,23 +22,6 @@ DEFAULT_CAPABILITIES = [
 PORT_FUNCTIONS = ["ServerGet", "InterfaceNameGet", "InterfaceSpeedGet", "InterfaceSwitchIdGet", "MDLMaximumGet",
                   "MDLGet", "MDLSet", "CapabilityListGet", "CapabilityGetByName", "CapabilityIsSupported", "Start",
                   "Stop", "ResultGet", "ResultHistoryGet", "ResultClear"]
-
-
-@pytest.fixture
-def port(server):
-    """A port on slot trunk-1-1, destroyed after the test."""
-    made = server.PortCreate("trunk-1-1")
-    yield made
-    server.PortDestroy(made)
-
-
-def identifier_of(port, requests):
-    """The port's identifier as its requests carry it ("I64[<n>]"), read from one MDL query."""
-    requests.new()
-    port.MDLGet()
-    (query,) = requests.new()
-    assert query.startswith("Port.GetMDL L[") and query.endswith("]")
-    return query[len("Port.GetMDL L["):-1]
 
 
 def test_a_port_is_created_on_its_slot_and_knows_its_interface(server, requests):

@@ -33,13 +33,6 @@ def history_text(timestamp, intervals, cumulatives):
 
 
 @pytest.fixture
-def port(server):
-    made = server.PortCreate("trunk-1-1")
-    yield made
-    server.PortDestroy(made)
-
-
-@pytest.fixture
 def history_of(port, fake):
     """Makes the port's history from a first reply of samples at the given times."""
     def make(intervals, cumulatives, timestamp=5):

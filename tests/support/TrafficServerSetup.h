@@ -80,6 +80,14 @@ public:
         seen_ += entries.size();
         return entries;
     }
+    /// The same as "command arguments" texts.
+    std::vector<std::string> newShapes()
+    {
+        std::vector<std::string> shapes;
+        for (const FakeServer::LogEntry& entry : newRequests())
+            shapes.push_back(entry.command + " " + entry.arguments);
+        return shapes;
+    }
     /// Their commands only.
     std::vector<std::string> newCommands()
     {

@@ -1,0 +1,88 @@
+#include "EthernetConfiguration.h"
+
+#include <regex.h>
+
+#include "PacketvanePort.h"
+#include "PortRequests.h"
+#include "RegexHelper.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Port;
+
+/// The layer's private state: the port, its connection, the MAC address text the server last
+/// accepted and the encoding.
+class EthernetConfiguration::Impl
+{
+public:
+    explicit Impl(PacketvanePort& owner) : port(owner), client(owner.getClient()) {}
+
+    PacketvanePort& port;
+    Korvanta::RPC::Client& client;
+    std::string mac;
+    EthernetEncoding encoding = EthernetEncoding::DIX;
+};
+
+EthernetConfiguration::EthernetConfiguration(PacketvanePort* port)
+    : Layer2Configuration(port, "EthernetConfiguration"), mImpl(new Impl(*port))
+{
+}
+
+EthernetConfiguration::~EthernetConfiguration() = default;
+
+bool EthernetConfiguration::Initialize()
+{
+    RegisterAttribute("MAC", &EthernetConfiguration::AddressGet);
+    return Layer2Configuration::Initialize();
+}
+
+bool EthernetConfiguration::Finalize()
+{
+    return Layer2Configuration::Finalize();
+}
+
+void EthernetConfiguration::MacSet(const std::string& mac)
+{
+    mImpl->client.send<Request::SetMAC>(mImpl->port.getRemoteId(), mac);
+    mImpl->mac = mac;
+}
+
+std::string EthernetConfiguration::MacGet() const
+{
+    return mImpl->mac;
+}
+
+void EthernetConfiguration::AddressSet(const std::string& address)
+{
+    MacSet(address);
+}
+
+std::string EthernetConfiguration::AddressGet() const
+{
+    return MacGet();
+}
+
+void EthernetConfiguration::TypeSet(EthernetEncoding encoding)
+{
+    mImpl->encoding = encoding;
+}
+
+EthernetEncoding EthernetConfiguration::TypeGet() const
+{
+    return mImpl->encoding;
+}
+
+bool EthernetConfiguration::IsValidMacAddress(const std::string& text)
+{
+    static const RegexHelper fMacRegex(
+        "^([0-9A-Fa-f]{1,2})[:.-]([0-9A-Fa-f]{1,2})[:.-]([0-9A-Fa-f]{1,2})[:.-]([0-9A-Fa-f]{1,2})[:.-]"
+        "([0-9A-Fa-f]{1,2})[:.-]([0-9A-Fa-f]{1,2})$"
+        "|^([0-9A-Fa-f]{2,2})([0-9A-Fa-f]{2,2})[:.-]([0-9A-Fa-f]{2,2})([0-9A-Fa-f]{2,2})[:.-]([0-9A-Fa-f]{2,2})"
+        "([0-9A-Fa-f]{2,2})$"
+        "|^([0-9A-Fa-f]{2,2})([0-9A-Fa-f]{2,2})([0-9A-Fa-f]{2,2})([0-9A-Fa-f]{2,2})([0-9A-Fa-f]{2,2})"
+        "([0-9A-Fa-f]{2,2})$",
+        REG_EXTENDED | REG_ICASE);
+    return fMacRegex.matches(text);
+}
+
+} // namespace API

@@ -1,0 +1,68 @@
+#include "IPv4CPProtocol.h"
+
+#include "PPPProtocol.h"
+#include "PPPRequests.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::PPP::IPv4CP;
+
+/// The protocol's private state: the session its requests address.
+class IPv4CPProtocol::Impl
+{
+public:
+    explicit Impl(PPPProtocol& owner) : session(owner) {}
+
+    PPPProtocol& session;
+};
+
+IPv4CPProtocol::IPv4CPProtocol(PPPProtocol& session)
+    : PPPNetworkControlProtocol(session, "IPv4CP"), mImpl(new Impl(session))
+{
+}
+
+IPv4CPProtocol::~IPv4CPProtocol() = default;
+
+bool IPv4CPProtocol::Initialize()
+{
+    RegisterAttribute("IPAddress", &IPv4CPProtocol::IpAddressGet);
+    RegisterAttribute("RemoteIPAddress", &IPv4CPProtocol::IpAddressRemoteGet);
+    return AbstractObject::Initialize();
+}
+
+bool IPv4CPProtocol::Finalize()
+{
+    return AbstractObject::Finalize();
+}
+
+void IPv4CPProtocol::Open()
+{
+    mImpl->session.send<Request::Open>();
+}
+
+void IPv4CPProtocol::Close()
+{
+    mImpl->session.send<Request::Close>();
+}
+
+std::string IPv4CPProtocol::IpAddressGet() const
+{
+    return mImpl->session.send<Request::GetLocalIPAddress>();
+}
+
+void IPv4CPProtocol::IpAddressSet(const std::string& address)
+{
+    mImpl->session.send<Request::SetLocalIPAddress>(address);
+}
+
+std::string IPv4CPProtocol::IpAddressRemoteGet() const
+{
+    return mImpl->session.send<Request::GetRemoteIPAddress>();
+}
+
+void IPv4CPProtocol::IpAddressPeerProvided()
+{
+    mImpl->session.send<Request::SetLocalIPAddressPeerProvided>();
+}
+
+} // namespace API

@@ -1,0 +1,123 @@
+#include "PPPoEClient.h"
+
+#include "ChildObject.h"
+#include "Exception.h"
+#include "Future.h"
+#include "InvalidEnumException.h"
+#include "PPPProtocol.h"
+#include "PPPoERequests.h"
+#include "PacketvanePort.h"
+#include "StringUtils.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::PPPoE::Client;
+
+namespace {
+
+/// Creates the client on the server, for the port, and returns its identifier.
+Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+{
+    return port.send<Request::Create>();
+}
+
+} // namespace
+
+/// The client's private state: its port, its PPP session, a pending start, the session id and the
+/// service name (destroyed in the reverse order).
+class PPPoEClient::Impl
+{
+public:
+    explicit Impl(PacketvanePort& owner) : port(owner) {}
+
+    PacketvanePort& port;
+    ChildObject<PPPProtocol> ppp;
+    std::unique_ptr<Korvanta::RPC::Future<int>> pendingStart;
+    int sessionId = 0;
+    std::string serviceName;
+};
+
+PPPoEClient::PPPoEClient(PacketvanePort& port)
+    : Layer25Configuration(port, "PPPoEClient"),
+      Korvanta::RPC::ClientObject<PPPoEClient>(port.getClient(), CreateOnServer(port)),
+      mImpl(new Impl(port))
+{
+}
+
+PPPoEClient::~PPPoEClient() = default;
+
+bool PPPoEClient::Initialize()
+{
+    RegisterAttribute("ServiceName", &PPPoEClient::ServiceNameGet);
+    RegisterAttribute("Status", &PPPoEClient::StatusGet);
+    mImpl->ppp = ChildObject<PPPProtocol>(new PPPProtocol(*this));
+    return Layer25Configuration::Initialize();
+}
+
+bool PPPoEClient::Finalize()
+{
+    mImpl.reset();
+    return Layer25Configuration::Finalize();
+}
+
+PacketvaneServer* PPPoEClient::ServerGet()
+{
+    return mImpl->port.ServerGet();
+}
+
+Schedule* PPPoEClient::createSchedule(const std::type_info& type)
+{
+    throw PrivateExceptions::NotImplemented("schedules of a PPPoE client (" + Demangle(type.name()) + ")");
+}
+
+void PPPoEClient::ServiceNameSet(const std::string& name)
+{
+    send<Request::SetServiceName>(name);
+    mImpl->serviceName = name;
+}
+
+std::string PPPoEClient::ServiceNameGet() const
+{
+    return mImpl->serviceName;
+}
+
+void PPPoEClient::StartAsync()
+{
+    if (!mImpl->pendingStart)
+        mImpl->pendingStart = std::make_unique<Korvanta::RPC::Future<int>>(send_async<Request::Start>());
+}
+
+int PPPoEClient::Start()
+{
+    StartAsync();
+    // Taken out before the wait, so that an error or an interrupted wait consumes it too.
+    std::unique_ptr<Korvanta::RPC::Future<int>> start = std::move(mImpl->pendingStart);
+    const int sessionId = start->get();
+    mImpl->sessionId = sessionId;
+    return sessionId;
+}
+
+int PPPoEClient::SessionIdGet() const
+{
+    return mImpl->sessionId;
+}
+
+PPPoEStatus PPPoEClient::StatusGet() const
+{
+    const int status = send<Request::GetStatus>();
+    if (static_cast<unsigned>(status) >= 5)
+        throw InvalidEnumException<Request::Status>(static_cast<Request::Status>(status));
+    return static_cast<PPPoEStatus>(status);
+}
+
+void PPPoEClient::Terminate()
+{
+    send<Request::Terminate>();
+}
+
+PPPProtocol* PPPoEClient::PppGet()
+{
+    return mImpl->ppp.Get();
+}
+
+} // namespace API

@@ -1,0 +1,175 @@
+"""A port's link layer from Python: its Ethernet layer 2 (MAC address and encoding), its VLAN tags
+on a server that stacks them and on one that keeps a single tag, and the layer rules of the port.
+The module's fake traffic server stacks tags and answers every "VLAN.GetCount" with 1 unless a
+test says otherwise."""
+
+import pytest
+
+import _packetvane
+import packetvanell
+from conftest import RequestLog, argument_text, identifier_of, raises, start_fake
+
+
+@pytest.fixture
+def ethernet(port):
+    return port.Layer2EthIISet()
+
+
+def config_error(function, *arguments):
+    """Calls the function, which must raise exactly ConfigError; returns its message."""
+    with pytest.raises(packetvanell.ConfigError) as raised:
+        function(*arguments)
+    assert type(raised.value) is packetvanell.ConfigError
+    return raised.value.getMessage()
+
+
+def test_layer_rules_reach_python_as_config_errors(port, requests):
+    requests.new()
+    assert config_error(port.Layer2EthIIGet) == "Layer 2 not set"
+    assert config_error(port.Layer25VlanAdd) == "Layer 2 not set"
+    assert config_error(port.Layer25PPPoEAdd) == "Layer 2 not set"
+    assert requests.new() == []
+    ethernet = port.Layer2EthIISet()
+    assert isinstance(ethernet, packetvanell.EthernetConfiguration)
+    assert isinstance(ethernet, packetvanell.Layer2Configuration) and isinstance(ethernet, packetvanell.AbstractObject)
+    assert port.Layer2EthIIGet().this == ethernet.this
+    assert config_error(port.Layer2EthIISet) == "Layer 2 already set"
+    assert requests.new() == []
+
+
+def test_mac_is_sent_as_written_and_kept_once_accepted(port, ethernet, fake, requests):
+    identifier = identifier_of(port, requests)
+    assert ethernet.MacGet() == "" and ethernet.TypeGet() == _packetvane.EthernetEncoding_DIX
+    ethernet.MacSet("00:11:22:33:44:55")
+    assert requests.new() == ['Port.SetMAC L[%s,S["00:11:22:33:44:55"]]' % identifier]
+    assert ethernet.MacGet() == "00:11:22:33:44:55"
+    assert "MAC: 00:11:22:33:44:55" in port.DescriptionGet()
+
+    fake.fail("Port.SetMAC", ["DomainError", "ConfigError", "BadMACAddress"], "no mac")
+    try:
+        assert config_error(ethernet.MacSet, "no mac") == "Bad MAC address: no mac"
+    finally:
+        fake.reset("Port.SetMAC")
+    assert ethernet.MacGet() == "00:11:22:33:44:55"
+
+    ethernet.TypeSet(_packetvane.EthernetEncoding_SNAP)
+    assert ethernet.TypeGet() == 0
+    ethernet.TypeSet(5)  # kept unchecked; only the text conversion refuses it
+    assert ethernet.TypeGet() == 5
+    requests.new()
+    for value, kind in ((2147483648, OverflowError), ("DIX", TypeError)):
+        raises(kind, argument_text("EthernetConfiguration_TypeSet", 2, "API::EthernetEncoding"),
+               _packetvane.EthernetConfiguration_TypeSet, ethernet, value)
+    raises(ValueError, "invalid null reference " + argument_text("EthernetConfiguration_MacSet", 2, "std::string const &"),
+           _packetvane.EthernetConfiguration_MacSet, ethernet, None)
+    assert requests.new() == []
+
+
+@pytest.mark.parametrize("text, valid", [
+    ("00:11:22:33:44:55", True), ("0:1:2:3:4:5", True), ("00-11.22:33-44.55", True), ("0011.2233.4455", True),
+    ("0a1b2c3d4e5f", True), ("AA:bb:CC:dd:EE:ff", True),
+    ("", False), ("00:11:22:33:44", False), ("000:11:22:33:44:55", False), ("0011.22334455", False),
+    ("00:11:22:33:44:55 ", False),
+])
+def test_mac_text_check(text, valid):
+    assert _packetvane.EthernetConfiguration_IsValidMacAddress(text) is valid
+
+
+def test_encoding_texts():
+    assert [_packetvane.ConvertEthernetEncodingToString(value) for value in (0, 1)] == ["SNAP", "DIX"]
+    assert [_packetvane.ParseEthernetEncoding(text) for text in ("dix", "Snap", "DIX")] == [1, 0, 1]
+    with pytest.raises(RuntimeError) as raised:
+        _packetvane.ConvertEthernetEncodingToString(5)
+    assert str(raised.value) == ("API::InvalidEnumException<API::EthernetEncoding>: "
+                                 "localhost\tInvalidEnumException\tAPI::EthernetEncoding: 5")
+    assert config_error(_packetvane.ParseEthernetEncoding, " DIX") == "Failed to parse enum string: EthernetEncoding:  DIX"
+    raises(TypeError, argument_text("ParseEthernetEncoding", 1, "std::string"), _packetvane.ParseEthernetEncoding, None)
+
+
+def test_stacked_tags_are_addressed_by_their_index(port, ethernet, fake, requests):
+    identifier = identifier_of(port, requests)
+    first = port.Layer25VlanAdd()
+    fake.reply("VLAN.GetCount", "I32[2]")
+    try:
+        second = port.Layer25VlanAdd()
+    finally:
+        fake.reset("VLAN.GetCount")
+    pair = ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.GetCount L[%s]" % identifier]
+    assert requests.new() == pair + pair
+    assert isinstance(first, packetvanell.VLANTag) and isinstance(first, packetvanell.Layer25Configuration)
+    tags = port.Layer25VlanGet()
+    assert isinstance(tags, packetvanell.Layer25VlanList)
+    assert [tag.this for tag in tags] == [first.this, second.this]
+
+    second.IDSet(4095)
+    second.DropEligibleSet(True)
+    assert second.IDGet() == 4095 and second.DropEligibleGet() is True  # cached
+    assert second.ProtocolIDGet() == 33024
+    assert requests.new() == ["VLAN.SetIdByIndex L[%s,I32[1],I32[4095]]" % identifier,
+                              "VLAN.SetDropEligibleByIndex L[%s,I32[1],I32[1]]" % identifier,
+                              "VLAN.GetProtocolIdByIndex L[%s,I32[1]]" % identifier]
+
+    # Removing a tag sends nothing; the copy taken before still holds both.
+    port.Layer25VlanRemove(first)
+    assert requests.new() == []
+    assert [tag.this for tag in port.Layer25VlanGet()] == [second.this] and len(tags) == 2
+    with pytest.raises(ReferenceError):
+        first.IDGet()
+
+
+def test_vlan_argument_errors(port, ethernet, server, requests):
+    tag = port.Layer25VlanAdd()
+    requests.new()
+    raises(TypeError, argument_text("VLANTag_DropEligibleSet", 2, "bool"), _packetvane.VLANTag_DropEligibleSet, tag, 1)
+    raises(OverflowError, argument_text("VLANTag_IDSet", 2, "int32_t"), _packetvane.VLANTag_IDSet, tag, 2147483648)
+    raises(TypeError, argument_text("VLANTag_IDGet", 1, "API::VLANTag const *"), _packetvane.VLANTag_IDGet, ethernet)
+    raises(TypeError, argument_text("VLANTag_IDSet", 1, "API::VLANTag *"), _packetvane.VLANTag_IDSet, ethernet, 1)
+    raises(TypeError, argument_text("EthernetConfiguration_MacGet", 1, "API::EthernetConfiguration const *"),
+           _packetvane.EthernetConfiguration_MacGet, tag)
+    raises(TypeError, argument_text("PacketvanePort_Layer25VlanRemove", 2, "API::VLANTag &"),
+           _packetvane.PacketvanePort_Layer25VlanRemove, port, ethernet)
+    assert requests.new() == []
+    assert "ID: " in _packetvane.AbstractObject_DescriptionGet(tag)
+
+
+def test_a_single_tag_server_keeps_the_tpid_locally():
+    fake = start_fake()
+    try:
+        fake.unadvertise("VLAN.GetCount")
+        server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+        try:
+            port = server.PortCreate("nontrunk-1")
+            port.Layer2EthIISet()
+            requests = RequestLog(fake)
+            identifier = identifier_of(port, requests)
+            tag = port.Layer25VlanAdd()
+            assert tag.ProtocolIDGet() == 33024
+            tag.ProtocolIDSet(34984)
+            assert tag.ProtocolIDGet() == 34984
+            tag.IDSet(5)
+            assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
+            tag.ProtocolIDSet(-1)
+            assert "TPID: 0xffffffff" in tag.DescriptionGet()
+        finally:
+            packetvanell.PV().ServerRemove(server)
+    finally:
+        fake.close()
+
+
+def test_documentation_texts():
+    undocumented = {"Layer2Configuration_swigregister", "EthernetConfiguration_swigregister",
+                    "Layer25Configuration_swigregister", "VLANTag_swigregister", "ConvertEthernetEncodingToString",
+                    "ParseEthernetEncoding", "EthernetConfiguration_MacSet", "EthernetConfiguration_MacGet",
+                    "EthernetConfiguration_IsValidMacAddress", "VLANTag_ProtocolIDSet"}
+    documented = {"EthernetConfiguration_TypeGet", "EthernetConfiguration_TypeSet", "VLANTag_ProtocolIDGet",
+                  "VLANTag_IDSet", "VLANTag_IDGet", "VLANTag_PrioritySet", "VLANTag_PriorityGet",
+                  "VLANTag_DropEligibleSet", "VLANTag_DropEligibleGet", "PacketvanePort_Layer2EthIISet",
+                  "PacketvanePort_Layer2EthIIGet", "PacketvanePort_Layer25VlanAdd", "PacketvanePort_Layer25VlanGet"}
+    for name in undocumented:
+        assert getattr(_packetvane, name).__doc__ is None, name
+    for name in documented:
+        assert getattr(_packetvane, name).__doc__, name
+    assert "private" in _packetvane.PacketvanePort_Layer25VlanRemove.__doc__
+    for name in ("new_EthernetConfiguration", "delete_EthernetConfiguration", "new_VLANTag", "delete_VLANTag",
+                 "Layer25VlanList_append", "Layer25VlanList_size"):
+        assert not hasattr(_packetvane, name), name
