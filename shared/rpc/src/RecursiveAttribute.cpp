@@ -2,6 +2,7 @@
 
 #include "PbMessage.pb.h"
 
+#include <google/protobuf/arena.h>
 #include <google/protobuf/stubs/common.h>
 
 #include <limits>
@@ -137,11 +138,36 @@ RecursiveAttribute Decompose(const PbMessage& message)
     throw std::logic_error("Invalid PbMessage type.");
 }
 
+// The message tree of one request or reply lives in an arena whose first block is on the stack:
+// a small tree costs no allocation at all, and a large one is released in a few blocks instead
+// of node by node.
+class MessageArena {
+public:
+    MessageArena() : arena_(Options(initial_, sizeof initial_)) {}
+    MessageArena(const MessageArena&) = delete;
+    MessageArena& operator=(const MessageArena&) = delete;
+
+    PbMessage& message() { return *google::protobuf::Arena::CreateMessage<PbMessage>(&arena_); }
+
+private:
+    static google::protobuf::ArenaOptions Options(char* block, std::size_t size)
+    {
+        google::protobuf::ArenaOptions options;
+        options.initial_block = block;
+        options.initial_block_size = size;
+        return options;
+    }
+
+    alignas(8) char initial_[2048];
+    google::protobuf::Arena arena_;
+};
+
 } // namespace
 
 std::string Serialize(const RecursiveAttribute& tree)
 {
-    PbMessage message;
+    MessageArena arena;
+    PbMessage& message = arena.message();
     Composer composer(message);
     tree.apply(composer);
     return message.SerializeAsString();
@@ -154,7 +180,8 @@ RecursiveAttribute Parse(const char* data, std::size_t size)
     // The partial parse plus the check of the required fields fails exactly where ParseFromArray
     // would, without the library logging every malformed payload. Both keep the library's
     // recursion limit, so nesting deeper than that fails instead of exhausting the stack.
-    PbMessage message;
+    MessageArena arena;
+    PbMessage& message = arena.message();
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
         !message.ParsePartialFromArray(data, static_cast<int>(size)) || !message.IsInitialized())
         throw std::runtime_error("Failed to deserialize message.");
