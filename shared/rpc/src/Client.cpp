@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
@@ -235,17 +236,41 @@ private:
         return Serialize(Pack(std::make_tuple(command, arguments)));
     }
 
-    // Runs the job on the I/O thread unless the loop has ended; the check and the post are one
-    // step with respect to the end of the loop, so an accepted job is always run.
-    template <class Job>
-    bool post(Job&& job)
+    // A request (or a rarer job) waiting for the I/O thread.
+    struct Submission {
+        std::string request;
+        std::shared_ptr<Outcome> outcome;
+        std::shared_ptr<Detail::Benchmark> benchmark;
+        std::function<void()> job;  // set instead of a request
+    };
+
+    // Queues the submission for the I/O thread unless the loop has ended; the check and the
+    // queueing are one step with respect to the end of the loop, so an accepted submission is
+    // always run (or, when the loop is stopped without it, destroyed, which fails its request).
+    // The I/O thread is woken once for all the submissions queued before it gets to them.
+    bool submit(Submission&& submission)
     {
         std::lock_guard<std::mutex> lock(loopMutex_);
         if (loopEnded_)
             return false;
-        boost::asio::post(io_, std::forward<Job>(job));
+        submitted_.push_back(std::move(submission));
+        if (!drainPosted_) {
+            boost::asio::post(io_, [this] { drain(); });
+            drainPosted_ = true;
+        }
         return true;
     }
+    template <class Job>
+    bool post(Job&& job)
+    {
+        Submission submission;
+        submission.job = std::forward<Job>(job);
+        return submit(std::move(submission));
+    }
+    // On the I/O thread: sends everything queued so far; the frames leave together.
+    void drain();
+    void run(Submission& submission) noexcept;
+
     bool loopEnded() const
     {
         std::lock_guard<std::mutex> lock(loopMutex_);
@@ -266,6 +291,9 @@ private:
     int timeoutSeconds_;
     mutable std::mutex loopMutex_;
     bool loopEnded_ = false;
+    std::vector<Submission> submitted_;  // guarded by loopMutex_
+    bool drainPosted_ = false;           // guarded by loopMutex_
+    std::vector<Submission> draining_;   // I/O thread only
     std::thread thread_;
 };
 
@@ -374,27 +402,53 @@ void Client::Impl::send(const std::string& command, const RecursiveAttribute& ar
     std::shared_ptr<Detail::Benchmark> benchmark;
     if (Logging::Detail::IsAllowed(Logging::INFO))
         benchmark = std::make_shared<Detail::Benchmark>(command);
-    bool const accepted = post([this, outcome, request = std::move(request), benchmark]() mutable {
-        try {
-            messageClient_->send(
-                std::move(request),
-                [outcome, benchmark](Expected<std::string> reply) {
-                    if (benchmark)
-                        benchmark->report();
-                    if (reply.hasValue())
-                        outcome->setValue(std::move(reply.value()));
-                    else
-                        outcome->setError(reply.exception());
-                },
-                false);
-        } catch (const MessageClient::ConnectionError& e) {
-            failUnconnected(*outcome, e.host, e.port);
-        } catch (...) {
-            outcome->setCurrentError();
-        }
-    });
-    if (!accepted)
+    Submission submission{std::move(request), outcome, std::move(benchmark), nullptr};
+    if (!submit(std::move(submission)))
         failUnconnected(*outcome, host(), port());
+}
+
+void Client::Impl::drain()
+{
+    {
+        std::lock_guard<std::mutex> lock(loopMutex_);
+        draining_.swap(submitted_);
+        drainPosted_ = false;
+    }
+    messageClient_->hold_writes();
+    for (Submission& submission : draining_)
+        run(submission);
+    draining_.clear();  // keeps its capacity for the next batch
+    messageClient_->release_writes();
+}
+
+void Client::Impl::run(Submission& submission) noexcept
+{
+    if (submission.job) {
+        try {
+            submission.job();
+        } catch (...) {
+            // Every job reports its own failures; nothing is left to tell here.
+        }
+        return;
+    }
+    std::shared_ptr<Outcome>& outcome = submission.outcome;
+    try {
+        messageClient_->send(
+            std::move(submission.request),
+            [outcome, benchmark = std::move(submission.benchmark)](Expected<std::string> reply) {
+                if (benchmark)
+                    benchmark->report();
+                if (reply.hasValue())
+                    outcome->setValue(std::move(reply.value()));
+                else
+                    outcome->setError(reply.exception());
+            },
+            false);
+    } catch (const MessageClient::ConnectionError& e) {
+        failUnconnected(*outcome, e.host, e.port);
+    } catch (...) {
+        outcome->setCurrentError();
+    }
 }
 
 unsigned Client::Impl::sendPersistent(const std::string& command, const RecursiveAttribute& arguments,

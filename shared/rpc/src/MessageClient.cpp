@@ -192,7 +192,14 @@ unsigned MessageClient::send(std::string payload, Callback callback, bool persis
 
 void MessageClient::do_write(Message message)
 {
-    if (writeQueue_.push(std::move(message)))
+    if (writeQueue_.push(std::move(message)) && !holdWrites_)
+        write_front();
+}
+
+void MessageClient::release_writes()
+{
+    holdWrites_ = false;
+    if (!writeQueue_.idle() && !writeQueue_.in_flight() && socket_->socket.is_open())
         write_front();
 }
 

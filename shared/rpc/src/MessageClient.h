@@ -93,6 +93,13 @@ public:
     /// in both cases nothing is registered.
     unsigned send(std::string payload, Callback callback, bool persistent);
 
+    /// Holds the frames queued from now on until release_writes(), so that a burst of sends
+    /// leaves in one write. I/O thread only; never throws.
+    void hold_writes() noexcept { holdWrites_ = true; }
+    /// Starts writing what hold_writes() held. I/O thread only; non-blocking; throws only
+    /// std::bad_alloc.
+    void release_writes();
+
     /// Shuts the socket down and closes it; harmless when already closed. I/O thread only;
     /// non-blocking; never throws (failures are logged).
     void close();
@@ -133,6 +140,7 @@ private:
     std::map<unsigned, Callback> oneShot_;
     std::map<unsigned, Callback> persistent_;
     std::unique_ptr<Socket> socket_;  // the Asio socket and the connect deadline
+    bool holdWrites_ = false;
     std::function<void()> closedAfterWrites_;  // set while close_after_writes waits for the queue
 };
 
