@@ -5,6 +5,8 @@
 #include <google/protobuf/arena.h>
 #include <google/protobuf/stubs/common.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -58,54 +60,161 @@ struct ProtobufShutdown {
 };
 const ProtobufShutdown protobufShutdown;
 
-// Writes one node, and recursively its nested nodes, into a message.
-class Composer {
+// The wire form of a tree, written directly: the bytes the message class would write for it (the
+// type field, then the one value field of the node's kind: packed numbers, one entry per string,
+// one length-delimited entry per nested node). The lengths of nested nodes are measured first,
+// in the order in which the nodes are then written.
+constexpr unsigned char typeTag = 0x08;
+constexpr unsigned char listTag = 0x12;
+constexpr unsigned char int32Tag = 0x1A;
+constexpr unsigned char int64Tag = 0x22;
+constexpr unsigned char doubleTag = 0x2A;
+constexpr unsigned char stringTag = 0x32;
+
+std::size_t VarintSize(std::uint64_t value) noexcept
+{
+    std::size_t size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
+// The wire value of an integer entry: int32 and int64 alike are sign-extended to 64 bits.
+std::uint64_t WireValue(long long value) noexcept
+{
+    return static_cast<std::uint64_t>(value);
+}
+
+template <class T>
+std::size_t PackedSize(const std::vector<T>& values) noexcept
+{
+    std::size_t size = 0;
+    for (T value : values)
+        size += VarintSize(WireValue(value));
+    return size;
+}
+
+// First pass: the length of every node's wire form, in pre-order.
+class Measurer {
 public:
-    explicit Composer(PbMessage& message) noexcept : message_(message) {}
+    explicit Measurer(std::vector<std::size_t>& sizes) noexcept : sizes_(sizes) {}
 
-    void operator()(const std::vector<int>& values)
+    std::size_t measure(const RecursiveAttribute& node)
     {
-        fill(message_.mutable_int32value(), values, PbMessage::INT32);
-    }
-    void operator()(const std::vector<long long>& values)
-    {
-        fill(message_.mutable_int64value(), values, PbMessage::INT64);
-    }
-    void operator()(const std::vector<double>& values)
-    {
-        fill(message_.mutable_doublevalue(), values, PbMessage::DOUBLE);
+        std::size_t const slot = sizes_.size();
+        sizes_.push_back(0);
+        node.apply(*this);
+        sizes_[slot] = size_;
+        return size_;
     }
 
+    void operator()(const std::vector<int>& values) { size_ = 2 + Field(PackedSize(values)); }
+    void operator()(const std::vector<long long>& values) { size_ = 2 + Field(PackedSize(values)); }
+    void operator()(const std::vector<double>& values) { size_ = 2 + Field(values.size() * sizeof(double)); }
     void operator()(const std::vector<std::string>& values)
     {
-        auto* field = message_.mutable_stringvalue();
-        field->Reserve(static_cast<int>(values.size()));
+        std::size_t size = 2;
         for (const std::string& value : values)
-            field->Add()->assign(value);
-        message_.set_type(PbMessage::STRING);
+            size += 1 + VarintSize(value.size()) + value.size();
+        size_ = size;
     }
-
     void operator()(const std::vector<RecursiveAttribute>& values)
     {
-        message_.mutable_list()->Reserve(static_cast<int>(values.size()));
+        std::size_t size = 2;
         for (const RecursiveAttribute& value : values) {
-            Composer nested(*message_.add_list());
-            value.apply(nested);
+            std::size_t const nested = Measurer(sizes_).measure(value);
+            size += 1 + VarintSize(nested) + nested;
         }
-        message_.set_type(PbMessage::LIST);
+        size_ = size;
     }
 
 private:
-    template <class Field, class T>
-    void fill(Field* field, const std::vector<T>& values, PbMessage::Type type)
+    // A packed field of `payload` bytes; absent when empty.
+    static std::size_t Field(std::size_t payload) noexcept
     {
-        field->Reserve(static_cast<int>(values.size()));
-        for (const T& value : values)
-            field->AddAlreadyReserved(value);
-        message_.set_type(type);
+        return payload == 0 ? 0 : 1 + VarintSize(payload) + payload;
     }
 
-    PbMessage& message_;
+    std::vector<std::size_t>& sizes_;
+    std::size_t size_ = 0;
+};
+
+// Second pass: the bytes, into a buffer of the measured length.
+class Writer {
+public:
+    Writer(const std::vector<std::size_t>& sizes, char* out) noexcept : sizes_(sizes), out_(out) {}
+
+    void write(const RecursiveAttribute& node)
+    {
+        ++next_;  // this node's own length was written by its parent
+        node.apply(*this);
+    }
+    char* end() const noexcept { return out_; }
+
+    void operator()(const std::vector<int>& values) { packed(values, PbMessage::INT32, int32Tag); }
+    void operator()(const std::vector<long long>& values) { packed(values, PbMessage::INT64, int64Tag); }
+    void operator()(const std::vector<double>& values)
+    {
+        type(PbMessage::DOUBLE);
+        if (values.empty())
+            return;
+        byte(doubleTag);
+        varint(values.size() * sizeof(double));
+        for (double value : values) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            for (int i = 0; i < 8; ++i, bits >>= 8)
+                byte(static_cast<unsigned char>(bits));
+        }
+    }
+    void operator()(const std::vector<std::string>& values)
+    {
+        type(PbMessage::STRING);
+        for (const std::string& value : values) {
+            byte(stringTag);
+            varint(value.size());
+            std::memcpy(out_, value.data(), value.size());
+            out_ += value.size();
+        }
+    }
+    void operator()(const std::vector<RecursiveAttribute>& values)
+    {
+        type(PbMessage::LIST);
+        for (const RecursiveAttribute& value : values) {
+            byte(listTag);
+            varint(sizes_[next_]);
+            write(value);
+        }
+    }
+
+private:
+    template <class T>
+    void packed(const std::vector<T>& values, PbMessage::Type kind, unsigned char tag)
+    {
+        type(kind);
+        if (values.empty())
+            return;
+        byte(tag);
+        varint(PackedSize(values));
+        for (T value : values)
+            varint(WireValue(value));
+    }
+    void type(PbMessage::Type kind)
+    {
+        byte(typeTag);
+        varint(static_cast<std::uint64_t>(kind));
+    }
+    void byte(unsigned char value) noexcept { *out_++ = static_cast<char>(value); }
+    void varint(std::uint64_t value) noexcept
+    {
+        for (; value >= 0x80; value >>= 7)
+            byte(static_cast<unsigned char>(value | 0x80));
+        byte(static_cast<unsigned char>(value));
+    }
+
+    const std::vector<std::size_t>& sizes_;
+    std::size_t next_ = 0;
+    char* out_;
 };
 
 template <class T, class Field>
@@ -166,11 +275,12 @@ private:
 
 std::string Serialize(const RecursiveAttribute& tree)
 {
-    MessageArena arena;
-    PbMessage& message = arena.message();
-    Composer composer(message);
-    tree.apply(composer);
-    return message.SerializeAsString();
+    std::vector<std::size_t> sizes;
+    std::size_t const size = Measurer(sizes).measure(tree);
+    std::string bytes(size, '\0');
+    Writer writer(sizes, &bytes[0]);
+    writer.write(tree);
+    return bytes;
 }
 
 namespace {
