@@ -285,8 +285,118 @@ std::string Serialize(const RecursiveAttribute& tree)
 
 namespace {
 
+// The encodings that writers produce (single-byte tags of the known fields, packed numbers, a
+// valid type) are read directly into the tree; ReadCommon gives up on anything else (another
+// tag, an unpacked or unknown field, a malformed or too deep message), and the message class,
+// which accepts every valid encoding and refuses the rest, reads the bytes instead.
+constexpr int commonDepthLimit = 64;  // well below the message class's recursion limit
+
+bool ReadVarint(const unsigned char*& p, const unsigned char* end, std::uint64_t& value, int maxBytes) noexcept
+{
+    value = 0;
+    for (int i = 0; i < maxBytes && p < end; ++i) {
+        unsigned char const byte = *p++;
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+        if (byte < 0x80)
+            return true;
+    }
+    return false;
+}
+
+bool ReadCommon(const unsigned char* p, const unsigned char* end, int depth, RecursiveAttribute& out)
+{
+    if (depth > commonDepthLimit)
+        return false;
+    std::uint64_t type = 0;
+    std::vector<RecursiveAttribute> list;
+    std::vector<int> int32s;
+    std::vector<long long> int64s;
+    std::vector<double> doubles;
+    std::vector<std::string> strings;
+    while (p < end) {
+        unsigned char const tag = *p++;
+        std::uint64_t value;
+        if (tag == typeTag) {
+            if (!ReadVarint(p, end, value, 10) || value < PbMessage::LIST || value > PbMessage::STRING)
+                return false;
+            type = value;
+            continue;
+        }
+        if (tag != listTag && tag != int32Tag && tag != int64Tag && tag != doubleTag && tag != stringTag)
+            return false;
+        std::uint64_t length;
+        if (!ReadVarint(p, end, length, 5) || length > static_cast<std::uint64_t>(end - p))
+            return false;
+        const unsigned char* const fieldEnd = p + length;
+        switch (tag) {
+        case listTag: {
+            RecursiveAttribute nested;
+            if (!ReadCommon(p, fieldEnd, depth + 1, nested))
+                return false;
+            list.push_back(std::move(nested));
+            break;
+        }
+        case int32Tag:
+            while (p < fieldEnd) {
+                if (!ReadVarint(p, fieldEnd, value, 10))
+                    return false;
+                int32s.push_back(static_cast<int>(static_cast<std::uint32_t>(value)));
+            }
+            break;
+        case int64Tag:
+            while (p < fieldEnd) {
+                if (!ReadVarint(p, fieldEnd, value, 10))
+                    return false;
+                int64s.push_back(static_cast<long long>(value));
+            }
+            break;
+        case doubleTag:
+            if (length % sizeof(double) != 0)
+                return false;
+            for (; p < fieldEnd; p += sizeof(double)) {
+                std::uint64_t bits = 0;
+                for (int i = 7; i >= 0; --i)
+                    bits = (bits << 8) | p[i];
+                double number;
+                std::memcpy(&number, &bits, sizeof number);
+                doubles.push_back(number);
+            }
+            break;
+        default:
+            strings.emplace_back(reinterpret_cast<const char*>(p), length);
+            break;
+        }
+        p = fieldEnd;
+    }
+    switch (type) {
+    case PbMessage::LIST:
+        out = RecursiveAttribute(std::move(list));
+        return true;
+    case PbMessage::INT32:
+        out = RecursiveAttribute(std::move(int32s));
+        return true;
+    case PbMessage::INT64:
+        out = RecursiveAttribute(std::move(int64s));
+        return true;
+    case PbMessage::DOUBLE:
+        out = RecursiveAttribute(std::move(doubles));
+        return true;
+    case PbMessage::STRING:
+        out = RecursiveAttribute(std::move(strings));
+        return true;
+    default:
+        return false;  // no type: the message class reports the missing field
+    }
+}
+
 RecursiveAttribute Parse(const char* data, std::size_t size)
 {
+    if (size <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        RecursiveAttribute tree;
+        auto const* bytes = reinterpret_cast<const unsigned char*>(data);
+        if (ReadCommon(bytes, bytes + size, 0, tree))
+            return tree;
+    }
     // The partial parse plus the check of the required fields fails exactly where ParseFromArray
     // would, without the library logging every malformed payload. Both keep the library's
     // recursion limit, so nesting deeper than that fails instead of exhausting the stack.
