@@ -19,6 +19,7 @@
 #include "GetCommands.h"
 #include "Logger.h"
 #include "MessageClient.h"
+#include "PendingReply.h"
 #include "UnknownCommand.h"
 #include "WaitInterruption.h"
 
@@ -75,80 +76,11 @@ using Clock = Client::Clock;
 // No deadline in force.
 constexpr Clock::rep noDeadline = std::numeric_limits<Clock::rep>::max();
 
-// The outcome a blocked caller waits for. Lighter than a promise: setting it makes a system
-// call only to wake a caller that is asleep (a promise always makes one more, and three
-// allocations). A caller that stops waiting (deadline, interruption) just drops its share: the
-// outcome set later is released with the request's callback.
-class AwaitedReply {
-public:
-    // Sets the outcome unless it is set already. Never throws.
-    void set(std::string value, std::exception_ptr error) noexcept
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (done_)
-                return;
-            value_ = std::move(value);
-            error_ = std::move(error);
-            done_ = true;
-        }
-        ready_.notify_one();
-    }
-    bool done()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return done_;
-    }
-    // Waits for the outcome until the deadline (none: no limit); returns false when the deadline
-    // came first. Without a check this is one plain wait; with one the wait is cut into slices
-    // and the check runs between them, outside the lock. Throws WaitInterruption::Interrupted.
-    bool wait(const std::optional<Clock::time_point>& deadline, WaitInterruption::Check check)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        auto const isDone = [this] { return done_; };
-        if (check == nullptr) {
-            if (!deadline) {
-                ready_.wait(lock, isDone);
-                return true;
-            }
-            return ready_.wait_until(lock, *deadline, isDone);
-        }
-        for (;;) {
-            Clock::time_point const now = Clock::now();
-            if (deadline && now >= *deadline)
-                return done_;
-            Clock::time_point sliceEnd = now + WaitInterruption::Slice;
-            if (deadline && *deadline < sliceEnd)
-                sliceEnd = *deadline;
-            if (ready_.wait_until(lock, sliceEnd, isDone))
-                return true;
-            lock.unlock();
-            WaitInterruption::Poll(check);
-            lock.lock();
-        }
-    }
-    // The outcome, once wait() has seen it; throws the error.
-    std::string take()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (error_)
-            std::rethrow_exception(error_);
-        return std::move(value_);
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    bool done_ = false;
-    std::string value_;
-    std::exception_ptr error_;
-};
-
-// The request side of an AwaitedReply. Dropped without an outcome (its job was destroyed unrun
+// The request side of a PendingReply. Dropped without an outcome (its job was destroyed unrun
 // when the loop was stopped), it fails the wait as an abandoned promise would.
 class AwaitedOutcome final : public Outcome {
 public:
-    explicit AwaitedOutcome(std::shared_ptr<AwaitedReply> reply) : reply_(std::move(reply)) {}
+    explicit AwaitedOutcome(std::shared_ptr<PendingReply> reply) : reply_(std::move(reply)) {}
     ~AwaitedOutcome() override
     {
         if (!reply_->done())
@@ -158,7 +90,7 @@ public:
     void setError(std::exception_ptr error) noexcept override { reply_->set(std::string(), std::move(error)); }
 
 private:
-    std::shared_ptr<AwaitedReply> reply_;
+    std::shared_ptr<PendingReply> reply_;
 };
 
 } // namespace
@@ -188,6 +120,12 @@ public:
 
     // Sends the request; its outcome goes to `outcome`. Non-blocking.
     void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<Outcome> outcome);
+    std::shared_ptr<PendingReply> sendPending(const std::string& command, const RecursiveAttribute& arguments)
+    {
+        auto reply = std::make_shared<PendingReply>();
+        send(command, arguments, std::make_shared<AwaitedOutcome>(reply));
+        return reply;
+    }
     std::future<std::string> send(const std::string& command, const RecursiveAttribute& arguments)
     {
         auto outcome = std::make_shared<PromisedOutcome>();
@@ -200,7 +138,7 @@ public:
     std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments,
                             const std::optional<Clock::time_point>& deadline)
     {
-        auto reply = std::make_shared<AwaitedReply>();
+        auto reply = std::make_shared<PendingReply>();
         send(command, arguments, std::make_shared<AwaitedOutcome>(reply));
         if (!reply->wait(deadline, WaitInterruption::Installed()))
             throw Client::ConnectionTimeout(host(), port());
@@ -505,6 +443,24 @@ std::future<std::string> Client::sendImpl(const std::string& command, const Recu
         failed.set_exception(std::current_exception());
     }
     return failed.get_future();
+}
+
+std::shared_ptr<PendingReply> Client::sendPendingImpl(const std::string& command,
+                                                     const RecursiveAttribute& arguments) const
+{
+    if (hasCommandImpl(command))
+        return impl_->sendPending(command, arguments);
+    auto failed = std::make_shared<PendingReply>();
+    try {
+        try {
+            throw UnknownCommand(command);
+        } catch (...) {
+            rethrow_mapped_exception();
+        }
+    } catch (...) {
+        failed->set(std::string(), std::current_exception());
+    }
+    return failed;
 }
 
 std::string Client::sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const

@@ -12,6 +12,7 @@
 
 #include "Demangle.h"
 #include "Logger.h"
+#include "PendingReply.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -140,6 +141,8 @@ void MessageClient::handle_read(const error_code& error, std::size_t n)
         return;
     }
     reader_.received(n);
+    // The callers of the replies of this read are woken once all of them are delivered.
+    PendingReply::HeldWakeups const held;
     for (;;) {
         switch (reader_.next()) {
         case FrameReader::Status::Frame:
