@@ -141,21 +141,18 @@ void MessageClient::handle_read(const error_code& error, std::size_t n)
         return;
     }
     reader_.received(n);
-    // The callers of the replies of this read are woken once all of them are delivered.
-    PendingReply::HeldWakeups const held;
-    for (;;) {
-        switch (reader_.next()) {
-        case FrameReader::Status::Frame:
+    FrameReader::Status status;
+    {
+        // The callers of the replies of this read are woken once all of them are delivered, and
+        // before the next read is tried.
+        PendingReply::HeldWakeups const held;
+        while ((status = reader_.next()) == FrameReader::Status::Frame)
             deliver();
-            continue;
-        case FrameReader::Status::Bad:
-            handle_error();
-            return;
-        case FrameReader::Status::More:
-            read();
-            return;
-        }
     }
+    if (status == FrameReader::Status::Bad)
+        handle_error();
+    else
+        read();
 }
 
 void MessageClient::deliver()
