@@ -18,9 +18,10 @@ std::pair<char*, std::size_t> FrameReader::space()
     payload_ = nullptr;
     payloadSize_ = 0;
     if (piecewise_) {
-        std::pair<char*, std::size_t> const piece = frame_.next_body_chunk();
-        offered_ = piece.second;
-        return piece;
+        // The rest of the piece offered last, or the next piece of the body.
+        if (pieceLeft_ == 0)
+            pieceLeft_ = frame_.next_body_chunk().second;
+        return {frame_.data() + frame_.size() - pieceLeft_, pieceLeft_};
     }
     // What is left is at most one incomplete frame: move it to the front.
     if (begin_ > 0) {
@@ -34,8 +35,7 @@ std::pair<char*, std::size_t> FrameReader::space()
 void FrameReader::received(std::size_t n) noexcept
 {
     if (piecewise_) {
-        frame_.drop_unreceived(offered_ - std::min(n, offered_));
-        offered_ = 0;
+        pieceLeft_ -= std::min(n, pieceLeft_);
     } else {
         end_ += n;
     }
@@ -44,7 +44,7 @@ void FrameReader::received(std::size_t n) noexcept
 FrameReader::Status FrameReader::next()
 {
     if (piecewise_) {
-        if (!frame_.body_complete())
+        if (pieceLeft_ > 0 || !frame_.body_complete())
             return Status::More;
         piecewise_ = false;
         return finish();
@@ -71,22 +71,24 @@ FrameReader::Status FrameReader::next()
     if (total <= buffer_size)
         return Status::More;
     // Too large for the buffer: what has arrived moves into frame_, the rest follows it there.
-    take_body(start + Message::header_size, available - Message::header_size);
+    pieceLeft_ = take_body(start + Message::header_size, available - Message::header_size);
     begin_ = end_ = 0;
     piecewise_ = true;
     return Status::More;
 }
 
-void FrameReader::take_body(const char* data, std::size_t size)
+std::size_t FrameReader::take_body(const char* data, std::size_t size)
 {
+    std::size_t left = 0;
     while (size > 0) {
         std::pair<char*, std::size_t> const piece = frame_.next_body_chunk();
         std::size_t const n = std::min(size, piece.second);
         std::memcpy(piece.first, data, n);
-        frame_.drop_unreceived(piece.second - n);
+        left = piece.second - n;
         data += n;
         size -= n;
     }
+    return left;
 }
 
 FrameReader::Status FrameReader::finish()

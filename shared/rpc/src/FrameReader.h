@@ -58,14 +58,15 @@ public:
 
 private:
     Status finish();
-    void take_body(const char* data, std::size_t size);
+    // Copies body bytes into frame_; returns how much of the last piece is still to receive.
+    std::size_t take_body(const char* data, std::size_t size);
 
     std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;  // first byte not cut yet
     std::size_t end_ = 0;    // end of the bytes received
     Message frame_;          // the header being checked; a frame received piecewise or inflated
     bool piecewise_ = false; // the rest of frame_'s body goes straight into frame_
-    std::size_t offered_ = 0;  // size of the piece space() offered into frame_
+    std::size_t pieceLeft_ = 0;  // bytes at the end of frame_ offered but not received yet
     unsigned id_ = 0;
     const char* payload_ = nullptr;
     std::size_t payloadSize_ = 0;

@@ -61,10 +61,6 @@ public:
     /// Non-blocking; throws only std::bad_alloc.
     std::pair<char*, std::size_t> next_body_chunk();
 
-    /// Gives back the last n bytes of the region next_body_chunk() returned, which were not
-    /// received (n at most that region's size). Never throws.
-    void drop_unreceived(std::size_t n) noexcept { bytes_.resize(bytes_.size() - n); }
-
     /// True when the buffer holds the announced total length. Non-blocking, never throws.
     bool body_complete() const noexcept { return bytes_.size() >= total_length(); }
 
