@@ -6,10 +6,12 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "TreeBuilders.h"
+#include "ValueText.h"
 
 using Korvanta::RPC::Deserialize;
 using Korvanta::RPC::RecursiveAttribute;
@@ -66,4 +68,60 @@ TEST_F(DeserializeFailureTest, RandomAndTruncatedBytesOnlyRaiseTheStatedError)
         }
     }
     EXPECT_GT(failures, 1000);
+}
+
+namespace {
+
+// A random tree of every node kind, up to four levels of lists.
+RecursiveAttribute RandomTree(std::mt19937_64& random, int depth)
+{
+    const std::size_t n = random() % 6;
+    switch (random() % (depth < 4 ? 5 : 4)) {
+    case 0: {
+        std::vector<int> v;
+        for (std::size_t i = 0; i < n; ++i)
+            v.push_back(static_cast<int>(random()));
+        return I32(std::move(v));
+    }
+    case 1: {
+        std::vector<long long> v;
+        for (std::size_t i = 0; i < n; ++i)
+            v.push_back(static_cast<long long>(random()) >> (random() % 64));
+        return I64(std::move(v));
+    }
+    case 2: {
+        std::vector<double> v;
+        for (std::size_t i = 0; i < n; ++i)
+            v.push_back(static_cast<double>(random()) / 3.0 - 1e18);
+        return Dbl(std::move(v));
+    }
+    case 3: {
+        std::vector<std::string> v;
+        for (std::size_t i = 0; i < n; ++i)
+            v.emplace_back(random() % 300, static_cast<char>(random()));
+        return Str(std::move(v));
+    }
+    default: {
+        std::vector<RecursiveAttribute> v;
+        for (std::size_t i = 0; i < n; ++i)
+            v.push_back(RandomTree(random, depth + 1));
+        return List(std::move(v));
+    }
+    }
+}
+
+} // namespace
+
+// The writer measures nested lengths before it writes: every random tree must come back whole
+// from the reader, and written again give the same bytes.
+TEST(RecursiveAttributeFuzz, RandomTreesSurviveTheWireForm)
+{
+    std::mt19937_64 random(20261212);
+    for (int i = 0; i < 3000; ++i) {
+        const RecursiveAttribute tree = RandomTree(random, 0);
+        const std::string bytes = Serialize(tree);
+        const RecursiveAttribute back = Deserialize(bytes);
+        ASSERT_EQ(pvtest::ValueText(back), pvtest::ValueText(tree));
+        ASSERT_EQ(Serialize(back), bytes);
+    }
 }

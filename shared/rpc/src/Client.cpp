@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
@@ -18,6 +19,7 @@
 #include "GetCommands.h"
 #include "Logger.h"
 #include "MessageClient.h"
+#include "PendingReply.h"
 #include "UnknownCommand.h"
 #include "WaitInterruption.h"
 
@@ -74,80 +76,11 @@ using Clock = Client::Clock;
 // No deadline in force.
 constexpr Clock::rep noDeadline = std::numeric_limits<Clock::rep>::max();
 
-// The outcome a blocked caller waits for. Lighter than a promise: setting it makes a system
-// call only to wake a caller that is asleep (a promise always makes one more, and three
-// allocations). A caller that stops waiting (deadline, interruption) just drops its share: the
-// outcome set later is released with the request's callback.
-class AwaitedReply {
-public:
-    // Sets the outcome unless it is set already. Never throws.
-    void set(std::string value, std::exception_ptr error) noexcept
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (done_)
-                return;
-            value_ = std::move(value);
-            error_ = std::move(error);
-            done_ = true;
-        }
-        ready_.notify_one();
-    }
-    bool done()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return done_;
-    }
-    // Waits for the outcome until the deadline (none: no limit); returns false when the deadline
-    // came first. Without a check this is one plain wait; with one the wait is cut into slices
-    // and the check runs between them, outside the lock. Throws WaitInterruption::Interrupted.
-    bool wait(const std::optional<Clock::time_point>& deadline, WaitInterruption::Check check)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        auto const isDone = [this] { return done_; };
-        if (check == nullptr) {
-            if (!deadline) {
-                ready_.wait(lock, isDone);
-                return true;
-            }
-            return ready_.wait_until(lock, *deadline, isDone);
-        }
-        for (;;) {
-            Clock::time_point const now = Clock::now();
-            if (deadline && now >= *deadline)
-                return done_;
-            Clock::time_point sliceEnd = now + WaitInterruption::Slice;
-            if (deadline && *deadline < sliceEnd)
-                sliceEnd = *deadline;
-            if (ready_.wait_until(lock, sliceEnd, isDone))
-                return true;
-            lock.unlock();
-            WaitInterruption::Poll(check);
-            lock.lock();
-        }
-    }
-    // The outcome, once wait() has seen it; throws the error.
-    std::string take()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (error_)
-            std::rethrow_exception(error_);
-        return std::move(value_);
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    bool done_ = false;
-    std::string value_;
-    std::exception_ptr error_;
-};
-
-// The request side of an AwaitedReply. Dropped without an outcome (its job was destroyed unrun
+// The request side of a PendingReply. Dropped without an outcome (its job was destroyed unrun
 // when the loop was stopped), it fails the wait as an abandoned promise would.
 class AwaitedOutcome final : public Outcome {
 public:
-    explicit AwaitedOutcome(std::shared_ptr<AwaitedReply> reply) : reply_(std::move(reply)) {}
+    explicit AwaitedOutcome(std::shared_ptr<PendingReply> reply) : reply_(std::move(reply)) {}
     ~AwaitedOutcome() override
     {
         if (!reply_->done())
@@ -157,7 +90,7 @@ public:
     void setError(std::exception_ptr error) noexcept override { reply_->set(std::string(), std::move(error)); }
 
 private:
-    std::shared_ptr<AwaitedReply> reply_;
+    std::shared_ptr<PendingReply> reply_;
 };
 
 } // namespace
@@ -187,6 +120,12 @@ public:
 
     // Sends the request; its outcome goes to `outcome`. Non-blocking.
     void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<Outcome> outcome);
+    std::shared_ptr<PendingReply> sendPending(const std::string& command, const RecursiveAttribute& arguments)
+    {
+        auto reply = std::make_shared<PendingReply>();
+        send(command, arguments, std::make_shared<AwaitedOutcome>(reply));
+        return reply;
+    }
     std::future<std::string> send(const std::string& command, const RecursiveAttribute& arguments)
     {
         auto outcome = std::make_shared<PromisedOutcome>();
@@ -199,7 +138,7 @@ public:
     std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments,
                             const std::optional<Clock::time_point>& deadline)
     {
-        auto reply = std::make_shared<AwaitedReply>();
+        auto reply = std::make_shared<PendingReply>();
         send(command, arguments, std::make_shared<AwaitedOutcome>(reply));
         if (!reply->wait(deadline, WaitInterruption::Installed()))
             throw Client::ConnectionTimeout(host(), port());
@@ -235,17 +174,41 @@ private:
         return Serialize(Pack(std::make_tuple(command, arguments)));
     }
 
-    // Runs the job on the I/O thread unless the loop has ended; the check and the post are one
-    // step with respect to the end of the loop, so an accepted job is always run.
-    template <class Job>
-    bool post(Job&& job)
+    // A request (or a rarer job) waiting for the I/O thread.
+    struct Submission {
+        std::string request;
+        std::shared_ptr<Outcome> outcome;
+        std::shared_ptr<Detail::Benchmark> benchmark;
+        std::function<void()> job;  // set instead of a request
+    };
+
+    // Queues the submission for the I/O thread unless the loop has ended; the check and the
+    // queueing are one step with respect to the end of the loop, so an accepted submission is
+    // always run (or, when the loop is stopped without it, destroyed, which fails its request).
+    // The I/O thread is woken once for all the submissions queued before it gets to them.
+    bool submit(Submission&& submission)
     {
         std::lock_guard<std::mutex> lock(loopMutex_);
         if (loopEnded_)
             return false;
-        boost::asio::post(io_, std::forward<Job>(job));
+        submitted_.push_back(std::move(submission));
+        if (!drainPosted_) {
+            boost::asio::post(io_, [this] { drain(); });
+            drainPosted_ = true;
+        }
         return true;
     }
+    template <class Job>
+    bool post(Job&& job)
+    {
+        Submission submission;
+        submission.job = std::forward<Job>(job);
+        return submit(std::move(submission));
+    }
+    // On the I/O thread: sends everything queued so far; the frames leave together.
+    void drain();
+    void run(Submission& submission) noexcept;
+
     bool loopEnded() const
     {
         std::lock_guard<std::mutex> lock(loopMutex_);
@@ -266,6 +229,9 @@ private:
     int timeoutSeconds_;
     mutable std::mutex loopMutex_;
     bool loopEnded_ = false;
+    std::vector<Submission> submitted_;  // guarded by loopMutex_
+    bool drainPosted_ = false;           // guarded by loopMutex_
+    std::vector<Submission> draining_;   // I/O thread only
     std::thread thread_;
 };
 
@@ -374,27 +340,53 @@ void Client::Impl::send(const std::string& command, const RecursiveAttribute& ar
     std::shared_ptr<Detail::Benchmark> benchmark;
     if (Logging::Detail::IsAllowed(Logging::INFO))
         benchmark = std::make_shared<Detail::Benchmark>(command);
-    bool const accepted = post([this, outcome, request = std::move(request), benchmark]() mutable {
-        try {
-            messageClient_->send(
-                std::move(request),
-                [outcome, benchmark](Expected<std::string> reply) {
-                    if (benchmark)
-                        benchmark->report();
-                    if (reply.hasValue())
-                        outcome->setValue(std::move(reply.value()));
-                    else
-                        outcome->setError(reply.exception());
-                },
-                false);
-        } catch (const MessageClient::ConnectionError& e) {
-            failUnconnected(*outcome, e.host, e.port);
-        } catch (...) {
-            outcome->setCurrentError();
-        }
-    });
-    if (!accepted)
+    Submission submission{std::move(request), outcome, std::move(benchmark), nullptr};
+    if (!submit(std::move(submission)))
         failUnconnected(*outcome, host(), port());
+}
+
+void Client::Impl::drain()
+{
+    {
+        std::lock_guard<std::mutex> lock(loopMutex_);
+        draining_.swap(submitted_);
+        drainPosted_ = false;
+    }
+    messageClient_->hold_writes();
+    for (Submission& submission : draining_)
+        run(submission);
+    draining_.clear();  // keeps its capacity for the next batch
+    messageClient_->release_writes();
+}
+
+void Client::Impl::run(Submission& submission) noexcept
+{
+    if (submission.job) {
+        try {
+            submission.job();
+        } catch (...) {
+            // Every job reports its own failures; nothing is left to tell here.
+        }
+        return;
+    }
+    std::shared_ptr<Outcome>& outcome = submission.outcome;
+    try {
+        messageClient_->send(
+            std::move(submission.request),
+            [outcome, benchmark = std::move(submission.benchmark)](Expected<std::string> reply) {
+                if (benchmark)
+                    benchmark->report();
+                if (reply.hasValue())
+                    outcome->setValue(std::move(reply.value()));
+                else
+                    outcome->setError(reply.exception());
+            },
+            false);
+    } catch (const MessageClient::ConnectionError& e) {
+        failUnconnected(*outcome, e.host, e.port);
+    } catch (...) {
+        outcome->setCurrentError();
+    }
 }
 
 unsigned Client::Impl::sendPersistent(const std::string& command, const RecursiveAttribute& arguments,
@@ -451,6 +443,24 @@ std::future<std::string> Client::sendImpl(const std::string& command, const Recu
         failed.set_exception(std::current_exception());
     }
     return failed.get_future();
+}
+
+std::shared_ptr<PendingReply> Client::sendPendingImpl(const std::string& command,
+                                                     const RecursiveAttribute& arguments) const
+{
+    if (hasCommandImpl(command))
+        return impl_->sendPending(command, arguments);
+    auto failed = std::make_shared<PendingReply>();
+    try {
+        try {
+            throw UnknownCommand(command);
+        } catch (...) {
+            rethrow_mapped_exception();
+        }
+    } catch (...) {
+        failed->set(std::string(), std::current_exception());
+    }
+    return failed;
 }
 
 std::string Client::sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const

@@ -19,6 +19,7 @@
 #include "GetTypeName.h"
 #include "Identity.h"
 #include "Pack.h"
+#include "PendingReply.h"
 #include "RPCException.h"
 #include "RecursiveAttribute.h"
 #include "RemoteId.h"
@@ -155,6 +156,11 @@ public:
     /// only an error while building or serialising the request tree is thrown.
     std::future<std::string> sendImpl(const std::string& command, const RecursiveAttribute& arguments) const;
 
+    /// Sends a request by name; the pending reply receives the reply bytes. What sendImpl does,
+    /// with a lighter completion than a promise (Future's road). Non-blocking; fails as sendImpl.
+    std::shared_ptr<PendingReply> sendPendingImpl(const std::string& command,
+                                                  const RecursiveAttribute& arguments) const;
+
     /// Sends a request by name and waits for the reply bytes on the calling thread: what
     /// sendImpl(command, arguments).get() gives, without the promise. Blocks without a time
     /// limit unless a ScopedDeadline is in force; while a WaitInterruption check is installed it
@@ -228,7 +234,7 @@ public:
     Future<typename Req::result_type> do_send_async(const typename Req::argument_type& arguments) const
     {
         using R = typename Req::result_type;
-        return Future<R>(sendImpl(Detail::CommandName<Req>(), Pack(arguments)),
+        return Future<R>(sendPendingImpl(Detail::CommandName<Req>(), Pack(arguments)),
                          [this](const std::string& bytes) { return deserialize_maybe_result<R>(bytes); });
     }
 

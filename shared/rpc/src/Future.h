@@ -3,10 +3,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <future>
 #include <string>
 #include <utility>
 
+#include "PendingReply.h"
 #include "WaitInterruption.h"
 
 namespace Korvanta {
@@ -24,6 +27,12 @@ public:
     {
     }
 
+    /// The same for a reply the client completes without a promise.
+    Future(std::shared_ptr<PendingReply> reply, Decoder decoder)
+        : pending_(std::move(reply)), decoder_(std::move(decoder))
+    {
+    }
+
     /// Waits for the reply without a time limit and decodes it; may be called once.
     /// Blocks; throws WaitInterruption::Interrupted when the installed check ends the wait (the
     /// reply is dropped when it arrives), the error stored instead of the reply, or the decoder's
@@ -31,6 +40,11 @@ public:
     /// decoding errors).
     R get()
     {
+        if (pending_) {
+            pending_->wait(std::nullopt, WaitInterruption::Installed());
+            std::shared_ptr<PendingReply> const reply = std::move(pending_);
+            return decoder_(reply->take());
+        }
         WaitInterruption::Await(reply_);
         return decoder_(reply_.get());
     }
@@ -40,13 +54,20 @@ public:
     template <class Rep, class Period>
     std::future_status wait_for(const std::chrono::duration<Rep, Period>& timeout) const
     {
+        if (pending_)
+            return pending_->wait(PendingReply::Clock::now() +
+                                      std::chrono::duration_cast<PendingReply::Clock::duration>(timeout),
+                                  nullptr)
+                       ? std::future_status::ready
+                       : std::future_status::timeout;
         return reply_.wait_for(timeout);
     }
 
     /// False once get() has been called. Never throws.
-    bool valid() const noexcept { return reply_.valid(); }
+    bool valid() const noexcept { return pending_ != nullptr || reply_.valid(); }
 
 private:
+    std::shared_ptr<PendingReply> pending_;  // set instead of reply_
     std::future<std::string> reply_;
     Decoder decoder_;
 };

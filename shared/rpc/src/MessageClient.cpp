@@ -12,7 +12,7 @@
 
 #include "Demangle.h"
 #include "Logger.h"
-#include "ReadNow.h"
+#include "PendingReply.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -113,7 +113,7 @@ void MessageClient::connect(const std::string& host, unsigned short port,
         error_code ignored;
         socket_->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
         socket_->socket.non_blocking(true, ignored);
-        read_header();
+        read();
         return;
     }
     // The attempt may still be in flight when the loop ran dry; its handler refers to `result`.
@@ -125,71 +125,55 @@ void MessageClient::connect(const std::string& host, unsigned short port,
     throw ConnectionTimeout(host, port);
 }
 
-void MessageClient::read_header()
+void MessageClient::read()
 {
+    // The first attempt is made at once; only a socket with nothing to read waits for more.
+    std::pair<char*, std::size_t> const space = reader_.space();
     auto self = shared_from_this();
-    asio::async_read(socket_->socket, asio::buffer(readMessage_.data(), Message::header_size),
-                     [self](error_code const& error, std::size_t) { self->handle_read_header(error); });
+    socket_->socket.async_read_some(asio::buffer(space.first, space.second),
+                                    [self](error_code const& error, std::size_t n) { self->handle_read(error, n); });
 }
 
-void MessageClient::read_body_chunk()
-{
-    // A reply's body usually arrives with its header: it is taken at once, and only a body
-    // still on its way is waited for.
-    auto self = shared_from_this();
-    while (!readMessage_.body_complete()) {
-        auto const chunk = readMessage_.next_body_chunk();
-        if (!ReadNow(socket_->socket, chunk.first, chunk.second,
-                     [self](error_code const& error, std::size_t) { self->handle_read_body(error); }))
-            return;
-    }
-    deliver();
-}
-
-void MessageClient::handle_read_header(const error_code& error)
-{
-    // The body is received piece by piece, so an announced length costs memory only as
-    // its bytes arrive.
-    if (!error && !readMessage_.check_header()) {
-        handle_error();
-        return;
-    }
-    handle_read_body(error);
-}
-
-void MessageClient::handle_read_body(const error_code& error)
+void MessageClient::handle_read(const error_code& error, std::size_t n)
 {
     if (error) {
         handle_error();
         return;
     }
-    read_body_chunk();
+    reader_.received(n);
+    FrameReader::Status status;
+    {
+        // The callers of the replies of this read are woken once all of them are delivered, and
+        // before the next read is tried.
+        PendingReply::HeldWakeups const held;
+        while ((status = reader_.next()) == FrameReader::Status::Frame)
+            deliver();
+    }
+    if (status == FrameReader::Status::Bad)
+        handle_error();
+    else
+        read();
 }
 
 void MessageClient::deliver()
 {
-    if (!readMessage_.decode_body()) {
-        handle_error();
-        return;
-    }
-    unsigned const id = readMessage_.get_id();
+    unsigned const id = reader_.id();
     try {
         auto oneShot = oneShot_.find(id);
         if (oneShot != oneShot_.end()) {
             Callback callback = std::move(oneShot->second);
             oneShot_.erase(oneShot);
-            callback(Expected<std::string>(readMessage_.payload()));
+            callback(Expected<std::string>(reader_.payload()));
         } else {
             auto persistent = persistent_.find(id);
             if (persistent != persistent_.end())
-                persistent->second(Expected<std::string>(readMessage_.payload()));
+                persistent->second(Expected<std::string>(reader_.payload()));
             else
                 KORVANTA_LOG(Logging::ERROR) << "Client received response with unknown message id: " << id;
         }
     } catch (std::exception const& e) {
         KORVANTA_LOG(Logging::ERROR) << "Caught exception from the client callback: " << e.what();
     }
-    read_header();
 }
 
 unsigned MessageClient::send(std::string payload, Callback callback, bool persistent)
@@ -208,7 +192,14 @@ unsigned MessageClient::send(std::string payload, Callback callback, bool persis
 
 void MessageClient::do_write(Message message)
 {
-    if (writeQueue_.push(std::move(message)))
+    if (writeQueue_.push(std::move(message)) && !holdWrites_)
+        write_front();
+}
+
+void MessageClient::release_writes()
+{
+    holdWrites_ = false;
+    if (!writeQueue_.idle() && !writeQueue_.in_flight() && socket_->socket.is_open())
         write_front();
 }
 

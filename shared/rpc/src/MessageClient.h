@@ -1,6 +1,7 @@
 #ifndef KORVANTA_RPC_MESSAGECLIENT_H
 #define KORVANTA_RPC_MESSAGECLIENT_H
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "Expected.h"
+#include "FrameReader.h"
 #include "Message.h"
 #include "WriteQueue.h"
 
@@ -27,10 +29,10 @@ namespace Korvanta {
 namespace RPC {
 namespace MessageProtocol {
 
-/// The socket side of one RPC connection: connects with a deadline, keeps one frame read
-/// outstanding, writes queued frames in order with one write in flight at a time (frames
-/// queued meanwhile leave together) and hands each reply to the callback registered under
-/// its message identifier. Never reconnects: after a read or write error
+/// The socket side of one RPC connection: connects with a deadline, keeps one read outstanding
+/// (each takes what the socket holds and serves every frame in it), writes queued frames in
+/// order with one write in flight at a time (frames queued meanwhile leave together) and hands
+/// each reply to the callback registered under its message identifier. Never reconnects: after a read or write error
 /// the socket is closed and every pending one-shot request fails with ConnectionError.
 ///
 /// Apart from Create, every member runs on the thread that runs the I/O context.
@@ -91,6 +93,13 @@ public:
     /// in both cases nothing is registered.
     unsigned send(std::string payload, Callback callback, bool persistent);
 
+    /// Holds the frames queued from now on until release_writes(), so that a burst of sends
+    /// leaves in one write. I/O thread only; never throws.
+    void hold_writes() noexcept { holdWrites_ = true; }
+    /// Starts writing what hold_writes() held. I/O thread only; non-blocking; throws only
+    /// std::bad_alloc.
+    void release_writes();
+
     /// Shuts the socket down and closes it; harmless when already closed. I/O thread only;
     /// non-blocking; never throws (failures are logged).
     void close();
@@ -113,13 +122,11 @@ private:
     struct Socket;
 
     void connect(const std::string& host, unsigned short port, const boost::posix_time::time_duration& timeout);
-    void read_header();
-    void read_body_chunk();
+    void read();
+    void handle_read(const boost::system::error_code& error, std::size_t n);
     void do_write(Message message);
     void write_front();
     void handle_write(const boost::system::error_code& error);
-    void handle_read_header(const boost::system::error_code& error);
-    void handle_read_body(const boost::system::error_code& error);
     void handle_error();
     void deliver();
     void stop_sending();
@@ -128,11 +135,12 @@ private:
     boost::asio::io_context& io_;
     std::string host_;
     int port_ = 0;
-    Message readMessage_;
+    FrameReader reader_;  // one receive serves every frame it holds
     WriteQueue writeQueue_;  // frames queued meanwhile leave together in the next write
     std::map<unsigned, Callback> oneShot_;
     std::map<unsigned, Callback> persistent_;
     std::unique_ptr<Socket> socket_;  // the Asio socket and the connect deadline
+    bool holdWrites_ = false;
     std::function<void()> closedAfterWrites_;  // set while close_after_writes waits for the queue
 };
 

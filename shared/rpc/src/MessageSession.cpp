@@ -7,7 +7,6 @@
 #include <boost/asio/write.hpp>
 
 #include "Logger.h"
-#include "ReadNow.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -40,58 +39,45 @@ void MessageSession::start()
         leave();
         return;
     }
-    read_header();
+    read();
 }
 
-void MessageSession::read_header()
+void MessageSession::read()
 {
-    boost::asio::async_read(socket_, boost::asio::buffer(incoming_.data(), Message::header_size),
-                            [self = shared_from_this()](const boost::system::error_code& ec, std::size_t) {
-                                self->on_read_header(ec);
+    // The first attempt is made at once; only a socket with nothing to read waits for more.
+    std::pair<char*, std::size_t> const space = reader_.space();
+    socket_.async_read_some(boost::asio::buffer(space.first, space.second),
+                            [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+                                self->on_read(ec, n);
                             });
 }
 
-void MessageSession::on_read_header(const boost::system::error_code& ec)
-{
-    // check_header() keeps the buffer at the header; the body then grows as it arrives, so a
-    // peer that only announces a large frame makes nobody allocate it.
-    if (ec || !incoming_.check_header()) {
-        leave();
-        return;
-    }
-    read_body();
-}
-
-void MessageSession::read_body()
-{
-    // A request's body usually arrives with its header: it is taken at once, and only a body
-    // still on its way is waited for.
-    auto self = shared_from_this();
-    while (!incoming_.body_complete()) {
-        std::pair<char*, std::size_t> chunk = incoming_.next_body_chunk();
-        if (!ReadNow(socket_, chunk.first, chunk.second,
-                     [self](const boost::system::error_code& ec, std::size_t) { self->on_read_body(ec); }))
-            return;
-    }
-    on_read_body(boost::system::error_code());
-}
-
-void MessageSession::on_read_body(const boost::system::error_code& ec)
+void MessageSession::on_read(const boost::system::error_code& ec, std::size_t n)
 {
     if (ec) {
         leave();
         return;
     }
-    if (!incoming_.body_complete()) {
-        read_body();
-        return;
-    }
-    if (!incoming_.decode_body()) {
+    reader_.received(n);
+    // Replies made while the requests of this read are handed over leave together afterwards.
+    holdWrites_ = true;
+    FrameReader::Status status;
+    while ((status = reader_.next()) == FrameReader::Status::Frame)
+        hand_over();
+    holdWrites_ = false;
+    if (!writeQueue_.idle() && !writeQueue_.in_flight())
+        write_next();
+    if (status == FrameReader::Status::Bad) {
         leave();
         return;
     }
-    const unsigned id = incoming_.get_id();
-    std::string payload = incoming_.payload();
+    read();
+}
+
+void MessageSession::hand_over()
+{
+    const unsigned id = reader_.id();
+    std::string payload = reader_.payload();
     std::weak_ptr<MessageSession> weak = shared_from_this();
     auto reply = [weak, id](std::string bytes) {
         if (std::shared_ptr<MessageSession> self = weak.lock())
@@ -99,14 +85,13 @@ void MessageSession::on_read_body(const boost::system::error_code& ec)
     };
     currentRequestId_ = id;
     handler_.handleRequest(*this, payload, std::move(reply));
-    read_header();
 }
 
 void MessageSession::write(unsigned id, const std::string& payload)
 {
     Message frame(payload);
     frame.set_id(id);
-    if (writeQueue_.push(std::move(frame)))
+    if (writeQueue_.push(std::move(frame)) && !holdWrites_)
         write_next();
 }
 

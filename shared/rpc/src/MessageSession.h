@@ -8,6 +8,7 @@
 #include <boost/system/error_code.hpp>
 
 #include "AbstractMessageSession.h"
+#include "FrameReader.h"
 #include "Message.h"
 #include "WriteQueue.h"
 
@@ -15,9 +16,10 @@ namespace Korvanta {
 namespace RPC {
 namespace MessageProtocol {
 
-/// One connection of the serving side: reads request frames one after the other and hands
-/// each to the handler, and sends reply frames in the order they are queued, one write in
-/// flight at a time. Several requests of one connection may be in progress at once, since
+/// One connection of the serving side: reads what the socket holds and hands every request
+/// frame in it to the handler in turn, and sends reply frames in the order they are queued, one
+/// write in flight at a time (the replies made while one receive's requests are handed over,
+/// and those queued during a write, leave together). Several requests of one connection may be in progress at once, since
 /// reading goes on as soon as a request has been handed over. Always held by shared pointers;
 /// all operations run on the server's loop thread.
 class MessageSession : public AbstractMessageSession, public std::enable_shared_from_this<MessageSession> {
@@ -42,16 +44,16 @@ public:
     void leave();
 
 private:
-    void read_header();
-    void on_read_header(const boost::system::error_code& ec);
-    void read_body();
-    void on_read_body(const boost::system::error_code& ec);
+    void read();
+    void on_read(const boost::system::error_code& ec, std::size_t n);
+    void hand_over();
     void write_next();
     void on_written(const boost::system::error_code& ec, std::size_t n);
 
     SessionList& sessions_;
     WriteQueue writeQueue_;  // replies queued meanwhile leave together in the next write
-    Message incoming_;
+    FrameReader reader_;     // one receive serves every request it holds
+    bool holdWrites_ = false;  // replies wait until the requests of one receive are handed over
     bool left_ = false;
 };
 

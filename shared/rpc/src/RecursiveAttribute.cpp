@@ -2,8 +2,11 @@
 
 #include "PbMessage.pb.h"
 
+#include <google/protobuf/arena.h>
 #include <google/protobuf/stubs/common.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -57,54 +60,161 @@ struct ProtobufShutdown {
 };
 const ProtobufShutdown protobufShutdown;
 
-// Writes one node, and recursively its nested nodes, into a message.
-class Composer {
+// The wire form of a tree, written directly: the bytes the message class would write for it (the
+// type field, then the one value field of the node's kind: packed numbers, one entry per string,
+// one length-delimited entry per nested node). The lengths of nested nodes are measured first,
+// in the order in which the nodes are then written.
+constexpr unsigned char typeTag = 0x08;
+constexpr unsigned char listTag = 0x12;
+constexpr unsigned char int32Tag = 0x1A;
+constexpr unsigned char int64Tag = 0x22;
+constexpr unsigned char doubleTag = 0x2A;
+constexpr unsigned char stringTag = 0x32;
+
+std::size_t VarintSize(std::uint64_t value) noexcept
+{
+    std::size_t size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
+// The wire value of an integer entry: int32 and int64 alike are sign-extended to 64 bits.
+std::uint64_t WireValue(long long value) noexcept
+{
+    return static_cast<std::uint64_t>(value);
+}
+
+template <class T>
+std::size_t PackedSize(const std::vector<T>& values) noexcept
+{
+    std::size_t size = 0;
+    for (T value : values)
+        size += VarintSize(WireValue(value));
+    return size;
+}
+
+// First pass: the length of every node's wire form, in pre-order.
+class Measurer {
 public:
-    explicit Composer(PbMessage& message) noexcept : message_(message) {}
+    explicit Measurer(std::vector<std::size_t>& sizes) noexcept : sizes_(sizes) {}
 
-    void operator()(const std::vector<int>& values)
+    std::size_t measure(const RecursiveAttribute& node)
     {
-        fill(message_.mutable_int32value(), values, PbMessage::INT32);
-    }
-    void operator()(const std::vector<long long>& values)
-    {
-        fill(message_.mutable_int64value(), values, PbMessage::INT64);
-    }
-    void operator()(const std::vector<double>& values)
-    {
-        fill(message_.mutable_doublevalue(), values, PbMessage::DOUBLE);
+        std::size_t const slot = sizes_.size();
+        sizes_.push_back(0);
+        node.apply(*this);
+        sizes_[slot] = size_;
+        return size_;
     }
 
+    void operator()(const std::vector<int>& values) { size_ = 2 + Field(PackedSize(values)); }
+    void operator()(const std::vector<long long>& values) { size_ = 2 + Field(PackedSize(values)); }
+    void operator()(const std::vector<double>& values) { size_ = 2 + Field(values.size() * sizeof(double)); }
     void operator()(const std::vector<std::string>& values)
     {
-        auto* field = message_.mutable_stringvalue();
-        field->Reserve(static_cast<int>(values.size()));
+        std::size_t size = 2;
         for (const std::string& value : values)
-            field->Add()->assign(value);
-        message_.set_type(PbMessage::STRING);
+            size += 1 + VarintSize(value.size()) + value.size();
+        size_ = size;
     }
-
     void operator()(const std::vector<RecursiveAttribute>& values)
     {
-        message_.mutable_list()->Reserve(static_cast<int>(values.size()));
+        std::size_t size = 2;
         for (const RecursiveAttribute& value : values) {
-            Composer nested(*message_.add_list());
-            value.apply(nested);
+            std::size_t const nested = Measurer(sizes_).measure(value);
+            size += 1 + VarintSize(nested) + nested;
         }
-        message_.set_type(PbMessage::LIST);
+        size_ = size;
     }
 
 private:
-    template <class Field, class T>
-    void fill(Field* field, const std::vector<T>& values, PbMessage::Type type)
+    // A packed field of `payload` bytes; absent when empty.
+    static std::size_t Field(std::size_t payload) noexcept
     {
-        field->Reserve(static_cast<int>(values.size()));
-        for (const T& value : values)
-            field->AddAlreadyReserved(value);
-        message_.set_type(type);
+        return payload == 0 ? 0 : 1 + VarintSize(payload) + payload;
     }
 
-    PbMessage& message_;
+    std::vector<std::size_t>& sizes_;
+    std::size_t size_ = 0;
+};
+
+// Second pass: the bytes, into a buffer of the measured length.
+class Writer {
+public:
+    Writer(const std::vector<std::size_t>& sizes, char* out) noexcept : sizes_(sizes), out_(out) {}
+
+    void write(const RecursiveAttribute& node)
+    {
+        ++next_;  // this node's own length was written by its parent
+        node.apply(*this);
+    }
+    char* end() const noexcept { return out_; }
+
+    void operator()(const std::vector<int>& values) { packed(values, PbMessage::INT32, int32Tag); }
+    void operator()(const std::vector<long long>& values) { packed(values, PbMessage::INT64, int64Tag); }
+    void operator()(const std::vector<double>& values)
+    {
+        type(PbMessage::DOUBLE);
+        if (values.empty())
+            return;
+        byte(doubleTag);
+        varint(values.size() * sizeof(double));
+        for (double value : values) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            for (int i = 0; i < 8; ++i, bits >>= 8)
+                byte(static_cast<unsigned char>(bits));
+        }
+    }
+    void operator()(const std::vector<std::string>& values)
+    {
+        type(PbMessage::STRING);
+        for (const std::string& value : values) {
+            byte(stringTag);
+            varint(value.size());
+            std::memcpy(out_, value.data(), value.size());
+            out_ += value.size();
+        }
+    }
+    void operator()(const std::vector<RecursiveAttribute>& values)
+    {
+        type(PbMessage::LIST);
+        for (const RecursiveAttribute& value : values) {
+            byte(listTag);
+            varint(sizes_[next_]);
+            write(value);
+        }
+    }
+
+private:
+    template <class T>
+    void packed(const std::vector<T>& values, PbMessage::Type kind, unsigned char tag)
+    {
+        type(kind);
+        if (values.empty())
+            return;
+        byte(tag);
+        varint(PackedSize(values));
+        for (T value : values)
+            varint(WireValue(value));
+    }
+    void type(PbMessage::Type kind)
+    {
+        byte(typeTag);
+        varint(static_cast<std::uint64_t>(kind));
+    }
+    void byte(unsigned char value) noexcept { *out_++ = static_cast<char>(value); }
+    void varint(std::uint64_t value) noexcept
+    {
+        for (; value >= 0x80; value >>= 7)
+            byte(static_cast<unsigned char>(value | 0x80));
+        byte(static_cast<unsigned char>(value));
+    }
+
+    const std::vector<std::size_t>& sizes_;
+    std::size_t next_ = 0;
+    char* out_;
 };
 
 template <class T, class Field>
@@ -137,24 +247,161 @@ RecursiveAttribute Decompose(const PbMessage& message)
     throw std::logic_error("Invalid PbMessage type.");
 }
 
+// The message tree of one request or reply lives in an arena whose first block is on the stack:
+// a small tree costs no allocation at all, and a large one is released in a few blocks instead
+// of node by node.
+class MessageArena {
+public:
+    MessageArena() : arena_(Options(initial_, sizeof initial_)) {}
+    MessageArena(const MessageArena&) = delete;
+    MessageArena& operator=(const MessageArena&) = delete;
+
+    PbMessage& message() { return *google::protobuf::Arena::CreateMessage<PbMessage>(&arena_); }
+
+private:
+    static google::protobuf::ArenaOptions Options(char* block, std::size_t size)
+    {
+        google::protobuf::ArenaOptions options;
+        options.initial_block = block;
+        options.initial_block_size = size;
+        return options;
+    }
+
+    alignas(8) char initial_[2048];
+    google::protobuf::Arena arena_;
+};
+
 } // namespace
 
 std::string Serialize(const RecursiveAttribute& tree)
 {
-    PbMessage message;
-    Composer composer(message);
-    tree.apply(composer);
-    return message.SerializeAsString();
+    std::vector<std::size_t> sizes;
+    std::size_t const size = Measurer(sizes).measure(tree);
+    std::string bytes(size, '\0');
+    Writer writer(sizes, &bytes[0]);
+    writer.write(tree);
+    return bytes;
 }
 
 namespace {
 
+// The encodings that writers produce (single-byte tags of the known fields, packed numbers, a
+// valid type) are read directly into the tree; ReadCommon gives up on anything else (another
+// tag, an unpacked or unknown field, a malformed or too deep message), and the message class,
+// which accepts every valid encoding and refuses the rest, reads the bytes instead.
+constexpr int commonDepthLimit = 64;  // well below the message class's recursion limit
+
+bool ReadVarint(const unsigned char*& p, const unsigned char* end, std::uint64_t& value, int maxBytes) noexcept
+{
+    value = 0;
+    for (int i = 0; i < maxBytes && p < end; ++i) {
+        unsigned char const byte = *p++;
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+        if (byte < 0x80)
+            return true;
+    }
+    return false;
+}
+
+bool ReadCommon(const unsigned char* p, const unsigned char* end, int depth, RecursiveAttribute& out)
+{
+    if (depth > commonDepthLimit)
+        return false;
+    std::uint64_t type = 0;
+    std::vector<RecursiveAttribute> list;
+    std::vector<int> int32s;
+    std::vector<long long> int64s;
+    std::vector<double> doubles;
+    std::vector<std::string> strings;
+    while (p < end) {
+        unsigned char const tag = *p++;
+        std::uint64_t value;
+        if (tag == typeTag) {
+            if (!ReadVarint(p, end, value, 10) || value < PbMessage::LIST || value > PbMessage::STRING)
+                return false;
+            type = value;
+            continue;
+        }
+        if (tag != listTag && tag != int32Tag && tag != int64Tag && tag != doubleTag && tag != stringTag)
+            return false;
+        std::uint64_t length;
+        if (!ReadVarint(p, end, length, 5) || length > static_cast<std::uint64_t>(end - p))
+            return false;
+        const unsigned char* const fieldEnd = p + length;
+        switch (tag) {
+        case listTag: {
+            RecursiveAttribute nested;
+            if (!ReadCommon(p, fieldEnd, depth + 1, nested))
+                return false;
+            list.push_back(std::move(nested));
+            break;
+        }
+        case int32Tag:
+            while (p < fieldEnd) {
+                if (!ReadVarint(p, fieldEnd, value, 10))
+                    return false;
+                int32s.push_back(static_cast<int>(static_cast<std::uint32_t>(value)));
+            }
+            break;
+        case int64Tag:
+            while (p < fieldEnd) {
+                if (!ReadVarint(p, fieldEnd, value, 10))
+                    return false;
+                int64s.push_back(static_cast<long long>(value));
+            }
+            break;
+        case doubleTag:
+            if (length % sizeof(double) != 0)
+                return false;
+            for (; p < fieldEnd; p += sizeof(double)) {
+                std::uint64_t bits = 0;
+                for (int i = 7; i >= 0; --i)
+                    bits = (bits << 8) | p[i];
+                double number;
+                std::memcpy(&number, &bits, sizeof number);
+                doubles.push_back(number);
+            }
+            break;
+        default:
+            strings.emplace_back(reinterpret_cast<const char*>(p), length);
+            break;
+        }
+        p = fieldEnd;
+    }
+    switch (type) {
+    case PbMessage::LIST:
+        out = RecursiveAttribute(std::move(list));
+        return true;
+    case PbMessage::INT32:
+        out = RecursiveAttribute(std::move(int32s));
+        return true;
+    case PbMessage::INT64:
+        out = RecursiveAttribute(std::move(int64s));
+        return true;
+    case PbMessage::DOUBLE:
+        out = RecursiveAttribute(std::move(doubles));
+        return true;
+    case PbMessage::STRING:
+        out = RecursiveAttribute(std::move(strings));
+        return true;
+    default:
+        return false;  // no type: the message class reports the missing field
+    }
+}
+
 RecursiveAttribute Parse(const char* data, std::size_t size)
 {
+    if (size <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        RecursiveAttribute tree;
+        auto const* bytes = reinterpret_cast<const unsigned char*>(data);
+        if (ReadCommon(bytes, bytes + size, 0, tree))
+            return tree;
+    }
     // The partial parse plus the check of the required fields fails exactly where ParseFromArray
     // would, without the library logging every malformed payload. Both keep the library's
     // recursion limit, so nesting deeper than that fails instead of exhausting the stack.
-    PbMessage message;
+    MessageArena arena;
+    PbMessage& message = arena.message();
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
         !message.ParsePartialFromArray(data, static_cast<int>(size)) || !message.IsInitialized())
         throw std::runtime_error("Failed to deserialize message.");

@@ -55,6 +55,9 @@ public:
         boost::asio::async_write(socket, buffers_, std::forward<Handler>(handler));
     }
 
+    /// A write is in flight (its completion has not come yet). Never throws.
+    bool in_flight() const noexcept { return inFlight_ != 0; }
+
     /// No write in flight and nothing queued. Never throws.
     bool idle() const noexcept { return inFlight_ == 0 && queue_.empty(); }
 

@@ -1,0 +1,72 @@
+#ifndef KORVANTA_RPC_PENDINGREPLY_H
+#define KORVANTA_RPC_PENDINGREPLY_H
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WaitInterruption.h"
+
+namespace Korvanta {
+namespace RPC {
+
+/// The reply a caller waits for: the reply bytes or the error that replaced them, set once by
+/// the connection's I/O thread. Lighter than a promise: setting it makes a system call only to
+/// wake a caller that sleeps, and the wake-ups of the replies that one read of the connection
+/// completes can be held back until all of them are set (HeldWakeups), so that a woken caller
+/// finds the next replies ready instead of sleeping again. A caller that stops waiting
+/// (deadline, interruption) just drops its share.
+class PendingReply : public std::enable_shared_from_this<PendingReply> {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// While an object of this class lives, the wake-ups of replies set on its thread wait until
+    /// it is destroyed. Non-blocking; never throws.
+    class HeldWakeups {
+    public:
+        HeldWakeups() noexcept;
+        ~HeldWakeups();
+        HeldWakeups(const HeldWakeups&) = delete;
+        HeldWakeups& operator=(const HeldWakeups&) = delete;
+
+    private:
+        std::vector<std::shared_ptr<PendingReply>> held_;
+        std::vector<std::shared_ptr<PendingReply>>* previous_;
+    };
+
+    /// Sets the outcome unless it is set already, and wakes a waiting caller (or, under
+    /// HeldWakeups, lets it wake later). Non-blocking; never throws.
+    void set(std::string value, std::exception_ptr error) noexcept;
+
+    /// True once the outcome is set. Non-blocking; never throws.
+    bool done();
+
+    /// Waits for the outcome until the deadline (none: no limit); false when the deadline came
+    /// first. Without a check this is one plain wait; with one the wait is cut into slices of
+    /// WaitInterruption::Slice and the check runs between them, outside the lock. Blocks; throws
+    /// WaitInterruption::Interrupted.
+    bool wait(const std::optional<Clock::time_point>& deadline, WaitInterruption::Check check);
+
+    /// The outcome, once wait() has seen it: the reply bytes, or throws the error.
+    std::string take();
+
+private:
+    void wake() noexcept;
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool done_ = false;
+    bool sleeping_ = false;  // a caller waits on ready_
+    std::string value_;
+    std::exception_ptr error_;
+};
+
+} // namespace RPC
+} // namespace Korvanta
+
+#endif
