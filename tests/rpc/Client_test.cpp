@@ -613,6 +613,24 @@ TEST(Client, DestroyingWritesTheRequestsAlreadyQueued)
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "Echo"), requests);
 }
 
+TEST(Client, DestroyingEndsTheStreamOnceTheQueuedRequestsAreWritten)
+{
+    // Requests queued together with the close leave in one go; the client then ends its side of
+    // the stream at once, while the peer still keeps its own open, instead of waiting out its
+    // bound for a write completion that a write done at once never brings.
+    Session s;
+    ASSERT_TRUE(s.connect());
+    std::string const large(20000, 'x');
+    constexpr int requests = 40;
+    for (int i = 0; i < requests; ++i)
+        s.client->send_no_return<Req::Echo>(std::to_string(i) + large);
+    std::thread destroyer([&s] { s.client.reset(); });
+    // Everything the client sent arrives first, then the end of its stream.
+    EXPECT_TRUE(s.peer.waitForClose(2000ms));
+    s.peer.closeConnection();
+    destroyer.join();
+}
+
 TEST(Client, SoakLeavesThreadsAndDescriptorsAsTheyWere)
 {
     pvtest::FakeServer server;

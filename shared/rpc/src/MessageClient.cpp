@@ -207,6 +207,10 @@ void MessageClient::write_front()
 {
     auto self = shared_from_this();
     writeQueue_.write(socket_->socket, [self](error_code const& error, std::size_t) { self->handle_write(error); });
+    // Everything may have left at once, without a completion to come: a close waiting for the
+    // writes goes on now.
+    if (writeQueue_.idle() && closedAfterWrites_)
+        stop_sending();
 }
 
 void MessageClient::handle_write(const error_code& error)
