@@ -58,3 +58,4 @@ PV_LIBRARY_GUARD
 %include "port_results.i"
 %include "linklayer.i"
 %include "ppp.i"
+%include "ipconfig.i"

@@ -91,6 +91,18 @@ const std::vector<CommandRow>& DefaultCommands()
         {"PPP.IPv6CP.Close", Behaviour::Constant, "L[]"},
         {"PPP.IPv6CP.GetLocalInterfaceId", Behaviour::Constant, "S[\"0211:22ff:fe33:4455\"]"},
         {"PPP.IPv6CP.GetRemoteInterfaceId", Behaviour::Constant, "S[\"0266:77ff:fe88:9900\"]"},
+        // The IP layer: IPv4 and IPv6 protocols (each port's under the same identifier) holding
+        // no address, resolutions that all answer one MAC address, and DHCP clients made by name.
+        {"IPv4.AddIPv4Protocol", Behaviour::Constant, "I64[9000]"},
+        {"IPv4.SetIP", Behaviour::Constant, "L[]"},
+        {"IPv4.GetIP", Behaviour::Constant, "S[\"0.0.0.0\"]"},
+        {"IPv4.SetNetmask", Behaviour::Constant, "L[]"},
+        {"IPv4.GetNetmask", Behaviour::Constant, "S[\"0.0.0.0\"]"},
+        {"IPv4.SetGateway", Behaviour::Constant, "L[]"},
+        {"IPv4.GetGateway", Behaviour::Constant, "S[\"0.0.0.0\"]"},
+        {"IPv4.ResolveIP", Behaviour::Constant, "S[\"00:ff:00:00:00:09\"]"},
+        {"IPv4.SendGratuitousARPRequest", Behaviour::Constant, "L[]"},
+        {"IPv4.SendGratuitousARPReply", Behaviour::Constant, "L[]"},
         {"Schedule.SetInitialTimeToWait", Behaviour::ByName, ""},
         {"Schedule.Prepare", Behaviour::Constant, "L[]"},
         {"Schedule.Start", Behaviour::Constant, "L[]"},

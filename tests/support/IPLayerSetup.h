@@ -1,0 +1,31 @@
+#ifndef PV_TESTS_IPLAYERSETUP_H
+#define PV_TESTS_IPLAYERSETUP_H
+
+// Ports on a fake traffic server for the suites of the IP layer: a port with its Ethernet layer
+// and an IPv4 layer 3. Header-only: only the API suites include it.
+
+#include <string>
+#include <vector>
+
+#include "IPv4Configuration.h"
+#include "LinkLayerSetup.h"
+
+namespace pvtest {
+
+/// The Ethernet port of EthernetPortTest with an IPv4 layer 3.
+class IPv4PortTest : public EthernetPortTest {
+protected:
+    explicit IPv4PortTest(const std::vector<std::string>& withoutCommands = {}) : EthernetPortTest(withoutCommands)
+    {
+        ipv4 = port->Layer3IPv4Set();
+        ipv4Id = "I64[" + ipv4->getRemoteId().toString() + "]";
+        connected.newRequests();
+    }
+
+    API::IPv4Configuration* ipv4 = nullptr;
+    std::string ipv4Id; ///< "I64[<configuration identifier>]"
+};
+
+} // namespace pvtest
+
+#endif
