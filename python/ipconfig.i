@@ -1,9 +1,12 @@
 /* A port's layer 3: its IPv4 configuration (address, netmask, gateway, ARP resolution and
- * gratuitous ARP). The port owns its one configuration: there is no constructor or delete
- * function, and a configuration passes wherever the layer-3 base or an API object is expected. */
+ * gratuitous ARP) or its IPv6 configuration (manual, autoconfigured and DHCPv6 addresses,
+ * gateways, neighbours and stateless autoconfiguration). The port owns its one configuration:
+ * there is no constructor or delete function, and a configuration passes wherever the layer-3
+ * base or an API object is expected, but never where the other family is. */
 
 %{
 #include "IPv4Configuration.h"
+#include "IPv6Configuration.h"
 #include "Layer3Configuration.h"
 %}
 
@@ -78,6 +81,91 @@ more is sent while one is pending for that text.
 :type address: str
 :raises ConfigError: for a text that is no address; the server's errors come from the collecting call.")
 
+/* IPv6: addresses are texts passed through unchanged, except the gateway check and the prefix
+ * split of IpManualAdd; every getter asks the server. */
+PV_DOC(API::IPv6Configuration::IpManualAdd, "Adds a manual IPv6 address. A trailing slash and prefix length (one to three digits) is sent
+as the prefix length; without one, the whole text goes with the prefix length 64. Nothing is
+checked here; blocks until the server has taken it.
+
+:param address: the address, such as \"2001:db8::2/64\".
+:type address: str
+
+Example::
+
+    ipv6 = port.Layer3IPv6Set()
+    ipv6.IpManualAdd(\"2001:db8::2/64\")")
+PV_DOC(API::IPv6Configuration::IpManualRemove, "Removes a manual IPv6 address; the text is sent as given, prefix length included. Blocks until
+the server has answered.
+
+:param address: the address as it was added.
+:type address: str")
+PV_DOC(API::IPv6Configuration::IpManualClear, "Removes every manual IPv6 address. Blocks until the server has answered.")
+PV_DOC(API::IPv6Configuration::IpManualGet, "Returns the manual addresses, in full notation, each followed by a slash and its prefix length.
+
+:returns: a copy (StringList); empty when there is none.")
+PV_DOC(API::IPv6Configuration::IpStatelessGet, "Returns the addresses from stateless autoconfiguration, in full notation with their prefix
+lengths.
+
+:returns: a copy (StringList); empty when there is none.")
+PV_DOC(API::IPv6Configuration::IpDhcpGet, "Returns the addresses obtained by DHCPv6, in full notation with their prefix lengths.
+
+:returns: a copy (StringList); empty when there is none.")
+PV_DOC(API::IPv6Configuration::GatewaySet, "The same as ``GatewayManualSet``.
+
+:param gateway: an IPv6 address without prefix length.
+:type gateway: str
+:raises ConfigError: for a text that is no IPv6 address (\"Bad IP address\"); nothing is sent then.")
+PV_DOC(API::IPv6Configuration::GatewayGet, "The same as ``GatewayManualGet``.
+
+:returns: the gateway (str); \"0000:0000:0000:0000:0000:0000:0000:0000\" when none is set.")
+PV_DOC(API::IPv6Configuration::GatewayManualSet, "Sets the port's manual gateway; the text is sent unchanged. Blocks until the server has taken it.
+
+:param gateway: an IPv6 address without prefix length.
+:type gateway: str
+:raises ConfigError: for a text that is no IPv6 address (\"Bad IP address\"); nothing is sent
+    then. The server refuses one of the port's own addresses.")
+PV_DOC(API::IPv6Configuration::GatewayManualGet, "Returns the port's manual gateway; asked on every call.
+
+:returns: the gateway (str); \"0000:0000:0000:0000:0000:0000:0000:0000\" when none is set.")
+PV_DOC(API::IPv6Configuration::GatewayAdvertisedGet, "Returns the routers the port has learned from router advertisements.
+
+:returns: a copy (StringList); empty when there is none.")
+PV_DOC(API::IPv6Configuration::IpLinkLocalGet, "Returns the port's link-local address in full notation, without prefix length.
+
+:returns: the address (str).")
+PV_DOC(API::IPv6Configuration::StatelessAutoconfiguration, "Runs stateless address autoconfiguration, or collects the outcome of an earlier
+``StatelessAutoconfigurationAsync`` instead of starting another. Blocks until it is over.
+
+:raises RouterSolicitationFailed: when no router answers (also for a collected earlier start).")
+PV_DOC(API::IPv6Configuration::StatelessAutoconfigurationAsync, "Starts ``StatelessAutoconfiguration`` without waiting; the next ``StatelessAutoconfiguration``
+collects the outcome. Nothing more is sent while one is pending.
+
+Example::
+
+    ipv6.StatelessAutoconfigurationAsync()
+    # ... other ports ...
+    ipv6.StatelessAutoconfiguration()   # waits for the start above")
+PV_DOC(API::IPv6Configuration::NeighborDiscovery, "Resolves a neighbour's IPv6 address to its MAC address by a fresh neighbour discovery. The text
+is sent unchanged; blocks until the answer arrives.
+
+:param address: the neighbour's address.
+:type address: str
+:returns: the MAC address (str).
+:raises AddressResolutionFailed: when nobody answers.")
+PV_DOC(API::IPv6Configuration::Resolve, "Resolves a neighbour's IPv6 address to its MAC address, from the neighbour cache first. The
+text is sent unchanged; blocks until the answer arrives.
+
+:param address: the neighbour's address.
+:type address: str
+:returns: the MAC address (str).
+:raises AddressResolutionFailed: when nobody answers.")
+PV_DOC(API::IPv6Configuration::SelectSourceAddressFor, "Returns the source address the port would use for a destination. The text is sent unchanged;
+blocks until the answer arrives.
+
+:param destination: the destination address.
+:type destination: str
+:returns: the source address (str).")
+
 namespace API {
 
 %nodefaultctor Layer3Configuration;
@@ -103,6 +191,30 @@ public:
     void ProtocolGratuitousArpReply();
     std::string Resolve(std::string const &address);
     void ResolveAsync(std::string const &address);
+};
+
+%nodefaultctor IPv6Configuration;
+%nodefaultdtor IPv6Configuration;
+class IPv6Configuration : public API::Layer3Configuration
+{
+public:
+    void IpManualAdd(std::string const &address);
+    void IpManualRemove(std::string const &address);
+    void IpManualClear();
+    std::vector< std::string > IpManualGet() const;
+    std::vector< std::string > IpStatelessGet() const;
+    std::vector< std::string > IpDhcpGet() const;
+    void GatewaySet(std::string const &gateway);
+    std::string GatewayGet() const;
+    void GatewayManualSet(std::string const &gateway);
+    std::string GatewayManualGet() const;
+    std::vector< std::string > GatewayAdvertisedGet() const;
+    std::string IpLinkLocalGet() const;
+    void StatelessAutoconfiguration();
+    void StatelessAutoconfigurationAsync();
+    std::string NeighborDiscovery(std::string const &address);
+    std::string Resolve(std::string const &address);
+    std::string SelectSourceAddressFor(std::string const &destination);
 };
 
 }

@@ -10,6 +10,7 @@
 #include "HeldChild.h"
 #include "HostUtils.h"
 #include "IPv4Configuration.h"
+#include "IPv6Configuration.h"
 #include "Layer2Configuration.h"
 #include "Layer3Configuration.h"
 #include "LazyChild.h"
@@ -360,6 +361,16 @@ IPv4Configuration* PacketvanePort::Layer3IPv4Set()
 IPv4Configuration* PacketvanePort::Layer3IPv4Get()
 {
     return mImpl->children.Layer3Get<IPv4Configuration>();
+}
+
+IPv6Configuration* PacketvanePort::Layer3IPv6Set()
+{
+    return mImpl->children.Layer3Set<IPv6Configuration>(*this);
+}
+
+IPv6Configuration* PacketvanePort::Layer3IPv6Get()
+{
+    return mImpl->children.Layer3Get<IPv6Configuration>();
 }
 
 void PacketvanePort::Start()

@@ -91,8 +91,9 @@ const std::vector<CommandRow>& DefaultCommands()
         {"PPP.IPv6CP.Close", Behaviour::Constant, "L[]"},
         {"PPP.IPv6CP.GetLocalInterfaceId", Behaviour::Constant, "S[\"0211:22ff:fe33:4455\"]"},
         {"PPP.IPv6CP.GetRemoteInterfaceId", Behaviour::Constant, "S[\"0266:77ff:fe88:9900\"]"},
-        // The IP layer: IPv4 and IPv6 protocols (each port's under the same identifier) holding
-        // no address, resolutions that all answer one MAC address, and DHCP clients made by name.
+        // The IP layer: IPv4 and IPv6 protocols (every port's under the same identifier) holding
+        // no address (the IPv6 gateway an empty text), resolutions that each answer one MAC
+        // address, and DHCP clients made by name.
         {"IPv4.AddIPv4Protocol", Behaviour::Constant, "I64[9000]"},
         {"IPv4.SetIP", Behaviour::Constant, "L[]"},
         {"IPv4.GetIP", Behaviour::Constant, "S[\"0.0.0.0\"]"},
@@ -103,6 +104,21 @@ const std::vector<CommandRow>& DefaultCommands()
         {"IPv4.ResolveIP", Behaviour::Constant, "S[\"00:ff:00:00:00:09\"]"},
         {"IPv4.SendGratuitousARPRequest", Behaviour::Constant, "L[]"},
         {"IPv4.SendGratuitousARPReply", Behaviour::Constant, "L[]"},
+        {"IPv6.AddIPv6Protocol", Behaviour::Constant, "I64[9001]"},
+        {"IPv6.GetLinkLocalIP", Behaviour::Constant, "S[\"fe80:0000:0000:0000:02ff:00ff:fe00:0001\"]"},
+        {"IPv6.GetManualIPs", Behaviour::Constant, "S[]"},
+        {"IPv6.GetStatelessIPs", Behaviour::Constant, "S[]"},
+        {"IPv6.GetDHCPIPs", Behaviour::Constant, "S[]"},
+        {"IPv6.AddManualIP", Behaviour::Constant, "L[]"},
+        {"IPv6.RemoveManualIP", Behaviour::Constant, "L[]"},
+        {"IPv6.ClearManualIPs", Behaviour::Constant, "L[]"},
+        {"IPv6.GetGateway", Behaviour::Constant, "S[\"\"]"},
+        {"IPv6.SetGateway", Behaviour::Constant, "L[]"},
+        {"IPv6.GetRouters", Behaviour::Constant, "S[]"},
+        {"IPv6.StatelessAutoconfiguration", Behaviour::Constant, "L[]"},
+        {"IPv6.NeighborDiscovery", Behaviour::Constant, "S[\"00:ff:00:00:00:0a\"]"},
+        {"IPv6.Resolve", Behaviour::Constant, "S[\"00:ff:00:00:00:0a\"]"},
+        {"IPv6.SelectSourceAddress", Behaviour::Constant, "S[\"fe80::5\"]"},
         {"Schedule.SetInitialTimeToWait", Behaviour::ByName, ""},
         {"Schedule.Prepare", Behaviour::Constant, "L[]"},
         {"Schedule.Start", Behaviour::Constant, "L[]"},

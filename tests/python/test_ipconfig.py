@@ -134,3 +134,65 @@ def test_argument_texts(ipv4, port):
            _packetvane.IPv4Configuration_IpGet, port)
     raises(TypeError, argument_text("IPv4Configuration_Resolve", 1, "API::IPv4Configuration *"),
            _packetvane.IPv4Configuration_Resolve, port, "10.1.1.1")
+
+
+@pytest.fixture
+def ipv6(port):
+    return port.Layer3IPv6Set()
+
+
+def test_either_family_holds_the_layer3(port, ipv6):
+    assert isinstance(ipv6, packetvanell.IPv6Configuration) and isinstance(ipv6, packetvanell.Layer3Configuration)
+    assert port.Layer3IPv6Get().this == ipv6.this
+    assert port.Layer3IPv4Get() is None
+    with pytest.raises(packetvanell.ConfigError):
+        port.Layer3IPv4Set()
+    raises(TypeError, argument_text("IPv4Configuration_IpGet", 1, "API::IPv4Configuration const *"),
+           _packetvane.IPv4Configuration_IpGet, ipv6)
+    raises(TypeError, argument_text("IPv6Configuration_IpManualAdd", 1, "API::IPv6Configuration *"),
+           _packetvane.IPv6Configuration_IpManualAdd, port, "::1")
+    raises(TypeError, argument_text("IPv6Configuration_IpManualGet", 1, "API::IPv6Configuration const *"),
+           _packetvane.IPv6Configuration_IpManualGet, port)
+
+
+@pytest.mark.parametrize("text, address, prefix", [
+    ("2001:db8::1", "2001:db8::1", 64), ("2001:db8::1/48", "2001:db8::1", 48), ("2001:db8::1/064", "2001:db8::1", 64),
+    ("2001:db8::1/0", "2001:db8::1", 0), ("2001:db8::1/200", "2001:db8::1", 200),
+    ("2001:db8::1/1000", "2001:db8::1/1000", 64), ("::ffff:192.0.2.1/96", "::ffff:192.0.2.1/96", 64), ("/64", "", 64),
+])
+def test_manual_addresses_split_into_address_and_int32_prefix(ipv6, requests, text, address, prefix):
+    requests.new()
+    ipv6.IpManualAdd(text)
+    (added,) = requests.new()
+    assert added.endswith(',S["%s"],I32[%d]]' % (address, prefix))
+
+
+def test_lists_gateway_and_autoconfiguration(ipv6, fake, requests):
+    for lister in (ipv6.IpManualGet, ipv6.IpStatelessGet, ipv6.IpDhcpGet, ipv6.GatewayAdvertisedGet):
+        listed = lister()
+        assert isinstance(listed, packetvanell.StringList) and len(listed) == 0
+    zero = "0000:0000:0000:0000:0000:0000:0000:0000"
+    assert ipv6.GatewayManualGet() == zero and ipv6.GatewayGet() == zero
+    assert "ManualGateway: " + zero in ipv6.DescriptionGet()
+    requests.new()
+    with pytest.raises(packetvanell.ConfigError):
+        ipv6.GatewaySet("fe80::1/64")
+    assert requests.new() == []
+    ipv6.GatewayManualSet("fe80::1")
+    assert requests.new()[0].endswith(',S["fe80::1"]]')
+
+    ipv6.StatelessAutoconfigurationAsync()
+    ipv6.StatelessAutoconfigurationAsync()
+    ipv6.StatelessAutoconfiguration()
+    assert len(requests.new()) == 1
+    fake.fail("IPv6.StatelessAutoconfiguration", ["DomainError", "InitializationError", "RouterSolicitationFailed"], "")
+    try:
+        ipv6.StatelessAutoconfigurationAsync()
+        with pytest.raises(packetvanell.RouterSolicitationFailed):
+            ipv6.StatelessAutoconfiguration()
+    finally:
+        fake.reset("IPv6.StatelessAutoconfiguration")
+    ipv6.StatelessAutoconfiguration()
+    assert len(requests.new()) == 2
+    assert (ipv6.Resolve("fe80::9"), ipv6.NeighborDiscovery("fe80::9")) == ("00:ff:00:00:00:0a",) * 2
+    assert ipv6.SelectSourceAddressFor("2001:db8::9") == "fe80::5"

@@ -2,12 +2,13 @@
 #define PV_TESTS_IPLAYERSETUP_H
 
 // Ports on a fake traffic server for the suites of the IP layer: a port with its Ethernet layer
-// and an IPv4 layer 3. Header-only: only the API suites include it.
+// and an IPv4 or an IPv6 layer 3. Header-only: only the API suites include it.
 
 #include <string>
 #include <vector>
 
 #include "IPv4Configuration.h"
+#include "IPv6Configuration.h"
 #include "LinkLayerSetup.h"
 
 namespace pvtest {
@@ -24,6 +25,20 @@ protected:
 
     API::IPv4Configuration* ipv4 = nullptr;
     std::string ipv4Id; ///< "I64[<configuration identifier>]"
+};
+
+/// The Ethernet port of EthernetPortTest with an IPv6 layer 3.
+class IPv6PortTest : public EthernetPortTest {
+protected:
+    explicit IPv6PortTest(const std::vector<std::string>& withoutCommands = {}) : EthernetPortTest(withoutCommands)
+    {
+        ipv6 = port->Layer3IPv6Set();
+        ipv6Id = "I64[" + ipv6->getRemoteId().toString() + "]";
+        connected.newRequests();
+    }
+
+    API::IPv6Configuration* ipv6 = nullptr;
+    std::string ipv6Id; ///< "I64[<configuration identifier>]"
 };
 
 } // namespace pvtest
