@@ -5,6 +5,7 @@
  * base or an API object is expected, but never where the other family is. */
 
 %{
+#include "DHCPv4Protocol.h"
 #include "IPv4Configuration.h"
 #include "IPv6Configuration.h"
 #include "Layer3Configuration.h"
@@ -165,8 +166,20 @@ blocks until the answer arrives.
 :param destination: the destination address.
 :type destination: str
 :returns: the source address (str).")
+PV_DOC(API::IPv4Configuration::ProtocolDhcpGet, "Returns the port's DHCPv4 client, made on the server by the first call; later calls return the
+same client.
+
+:returns: the client (DHCPv4Protocol); the configuration keeps it.
+
+Example::
+
+    dhcp = ipv4.ProtocolDhcpGet()
+    dhcp.Perform()
+    print(ipv4.IpGet())")
 
 namespace API {
+
+class DHCPv4Protocol;
 
 %nodefaultctor Layer3Configuration;
 %nodefaultdtor Layer3Configuration;
@@ -191,6 +204,7 @@ public:
     void ProtocolGratuitousArpReply();
     std::string Resolve(std::string const &address);
     void ResolveAsync(std::string const &address);
+    API::DHCPv4Protocol *ProtocolDhcpGet();
 };
 
 %nodefaultctor IPv6Configuration;

@@ -59,3 +59,4 @@ PV_LIBRARY_GUARD
 %include "linklayer.i"
 %include "ppp.i"
 %include "ipconfig.i"
+%include "dhcp.i"

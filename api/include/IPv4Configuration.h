@@ -9,6 +9,7 @@
 
 namespace API {
 
+class DHCPv4Protocol;
 class PacketvanePort;
 class PacketvaneServer;
 
@@ -76,6 +77,12 @@ public:
     /// ("IPv4.SendGratuitousARPReply"). Block; throw the server's errors.
     void ProtocolGratuitousArpRequest();
     void ProtocolGratuitousArpReply();
+
+    /// The port's DHCPv4 client, made on the first call ("DHCPv4.Create" with the port's identifier,
+    /// on the port's connection) and returned unchanged by later calls, which send nothing (the
+    /// configuration keeps ownership). Blocks on the first call; throws the errors of the
+    /// creation, and the next call tries again.
+    DHCPv4Protocol* ProtocolDhcpGet();
 
     /// The port given at construction. Sends nothing; does not throw.
     PacketvanePort* GetPacketvanePort();

@@ -8,8 +8,12 @@
 
 #include <regex.h>
 
+#include "ChildObject.h"
+#include "DHCPv4Protocol.h"
+#include "DHCPv4Requests.h"
 #include "Exception.h"
 #include "Future.h"
+#include "HeldChild.h"
 #include "IPv4Address.h"
 #include "IPv4Requests.h"
 #include "PacketvanePort.h"
@@ -88,6 +92,7 @@ public:
 
     PacketvanePort& port;
     IPv4Configuration& owner;
+    ChildObject<DHCPv4Protocol> dhcp;
     std::map<Key, Korvanta::RPC::Future<std::string>> pending;
 };
 
@@ -181,6 +186,16 @@ void IPv4Configuration::ProtocolGratuitousArpRequest()
 void IPv4Configuration::ProtocolGratuitousArpReply()
 {
     send<Request::SendGratuitousARPReply>();
+}
+
+DHCPv4Protocol* IPv4Configuration::ProtocolDhcpGet()
+{
+    if (DHCPv4Protocol* held = Detail::HeldChild(mImpl->dhcp))
+        return held;
+    // The client is made on the port, not on this configuration.
+    const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv4::Create>();
+    mImpl->dhcp = ChildObject<DHCPv4Protocol>(new DHCPv4Protocol(*this, id));
+    return mImpl->dhcp.Get();
 }
 
 PacketvanePort* IPv4Configuration::GetPacketvanePort()

@@ -93,7 +93,7 @@ const std::vector<CommandRow>& DefaultCommands()
         {"PPP.IPv6CP.GetRemoteInterfaceId", Behaviour::Constant, "S[\"0266:77ff:fe88:9900\"]"},
         // The IP layer: IPv4 and IPv6 protocols (every port's under the same identifier) holding
         // no address (the IPv6 gateway an empty text), resolutions that each answer one MAC
-        // address, and DHCP clients made by name.
+        // address.
         {"IPv4.AddIPv4Protocol", Behaviour::Constant, "I64[9000]"},
         {"IPv4.SetIP", Behaviour::Constant, "L[]"},
         {"IPv4.GetIP", Behaviour::Constant, "S[\"0.0.0.0\"]"},
@@ -119,6 +119,36 @@ const std::vector<CommandRow>& DefaultCommands()
         {"IPv6.NeighborDiscovery", Behaviour::Constant, "S[\"00:ff:00:00:00:0a\"]"},
         {"IPv6.Resolve", Behaviour::Constant, "S[\"00:ff:00:00:00:0a\"]"},
         {"IPv6.SelectSourceAddress", Behaviour::Constant, "S[\"fe80::5\"]"},
+        // DHCPv4 clients whose exchanges succeed, with a one-second discover and request timeout,
+        // three retries, RFC-suggested timing, the broadcast flag set and release off; their
+        // session information counts four messages each way and holds one lease with two options.
+        {"DHCPv4.Create", Behaviour::ByName, ""},
+        {"DHCPv4.Perform", Behaviour::Constant, "L[]"},
+        {"DHCPv4.Release", Behaviour::Constant, "L[]"},
+        {"DHCPv4.GetRetransmissionPolicy", Behaviour::Constant, "I32[110]"},
+        {"DHCPv4.SetRetransmissionPolicy", Behaviour::ByName, ""},
+        {"DHCPv4.GetBroadcastFlag", Behaviour::Constant, "I32[1]"},
+        {"DHCPv4.SetBroadcastFlag", Behaviour::ByName, ""},
+        {"DHCPv4.GetReleaseEnabled", Behaviour::Constant, "I32[0]"},
+        {"DHCPv4.SetReleaseEnabled", Behaviour::ByName, ""},
+        {"DHCPv4.GetInitialDiscoverTimeout", Behaviour::Constant, "I64[1000000000]"},
+        {"DHCPv4.SetInitialDiscoverTimeout", Behaviour::ByName, ""},
+        {"DHCPv4.GetMaximumDiscoverRetries", Behaviour::Constant, "I32[3]"},
+        {"DHCPv4.SetMaximumDiscoverRetries", Behaviour::ByName, ""},
+        {"DHCPv4.GetInitialRequestTimeout", Behaviour::Constant, "I64[1000000000]"},
+        {"DHCPv4.SetInitialRequestTimeout", Behaviour::ByName, ""},
+        {"DHCPv4.GetMaximumRequestRetries", Behaviour::Constant, "I32[3]"},
+        {"DHCPv4.SetMaximumRequestRetries", Behaviour::ByName, ""},
+        {"DHCPv4.SessionInfo.CreateSessionInfo", Behaviour::ByName, ""},
+        {"DHCPv4.SessionInfo.GetCurrentStats", Behaviour::Constant,
+         "L[I64[1700000000000000000],L[S[\"Rx\",\"Tx\",\"Discover.Timestamp.Last\",\"Offer.Timestamp.Last\","
+         "\"Request.Timestamp.Last\",\"Ack.Timestamp.Last\"],I64[4,4,1,2,3,4]]]"},
+        {"DHCPv4.SessionInfo.GetSiAddr", Behaviour::Constant, "S[\"10.0.0.1\"]"},
+        {"DHCPv4.SessionInfo.GetGiAddr", Behaviour::Constant, "S[\"0.0.0.0\"]"},
+        {"DHCPv4.SessionInfo.GetDHCPServerAddr", Behaviour::Constant, "S[\"10.0.0.1\"]"},
+        {"DHCPv4.SessionInfo.GetLeaseTime", Behaviour::Constant, "I64[3600000000000]"},
+        {"DHCPv4.SessionInfo.GetTransactionID", Behaviour::Constant, "I32[305419896]"},
+        {"DHCPv4.SessionInfo.GetDHCPOptions", Behaviour::Constant, "L[I64[1,3],S[\"255.255.255.0\",\"10.0.0.1\"]]"},
         {"Schedule.SetInitialTimeToWait", Behaviour::ByName, ""},
         {"Schedule.Prepare", Behaviour::Constant, "L[]"},
         {"Schedule.Start", Behaviour::Constant, "L[]"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DHCPv4Protocol.h"
 #include "IPv4Configuration.h"
 #include "IPv6Configuration.h"
 #include "LinkLayerSetup.h"
@@ -25,6 +26,20 @@ protected:
 
     API::IPv4Configuration* ipv4 = nullptr;
     std::string ipv4Id; ///< "I64[<configuration identifier>]"
+};
+
+/// The IPv4 port with its DHCPv4 client.
+class DHCPv4PortTest : public IPv4PortTest {
+protected:
+    explicit DHCPv4PortTest(const std::vector<std::string>& withoutCommands = {}) : IPv4PortTest(withoutCommands)
+    {
+        dhcp = ipv4->ProtocolDhcpGet();
+        dhcpId = "I64[" + dhcp->getRemoteId().toString() + "]";
+        connected.newRequests();
+    }
+
+    API::DHCPv4Protocol* dhcp = nullptr;
+    std::string dhcpId; ///< "I64[<client identifier>]"
 };
 
 /// The Ethernet port of EthernetPortTest with an IPv6 layer 3.
