@@ -6,6 +6,8 @@
 %{
 #include "DHCPv4Protocol.h"
 #include "DHCPv4SessionInfo.h"
+#include "DHCPv6Protocol.h"
+#include "DHCPv6SessionInfo.h"
 #include "RetransmissionConversions.h"
 %}
 
@@ -138,6 +140,239 @@ return the same object.
 
 :returns: the session information (DHCPv4SessionInfo); the client keeps it.")
 
+/* DHCPv6 session information: counters and times of the last reading. */
+PV_DOC(API::DHCPv6SessionInfo::TxGet, "Returns the number of DHCPv6 messages sent from the last reading (taken when the object was made or last
+refreshed); sends nothing.
+
+:returns: the value (int).
+:raises DomainError: when the last reading lacks it (\"The counter ... is unavailable\").")
+PV_DOC(API::DHCPv6SessionInfo::RxGet, "Returns the number of DHCPv6 messages received from the last reading (taken when the object was made or last
+refreshed); sends nothing.
+
+:returns: the value (int).
+:raises DomainError: when the last reading lacks it (\"The counter ... is unavailable\").")
+PV_DOC(API::DHCPv6SessionInfo::RefreshTimestampGet, "Returns the time (ns) of the last reading; sends nothing.
+
+:returns: the time (int).")
+PV_DOC(API::DHCPv6SessionInfo::SolicitTimestampLastGet, "Returns the time (ns) the last Solicit was sent from the last reading (taken when the object was made or last
+refreshed); sends nothing.
+
+:returns: the value (int).
+:raises DomainError: when the last reading lacks it (\"The counter ... is unavailable\").")
+PV_DOC(API::DHCPv6SessionInfo::AdvertiseTimestampLastGet, "Returns the time (ns) the last Advertise was received from the last reading (taken when the object was made or last
+refreshed); sends nothing.
+
+:returns: the value (int).
+:raises DomainError: when the last reading lacks it (\"The counter ... is unavailable\").")
+PV_DOC(API::DHCPv6SessionInfo::RequestTimestampLastGet, "Returns the time (ns) the last Request was sent from the last reading (taken when the object was made or last
+refreshed); sends nothing.
+
+:returns: the value (int).
+:raises DomainError: when the last reading lacks it (\"The counter ... is unavailable\").")
+PV_DOC(API::DHCPv6SessionInfo::ReplyTimestampLastGet, "Returns the time (ns) the last Reply was received from the last reading (taken when the object was made or last
+refreshed); sends nothing.
+
+:returns: the value (int).
+:raises DomainError: when the last reading lacks it (\"The counter ... is unavailable\").")
+
+/* The DHCPv6 client: every setting is one request, nothing is cached or checked here. */
+PV_DOC(API::DHCPv6Protocol::PerformAsync, "Starts ``Perform`` without waiting; the next ``Perform`` collects the outcome. Does nothing
+while a start is pending, so that no outcome is lost.")
+PV_DOC(API::DHCPv6Protocol::Perform, "Runs the DHCPv6 exchange, or collects the outcome of an earlier ``PerformAsync`` instead of
+starting another. Blocks until it is over.
+
+:raises DHCPFailed: when no reply came in the solicit or request stage (also for a collected
+    earlier start).
+
+Example::
+
+    dhcp = port.Layer3IPv6Get().ProtocolDhcpGet()
+    dhcp.Perform()
+    print(list(port.Layer3IPv6Get().IpDhcpGet()))")
+PV_DOC(API::DHCPv6Protocol::Release, "Releases the obtained address; a pending ``PerformAsync`` stays pending. Blocks until the
+server has answered.")
+PV_DOC(API::DHCPv6Protocol::ReleaseEnable, "Sets whether the server releases the address when the port is destroyed. Blocks until it has
+taken it.
+
+:param enable: True or False.
+:type enable: bool")
+PV_DOC(API::DHCPv6Protocol::ReleaseIsEnabled, "Returns whether the server releases the address when the port is destroyed.
+
+:returns: the flag (bool).")
+PV_DOC(API::DHCPv6Protocol::RetransmissionPolicyGet, "Returns how the client derives its retransmission timeouts.
+
+:returns: a ``RetransmissionPolicy_*`` constant (int); ``RetransmissionPolicy_Unknown`` for a policy
+    the library does not know.")
+PV_DOC(API::DHCPv6Protocol::RetransmissionPolicySet, "Sets how the client derives its retransmission timeouts. Blocks until the server has taken it.
+
+:param policy: ``RetransmissionPolicy_RfcSuggested`` or ``RetransmissionPolicy_FixedTiming``.
+:type policy: int
+:raises ConfigError: for ``RetransmissionPolicy_Unknown`` or another number; nothing is sent then.")
+PV_DOC(API::DHCPv6Protocol::DHCPv6SessionInfoGet, "Returns the client's session information, made (and read once) on the first call; later calls
+return the same object.
+
+:returns: the session information (DHCPv6SessionInfo); the client keeps it.")
+PV_DOC(API::DHCPv6Protocol::SolicitInitialTimeoutSet, "Sets the first retransmission timeout of the Solicit message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::SolicitInitialTimeoutGet, "Returns the first retransmission timeout of the Solicit message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::SolicitMaxTimeoutSet, "Sets the largest retransmission timeout of the Solicit message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::SolicitMaxTimeoutGet, "Returns the largest retransmission timeout of the Solicit message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::SolicitMaxRetriesSet, "Sets the largest number of retransmissions (0: no limit) of the Solicit message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: the count.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::SolicitMaxRetriesGet, "Returns the largest number of retransmissions (0: no limit) of the Solicit message (the count); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::SolicitMaxDurationSet, "Sets the longest time the message is retransmitted (0: no limit) of the Solicit message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::SolicitMaxDurationGet, "Returns the longest time the message is retransmitted (0: no limit) of the Solicit message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::RequestInitialTimeoutSet, "Sets the first retransmission timeout of the Request message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::RequestInitialTimeoutGet, "Returns the first retransmission timeout of the Request message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::RequestMaxTimeoutSet, "Sets the largest retransmission timeout of the Request message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::RequestMaxTimeoutGet, "Returns the largest retransmission timeout of the Request message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::RequestMaxRetriesSet, "Sets the largest number of retransmissions (0: no limit) of the Request message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: the count.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::RequestMaxRetriesGet, "Returns the largest number of retransmissions (0: no limit) of the Request message (the count); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::RequestMaxDurationSet, "Sets the longest time the message is retransmitted (0: no limit) of the Request message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::RequestMaxDurationGet, "Returns the longest time the message is retransmitted (0: no limit) of the Request message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::ConfirmInitialTimeoutSet, "Sets the first retransmission timeout of the Confirm message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::ConfirmInitialTimeoutGet, "Returns the first retransmission timeout of the Confirm message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::ConfirmMaxTimeoutSet, "Sets the largest retransmission timeout of the Confirm message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::ConfirmMaxTimeoutGet, "Returns the largest retransmission timeout of the Confirm message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::ConfirmMaxRetriesSet, "Sets the largest number of retransmissions (0: no limit) of the Confirm message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: the count.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::ConfirmMaxRetriesGet, "Returns the largest number of retransmissions (0: no limit) of the Confirm message (the count); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::ConfirmMaxDurationSet, "Sets the longest time the message is retransmitted (0: no limit) of the Confirm message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::ConfirmMaxDurationGet, "Returns the longest time the message is retransmitted (0: no limit) of the Confirm message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::RenewInitialTimeoutSet, "Sets the first retransmission timeout of the Renew message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::RenewInitialTimeoutGet, "Returns the first retransmission timeout of the Renew message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::RenewMaxTimeoutSet, "Sets the largest retransmission timeout of the Renew message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::RenewMaxTimeoutGet, "Returns the largest retransmission timeout of the Renew message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::RenewMaxRetriesSet, "Sets the largest number of retransmissions (0: no limit) of the Renew message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: the count.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::RenewMaxRetriesGet, "Returns the largest number of retransmissions (0: no limit) of the Renew message (the count); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::RenewMaxDurationSet, "Sets the longest time the message is retransmitted (0: no limit) of the Renew message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::RenewMaxDurationGet, "Returns the longest time the message is retransmitted (0: no limit) of the Renew message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::InformInitialTimeoutSet, "Sets the first retransmission timeout of the Inform message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::InformInitialTimeoutGet, "Returns the first retransmission timeout of the Inform message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::InformMaxTimeoutSet, "Sets the largest retransmission timeout of the Inform message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::InformMaxTimeoutGet, "Returns the largest retransmission timeout of the Inform message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::InformMaxRetriesSet, "Sets the largest number of retransmissions (0: no limit) of the Inform message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: the count.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::InformMaxRetriesGet, "Returns the largest number of retransmissions (0: no limit) of the Inform message (the count); asked on every call.
+
+:returns: the value (int).")
+PV_DOC(API::DHCPv6Protocol::InformMaxDurationSet, "Sets the longest time the message is retransmitted (0: no limit) of the Inform message. Sent unchecked; blocks until
+the server has taken it.
+
+:param value: nanoseconds.
+:type value: int")
+PV_DOC(API::DHCPv6Protocol::InformMaxDurationGet, "Returns the longest time the message is retransmitted (0: no limit) of the Inform message (nanoseconds); asked on every call.
+
+:returns: the value (int).")
+
 namespace API {
 
 %nodefaultctor DHCPv4SessionInfo;
@@ -158,6 +393,20 @@ public:
     int64_t RequestTimestampLastGet() const;
     int64_t AckTimestampLastGet() const;
     int64_t RefreshTimestampGet() const;
+};
+
+%nodefaultctor DHCPv6SessionInfo;
+%nodefaultdtor DHCPv6SessionInfo;
+class DHCPv6SessionInfo : public API::AbstractObject
+{
+public:
+    int64_t TxGet() const;
+    int64_t RxGet() const;
+    int64_t RefreshTimestampGet() const;
+    int64_t SolicitTimestampLastGet() const;
+    int64_t AdvertiseTimestampLastGet() const;
+    int64_t RequestTimestampLastGet() const;
+    int64_t ReplyTimestampLastGet() const;
 };
 
 %nodefaultctor DHCPv4Protocol;
@@ -183,6 +432,61 @@ public:
     int32_t RequestMaxRetriesGet() const;
     void RequestMaxRetriesSet(int retries);
     API::DHCPv4SessionInfo *DHCPv4SessionInfoGet();
+};
+
+%nodefaultctor DHCPv6Protocol;
+%nodefaultdtor DHCPv6Protocol;
+class DHCPv6Protocol : public API::AbstractObject
+{
+public:
+    void PerformAsync();
+    void Perform();
+    void Release();
+    void ReleaseEnable(bool enable);
+    bool ReleaseIsEnabled() const;
+    void SolicitInitialTimeoutSet(int64_t value);
+    int64_t SolicitInitialTimeoutGet() const;
+    void SolicitMaxTimeoutSet(int64_t value);
+    int64_t SolicitMaxTimeoutGet() const;
+    void SolicitMaxRetriesSet(int32_t value);
+    int32_t SolicitMaxRetriesGet() const;
+    void SolicitMaxDurationSet(int64_t value);
+    int64_t SolicitMaxDurationGet() const;
+    void RequestInitialTimeoutSet(int64_t value);
+    int64_t RequestInitialTimeoutGet() const;
+    void RequestMaxTimeoutSet(int64_t value);
+    int64_t RequestMaxTimeoutGet() const;
+    void RequestMaxRetriesSet(int32_t value);
+    int32_t RequestMaxRetriesGet() const;
+    void RequestMaxDurationSet(int64_t value);
+    int64_t RequestMaxDurationGet() const;
+    void ConfirmInitialTimeoutSet(int64_t value);
+    int64_t ConfirmInitialTimeoutGet() const;
+    void ConfirmMaxTimeoutSet(int64_t value);
+    int64_t ConfirmMaxTimeoutGet() const;
+    void ConfirmMaxRetriesSet(int32_t value);
+    int32_t ConfirmMaxRetriesGet() const;
+    void ConfirmMaxDurationSet(int64_t value);
+    int64_t ConfirmMaxDurationGet() const;
+    void RenewInitialTimeoutSet(int64_t value);
+    int64_t RenewInitialTimeoutGet() const;
+    void RenewMaxTimeoutSet(int64_t value);
+    int64_t RenewMaxTimeoutGet() const;
+    void RenewMaxRetriesSet(int32_t value);
+    int32_t RenewMaxRetriesGet() const;
+    void RenewMaxDurationSet(int64_t value);
+    int64_t RenewMaxDurationGet() const;
+    void InformInitialTimeoutSet(int64_t value);
+    int64_t InformInitialTimeoutGet() const;
+    void InformMaxTimeoutSet(int64_t value);
+    int64_t InformMaxTimeoutGet() const;
+    void InformMaxRetriesSet(int32_t value);
+    int32_t InformMaxRetriesGet() const;
+    void InformMaxDurationSet(int64_t value);
+    int64_t InformMaxDurationGet() const;
+    API::RetransmissionPolicy RetransmissionPolicyGet() const;
+    void RetransmissionPolicySet(API::RetransmissionPolicy policy);
+    API::DHCPv6SessionInfo *DHCPv6SessionInfoGet();
 };
 
 }

@@ -6,6 +6,7 @@
 
 %{
 #include "DHCPv4Protocol.h"
+#include "DHCPv6Protocol.h"
 #include "IPv4Configuration.h"
 #include "IPv6Configuration.h"
 #include "Layer3Configuration.h"
@@ -176,10 +177,15 @@ Example::
     dhcp = ipv4.ProtocolDhcpGet()
     dhcp.Perform()
     print(ipv4.IpGet())")
+PV_DOC(API::IPv6Configuration::ProtocolDhcpGet, "Returns the port's DHCPv6 client, made on the server by the first call; later calls return the
+same client.
+
+:returns: the client (DHCPv6Protocol); the configuration keeps it.")
 
 namespace API {
 
 class DHCPv4Protocol;
+class DHCPv6Protocol;
 
 %nodefaultctor Layer3Configuration;
 %nodefaultdtor Layer3Configuration;
@@ -229,6 +235,7 @@ public:
     std::string NeighborDiscovery(std::string const &address);
     std::string Resolve(std::string const &address);
     std::string SelectSourceAddressFor(std::string const &destination);
+    API::DHCPv6Protocol *ProtocolDhcpGet();
 };
 
 }

@@ -10,6 +10,7 @@
 
 namespace API {
 
+class DHCPv6Protocol;
 class PacketvanePort;
 
 /// The IPv6 layer 3 of a port: the handle of the IPv6 protocol the traffic server keeps for the
@@ -86,6 +87,12 @@ public:
     /// The source address for a destination ("IPv6.SelectSourceAddress", the text unchanged).
     /// Blocks; throws the server's errors.
     std::string SelectSourceAddressFor(const std::string& destination);
+
+    /// The port's DHCPv6 client, made on the first call ("DHCPv6.Create" with the port's identifier,
+    /// on the port's connection) and returned unchanged by later calls, which send nothing (the
+    /// configuration keeps ownership). Blocks on the first call; throws the errors of the
+    /// creation, and the next call tries again.
+    DHCPv6Protocol* ProtocolDhcpGet();
 
     /// Whether the text is an IPv6 address; IPv4 text is not. Does not block or throw.
     static bool IsValidLayer3Address(const std::string& text);

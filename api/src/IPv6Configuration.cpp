@@ -6,8 +6,12 @@
 
 #include <regex.h>
 
+#include "ChildObject.h"
+#include "DHCPv6Protocol.h"
+#include "DHCPv6Requests.h"
 #include "Exception.h"
 #include "Future.h"
+#include "HeldChild.h"
 #include "IPv6Address.h"
 #include "IPv6Requests.h"
 #include "PacketvanePort.h"
@@ -44,6 +48,7 @@ public:
 
     PacketvanePort& port;
     IPv6Configuration& owner;
+    ChildObject<DHCPv6Protocol> dhcp;
     std::unique_ptr<Korvanta::RPC::Future<void>> pendingAutoconfiguration;
 };
 
@@ -169,6 +174,16 @@ std::string IPv6Configuration::Resolve(const std::string& address)
 std::string IPv6Configuration::SelectSourceAddressFor(const std::string& destination)
 {
     return send<Request::SelectSourceAddress>(destination);
+}
+
+DHCPv6Protocol* IPv6Configuration::ProtocolDhcpGet()
+{
+    if (DHCPv6Protocol* held = Detail::HeldChild(mImpl->dhcp))
+        return held;
+    // The client is made on the port, not on this configuration.
+    const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv6::Create>();
+    mImpl->dhcp = ChildObject<DHCPv6Protocol>(new DHCPv6Protocol(*this, id));
+    return mImpl->dhcp.Get();
 }
 
 bool IPv6Configuration::IsValidLayer3Address(const std::string& text)

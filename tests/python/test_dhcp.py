@@ -88,3 +88,50 @@ def test_session_information(dhcp, fake, requests):
     assert raised.value.getInfo() == "Ack.Timestamp.Last"
     raises(TypeError, argument_text("DHCPv4Protocol_Perform", 1, "API::DHCPv4Protocol *"),
            _packetvane.DHCPv4Protocol_Perform, info)
+
+
+PHASES = ("Solicit", "Request", "Confirm", "Renew", "Inform")
+PARAMETERS = (("InitialTimeout", "int64_t", "I64"), ("MaxTimeout", "int64_t", "I64"), ("MaxRetries", "int32_t", "I32"),
+              ("MaxDuration", "int64_t", "I64"))
+
+
+@pytest.fixture
+def dhcp6(port):
+    port.Layer2EthIISet()
+    return port.Layer3IPv6Set().ProtocolDhcpGet()
+
+
+def test_dhcpv6_timings_use_their_wire_names_and_types(dhcp6, requests):
+    assert isinstance(dhcp6, packetvanell.DHCPv6Protocol)
+    requests.new()
+    for phase in PHASES:
+        for parameter, declared, node in PARAMETERS:
+            name = "DHCPv6Protocol_%s%sSet" % (phase, parameter)
+            getattr(_packetvane, name)(dhcp6, -5)
+            (sent,) = requests.new()
+            assert sent.startswith("DHCPv6.Set%s%s L[" % (phase, parameter)) and sent.endswith(",%s[-5]]" % node)
+            raises(TypeError, argument_text(name, 2, declared), getattr(_packetvane, name), dhcp6, 1.5)
+    assert requests.new() == []
+    assert dhcp6.SolicitMaxTimeoutGet() == 120000000000 and dhcp6.InformMaxRetriesGet() == 0
+    raises(TypeError, argument_text("DHCPv4Protocol_Perform", 1, "API::DHCPv4Protocol *"),
+           _packetvane.DHCPv4Protocol_Perform, dhcp6)
+
+
+def test_dhcpv6_starts_and_session_information(dhcp6, fake, requests):
+    requests.new()
+    dhcp6.PerformAsync()
+    dhcp6.PerformAsync()
+    dhcp6.Perform()
+    assert len(requests.new()) == 1
+    fake.fail("DHCPv6.Perform", DHCP_FAILED, "")
+    try:
+        with pytest.raises(packetvanell.DHCPFailed):
+            dhcp6.Perform()
+    finally:
+        fake.reset("DHCPv6.Perform")
+    with pytest.raises(packetvanell.ConfigError):
+        dhcp6.RetransmissionPolicySet(_packetvane.RetransmissionPolicy_Unknown)
+    info = dhcp6.DHCPv6SessionInfoGet()
+    assert isinstance(info, packetvanell.DHCPv6SessionInfo)
+    assert (info.TxGet(), info.SolicitTimestampLastGet(), info.ReplyTimestampLastGet()) == (2, 1, 4)
+    assert "Solicit.Timestamp.Last: 1" in info.DescriptionGet()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DHCPv4Protocol.h"
+#include "DHCPv6Protocol.h"
 #include "IPv4Configuration.h"
 #include "IPv6Configuration.h"
 #include "LinkLayerSetup.h"
@@ -54,6 +55,20 @@ protected:
 
     API::IPv6Configuration* ipv6 = nullptr;
     std::string ipv6Id; ///< "I64[<configuration identifier>]"
+};
+
+/// The IPv6 port with its DHCPv6 client.
+class DHCPv6PortTest : public IPv6PortTest {
+protected:
+    DHCPv6PortTest()
+    {
+        dhcp = ipv6->ProtocolDhcpGet();
+        dhcpId = "I64[" + dhcp->getRemoteId().toString() + "]";
+        connected.newRequests();
+    }
+
+    API::DHCPv6Protocol* dhcp = nullptr;
+    std::string dhcpId; ///< "I64[<client identifier>]"
 };
 
 } // namespace pvtest
