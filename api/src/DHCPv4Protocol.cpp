@@ -1,17 +1,14 @@
 #include "DHCPv4Protocol.h"
 
-#include <memory>
-#include <utility>
-
 #include "ChildObject.h"
 #include "DHCPv4Requests.h"
 #include "DHCPv4SessionInfo.h"
 #include "Duration.h"
 #include "Exception.h"
-#include "Future.h"
 #include "IPv4Configuration.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "PendingReply.h"
 #include "RetransmissionWire.h"
 
 namespace API {
@@ -23,7 +20,7 @@ namespace Request = Korvanta::Communication::DHCPv4;
 class DHCPv4Protocol::Impl
 {
 public:
-    std::unique_ptr<Korvanta::RPC::Future<void>> pendingStart;
+    Detail::PendingReply<void> pendingStart;
     ChildObject<DHCPv4SessionInfo> sessionInfo;
 };
 
@@ -57,19 +54,15 @@ bool DHCPv4Protocol::Finalize()
 
 void DHCPv4Protocol::Perform()
 {
-    if (!mImpl->pendingStart) {
+    if (mImpl->pendingStart.Pending())
+        mImpl->pendingStart.Collect();
+    else
         send<Request::Perform>();
-        return;
-    }
-    // Taken out before the wait, so that an error or an interrupted wait consumes it too.
-    std::unique_ptr<Korvanta::RPC::Future<void>> start = std::move(mImpl->pendingStart);
-    start->get();
 }
 
 void DHCPv4Protocol::PerformAsync()
 {
-    if (!mImpl->pendingStart)
-        mImpl->pendingStart = std::make_unique<Korvanta::RPC::Future<void>>(send_async<Request::Perform>());
+    mImpl->pendingStart.StartUnlessPending([this] { return send_async<Request::Perform>(); });
 }
 
 void DHCPv4Protocol::Release()

@@ -1,16 +1,13 @@
 #include "DHCPv6Protocol.h"
 
-#include <memory>
-#include <utility>
-
 #include "ChildObject.h"
 #include "DHCPv6Requests.h"
 #include "DHCPv6SessionInfo.h"
 #include "Duration.h"
-#include "Future.h"
 #include "IPv6Configuration.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "PendingReply.h"
 #include "RetransmissionWire.h"
 
 namespace API {
@@ -22,7 +19,7 @@ namespace Request = Korvanta::Communication::DHCPv6;
 class DHCPv6Protocol::Impl
 {
 public:
-    std::unique_ptr<Korvanta::RPC::Future<void>> pendingStart;
+    Detail::PendingReply<void> pendingStart;
     ChildObject<DHCPv6SessionInfo> sessionInfo;
 };
 
@@ -70,19 +67,15 @@ bool DHCPv6Protocol::Finalize()
 
 void DHCPv6Protocol::Perform()
 {
-    if (!mImpl->pendingStart) {
+    if (mImpl->pendingStart.Pending())
+        mImpl->pendingStart.Collect();
+    else
         send<Request::Perform>();
-        return;
-    }
-    // Taken out before the wait, so that an error or an interrupted wait consumes it too.
-    std::unique_ptr<Korvanta::RPC::Future<void>> start = std::move(mImpl->pendingStart);
-    start->get();
 }
 
 void DHCPv6Protocol::PerformAsync()
 {
-    if (!mImpl->pendingStart)
-        mImpl->pendingStart = std::make_unique<Korvanta::RPC::Future<void>>(send_async<Request::Perform>());
+    mImpl->pendingStart.StartUnlessPending([this] { return send_async<Request::Perform>(); });
 }
 
 void DHCPv6Protocol::Release()

@@ -1,8 +1,6 @@
 #include "IPv6Configuration.h"
 
 #include <cstdlib>
-#include <memory>
-#include <utility>
 
 #include <regex.h>
 
@@ -10,11 +8,11 @@
 #include "DHCPv6Protocol.h"
 #include "DHCPv6Requests.h"
 #include "Exception.h"
-#include "Future.h"
 #include "HeldChild.h"
 #include "IPv6Address.h"
 #include "IPv6Requests.h"
 #include "PacketvanePort.h"
+#include "PendingReply.h"
 #include "RegexHelper.h"
 
 namespace API {
@@ -49,7 +47,7 @@ public:
     PacketvanePort& port;
     IPv6Configuration& owner;
     ChildObject<DHCPv6Protocol> dhcp;
-    std::unique_ptr<Korvanta::RPC::Future<void>> pendingAutoconfiguration;
+    Detail::PendingReply<void> pendingAutoconfiguration;
 };
 
 IPv6Configuration::IPv6Configuration(PacketvanePort& port)
@@ -145,20 +143,16 @@ std::vector<std::string> IPv6Configuration::GatewayAdvertisedGet() const
 
 void IPv6Configuration::StatelessAutoconfiguration()
 {
-    if (!mImpl->pendingAutoconfiguration) {
+    if (mImpl->pendingAutoconfiguration.Pending())
+        mImpl->pendingAutoconfiguration.Collect();
+    else
         send<Request::StatelessAutoconfiguration>();
-        return;
-    }
-    // Taken out before the wait, so that an error or an interrupted wait consumes it too.
-    std::unique_ptr<Korvanta::RPC::Future<void>> pending = std::move(mImpl->pendingAutoconfiguration);
-    pending->get();
 }
 
 void IPv6Configuration::StatelessAutoconfigurationAsync()
 {
-    if (!mImpl->pendingAutoconfiguration)
-        mImpl->pendingAutoconfiguration =
-            std::make_unique<Korvanta::RPC::Future<void>>(send_async<Request::StatelessAutoconfiguration>());
+    mImpl->pendingAutoconfiguration.StartUnlessPending(
+        [this] { return send_async<Request::StatelessAutoconfiguration>(); });
 }
 
 std::string IPv6Configuration::NeighborDiscovery(const std::string& address)

@@ -68,15 +68,14 @@ TEST_F(DHCPv4PortTest, SettingsGoUncheckedWithTheirWireNamesAndTypes)
     dhcp->RetransmissionPolicySet(RetransmissionPolicy::RfcSuggested);
     dhcp->RetransmissionPolicySet(RetransmissionPolicy::FixedTiming);
     const std::string id = "L[" + dhcpId + ",";
-    EXPECT_EQ((std::vector<std::string>{"DHCPv4.SetInitialDiscoverTimeout " + id + "I64[-1]]",
-                                        "DHCPv4.SetMaximumDiscoverRetries " + id + "I32[5]]",
-                                        "DHCPv4.SetInitialRequestTimeout " + id + "I64[2000000000]]",
-                                        "DHCPv4.SetMaximumRequestRetries " + id + "I32[-2]]",
-                                        "DHCPv4.SetReleaseEnabled " + id + "I32[1]]",
-                                        "DHCPv4.SetBroadcastFlag " + id + "I32[0]]",
-                                        "DHCPv4.SetRetransmissionPolicy " + id + "I32[110]]",
-                                        "DHCPv4.SetRetransmissionPolicy " + id + "I32[120]]"}),
-              newRequests());
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "DHCPv4.SetInitialDiscoverTimeout " + id + "I64[-1]]", "DHCPv4.SetMaximumDiscoverRetries " + id + "I32[5]]",
+            "DHCPv4.SetInitialRequestTimeout " + id + "I64[2000000000]]",
+            "DHCPv4.SetMaximumRequestRetries " + id + "I32[-2]]", "DHCPv4.SetReleaseEnabled " + id + "I32[1]]",
+            "DHCPv4.SetBroadcastFlag " + id + "I32[0]]", "DHCPv4.SetRetransmissionPolicy " + id + "I32[110]]",
+            "DHCPv4.SetRetransmissionPolicy " + id + "I32[120]]"}),
+        newRequests());
 
     EXPECT_EQ(1000000000, dhcp->DiscoverInitialTimeoutGet());
     EXPECT_EQ(3, dhcp->DiscoverMaxRetriesGet());
@@ -100,7 +99,8 @@ TEST_F(DHCPv4PortTest, PoliciesThatCannotBeSetAreRefusedBeforeSending)
         int value;
         const char* info;
     };
-    for (const Case& c : {Case{0, "Unknown policy cannot be set"}, Case{5, "Unknown policy!"}, Case{-1, "Unknown policy!"}}) {
+    for (const Case& c :
+         {Case{0, "Unknown policy cannot be set"}, Case{5, "Unknown policy!"}, Case{-1, "Unknown policy!"}}) {
         try {
             dhcp->RetransmissionPolicySet(static_cast<RetransmissionPolicy>(c.value));
             ADD_FAILURE() << c.value << " was set";
@@ -140,14 +140,7 @@ TEST_F(DHCPv4WithoutBroadcastFlag, TheFlagReadsSetAndCannotBeChanged)
 
 TEST_F(DHCPv4PortTest, APendingStartIsDroppedWithThePort)
 {
-    connected.fake.withhold("DHCPv4.Perform");
-    const std::size_t logged = connected.fake.log().size();
-    dhcp->PerformAsync();
-    connected.fake.waitLog(logged + 1);
-    newRequests();
-    port->GetPacketvaneInterface()->PortDestroy(*port); // returns without waiting for the reply
-    connected.fake.waitLog(logged + 2);
-    EXPECT_EQ(std::vector<std::string>{"Port.Destroy"}, connected.newCommands());
+    pvtest::ExpectPendingReplyDroppedWithPort(connected, *port, "DHCPv4.Perform", [this] { dhcp->PerformAsync(); });
 }
 
 } // namespace

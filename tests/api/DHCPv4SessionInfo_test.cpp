@@ -116,8 +116,8 @@ TEST_F(DHCPv4SessionInfoTest, LeaseValuesAreAskedForOnEveryCall)
     connected.fake.reply("DHCPv4.SessionInfo.GetTransactionID", "I32[-2147483648]");
     EXPECT_EQ(-2147483648LL, info->TransactionIDGet()); // widened with its sign
     connected.fake.reply("DHCPv4.SessionInfo.GetDHCPOptions", "L[I64[1,3],S[\"x\"]]");
-    pvtest::ExpectThrowMessage<std::exception>([this] { info->DHCPOptionGet(); },
-                                               "Deserialization failed for std::map: number of keys != number of values.");
+    pvtest::ExpectThrowMessage<std::exception>(
+        [this] { info->DHCPOptionGet(); }, "Deserialization failed for std::map: number of keys != number of values.");
     const auto attributes = info->GetAttributeGetters();
     EXPECT_EQ(12u, attributes.size());
     EXPECT_NE(std::to_string(3600000000000LL), attributes.at("LeaseTime")()); // a Duration text

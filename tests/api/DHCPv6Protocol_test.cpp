@@ -84,8 +84,9 @@ TEST_F(DHCPv6PortTest, EveryTimingOperationUsesItsWireNameAndValueType)
         else
             (dhcp->*setting.setInt)(-7);
         const std::string value = setting.setLong != nullptr ? "I64[-100000]" : "I32[-7]";
-        EXPECT_EQ(std::vector<std::string>{std::string("DHCPv6.Set") + setting.name + " L[" + dhcpId + "," + value + "]"},
-                  newRequests());
+        EXPECT_EQ(
+            std::vector<std::string>{std::string("DHCPv6.Set") + setting.name + " L[" + dhcpId + "," + value + "]"},
+            newRequests());
     }
 
     // Reading every attribute reads every setting once, with its own request and value type.
@@ -151,14 +152,7 @@ TEST_F(DHCPv6PortTest, SessionInformationCountsTheLastReading)
 
 TEST_F(DHCPv6PortTest, APendingStartIsDroppedWithThePort)
 {
-    connected.fake.withhold("DHCPv6.Perform");
-    const std::size_t logged = connected.fake.log().size();
-    dhcp->PerformAsync();
-    connected.fake.waitLog(logged + 1);
-    newRequests();
-    port->GetPacketvaneInterface()->PortDestroy(*port); // returns without waiting for the reply
-    connected.fake.waitLog(logged + 2);
-    EXPECT_EQ(std::vector<std::string>{"Port.Destroy"}, connected.newCommands());
+    pvtest::ExpectPendingReplyDroppedWithPort(connected, *port, "DHCPv6.Perform", [this] { dhcp->PerformAsync(); });
 }
 
 } // namespace

@@ -107,11 +107,11 @@ TEST_F(IPv4PortTest, GatewayIsCheckedAndNetmaskIsNot)
     ipv4->NetmaskSet("no netmask");
     ipv4->ProtocolGratuitousArpRequest();
     ipv4->ProtocolGratuitousArpReply();
-    EXPECT_EQ((std::vector<std::string>{"IPv4.SetGateway L[" + ipv4Id + ",S[\"10.1.1.1\"]]",
-                                        "IPv4.SetNetmask L[" + ipv4Id + ",S[\"no netmask\"]]",
-                                        "IPv4.SendGratuitousARPRequest L[" + ipv4Id + "]",
-                                        "IPv4.SendGratuitousARPReply L[" + ipv4Id + "]"}),
-              newRequests());
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "IPv4.SetGateway L[" + ipv4Id + ",S[\"10.1.1.1\"]]", "IPv4.SetNetmask L[" + ipv4Id + ",S[\"no netmask\"]]",
+            "IPv4.SendGratuitousARPRequest L[" + ipv4Id + "]", "IPv4.SendGratuitousARPReply L[" + ipv4Id + "]"}),
+        newRequests());
 }
 
 TEST_F(IPv4PortTest, GettersAndAttributesAskTheServerEveryTime)
@@ -173,14 +173,8 @@ TEST_F(IPv4PortTest, AnErrorHeldForAnAsynchronousRequestIsRaisedByItsCollector)
 
 TEST_F(IPv4PortTest, PendingResolutionsAreDroppedUnreadWithTheConfiguration)
 {
-    connected.fake.withhold("IPv4.ResolveIP");
-    const std::size_t logged = connected.fake.log().size();
-    ipv4->ResolveAsync("10.1.1.9");
-    connected.fake.waitLog(logged + 1);
-    newRequests();
-    port->GetPacketvaneInterface()->PortDestroy(*port); // returns without waiting for the reply
-    connected.fake.waitLog(logged + 2);
-    EXPECT_EQ(std::vector<std::string>{"Port.Destroy"}, connected.newCommands());
+    pvtest::ExpectPendingReplyDroppedWithPort(connected, *port, "IPv4.ResolveIP",
+                                              [this] { ipv4->ResolveAsync("10.1.1.9"); });
 }
 
 TEST(IPv4ConfigurationAddressText, AcceptsIPv4TextOnly)

@@ -128,8 +128,8 @@ TEST_F(IPv6PortTest, AutoconfigurationStartedAsynchronouslyIsCollectedOnce)
     EXPECT_EQ(std::vector<std::string>{request}, newRequests());
 
     // A failure held for the asynchronous request is raised by the call that collects it.
-    connected.fake.fail("IPv6.StatelessAutoconfiguration", {"DomainError", "InitializationError", "RouterSolicitationFailed"},
-                        "");
+    connected.fake.fail("IPv6.StatelessAutoconfiguration",
+                        {"DomainError", "InitializationError", "RouterSolicitationFailed"}, "");
     ipv6->StatelessAutoconfigurationAsync();
     EXPECT_THROW(ipv6->StatelessAutoconfiguration(), API::RouterSolicitationFailed);
     EXPECT_EQ(std::vector<std::string>{request}, newRequests());
@@ -140,14 +140,8 @@ TEST_F(IPv6PortTest, AutoconfigurationStartedAsynchronouslyIsCollectedOnce)
 
 TEST_F(IPv6PortTest, APendingAutoconfigurationIsDroppedWithTheConfiguration)
 {
-    connected.fake.withhold("IPv6.StatelessAutoconfiguration");
-    const std::size_t logged = connected.fake.log().size();
-    ipv6->StatelessAutoconfigurationAsync();
-    connected.fake.waitLog(logged + 1);
-    newRequests();
-    port->GetPacketvaneInterface()->PortDestroy(*port); // returns without waiting for the reply
-    connected.fake.waitLog(logged + 2);
-    EXPECT_EQ(std::vector<std::string>{"Port.Destroy"}, connected.newCommands());
+    pvtest::ExpectPendingReplyDroppedWithPort(connected, *port, "IPv6.StatelessAutoconfiguration",
+                                              [this] { ipv6->StatelessAutoconfigurationAsync(); });
 }
 
 TEST(IPv6ConfigurationAddressText, AcceptsIPv6TextOnly)

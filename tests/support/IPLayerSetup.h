@@ -4,8 +4,11 @@
 // Ports on a fake traffic server for the suites of the IP layer: a port with its Ethernet layer
 // and an IPv4 or an IPv6 layer 3. Header-only: only the API suites include it.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "DHCPv4Protocol.h"
 #include "DHCPv6Protocol.h"
@@ -14,6 +17,21 @@
 #include "LinkLayerSetup.h"
 
 namespace pvtest {
+
+/// Starts an asynchronous request whose reply the fake withholds, then destroys the port: the
+/// destruction returns without waiting for that reply and sends only "Port.Destroy".
+inline void ExpectPendingReplyDroppedWithPort(ConnectedServer& connected, API::PacketvanePort& port,
+                                              const std::string& command, const std::function<void()>& start)
+{
+    connected.fake.withhold(command);
+    const std::size_t logged = connected.fake.log().size();
+    start();
+    connected.fake.waitLog(logged + 1);
+    connected.newRequests();
+    port.GetPacketvaneInterface()->PortDestroy(port);
+    connected.fake.waitLog(logged + 2);
+    EXPECT_EQ(std::vector<std::string>{"Port.Destroy"}, connected.newCommands());
+}
 
 /// The Ethernet port of EthernetPortTest with an IPv4 layer 3.
 class IPv4PortTest : public EthernetPortTest {
