@@ -90,6 +90,7 @@ TEST_F(DHCPv4PortTest, SettingsGoUncheckedWithTheirWireNamesAndTypes)
     EXPECT_EQ("1", attributes.at("BroadcastFlag.Enabled")());
     EXPECT_EQ("0", attributes.at("Release.Enabled")());
     EXPECT_EQ("3", attributes.at("MaximumRequestRetries")());
+    EXPECT_EQ("1.00s", attributes.at("InitialDiscoverTimeout")());
     EXPECT_EQ(7u, attributes.size());
 }
 

@@ -120,7 +120,7 @@ TEST_F(DHCPv4SessionInfoTest, LeaseValuesAreAskedForOnEveryCall)
         [this] { info->DHCPOptionGet(); }, "Deserialization failed for std::map: number of keys != number of values.");
     const auto attributes = info->GetAttributeGetters();
     EXPECT_EQ(12u, attributes.size());
-    EXPECT_NE(std::to_string(3600000000000LL), attributes.at("LeaseTime")()); // a Duration text
+    EXPECT_EQ("3600.00s", attributes.at("LeaseTime")()); // a Duration text, while the getter gives ns
 }
 
 } // namespace
