@@ -52,41 +52,41 @@ TEST_F(DHCPv6PortTest, EveryTimingOperationUsesItsWireNameAndValueType)
 {
     struct Setting {
         const char* name;
-        void (DHCPv6Protocol::*setLong)(long long);
-        void (DHCPv6Protocol::*setInt)(int);
+        const char* sent; ///< the value as the request carries it
+        void (*set)(DHCPv6Protocol&);
     };
     const Setting settings[] = {
-        {"SolicitInitialTimeout", &DHCPv6Protocol::SolicitInitialTimeoutSet, nullptr},
-        {"SolicitMaxTimeout", &DHCPv6Protocol::SolicitMaxTimeoutSet, nullptr},
-        {"SolicitMaxRetries", nullptr, &DHCPv6Protocol::SolicitMaxRetriesSet},
-        {"SolicitMaxDuration", &DHCPv6Protocol::SolicitMaxDurationSet, nullptr},
-        {"RequestInitialTimeout", &DHCPv6Protocol::RequestInitialTimeoutSet, nullptr},
-        {"RequestMaxTimeout", &DHCPv6Protocol::RequestMaxTimeoutSet, nullptr},
-        {"RequestMaxRetries", nullptr, &DHCPv6Protocol::RequestMaxRetriesSet},
-        {"RequestMaxDuration", &DHCPv6Protocol::RequestMaxDurationSet, nullptr},
-        {"ConfirmInitialTimeout", &DHCPv6Protocol::ConfirmInitialTimeoutSet, nullptr},
-        {"ConfirmMaxTimeout", &DHCPv6Protocol::ConfirmMaxTimeoutSet, nullptr},
-        {"ConfirmMaxRetries", nullptr, &DHCPv6Protocol::ConfirmMaxRetriesSet},
-        {"ConfirmMaxDuration", &DHCPv6Protocol::ConfirmMaxDurationSet, nullptr},
-        {"RenewInitialTimeout", &DHCPv6Protocol::RenewInitialTimeoutSet, nullptr},
-        {"RenewMaxTimeout", &DHCPv6Protocol::RenewMaxTimeoutSet, nullptr},
-        {"RenewMaxRetries", nullptr, &DHCPv6Protocol::RenewMaxRetriesSet},
-        {"RenewMaxDuration", &DHCPv6Protocol::RenewMaxDurationSet, nullptr},
-        {"InformInitialTimeout", &DHCPv6Protocol::InformInitialTimeoutSet, nullptr},
-        {"InformMaxTimeout", &DHCPv6Protocol::InformMaxTimeoutSet, nullptr},
-        {"InformMaxRetries", nullptr, &DHCPv6Protocol::InformMaxRetriesSet},
-        {"InformMaxDuration", &DHCPv6Protocol::InformMaxDurationSet, nullptr},
+        {"SolicitInitialTimeout", "I64[-100000]",
+         [](DHCPv6Protocol& client) { client.SolicitInitialTimeoutSet(-100000); }},
+        {"SolicitMaxTimeout", "I64[-100000]", [](DHCPv6Protocol& client) { client.SolicitMaxTimeoutSet(-100000); }},
+        {"SolicitMaxRetries", "I32[-7]", [](DHCPv6Protocol& client) { client.SolicitMaxRetriesSet(-7); }},
+        {"SolicitMaxDuration", "I64[-100000]", [](DHCPv6Protocol& client) { client.SolicitMaxDurationSet(-100000); }},
+        {"RequestInitialTimeout", "I64[-100000]",
+         [](DHCPv6Protocol& client) { client.RequestInitialTimeoutSet(-100000); }},
+        {"RequestMaxTimeout", "I64[-100000]", [](DHCPv6Protocol& client) { client.RequestMaxTimeoutSet(-100000); }},
+        {"RequestMaxRetries", "I32[-7]", [](DHCPv6Protocol& client) { client.RequestMaxRetriesSet(-7); }},
+        {"RequestMaxDuration", "I64[-100000]", [](DHCPv6Protocol& client) { client.RequestMaxDurationSet(-100000); }},
+        {"ConfirmInitialTimeout", "I64[-100000]",
+         [](DHCPv6Protocol& client) { client.ConfirmInitialTimeoutSet(-100000); }},
+        {"ConfirmMaxTimeout", "I64[-100000]", [](DHCPv6Protocol& client) { client.ConfirmMaxTimeoutSet(-100000); }},
+        {"ConfirmMaxRetries", "I32[-7]", [](DHCPv6Protocol& client) { client.ConfirmMaxRetriesSet(-7); }},
+        {"ConfirmMaxDuration", "I64[-100000]", [](DHCPv6Protocol& client) { client.ConfirmMaxDurationSet(-100000); }},
+        {"RenewInitialTimeout", "I64[-100000]", [](DHCPv6Protocol& client) { client.RenewInitialTimeoutSet(-100000); }},
+        {"RenewMaxTimeout", "I64[-100000]", [](DHCPv6Protocol& client) { client.RenewMaxTimeoutSet(-100000); }},
+        {"RenewMaxRetries", "I32[-7]", [](DHCPv6Protocol& client) { client.RenewMaxRetriesSet(-7); }},
+        {"RenewMaxDuration", "I64[-100000]", [](DHCPv6Protocol& client) { client.RenewMaxDurationSet(-100000); }},
+        {"InformInitialTimeout", "I64[-100000]",
+         [](DHCPv6Protocol& client) { client.InformInitialTimeoutSet(-100000); }},
+        {"InformMaxTimeout", "I64[-100000]", [](DHCPv6Protocol& client) { client.InformMaxTimeoutSet(-100000); }},
+        {"InformMaxRetries", "I32[-7]", [](DHCPv6Protocol& client) { client.InformMaxRetriesSet(-7); }},
+        {"InformMaxDuration", "I64[-100000]", [](DHCPv6Protocol& client) { client.InformMaxDurationSet(-100000); }},
     };
     for (const Setting& setting : settings) {
         SCOPED_TRACE(setting.name);
-        if (setting.setLong != nullptr)
-            (dhcp->*setting.setLong)(-100000);
-        else
-            (dhcp->*setting.setInt)(-7);
-        const std::string value = setting.setLong != nullptr ? "I64[-100000]" : "I32[-7]";
-        EXPECT_EQ(
-            std::vector<std::string>{std::string("DHCPv6.Set") + setting.name + " L[" + dhcpId + "," + value + "]"},
-            newRequests());
+        setting.set(*dhcp);
+        EXPECT_EQ(std::vector<std::string>{std::string("DHCPv6.Set") + setting.name + " L[" + dhcpId + "," +
+                                           setting.sent + "]"},
+                  newRequests());
     }
 
     // Reading every attribute reads every setting once, with its own request and value type.
