@@ -84,9 +84,15 @@ enum class MulticastSourceFilter : u_int8 { Exclude = 0, Include = 1 };
 
 }
 
-PV_CONSTANT(RetransmissionPolicy_Unknown, 0)
-PV_CONSTANT(RetransmissionPolicy_RfcSuggested, 1)
-PV_CONSTANT(RetransmissionPolicy_FixedTiming, 2)
+%{
+#include "RetransmissionConversions.h"
+%}
+
+namespace API {
+
+enum class RetransmissionPolicy { Unknown = 0, RfcSuggested = 1, FixedTiming = 2 };
+
+}
 
 namespace API {
 

@@ -58,3 +58,5 @@ PV_LIBRARY_GUARD
 %include "port_results.i"
 %include "linklayer.i"
 %include "ppp.i"
+%include "ipconfig.i"
+%include "dhcp.i"

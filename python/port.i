@@ -7,6 +7,8 @@
 %{
 #include "Capability.h"
 #include "EthernetConfiguration.h"
+#include "IPv4Configuration.h"
+#include "IPv6Configuration.h"
 #include "PacketvanePort.h"
 #include "PacketvanePortResultHistory.h"
 #include "PacketvanePortResultSnapshot.h"
@@ -122,6 +124,32 @@ PV_DOC(API::PacketvanePort::Layer25PPPoEGet, "Returns the port's PPPoE clients i
 
 :returns: a copy of the list taken now (Layer25PPPoEList); the clients belong to the port.")
 PV_DOC(API::PacketvanePort::Layer25PPPoERemove, PV_PORT_PRIVATE_DOC)
+PV_DOC(API::PacketvanePort::Layer3IPv4Set, "Gives the port its IPv4 layer 3, which needs the layer 2 first. Blocks until the server has
+made it.
+
+:returns: the configuration (IPv4Configuration); the port keeps it.
+:raises ConfigError: when the port has no layer 2 (\"Layer 2 not set\") or has a layer 3 already
+    (\"Layer 3 already set\").
+
+Example::
+
+    port.Layer2EthIISet()
+    ipv4 = port.Layer3IPv4Set()
+    ipv4.IpSet(\"10.1.1.2/24\")")
+PV_DOC(API::PacketvanePort::Layer3IPv4Get, "Returns the port's IPv4 layer 3.
+
+:returns: the configuration (IPv4Configuration), or None when the port's layer 3 is IPv6.
+:raises ConfigError: when the port has no layer 3 (\"Layer 3 not set\").")
+PV_DOC(API::PacketvanePort::Layer3IPv6Set, "Gives the port its IPv6 layer 3, which needs the layer 2 first. Blocks until the server has
+made it.
+
+:returns: the configuration (IPv6Configuration); the port keeps it.
+:raises ConfigError: when the port has no layer 2 (\"Layer 2 not set\") or has a layer 3 already
+    (\"Layer 3 already set\").")
+PV_DOC(API::PacketvanePort::Layer3IPv6Get, "Returns the port's IPv6 layer 3.
+
+:returns: the configuration (IPv6Configuration), or None when the port's layer 3 is IPv4.
+:raises ConfigError: when the port has no layer 3 (\"Layer 3 not set\").")
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -147,6 +175,8 @@ class Capability;
 class EthernetConfiguration;
 class PacketvaneServer;
 class PacketvanePortResultHistory;
+class IPv4Configuration;
+class IPv6Configuration;
 class PPPoEClient;
 class VLANTag;
 class PacketvanePortResultSnapshot;
@@ -174,6 +204,10 @@ public:
     API::PPPoEClient *Layer25PPPoEAdd();
     std::vector< API::PPPoEClient * > Layer25PPPoEGet();
     void Layer25PPPoERemove(API::PPPoEClient &client);
+    API::IPv4Configuration *Layer3IPv4Set();
+    API::IPv4Configuration *Layer3IPv4Get();
+    API::IPv6Configuration *Layer3IPv6Set();
+    API::IPv6Configuration *Layer3IPv6Get();
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

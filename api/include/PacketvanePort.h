@@ -13,6 +13,8 @@ namespace API {
 
 class Capability;
 class EthernetConfiguration;
+class IPv4Configuration;
+class IPv6Configuration;
 class PacketvaneInterface;
 class PacketvanePortResultHistory;
 class PacketvanePortResultSnapshot;
@@ -103,6 +105,22 @@ public:
     /// Finalises and deletes the client (with its PPP session) if the port holds it; sends
     /// nothing, also for a pending start. Does not block or throw.
     void Layer25PPPoERemove(PPPoEClient& client);
+
+    /// Gives the port its IPv4 layer 3 (see IPv4Configuration: "IPv4.AddIPv4Protocol") and returns
+    /// it (the port keeps ownership). Blocks on the server. Throws PrivateExceptions::Layer2NotSet
+    /// when the port has no layer 2, then PrivateExceptions::Layer3AlreadySet when it has a layer
+    /// 3 (nothing sent for either), and the errors of the creation (the port keeps no layer 3).
+    IPv4Configuration* Layer3IPv4Set();
+    /// The port's layer 3 when it is an IPv4 configuration, null when it is of the other family.
+    /// Does not block. Throws PrivateExceptions::Layer3NotSet when the port has no layer 3.
+    IPv4Configuration* Layer3IPv4Get();
+
+    /// Gives the port its IPv6 layer 3 (see IPv6Configuration: "IPv6.AddIPv6Protocol") and returns
+    /// it; blocks and throws as Layer3IPv4Set.
+    IPv6Configuration* Layer3IPv6Set();
+    /// The port's layer 3 when it is an IPv6 configuration, null when it is of the other family.
+    /// Does not block. Throws PrivateExceptions::Layer3NotSet when the port has no layer 3.
+    IPv6Configuration* Layer3IPv6Get();
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

@@ -9,6 +9,8 @@
 #include "EthernetConfiguration.h"
 #include "HeldChild.h"
 #include "HostUtils.h"
+#include "IPv4Configuration.h"
+#include "IPv6Configuration.h"
 #include "Layer2Configuration.h"
 #include "Layer3Configuration.h"
 #include "LazyChild.h"
@@ -349,6 +351,26 @@ std::vector<PPPoEClient*> PacketvanePort::Layer25PPPoEGet()
 void PacketvanePort::Layer25PPPoERemove(PPPoEClient& client)
 {
     mImpl->children.RemoveChild(mImpl->children.pppoeClients, client);
+}
+
+IPv4Configuration* PacketvanePort::Layer3IPv4Set()
+{
+    return mImpl->children.Layer3Set<IPv4Configuration>(*this);
+}
+
+IPv4Configuration* PacketvanePort::Layer3IPv4Get()
+{
+    return mImpl->children.Layer3Get<IPv4Configuration>();
+}
+
+IPv6Configuration* PacketvanePort::Layer3IPv6Set()
+{
+    return mImpl->children.Layer3Set<IPv6Configuration>(*this);
+}
+
+IPv6Configuration* PacketvanePort::Layer3IPv6Get()
+{
+    return mImpl->children.Layer3Get<IPv6Configuration>();
 }
 
 void PacketvanePort::Start()

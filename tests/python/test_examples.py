@@ -43,3 +43,11 @@ def test_link_layer_sets_the_mac_tags_the_port_and_starts_a_pppoe_session():
     assert any("PeerID: user@isp" in line for line in lines)
     assert any("Password: ********" in line for line in lines)
     assert not any("secret" in line for line in lines)
+
+
+def test_ip_layer_addresses_ports_statically_by_dhcp_and_by_autoconfiguration():
+    lines = run_example("ip_layer.py")
+    assert lines == ["gateway 10.1.1.1 is at 00:ff:00:00:00:09",
+                     "DHCP lease from 10.0.0.1, 4 messages sent, 4 received",
+                     "IPv6 link-local fe80:0000:0000:0000:02ff:00ff:fe00:0001, gateway "
+                     "0000:0000:0000:0000:0000:0000:0000:0000"]

@@ -1,0 +1,153 @@
+#include "DHCPv4Protocol.h"
+
+#include "ChildObject.h"
+#include "DHCPv4Requests.h"
+#include "DHCPv4SessionInfo.h"
+#include "Duration.h"
+#include "Exception.h"
+#include "IPv4Configuration.h"
+#include "LazyChild.h"
+#include "PacketvanePort.h"
+#include "PendingReply.h"
+#include "RetransmissionWire.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::DHCPv4;
+
+/// The client's private state: a pending start and the session information once asked for
+/// (released in the reverse order: the session information first, then the start, unread).
+class DHCPv4Protocol::Impl
+{
+public:
+    Detail::PendingReply<void> pendingStart;
+    ChildObject<DHCPv4SessionInfo> sessionInfo;
+};
+
+DHCPv4Protocol::DHCPv4Protocol(IPv4Configuration& configuration, const Korvanta::RPC::RemoteId& id)
+    : AbstractObject(configuration, "DHCPv4"),
+      Korvanta::RPC::ClientObject<DHCPv4Protocol>(configuration.PortGet().getClient(), id),
+      mImpl(new Impl)
+{
+}
+
+DHCPv4Protocol::~DHCPv4Protocol() = default;
+
+bool DHCPv4Protocol::Initialize()
+{
+    RegisterAttribute("RetransmissionPolicy",
+                      [this] { return ConvertRetransmissionPolicyToString(RetransmissionPolicyGet()); });
+    RegisterAttribute("InitialDiscoverTimeout", [this] { return Duration(DiscoverInitialTimeoutGet()); });
+    RegisterAttribute("MaximumDiscoverRetries", &DHCPv4Protocol::DiscoverMaxRetriesGet);
+    RegisterAttribute("InitialRequestTimeout", [this] { return Duration(RequestInitialTimeoutGet()); });
+    RegisterAttribute("MaximumRequestRetries", &DHCPv4Protocol::RequestMaxRetriesGet);
+    RegisterAttribute("BroadcastFlag.Enabled", &DHCPv4Protocol::BroadcastFlagIsEnabled);
+    RegisterAttribute("Release.Enabled", &DHCPv4Protocol::ReleaseIsEnabled);
+    return AbstractObject::Initialize();
+}
+
+bool DHCPv4Protocol::Finalize()
+{
+    mImpl.reset();
+    return AbstractObject::Finalize();
+}
+
+void DHCPv4Protocol::Perform()
+{
+    if (mImpl->pendingStart.Pending())
+        mImpl->pendingStart.Collect();
+    else
+        send<Request::Perform>();
+}
+
+void DHCPv4Protocol::PerformAsync()
+{
+    mImpl->pendingStart.StartUnlessPending([this] { return send_async<Request::Perform>(); });
+}
+
+void DHCPv4Protocol::Release()
+{
+    send<Request::Release>();
+}
+
+RetransmissionPolicy DHCPv4Protocol::RetransmissionPolicyGet() const
+{
+    return Detail::RetransmissionPolicyFromWire(static_cast<int>(send<Request::GetRetransmissionPolicy>()));
+}
+
+void DHCPv4Protocol::RetransmissionPolicySet(RetransmissionPolicy policy)
+{
+    const int wire = Detail::RetransmissionPolicyToWire(policy);
+    send<Request::SetRetransmissionPolicy>(static_cast<Request::RetransmissionPolicy>(wire));
+}
+
+bool DHCPv4Protocol::BroadcastFlagIsEnabled() const
+{
+    if (!getClient().hasCommand<Request::GetBroadcastFlag>())
+        return true;
+    return send<Request::GetBroadcastFlag>();
+}
+
+void DHCPv4Protocol::BroadcastFlagEnable(bool enable)
+{
+    if (!getClient().hasCommand<Request::SetBroadcastFlag>())
+        throw UnsupportedFeature("Unable to configure the Broadcast flag in DHCP.  Please update your server.");
+    send<Request::SetBroadcastFlag>(enable);
+}
+
+bool DHCPv4Protocol::ReleaseIsEnabled() const
+{
+    return send<Request::GetReleaseEnabled>();
+}
+
+void DHCPv4Protocol::ReleaseEnable(bool enable)
+{
+    send<Request::SetReleaseEnabled>(enable);
+}
+
+long long DHCPv4Protocol::DiscoverInitialTimeoutGet() const
+{
+    return send<Request::GetInitialDiscoverTimeout>();
+}
+
+void DHCPv4Protocol::DiscoverInitialTimeoutSet(long long timeout)
+{
+    send<Request::SetInitialDiscoverTimeout>(timeout);
+}
+
+int DHCPv4Protocol::DiscoverMaxRetriesGet() const
+{
+    return send<Request::GetMaximumDiscoverRetries>();
+}
+
+void DHCPv4Protocol::DiscoverMaxRetriesSet(int retries)
+{
+    send<Request::SetMaximumDiscoverRetries>(retries);
+}
+
+long long DHCPv4Protocol::RequestInitialTimeoutGet() const
+{
+    return send<Request::GetInitialRequestTimeout>();
+}
+
+void DHCPv4Protocol::RequestInitialTimeoutSet(long long timeout)
+{
+    send<Request::SetInitialRequestTimeout>(timeout);
+}
+
+int DHCPv4Protocol::RequestMaxRetriesGet() const
+{
+    return send<Request::GetMaximumRequestRetries>();
+}
+
+void DHCPv4Protocol::RequestMaxRetriesSet(int retries)
+{
+    send<Request::SetMaximumRequestRetries>(retries);
+}
+
+DHCPv4SessionInfo* DHCPv4Protocol::DHCPv4SessionInfoGet()
+{
+    return Detail::LazyChild(mImpl->sessionInfo, *this);
+}
+
+} // namespace API

@@ -1,0 +1,202 @@
+#include "IPv6Configuration.h"
+
+#include <cstdlib>
+
+#include <regex.h>
+
+#include "ChildObject.h"
+#include "DHCPv6Protocol.h"
+#include "DHCPv6Requests.h"
+#include "Exception.h"
+#include "HeldChild.h"
+#include "IPv6Address.h"
+#include "IPv6Requests.h"
+#include "PacketvanePort.h"
+#include "PendingReply.h"
+#include "RegexHelper.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::IPv6;
+
+/// An address part of hexadecimal digits and colons (possibly empty), a slash and a prefix
+/// length of one to three decimal digits.
+const RegexHelper sIPv6WithNetMaskRegex("^([0-9a-fA-F:]*)/([0-9]{1,3})$", REG_EXTENDED | REG_ICASE);
+
+namespace {
+
+/// The gateway text that stands for an empty answer: the all-zero address in full notation.
+const char* const kNoGateway = "0000:0000:0000:0000:0000:0000:0000:0000";
+
+/// Creates the protocol on the server, for the port, and returns its identifier.
+Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+{
+    return port.send<Request::AddIPv6Protocol>();
+}
+
+} // namespace
+
+/// The configuration's private state: its port, itself, its DHCPv6 client once asked for, and
+/// an autoconfiguration started and not yet collected (released in the reverse order: the
+/// pending reply first, unread).
+class IPv6Configuration::Impl
+{
+public:
+    Impl(PacketvanePort& owningPort, IPv6Configuration& self) : port(owningPort), owner(self) {}
+
+    PacketvanePort& port;
+    IPv6Configuration& owner;
+    ChildObject<DHCPv6Protocol> dhcp;
+    Detail::PendingReply<void> pendingAutoconfiguration;
+};
+
+IPv6Configuration::IPv6Configuration(PacketvanePort& port)
+    : Layer3Configuration(port, "IPv6Configuration"),
+      Korvanta::RPC::ClientObject<IPv6Configuration>(port.getClient(), CreateOnServer(port)),
+      mImpl(new Impl(port, *this))
+{
+}
+
+IPv6Configuration::~IPv6Configuration() = default;
+
+bool IPv6Configuration::Initialize()
+{
+    RegisterAttribute("LinkLocalIP", &IPv6Configuration::IpLinkLocalGet);
+    RegisterAttribute("ManualIP", &IPv6Configuration::IpManualGet);
+    RegisterAttribute("StatelessIP", &IPv6Configuration::IpStatelessGet);
+    RegisterAttribute("DHCPIP", &IPv6Configuration::IpDhcpGet);
+    RegisterAttribute("ManualGateway", &IPv6Configuration::GatewayGet);
+    RegisterAttribute("AdvertisedGateways", &IPv6Configuration::GatewayAdvertisedGet);
+    return Layer3Configuration::Initialize();
+}
+
+bool IPv6Configuration::Finalize()
+{
+    mImpl.reset();
+    return Layer3Configuration::Finalize();
+}
+
+std::string IPv6Configuration::IpLinkLocalGet() const
+{
+    return send<Request::GetLinkLocalIP>();
+}
+
+std::vector<std::string> IPv6Configuration::IpManualGet() const
+{
+    return send<Request::GetManualIPs>();
+}
+
+std::vector<std::string> IPv6Configuration::IpStatelessGet() const
+{
+    return send<Request::GetStatelessIPs>();
+}
+
+std::vector<std::string> IPv6Configuration::IpDhcpGet() const
+{
+    return send<Request::GetDHCPIPs>();
+}
+
+void IPv6Configuration::IpManualAdd(const std::string& address)
+{
+    int prefixLength = 64;
+    const std::string part = GetIPv6AddressWithoutNetmask(address, prefixLength);
+    send<Request::AddManualIP>(part, prefixLength);
+}
+
+void IPv6Configuration::IpManualRemove(const std::string& address)
+{
+    send<Request::RemoveManualIP>(address);
+}
+
+void IPv6Configuration::IpManualClear()
+{
+    send<Request::ClearManualIPs>();
+}
+
+std::string IPv6Configuration::GatewayManualGet() const
+{
+    const std::string gateway = send<Request::GetGateway>();
+    return gateway.empty() ? kNoGateway : gateway;
+}
+
+std::string IPv6Configuration::GatewayGet() const
+{
+    return GatewayManualGet();
+}
+
+void IPv6Configuration::GatewayManualSet(const std::string& gateway)
+{
+    if (!IsValidLayer3Address(gateway))
+        throw PrivateExceptions::BadIPAddress(gateway);
+    send<Request::SetGateway>(gateway);
+}
+
+void IPv6Configuration::GatewaySet(const std::string& gateway)
+{
+    GatewayManualSet(gateway);
+}
+
+std::vector<std::string> IPv6Configuration::GatewayAdvertisedGet() const
+{
+    return send<Request::GetRouters>();
+}
+
+void IPv6Configuration::StatelessAutoconfiguration()
+{
+    if (mImpl->pendingAutoconfiguration.Pending())
+        mImpl->pendingAutoconfiguration.Collect();
+    else
+        send<Request::StatelessAutoconfiguration>();
+}
+
+void IPv6Configuration::StatelessAutoconfigurationAsync()
+{
+    mImpl->pendingAutoconfiguration.StartUnlessPending(
+        [this] { return send_async<Request::StatelessAutoconfiguration>(); });
+}
+
+std::string IPv6Configuration::NeighborDiscovery(const std::string& address)
+{
+    return send<Request::NeighborDiscovery>(address);
+}
+
+std::string IPv6Configuration::Resolve(const std::string& address)
+{
+    return send<Request::Resolve>(address);
+}
+
+std::string IPv6Configuration::SelectSourceAddressFor(const std::string& destination)
+{
+    return send<Request::SelectSourceAddress>(destination);
+}
+
+DHCPv6Protocol* IPv6Configuration::ProtocolDhcpGet()
+{
+    if (DHCPv6Protocol* held = Detail::HeldChild(mImpl->dhcp))
+        return held;
+    // The client is made on the port, not on this configuration.
+    const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv6::Create>();
+    mImpl->dhcp = ChildObject<DHCPv6Protocol>(new DHCPv6Protocol(*this, id));
+    return mImpl->dhcp.Get();
+}
+
+bool IPv6Configuration::IsValidLayer3Address(const std::string& text)
+{
+    try {
+        return Korvanta::IPv6Address::IsValidAddress(text);
+    } catch (const Korvanta::IPv6Address::ParseError&) {
+        return false; // the empty text
+    }
+}
+
+std::string IPv6Configuration::GetIPv6AddressWithoutNetmask(const std::string& text, int& prefixLength)
+{
+    prefixLength = 64;
+    const std::vector<std::string> parts = sIPv6WithNetMaskRegex.getMatches(text, 3);
+    if (parts.size() != 3)
+        return text;
+    prefixLength = static_cast<int>(std::strtol(parts[2].c_str(), nullptr, 10));
+    return parts[1];
+}
+
+} // namespace API
