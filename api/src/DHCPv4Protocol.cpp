@@ -8,7 +8,7 @@
 #include "IPv4Configuration.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
-#include "PendingReply.h"
+#include "OutstandingReply.h"
 #include "RetransmissionWire.h"
 
 namespace API {
@@ -20,7 +20,7 @@ namespace Request = Korvanta::Communication::DHCPv4;
 class DHCPv4Protocol::Impl
 {
 public:
-    Detail::PendingReply<void> pendingStart;
+    Detail::OutstandingReply<void> pendingStart;
     ChildObject<DHCPv4SessionInfo> sessionInfo;
 };
 

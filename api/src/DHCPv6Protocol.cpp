@@ -7,7 +7,7 @@
 #include "IPv6Configuration.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
-#include "PendingReply.h"
+#include "OutstandingReply.h"
 #include "RetransmissionWire.h"
 
 namespace API {
@@ -19,7 +19,7 @@ namespace Request = Korvanta::Communication::DHCPv6;
 class DHCPv6Protocol::Impl
 {
 public:
-    Detail::PendingReply<void> pendingStart;
+    Detail::OutstandingReply<void> pendingStart;
     ChildObject<DHCPv6SessionInfo> sessionInfo;
 };
 

@@ -12,7 +12,7 @@
 #include "IPv6Address.h"
 #include "IPv6Requests.h"
 #include "PacketvanePort.h"
-#include "PendingReply.h"
+#include "OutstandingReply.h"
 #include "RegexHelper.h"
 
 namespace API {
@@ -47,7 +47,7 @@ public:
     PacketvanePort& port;
     IPv6Configuration& owner;
     ChildObject<DHCPv6Protocol> dhcp;
-    Detail::PendingReply<void> pendingAutoconfiguration;
+    Detail::OutstandingReply<void> pendingAutoconfiguration;
 };
 
 IPv6Configuration::IPv6Configuration(PacketvanePort& port)

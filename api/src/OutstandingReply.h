@@ -13,7 +13,7 @@ namespace Detail {
 /// pending reply instead of sending its own. A reply nobody collected is dropped unread with the
 /// holder. Used from one thread at a time.
 template <class R>
-class PendingReply
+class OutstandingReply
 {
 public:
     /// Whether a reply is outstanding. Does not block or throw.
