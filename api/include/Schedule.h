@@ -58,7 +58,6 @@ private:
     SchedulableObject& mOwner;
     PacketvaneServer* mServer;
     int64_t mInitialTimeToWait = 0;
-    Korvanta::RPC::RemoteId mRemoteId;
 };
 
 } // namespace API

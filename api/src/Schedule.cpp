@@ -9,8 +9,10 @@ namespace API {
 
 namespace Request = Korvanta::Communication::Schedule;
 
-Schedule::Schedule(SchedulableObject& owner, const Korvanta::RPC::RemoteId& remoteId, const std::string& className)
-    : AbstractObject(owner, className), mOwner(owner), mServer(owner.ServerGet()), mRemoteId(remoteId)
+// The identifier is kept by the concrete schedule's client object (see ScheduleHelper), whose getters
+// the requests use.
+Schedule::Schedule(SchedulableObject& owner, const Korvanta::RPC::RemoteId& /*remoteId*/, const std::string& className)
+    : AbstractObject(owner, className), mOwner(owner), mServer(owner.ServerGet())
 {
 }
 
