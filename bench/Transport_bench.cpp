@@ -160,7 +160,7 @@ public:
     {
         server().registerCommandImpl("Bench.Echo", [](Korvanta::RPC::ClientSession&, Korvanta::RPC::RecursiveAttribute argument,
                                                       Korvanta::RPC::Completion done) {
-            done(Korvanta::RPC::Detail::MakeReadyFuture(std::move(argument)));
+            Korvanta::RPC::Complete(done, std::move(argument));
         });
         server().registerCommand<Bench::GetValue>([](const Korvanta::RPC::RemoteId& id) { return id.asInt64() * 2; });
         server().registerCommand<Batch<Bound<Bench::GetValue>>>([](const std::vector<Korvanta::RPC::RemoteId>& ids) {

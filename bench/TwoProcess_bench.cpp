@@ -11,10 +11,12 @@
 //                oldest awaited before the next call) against Korvanta::RPC::Server answering
 //                an echo command with its argument.
 //
-// Run by hand: ./TwoProcess_bench [--cpus S,C] [--samples N]
+// Run by hand: ./TwoProcess_bench [--cpus S,C] [--samples N] [--cell KIND,SIZE,WINDOW]
 //   --cpus S,C   the server's CPU and the client's (default: the last two CPUs; S = C puts both
 //                on one CPU)
 //   --samples N  blocking round trips per cell (default 20000); pipelined cells send 10 N
+//   --cell K,S,W runs one cell only (window 0 is the blocking cell) and prints its figure, for
+//                a profiler to watch
 // The same binary is the server and the client of every cell (roles "server" and "client").
 
 #include <sched.h>
@@ -120,7 +122,7 @@ int Serve(const std::string& kind, tcp::acceptor& acceptor, unsigned short port)
     Korvanta::RPC::Server server;
     server.registerCommandImpl("Bench.Echo", [](Korvanta::RPC::ClientSession&, Korvanta::RPC::RecursiveAttribute argument,
                                                 Korvanta::RPC::Completion done) {
-        done(Korvanta::RPC::Detail::MakeReadyFuture(std::move(argument)));
+        Korvanta::RPC::Complete(done, std::move(argument));
     });
     server.listen("127.0.0.1", port);
     return 0;
@@ -317,14 +319,27 @@ int main(int argc, char** argv)
     long const cpus = sysconf(_SC_NPROCESSORS_ONLN);
     int serverCpu = int(std::max(0L, cpus - 2)), clientCpu = int(std::max(0L, cpus - 1));
     int samples = 20000;
+    char cellKind[16] = "";
+    std::size_t cellSize = 0, cellWindow = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string const option = argv[i];
+        if (option == "--cell" && std::sscanf(argv[i + 1], "%15[a-z],%zu,%zu", cellKind, &cellSize, &cellWindow) == 3 &&
+            (std::string(cellKind) == "raw" || std::string(cellKind) == "packetvane"))
+            continue;
         if (option == "--cpus" && std::sscanf(argv[i + 1], "%d,%d", &serverCpu, &clientCpu) == 2)
             continue;
         if (option == "--samples" && (samples = std::atoi(argv[i + 1])) > 0)
             continue;
-        std::fprintf(stderr, "usage: %s [--cpus S,C] [--samples N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--cpus S,C] [--samples N] [--cell raw|packetvane,SIZE,WINDOW]\n", argv[0]);
         return 2;
+    }
+    if (cellKind[0] != '\0') {
+        Result const r = RunCell(cellKind, serverCpu, clientCpu, cellSize, cellWindow, samples);
+        if (cellWindow == 0)
+            std::printf("%s %zu bytes blocking: p50 %.1f us\n", cellKind, cellSize, r.p50);
+        else
+            std::printf("%s %zu bytes, %zu outstanding: %.0f requests/s\n", cellKind, cellSize, cellWindow, r.rps);
+        return 0;
     }
     std::printf("server on CPU %d, client on CPU %d; %d blocking samples, %d requests per pipelined cell\n", serverCpu,
                 clientCpu, samples, samples * 10);

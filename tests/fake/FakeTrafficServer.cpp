@@ -136,12 +136,13 @@ void FakeTrafficServer::dispatch(const std::string& command, ClientSession& sess
 
 void FakeTrafficServer::send(Held& held)
 {
-    std::promise<RecursiveAttribute> result;
-    if (held.error)
-        result.set_exception(held.error);
-    else
-        result.set_value(held.value);
     Completion done = std::move(held.completion);
+    if (!held.error) {
+        Korvanta::RPC::Complete(done, std::move(held.value));
+        return;
+    }
+    std::promise<RecursiveAttribute> result;
+    result.set_exception(held.error);
     done(result.get_future());
 }
 

@@ -212,6 +212,23 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                   },
                   Request("Twice"), "L[I32[100],I32[1]]"},
+        ErrorCase{"DirectAnswerThenFutureAnswersOnce",
+                  [](Server& s) {
+                      s.registerCommandImpl("Twice", [](ClientSession&, RecursiveAttribute, Completion done) {
+                          Korvanta::RPC::Complete(done, Korvanta::RPC::Pack(1));
+                          done(Korvanta::RPC::Detail::MakeReadyFuture(Korvanta::RPC::Pack(2)));
+                      });
+                  },
+                  Request("Twice"), "L[I32[100],I32[1]]"},
+        ErrorCase{"DirectAnswerThroughAWrappingCompletion",
+                  [](Server& s) {
+                      // A completion wrapped by the handler gets the value as a ready future.
+                      s.registerCommandImpl("Wrap", [](ClientSession&, RecursiveAttribute, Completion done) {
+                          Completion wrapped = [done](std::future<RecursiveAttribute> result) { done(std::move(result)); };
+                          Korvanta::RPC::Complete(wrapped, Korvanta::RPC::Pack(7));
+                      });
+                  },
+                  Request("Wrap"), "L[I32[100],I32[7]]"},
         ErrorCase{"HandlerThatAnswersAndThrows",
                   [](Server& s) {
                       s.registerCommandImpl("Both", [](ClientSession&, RecursiveAttribute, Completion done) {

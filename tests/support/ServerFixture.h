@@ -25,7 +25,7 @@ namespace pvtest {
 inline void Echo(Korvanta::RPC::ClientSession&, Korvanta::RPC::RecursiveAttribute argument,
                  Korvanta::RPC::Completion done)
 {
-    done(Korvanta::RPC::Detail::MakeReadyFuture(argument));
+    Korvanta::RPC::Complete(done, argument);
 }
 
 /// Waits (bounded) until the condition, checked on the server's loop, holds.

@@ -79,6 +79,28 @@ std::future<RecursiveAttribute> MakeReadyFuture(RecursiveAttribute value)
 
 } // namespace Detail
 
+void Complete(const Completion& done, RecursiveAttribute value)
+{
+    if (const auto* own = done.target<Detail::ServerCompletion>())
+        own->value(std::move(value));
+    else
+        done(Detail::MakeReadyFuture(std::move(value)));
+}
+
+namespace Detail {
+
+/// State shared by one request's completion and its error path.
+struct RequestInProgress {
+    Server::Impl* server = nullptr;
+    std::string name;
+    long long start = 0;
+    std::function<void(std::string)> reply;
+    std::shared_ptr<ClientSession> client;
+    bool answered = false;
+};
+
+} // namespace Detail
+
 class Server::Impl : public MessageProtocol::AbstractMessageSession::MessageHandler {
 public:
     explicit Impl(Server& owner) : server(owner), tickTimer(loop) { startTimer(); }
@@ -99,16 +121,10 @@ public:
     void listen(const boost::asio::ip::tcp::endpoint& endpoint);
     void stop();
 
-    /// State shared by one request's completion and its error path.
-    struct Request {
-        std::string name;
-        long long start = 0;
-        std::function<void(std::string)> reply;
-        std::shared_ptr<ClientSession> client;
-        bool answered = false;
-    };
+    using Request = Detail::RequestInProgress;
 
     void complete(Request& request, std::future<RecursiveAttribute> result);
+    void answer(Request& request, RecursiveAttribute value);
     void replyError(Request& request, std::exception_ptr error);
     std::string errorReply(std::exception_ptr error) const;
     void startTimer();
@@ -142,6 +158,7 @@ void Server::Impl::handleRequest(AbstractMessageSession& session, const std::str
                                  std::function<void(std::string)> reply)
 {
     auto request = std::make_shared<Request>();
+    request->server = this;
     request->reply = std::move(reply);
     auto entry = sessions.find(&session);
     if (entry != sessions.end())
@@ -169,9 +186,7 @@ void Server::Impl::handleRequest(AbstractMessageSession& session, const std::str
     client.setRequestId(session.currentRequestId());
     request->start = NowMicroseconds();
 
-    Completion completion = [this, request](std::future<RecursiveAttribute> result) {
-        complete(*request, std::move(result));
-    };
+    Completion completion = Detail::ServerCompletion{request};
     try {
         if (handler)
             (*handler)(client, std::move(command.argument), std::move(completion));
@@ -187,15 +202,40 @@ void Server::Impl::complete(Request& request, std::future<RecursiveAttribute> re
 {
     if (request.answered)
         return;
+    RecursiveAttribute value;
+    try {
+        value = result.get();
+    } catch (...) {
+        KORVANTA_LOG(Logging::INFO) << "RPC: " << request.name << " " << (NowMicroseconds() - request.start) << " us";
+        replyError(request, std::current_exception());
+        return;
+    }
+    answer(request, std::move(value));
+}
+
+void Server::Impl::answer(Request& request, RecursiveAttribute value)
+{
+    if (request.answered)
+        return;
     KORVANTA_LOG(Logging::INFO) << "RPC: " << request.name << " " << (NowMicroseconds() - request.start) << " us";
     try {
-        std::string bytes = SerializeReply(RESULT_OK, result.get());
+        std::string bytes = SerializeReply(RESULT_OK, std::move(value));
         request.answered = true;
         request.reply(std::move(bytes));
     } catch (...) {
         request.answered = false;
         replyError(request, std::current_exception());
     }
+}
+
+void Detail::ServerCompletion::operator()(std::future<RecursiveAttribute> result) const
+{
+    request->server->complete(*request, std::move(result));
+}
+
+void Detail::ServerCompletion::value(RecursiveAttribute result) const
+{
+    request->server->answer(*request, std::move(result));
 }
 
 void Server::Impl::replyError(Request& request, std::exception_ptr error)

@@ -49,7 +49,25 @@ struct ResultTypeTag {};
 /// A future that already holds the value. Throws only std::bad_alloc.
 std::future<RecursiveAttribute> MakeReadyFuture(RecursiveAttribute value);
 
+/// One request between its hand-over to a handler and its answer (defined by the server).
+struct RequestInProgress;
+
+/// The completion a Server hands to its handlers. Called with a future, it answers with what
+/// the future holds; value() answers with a value directly, without the future's shared state
+/// (whose one-time setter costs a system call per request). Loop thread only.
+struct ServerCompletion {
+    std::shared_ptr<RequestInProgress> request;
+
+    void operator()(std::future<RecursiveAttribute> result) const;
+    void value(RecursiveAttribute result) const;
+};
+
 } // namespace Detail
+
+/// Completes a request with `value`: the server's own completion takes the value as it is, any
+/// other completion (a wrapper of the caller's) receives a ready future. Throws what the
+/// completion throws.
+void Complete(const Completion& done, RecursiveAttribute value);
 
 /// The serving side of the RPC protocol: listens on a TCP port, reads framed requests, runs the
 /// handler registered for the command name and answers with result code 100 (the value) or 101
@@ -115,7 +133,7 @@ public:
     void do_register(const std::string& name, F fn, Detail::ArgumentTypeIsVoid<true>, Detail::ResultTypeTag<Result>)
     {
         registerCommandImpl(name, [fn = std::move(fn)](ClientSession&, RecursiveAttribute, Completion done) mutable {
-            done(Detail::MakeReadyFuture(callAndPack<Result>(fn)));
+            Complete(done, callAndPack<Result>(fn));
         });
     }
 
@@ -128,7 +146,7 @@ public:
                                                        Completion done) mutable {
             typename Req::argument_type arguments;
             Unpack(argument, arguments);
-            done(Detail::MakeReadyFuture(callAndPack<Result>([&] { return std::apply(fn, std::move(arguments)); })));
+            Complete(done, callAndPack<Result>([&] { return std::apply(fn, std::move(arguments)); }));
         });
     }
 
