@@ -76,16 +76,19 @@ using Clock = Client::Clock;
 // No deadline in force.
 constexpr Clock::rep noDeadline = std::numeric_limits<Clock::rep>::max();
 
-// The request side of a PendingReply. Dropped without an outcome (its job was destroyed unrun
-// when the loop was stopped), it fails the wait as an abandoned promise would.
+// Fails a reply that nothing will set any more, as an abandoned promise would.
+void Abandon(PendingReply& reply) noexcept
+{
+    if (!reply.done())
+        reply.set(std::string(), std::make_exception_ptr(std::future_error(std::future_errc::broken_promise)));
+}
+
+// The outcome of a request written to a PendingReply: the road of send() with a timing line
+// to report, and of the calling thread's failures.
 class AwaitedOutcome final : public Outcome {
 public:
     explicit AwaitedOutcome(std::shared_ptr<PendingReply> reply) : reply_(std::move(reply)) {}
-    ~AwaitedOutcome() override
-    {
-        if (!reply_->done())
-            reply_->set(std::string(), std::make_exception_ptr(std::future_error(std::future_errc::broken_promise)));
-    }
+    ~AwaitedOutcome() override { Abandon(*reply_); }
     void setValue(std::string value) override { reply_->set(std::move(value), nullptr); }
     void setError(std::exception_ptr error) noexcept override { reply_->set(std::string(), std::move(error)); }
 
@@ -120,10 +123,12 @@ public:
 
     // Sends the request; its outcome goes to `outcome`. Non-blocking.
     void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<Outcome> outcome);
+    // Sends the request; its outcome goes to `reply`. Non-blocking.
+    void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<PendingReply> reply);
     std::shared_ptr<PendingReply> sendPending(const std::string& command, const RecursiveAttribute& arguments)
     {
         auto reply = std::make_shared<PendingReply>();
-        send(command, arguments, std::make_shared<AwaitedOutcome>(reply));
+        send(command, arguments, reply);
         return reply;
     }
     std::future<std::string> send(const std::string& command, const RecursiveAttribute& arguments)
@@ -139,7 +144,7 @@ public:
                             const std::optional<Clock::time_point>& deadline)
     {
         auto reply = std::make_shared<PendingReply>();
-        send(command, arguments, std::make_shared<AwaitedOutcome>(reply));
+        send(command, arguments, reply);
         if (!reply->wait(deadline, WaitInterruption::Installed()))
             throw Client::ConnectionTimeout(host(), port());
         return reply->take();
@@ -175,11 +180,23 @@ private:
     }
 
     // A request (or a rarer job) waiting for the I/O thread.
+    // Its outcome goes to `reply` straight from the connection, or else through `outcome`. A
+    // submission destroyed unrun (the loop was stopped without it) abandons its reply.
     struct Submission {
         std::string request;
         std::shared_ptr<Outcome> outcome;
         std::shared_ptr<Detail::Benchmark> benchmark;
         std::function<void()> job;  // set instead of a request
+        std::shared_ptr<PendingReply> reply;
+
+        Submission() = default;
+        Submission(Submission&&) = default;
+        Submission& operator=(Submission&&) = default;
+        ~Submission()
+        {
+            if (reply)
+                Abandon(*reply);
+        }
     };
 
     // Queues the submission for the I/O thread unless the loop has ended; the check and the
@@ -215,8 +232,12 @@ private:
         return loopEnded_;
     }
 
-    // Fails the request with Client::ConnectionError, translated by the mapper.
-    void failUnconnected(Outcome& outcome, const std::string& host, int port) const noexcept;
+    // Client::ConnectionError, translated by the mapper: how a request fails unsent.
+    std::exception_ptr unconnected(const std::string& host, int port) const noexcept;
+    void failUnconnected(Outcome& outcome, const std::string& host, int port) const noexcept
+    {
+        outcome.setError(unconnected(host, port));
+    }
     void runLoop() noexcept;
     void tryStop();
 
@@ -314,7 +335,7 @@ void Client::Impl::tryStop()
         io_.stop();
 }
 
-void Client::Impl::failUnconnected(Outcome& outcome, const std::string& host, int port) const noexcept
+std::exception_ptr Client::Impl::unconnected(const std::string& host, int port) const noexcept
 {
     try {
         try {
@@ -323,7 +344,7 @@ void Client::Impl::failUnconnected(Outcome& outcome, const std::string& host, in
             rethrowMapped();
         }
     } catch (...) {
-        outcome.setCurrentError();
+        return std::current_exception();
     }
 }
 
@@ -340,9 +361,31 @@ void Client::Impl::send(const std::string& command, const RecursiveAttribute& ar
     std::shared_ptr<Detail::Benchmark> benchmark;
     if (Logging::Detail::IsAllowed(Logging::INFO))
         benchmark = std::make_shared<Detail::Benchmark>(command);
-    Submission submission{std::move(request), outcome, std::move(benchmark), nullptr};
+    Submission submission;
+    submission.request = std::move(request);
+    submission.outcome = outcome;
+    submission.benchmark = std::move(benchmark);
     if (!submit(std::move(submission)))
         failUnconnected(*outcome, host(), port());
+}
+
+void Client::Impl::send(const std::string& command, const RecursiveAttribute& arguments,
+                        std::shared_ptr<PendingReply> reply)
+{
+    // A timing line to report needs a callback; without one the reply is set by the connection.
+    if (Logging::Detail::IsAllowed(Logging::INFO)) {
+        send(command, arguments, std::make_shared<AwaitedOutcome>(std::move(reply)));
+        return;
+    }
+    if (loopEnded()) {
+        reply->set(std::string(), unconnected(host(), port()));
+        return;
+    }
+    Submission submission;
+    submission.request = Request(command, arguments);
+    submission.reply = reply;
+    if (!submit(std::move(submission)))
+        reply->set(std::string(), unconnected(host(), port()));
 }
 
 void Client::Impl::drain()
@@ -366,6 +409,17 @@ void Client::Impl::run(Submission& submission) noexcept
             submission.job();
         } catch (...) {
             // Every job reports its own failures; nothing is left to tell here.
+        }
+        return;
+    }
+    if (submission.reply) {
+        std::shared_ptr<PendingReply> const reply = std::move(submission.reply);
+        try {
+            messageClient_->send(std::move(submission.request), reply);
+        } catch (const MessageClient::ConnectionError& e) {
+            reply->set(std::string(), unconnected(e.host, e.port));
+        } catch (...) {
+            reply->set(std::string(), std::current_exception());
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "MessageClient.h"
 
+#include <future>
 #include <typeinfo>
 #include <utility>
 
@@ -159,11 +160,12 @@ void MessageClient::deliver()
 {
     unsigned const id = reader_.id();
     try {
-        auto oneShot = oneShot_.find(id);
-        if (oneShot != oneShot_.end()) {
-            Callback callback = std::move(oneShot->second);
-            oneShot_.erase(oneShot);
-            callback(Expected<std::string>(reader_.payload()));
+        Waiter waiter;
+        if (oneShot_.take(id, waiter)) {
+            if (waiter.reply)
+                waiter.reply->set(reader_.payload(), nullptr);
+            else
+                waiter.callback(Expected<std::string>(reader_.payload()));
         } else {
             auto persistent = persistent_.find(id);
             if (persistent != persistent_.end())
@@ -178,6 +180,8 @@ void MessageClient::deliver()
 
 unsigned MessageClient::send(std::string payload, Callback callback, bool persistent)
 {
+    if (!persistent)
+        return send_one_shot(std::move(payload), Waiter{nullptr, std::move(callback)});
     if (!socket_->socket.is_open()) {
         KORVANTA_LOG(Logging::ERROR) << "RPC::MessageProtocol::MessageClient: send failed because socket is not open.";
         throw ConnectionError(host_, port_);
@@ -185,7 +189,28 @@ unsigned MessageClient::send(std::string payload, Callback callback, bool persis
     Message frame(std::move(payload));
     unsigned const id = frame.get_id();
     // After the counter has wrapped an old entry may still hold the identifier; it keeps it.
-    (persistent ? persistent_ : oneShot_).emplace(id, std::move(callback));
+    persistent_.emplace(id, std::move(callback));
+    do_write(std::move(frame));
+    return id;
+}
+
+unsigned MessageClient::send(std::string payload, std::shared_ptr<PendingReply> reply)
+{
+    return send_one_shot(std::move(payload), Waiter{std::move(reply), nullptr});
+}
+
+unsigned MessageClient::send_one_shot(std::string payload, Waiter waiter)
+{
+    if (!socket_->socket.is_open()) {
+        KORVANTA_LOG(Logging::ERROR) << "RPC::MessageProtocol::MessageClient: send failed because socket is not open.";
+        throw ConnectionError(host_, port_);
+    }
+    Message frame(std::move(payload));
+    unsigned const id = frame.get_id();
+    // After the counter has wrapped an old entry may still hold the identifier; it keeps it, and
+    // the newer request's reply could never be told apart: it fails at once.
+    if (!oneShot_.insert(id, std::move(waiter)) && waiter.reply)
+        waiter.reply->set(std::string(), std::make_exception_ptr(std::future_error(std::future_errc::broken_promise)));
     do_write(std::move(frame));
     return id;
 }
@@ -268,12 +293,14 @@ void MessageClient::finish_close_after_writes()
 
 void MessageClient::handle_error()
 {
-    std::map<unsigned, Callback> pending;
-    pending.swap(oneShot_);
+    std::vector<Waiter> pending = oneShot_.take_all();
     close();
-    for (auto& entry : pending) {
+    for (Waiter& waiter : pending) {
         try {
-            entry.second(Expected<std::string>::fromException(ConnectionError(host_, port_)));
+            if (waiter.reply)
+                waiter.reply->set(std::string(), std::make_exception_ptr(ConnectionError(host_, port_)));
+            else
+                waiter.callback(Expected<std::string>::fromException(ConnectionError(host_, port_)));
         } catch (std::exception const& e) {
             KORVANTA_LOG(Logging::ERROR)
                 << "MessageClient::handle_error: caught exception from the client callback. Reason: " << e.what();

@@ -10,6 +10,7 @@
 
 #include "Expected.h"
 #include "FrameReader.h"
+#include "IdTable.h"
 #include "Message.h"
 #include "WriteQueue.h"
 
@@ -27,6 +28,9 @@ class error_code;
 
 namespace Korvanta {
 namespace RPC {
+
+class PendingReply;
+
 namespace MessageProtocol {
 
 /// The socket side of one RPC connection: connects with a deadline, keeps one read outstanding
@@ -93,6 +97,11 @@ public:
     /// in both cases nothing is registered.
     unsigned send(std::string payload, Callback callback, bool persistent);
 
+    /// The same for a one-shot request whose outcome goes straight to `reply` (the reply
+    /// payload, or ConnectionError when the connection breaks first): no callback to make.
+    /// I/O thread only; non-blocking; throws as the other overload.
+    unsigned send(std::string payload, std::shared_ptr<PendingReply> reply);
+
     /// Holds the frames queued from now on until release_writes(), so that a burst of sends
     /// leaves in one write. I/O thread only; never throws.
     void hold_writes() noexcept { holdWrites_ = true; }
@@ -124,6 +133,13 @@ private:
     void connect(const std::string& host, unsigned short port, const boost::posix_time::time_duration& timeout);
     void read();
     void handle_read(const boost::system::error_code& error, std::size_t n);
+    // A one-shot request's recipient: its pending reply, or else its callback.
+    struct Waiter {
+        std::shared_ptr<PendingReply> reply;
+        Callback callback;
+    };
+
+    unsigned send_one_shot(std::string payload, Waiter waiter);
     void do_write(Message message);
     void write_front();
     void handle_write(const boost::system::error_code& error);
@@ -137,7 +153,7 @@ private:
     int port_ = 0;
     FrameReader reader_;  // one receive serves every frame it holds
     WriteQueue writeQueue_;  // frames queued meanwhile leave together in the next write
-    std::map<unsigned, Callback> oneShot_;
+    IdTable<Waiter> oneShot_;  // allocates nothing per request once grown
     std::map<unsigned, Callback> persistent_;
     std::unique_ptr<Socket> socket_;  // the Asio socket and the connect deadline
     bool holdWrites_ = false;
