@@ -28,6 +28,23 @@ void MergeSamples(AbstractObject& history, ResultSampleList<Sample>& list, const
     }
 }
 
+/// The setting held, asked from the server with Req while none is held (-1).
+template <class Req>
+int64_t AskOnce(const Korvanta::RPC::RequestSender& owner, int64_t& held)
+{
+    if (held == -1)
+        held = owner.send<Req>();
+    return held;
+}
+
+/// Sends the setting with Req, then holds it.
+template <class Req>
+void SendAndHold(const Korvanta::RPC::RequestSender& owner, int64_t& held, int64_t value)
+{
+    owner.send<Req>(static_cast<long long>(value));
+    held = value;
+}
+
 } // namespace Detail
 
 template <class Self, class Owner, class Sample, class Req, class Requests>
@@ -63,32 +80,26 @@ void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::RefreshImpl()
 template <class Self, class Owner, class Sample, class Req, class Requests>
 int64_t TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingIntervalDurationGet() const
 {
-    if (mIntervalDuration == -1)
-        mIntervalDuration = mOwner.send<typename Requests::GetIntervalDuration>();
-    return mIntervalDuration;
+    return Detail::AskOnce<typename Requests::GetIntervalDuration>(mOwner, mIntervalDuration);
 }
 
 template <class Self, class Owner, class Sample, class Req, class Requests>
 void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    mOwner.send<typename Requests::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-    mIntervalDuration = nanoseconds;
+    Detail::SendAndHold<typename Requests::SetIntervalDuration>(mOwner, mIntervalDuration, nanoseconds);
     this->Clear();
 }
 
 template <class Self, class Owner, class Sample, class Req, class Requests>
 int64_t TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingBufferLengthGet() const
 {
-    if (mBufferLength == -1)
-        mBufferLength = mOwner.send<typename Requests::GetIntervalBufferLength>();
-    return mBufferLength;
+    return Detail::AskOnce<typename Requests::GetIntervalBufferLength>(mOwner, mBufferLength);
 }
 
 template <class Self, class Owner, class Sample, class Req, class Requests>
 void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingBufferLengthSet(int64_t length)
 {
-    mOwner.send<typename Requests::SetIntervalBufferLength>(static_cast<long long>(length));
-    mBufferLength = length;
+    Detail::SendAndHold<typename Requests::SetIntervalBufferLength>(mOwner, mBufferLength, length);
 }
 
 template <class Self, class Owner, class Sample, class Req, class Requests>

@@ -9,37 +9,25 @@
 #include "Frame.h"
 #include "FrameResultHistory.h"
 #include "LinkLayerSetup.h"
+#include "PortCounterText.h"
 #include "Stream.h"
 
 namespace {
 
 using API::PrivateExceptions::CounterUnavailable;
 using API::PrivateExceptions::OutOfRange;
-using Counters = std::vector<std::pair<int, long long>>;
-
-std::string MapText(const Counters& counters)
-{
-    std::string ids;
-    std::string values;
-    for (const auto& counter : counters) {
-        ids += (ids.empty() ? "" : ",") + std::to_string(counter.first);
-        values += (values.empty() ? "" : ",") + std::to_string(counter.second);
-    }
-    return "L[I32[" + ids + "],I64[" + values + "]]";
-}
-
-std::string SamplesText(const std::vector<Counters>& samples)
-{
-    std::string text;
-    for (const Counters& sample : samples)
-        text += (text.empty() ? "" : ",") + MapText(sample);
-    return "L[" + text + "]";
-}
+using pvtest::Counters;
 
 /// A history reply: its timestamp, interval samples and cumulative samples.
 std::string HistoryText(long long timestamp, const std::vector<Counters>& interval, const std::vector<Counters>& cumulative)
 {
-    return "L[I64[" + std::to_string(timestamp) + "]," + SamplesText(interval) + "," + SamplesText(cumulative) + "]";
+    auto texts = [](const std::vector<Counters>& samples) {
+        std::vector<std::string> maps;
+        for (const Counters& sample : samples)
+            maps.push_back(pvtest::CountersText(sample));
+        return maps;
+    };
+    return pvtest::HistoryText(timestamp, texts(interval), texts(cumulative));
 }
 
 /// Timestamp (120) and packet count (100) of one sample.

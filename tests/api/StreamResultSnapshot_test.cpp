@@ -16,6 +16,7 @@
 #include "Packetvane.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
+#include "PortCounterText.h"
 #include "Stream.h"
 #include "StreamResultHistory.h"
 
@@ -23,16 +24,10 @@ namespace {
 
 using API::PrivateExceptions::CounterUnavailable;
 
-/// "L[I64[timestamp],L[I32[ids],I64[values]]]": a counters reply.
-std::string CountersText(long long timestamp, const std::vector<std::pair<int, long long>>& counters)
+/// A counters reply: L[I64[timestamp], counter map].
+std::string CountersText(long long timestamp, const pvtest::Counters& counters)
 {
-    std::string ids;
-    std::string values;
-    for (const auto& counter : counters) {
-        ids += (ids.empty() ? "" : ",") + std::to_string(counter.first);
-        values += (values.empty() ? "" : ",") + std::to_string(counter.second);
-    }
-    return "L[I64[" + std::to_string(timestamp) + "],L[I32[" + ids + "],I64[" + values + "]]]";
+    return pvtest::ResultText(timestamp, pvtest::CountersText(counters));
 }
 
 class StreamResultSnapshotTest : public pvtest::EthernetPortTest {
