@@ -1,5 +1,5 @@
 /* Transmit traffic: the streams of a port with their runtime status and timing modifiers, the
- * frames of a stream, and the cumulative counters and history samples of both. The port owns its
+ * frames of a stream, and the cumulative counters and the histories of both with their samples. The port owns its
  * streams, a stream its frames, modifiers and results, a frame its results, a history its
  * samples; none of them has a constructor or a delete function here. An object that its owner
  * replaces, removes or drops is refused from then on. */
@@ -84,6 +84,84 @@ PV_DOC(API::FrameResultData::IntervalDurationGet, "Returns the time the sample c
 of the history that holds the sample.
 
 :returns: nanoseconds (int).")
+
+/* Histories. */
+%define PV_TRANSMIT_HISTORY_DOCS(Class, Owner)
+PV_DOC(Class::SamplingIntervalDurationGet, "Returns the interval at which the server samples the " Owner "'s counters; asked from the
+server on the first call, then held.
+
+:returns: nanoseconds (int).")
+PV_DOC(Class::SamplingBufferLengthGet, "Returns how many samples the server keeps, the running one included; asked from the server on
+the first call, then held.
+
+:returns: the count (int).")
+PV_DOC(Class::SamplingIntervalDurationSet, "Sets the interval at which the server samples the counters. Once the server has taken it,
+every sample held locally is dropped (samples read before are gone).
+
+:param nanoseconds: the interval.
+:type nanoseconds: int")
+PV_DOC(Class::SamplingBufferLengthSet, "Sets how many samples the server keeps, the running one included. The samples held locally
+stay.
+
+:param length: the count.
+:type length: int")
+PV_DOC(Class::Clear, "Drops every sample held locally, of both lists. Samples read before are gone. Sends nothing.")
+PV_DOC(Class::CumulativeGet, "Returns the cumulative samples (counters since the last reset), oldest first.
+
+:returns: the samples (tuple); () when there are none.
+
+Example::
+
+    history.Refresh()
+    for sample in history.CumulativeGet():
+        print(sample.TimestampGet(), sample.PacketCountGet())")
+PV_DOC(Class::CumulativeGetByIndex, "Returns the cumulative sample at a position, the oldest at 0.
+
+:param index: the position.
+:type index: int
+:raises ConfigError: for a position at or past the end.")
+PV_DOC(Class::CumulativeGetByTime, "Returns the oldest cumulative sample taken exactly at a time.
+
+:param timestamp: nanoseconds since the epoch.
+:type timestamp: int
+:raises ConfigError: when no sample has that time.")
+PV_DOC(Class::CumulativeLatestGet, "Returns the newest cumulative sample.
+
+:raises ConfigError: when there is none.")
+PV_DOC(Class::CumulativeLengthGet, "Returns the number of cumulative samples held.
+
+:returns: the count (int).")
+PV_DOC(Class::IntervalGet, "Returns the interval samples (counters of one sampling interval each), oldest first; the newest
+one is still running.
+
+:returns: the samples (tuple); () when there are none.")
+PV_DOC(Class::IntervalGetByIndex, "Returns the interval sample at a position, the oldest at 0.
+
+:param index: the position.
+:type index: int
+:raises ConfigError: for a position at or past the end.")
+PV_DOC(Class::IntervalGetByTime, "Returns the oldest interval sample taken exactly at a time.
+
+:param timestamp: nanoseconds since the epoch.
+:type timestamp: int
+:raises ConfigError: when no sample has that time.")
+PV_DOC(Class::IntervalLatestGet, "Returns the latest closed interval sample: the one before the running one, or the only one.
+
+:raises ConfigError: when there is none.")
+PV_DOC(Class::IntervalLengthGet, "Returns the number of interval samples held.
+
+:returns: the count (int).")
+PV_DOC(Class::RefreshTimestampGet, "Returns the server's time of the last refresh.
+
+:returns: nanoseconds since the epoch (int).")
+%enddef
+
+PV_TRANSMIT_HISTORY_DOCS(API::StreamResultHistory, "stream")
+PV_TRANSMIT_HISTORY_DOCS(API::FrameResultHistory, "frame")
+PV_SAMPLE_TUPLE(API::StreamResultData, CumulativeGet)
+PV_SAMPLE_TUPLE(API::StreamResultData, IntervalGet)
+PV_SAMPLE_TUPLE(API::FrameResultData, CumulativeGet)
+PV_SAMPLE_TUPLE(API::FrameResultData, IntervalGet)
 
 /* Runtime status. */
 PV_DOC(API::StreamRuntimeStatus::StatusGet, "Tells whether the stream was still sending at the last refresh.
@@ -289,9 +367,6 @@ returns the same history object.
 
 namespace API {
 
-class FrameResultHistory;
-class StreamResultHistory;
-
 %nodefaultctor StreamRuntimeStatus;
 %nodefaultdtor StreamRuntimeStatus;
 class StreamRuntimeStatus : public API::AbstractRefreshableResult
@@ -398,6 +473,52 @@ public:
     virtual int FramesizeMaximumGet() const;
     virtual int FramesizeMinimumGet() const;
     int64_t IntervalDurationGet() const;
+};
+
+%nodefaultctor StreamResultHistory;
+%nodefaultdtor StreamResultHistory;
+class StreamResultHistory : public API::AbstractRefreshableResult
+{
+public:
+    int64_t SamplingIntervalDurationGet() const;
+    int64_t SamplingBufferLengthGet() const;
+    void SamplingIntervalDurationSet(int64_t nanoseconds);
+    void SamplingBufferLengthSet(int64_t length);
+    void Clear();
+    std::vector< API::StreamResultData * > CumulativeGet() const;
+    API::StreamResultData *CumulativeGetByIndex(size_t index) const;
+    API::StreamResultData *CumulativeGetByTime(std::int64_t timestamp) const;
+    API::StreamResultData *CumulativeLatestGet() const;
+    size_t CumulativeLengthGet() const;
+    std::vector< API::StreamResultData * > IntervalGet() const;
+    API::StreamResultData *IntervalGetByIndex(size_t index) const;
+    API::StreamResultData *IntervalGetByTime(std::int64_t timestamp) const;
+    API::StreamResultData *IntervalLatestGet() const;
+    size_t IntervalLengthGet() const;
+    int64_t RefreshTimestampGet() const;
+};
+
+%nodefaultctor FrameResultHistory;
+%nodefaultdtor FrameResultHistory;
+class FrameResultHistory : public API::AbstractRefreshableResult
+{
+public:
+    void Clear();
+    int64_t SamplingIntervalDurationGet() const;
+    void SamplingIntervalDurationSet(int64_t nanoseconds);
+    int64_t SamplingBufferLengthGet() const;
+    void SamplingBufferLengthSet(int64_t length);
+    std::vector< API::FrameResultData * > CumulativeGet() const;
+    std::vector< API::FrameResultData * > IntervalGet() const;
+    size_t CumulativeLengthGet() const;
+    size_t IntervalLengthGet() const;
+    API::FrameResultData *CumulativeGetByIndex(size_t index) const;
+    API::FrameResultData *IntervalGetByIndex(size_t index) const;
+    API::FrameResultData *CumulativeGetByTime(std::int64_t timestamp) const;
+    API::FrameResultData *IntervalGetByTime(std::int64_t timestamp) const;
+    API::FrameResultData *CumulativeLatestGet() const;
+    API::FrameResultData *IntervalLatestGet() const;
+    int64_t RefreshTimestampGet() const;
 };
 
 class Stream;

@@ -313,3 +313,63 @@ def test_a_group_of_streams_on_two_servers():
             root.ServerRemove(server)
         for fake in fakes:
             fake.close()
+
+
+def history_text(timestamp, interval, cumulative):
+    """A history reply; each sample a list of (counter, value) pairs."""
+    def samples(items):
+        return "L[%s]" % ",".join("L[I32[%s],I64[%s]]" % (",".join(str(key) for key, _ in sample),
+                                                        ",".join(str(value) for _, value in sample))
+                                  for sample in items)
+    return "L[I64[%d],%s,%s]" % (timestamp, samples(interval), samples(cumulative))
+
+
+def test_history_samples_merge_by_time_and_dropped_ones_are_refused(stream, fake):
+    fake.reply("Stream.GetHistoryCounters",
+               history_text(1, [[(120, 10), (100, 1)], [(120, 20), (100, 2)]], [[(120, 10), (100, 1)]]))
+    try:
+        history = stream.ResultHistoryGet()
+        assert history.this == stream.ResultHistoryGet().this
+        # The running sample is updated in place, a new time appended.
+        fake.reply("Stream.GetHistoryCounters",
+                   history_text(2, [[(120, 20), (100, 3)], [(120, 30), (100, 4)]], [[(120, 10), (100, 5)]]))
+        history.Refresh()
+    finally:
+        fake.reset("Stream.GetHistoryCounters")
+    interval = history.IntervalGet()
+    assert isinstance(interval, tuple) and all(isinstance(sample, packetvanell.StreamResultData) for sample in interval)
+    assert [sample.PacketCountGet() for sample in interval] == [1, 3, 4]
+    assert [sample.TimestampGet() for sample in interval] == [10, 20, 30]
+    assert history.IntervalLatestGet().PacketCountGet() == 3
+    assert history.CumulativeLengthGet() == 1 and history.CumulativeLatestGet().PacketCountGet() == 5
+    assert history.IntervalGetByTime(20).this == interval[1].this
+    assert interval[0].IntervalDurationGet() == 10 ** 9  # the history's sampling interval
+    assert history.RefreshTimestampGet() == 2
+    with pytest.raises(packetvanell.ConfigError):
+        history.IntervalGetByIndex(3)
+    raises(OverflowError, argument_text("StreamResultHistory_IntervalGetByIndex", 2, "size_t"),
+           _packetvane.StreamResultHistory_IntervalGetByIndex, history, -1)
+
+    history.Clear()
+    assert history.IntervalGet() == ()
+    for dropped in interval:
+        with pytest.raises(ReferenceError):
+            dropped.PacketCountGet()
+
+
+def test_frame_histories_and_their_samples(frame, fake):
+    fake.reply("Frame.GetHistoryCounters", history_text(3, [], [[(120, 7), (100, 9)]]))
+    try:
+        history = frame.ResultHistoryGet()
+    finally:
+        fake.reset("Frame.GetHistoryCounters")
+    (sample,) = history.CumulativeGet()
+    assert isinstance(sample, packetvanell.FrameResultData)
+    assert (sample.TimestampGet(), sample.PacketCountGet()) == (7, 9)
+    raises(TypeError, argument_text("StreamResultData_PacketCountGet", 1, "API::StreamResultData const *"),
+           _packetvane.StreamResultData_PacketCountGet, sample)
+    history.SamplingIntervalDurationSet(500)
+    assert history.CumulativeGet() == ()
+    with pytest.raises(ReferenceError):
+        sample.TimestampGet()
+    assert history.SamplingIntervalDurationGet() == 500
