@@ -75,10 +75,10 @@ public:
 
 Frame::Frame(Stream& stream)
     : AbstractObject(stream, "Frame"),
-      Korvanta::RPC::ClientObject<Frame>(stream.getClient(), CreateOnServer(stream)),
-      mImpl(new Impl(stream))
+      Korvanta::RPC::ClientObject<Frame>(stream.getClient(), CreateOnServer(stream))
 {
     try {
+        mImpl.reset(new Impl(stream));
         mImpl->l3AutoChecksum = Impl::readSwitch<Request::GetL3AutoChecksumEnabled>(*this);
         mImpl->l3AutoLength = Impl::readSwitch<Request::GetL3AutoLengthEnabled>(*this);
         mImpl->l4AutoChecksum = Impl::readSwitch<Request::GetL4AutoChecksumEnabled>(*this);
