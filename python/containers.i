@@ -296,6 +296,24 @@ PV_VECTOR_BARE(CHAPProtocolList, API::CHAPProtocol *)
 PV_VECTOR_BARE(IPCPProtocolList, API::IPv4CPProtocol *)
 PV_VECTOR_BARE(IPv6CPProtocolList, API::IPv6CPProtocol *)
 
+/* Transmit: the streams of a port, the frames of a stream, and the samples of their histories. */
+%{
+#include "Frame.h"
+#include "FrameResultData.h"
+#include "Stream.h"
+#include "StreamResultData.h"
+%}
+namespace API {
+class Frame;
+class FrameResultData;
+class Stream;
+class StreamResultData;
+}
+PV_VECTOR_EMPTY_SIZE(StreamList, API::Stream *)
+PV_VECTOR_BARE(FrameList, API::Frame *)
+PV_VECTOR_BARE(StreamResultList, API::StreamResultData *)
+PV_VECTOR_BARE(FrameResultDataList, API::FrameResultData *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -333,5 +351,9 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::PAPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::CHAPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::IPv4CPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::IPv6CPProtocol * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::Stream * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::Frame * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::StreamResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameResultData * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -14,6 +14,7 @@
 #include "PacketvanePortResultSnapshot.h"
 #include "PacketvaneServer.h"
 #include "PPPoEClient.h"
+#include "Stream.h"
 #include "VLANTag.h"
 %}
 
@@ -150,6 +151,23 @@ PV_DOC(API::PacketvanePort::Layer3IPv6Get, "Returns the port's IPv6 layer 3.
 
 :returns: the configuration (IPv6Configuration), or None when the port's layer 3 is IPv4.
 :raises ConfigError: when the port has no layer 3 (\"Layer 3 not set\").")
+PV_DOC(API::PacketvanePort::TxStreamAdd, "Adds a transmit stream to the port. Blocks until the server has made it.
+
+:returns: the stream (Stream), owned by the port.
+
+Example::
+
+    stream = port.TxStreamAdd()
+    stream.NumberOfFramesSet(1000)
+    frame = stream.FrameAdd()")
+PV_DOC(API::PacketvanePort::TxStreamRemove, "Removes a stream from the port, with its frames (and from the server); a stream of another port
+is ignored.
+
+:param stream: the stream.
+:type stream: Stream")
+PV_DOC(API::PacketvanePort::TxStreamGet, "Returns the port's streams in the order they were added.
+
+:returns: a copy of the list taken now (StreamList); the streams belong to the port.")
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -180,6 +198,7 @@ class IPv6Configuration;
 class PPPoEClient;
 class VLANTag;
 class PacketvanePortResultSnapshot;
+class Stream;
 
 %nodefaultctor PacketvanePort;
 %nodefaultdtor PacketvanePort;
@@ -208,6 +227,9 @@ public:
     API::IPv4Configuration *Layer3IPv4Get();
     API::IPv6Configuration *Layer3IPv6Set();
     API::IPv6Configuration *Layer3IPv6Get();
+    API::Stream *TxStreamAdd();
+    void TxStreamRemove(API::Stream &stream);
+    std::vector< API::Stream * > TxStreamGet();
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

@@ -9,6 +9,7 @@
 #include "Schedule.h"
 #include "ScheduleGroup.h"
 #include "ScheduleGroupStatus.h"
+#include "Stream.h"
 %}
 
 PV_DOC(API::Schedule::InitialTimeToWaitGet, "Returns the time the schedule waits after its start before it acts.
@@ -44,7 +45,7 @@ PV_DOC(API::ScheduleGroup::MembersAdd, "Adds a member to the group (once; adding
 the configuration status.
 
 :param member: the member.
-:type member: Schedule
+:type member: Schedule or Stream
 :raises ConfigError: while the group is started.
 
 Example::
@@ -86,6 +87,7 @@ Example::
 namespace API {
 
 class ScheduleGroup;
+class Stream;
 
 %nodefaultctor Schedule;
 %nodefaultdtor Schedule;
@@ -145,7 +147,9 @@ public:
     std::vector< API::AbstractObject * > MembersGet() const;
     int64_t MembersLengthGet() const;
     void MembersAdd(API::Schedule &member);
+    void MembersAdd(API::Stream &member);
     void MembersRemove(API::Schedule &member);
+    void MembersRemove(API::Stream &member);
     void MembersRemove(API::GroupSchedulableObject &member);
     void MembersClear();
     void Prepare();

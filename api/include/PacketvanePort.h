@@ -20,6 +20,7 @@ class PacketvanePortResultHistory;
 class PacketvanePortResultSnapshot;
 class PacketvaneServer;
 class PPPoEClient;
+class Stream;
 class VLANTag;
 
 /// One test port: a virtual network host that the traffic server creates on a port-hosting slot,
@@ -121,6 +122,17 @@ public:
     /// The port's layer 3 when it is an IPv6 configuration, null when it is of the other family.
     /// Does not block. Throws PrivateExceptions::Layer3NotSet when the port has no layer 3.
     IPv6Configuration* Layer3IPv6Get();
+
+    /// Adds a transmit stream to the port ("Stream.Create") and returns it (the port keeps
+    /// ownership). Blocks on the server. Throws the errors of the stream's creation (no stream is
+    /// listed then).
+    Stream* TxStreamAdd();
+    /// The port's streams in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<Stream*> TxStreamGet();
+    /// Finalises and deletes the stream if the port holds it (its frames, then the stream, are
+    /// destroyed on the server without waiting). Does not throw.
+    void TxStreamRemove(Stream& stream);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ChildObjects.h"
@@ -9,9 +11,39 @@
 
 namespace API {
 
+namespace Detail {
+
+template <class T, class = void>
+struct HasTimestampFind : std::false_type
+{
+};
+template <class T>
+struct HasTimestampFind<T, std::void_t<decltype(std::declval<const T&>().TimestampFind(std::declval<int64_t&>()))>>
+    : std::true_type
+{
+};
+
+/// The time of a held sample: its TimestampGet(), or, for a sample class whose timestamp may be
+/// absent (one that offers `bool TimestampFind(int64_t&) const`), false when it is. Does not
+/// block; throws what TimestampGet() throws.
+template <class T>
+bool HeldSampleTime(const T& sample, int64_t& time)
+{
+    if constexpr (HasTimestampFind<T>::value) {
+        return sample.TimestampFind(time);
+    } else {
+        time = sample.TimestampGet();
+        return true;
+    }
+}
+
+} // namespace Detail
+
 /// One sample list of a result history (its cumulative or its interval samples), oldest first:
 /// owns the samples, which are children of the history, and implements the common merge rule and
-/// getters. T is the sample class; it offers `int64_t TimestampGet() const`.
+/// getters. T is the sample class; it offers `int64_t TimestampGet() const`, or also
+/// `bool TimestampFind(int64_t&) const` when a sample may lack its timestamp: such a sample
+/// counts as of time 0 for a merge and is skipped by GetByTime().
 template <class T>
 class ResultSampleList
 {
@@ -29,9 +61,14 @@ public:
     template <class Update, class Make>
     void Merge(int64_t timestamp, Update update, Make make)
     {
-        if (!mIndex.empty() && mIndex.back()->TimestampGet() == timestamp) {
-            update(*mIndex.back());
-            return;
+        if (!mIndex.empty()) {
+            // A newest sample without a timestamp counts as of time 0.
+            int64_t newest = 0;
+            Detail::HeldSampleTime(*mIndex.back(), newest);
+            if (newest == timestamp) {
+                update(*mIndex.back());
+                return;
+            }
         }
         // Room first, so that the append cannot fail once the new sample is adopted.
         if (mIndex.size() == mIndex.capacity())
@@ -60,7 +97,8 @@ public:
     T* GetByTime(int64_t timestamp) const
     {
         for (T* sample : mIndex) {
-            if (sample->TimestampGet() == timestamp)
+            int64_t time = 0;
+            if (Detail::HeldSampleTime(*sample, time) && time == timestamp)
                 return sample;
         }
         throw PrivateExceptions::OutOfRange(timestamp);

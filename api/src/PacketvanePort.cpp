@@ -23,6 +23,7 @@
 #include "PhysicalInterface.h"
 #include "PortChildren.h"
 #include "PPPoEClient.h"
+#include "Stream.h"
 #include "PortRequests.h"
 #include "VLANTag.h"
 
@@ -38,7 +39,6 @@ class RTPProtocol;
 class RTCPProtocol;
 class TelnetClient;
 class TCPTunnel;
-class Stream;
 class LatencyBasic;
 class LatencyDistribution;
 class OutOfSequence;
@@ -371,6 +371,21 @@ IPv6Configuration* PacketvanePort::Layer3IPv6Set()
 IPv6Configuration* PacketvanePort::Layer3IPv6Get()
 {
     return mImpl->children.Layer3Get<IPv6Configuration>();
+}
+
+Stream* PacketvanePort::TxStreamAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.streams);
+}
+
+std::vector<Stream*> PacketvanePort::TxStreamGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.streams);
+}
+
+void PacketvanePort::TxStreamRemove(Stream& stream)
+{
+    mImpl->children.RemoveChild(mImpl->children.streams, stream);
 }
 
 void PacketvanePort::Start()

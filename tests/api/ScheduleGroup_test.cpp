@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "AbstractStream.h"
 #include "ChildObject.h"
 #include "Client.h"
 #include "ClientObject.h"
@@ -22,41 +21,13 @@
 #include "PacketvaneServer.h"
 #include "Proxy.h"
 #include "SchedulableObject.h"
+#include "Stream.h"
 #include "ScheduleHelper.h"
 #include "TrafficServerSetup.h"
 
-// Stand-ins for the transmit stream and the HTTP client, with their bases and the operations a
-// schedule group uses. The library has neither class yet; when it has, they replace these.
+// A stand-in for the HTTP client, with its bases and the operations a schedule group uses. The
+// library has no such class yet; when it has, it replaces this.
 namespace API {
-
-class Stream : public AbstractStream,
-               public AbstractObject,
-               public GroupSchedulableObject,
-               public Korvanta::RPC::ClientObject<Stream>,
-               public proxy::Proxiable<Stream> {
-public:
-    Stream(PacketvanePort& port, long long id)
-        : AbstractObject(port, "Stream"), ClientObject<Stream>(port.getClient(), Korvanta::RPC::RemoteId(id)), mPort(port)
-    {
-    }
-    bool Initialize() override { return AbstractObject::Initialize(); }
-    bool Finalize() override { return AbstractObject::Finalize(); }
-
-    PacketvanePort* PortGet() const { return &mPort; }
-
-    int64_t NumberOfFramesGet() const override { return 0; }
-    void NumberOfFramesSet(int64_t) override {}
-    int64_t InterFrameGapGet() const override { return 0; }
-    void InterFrameGapSet(int64_t) override {}
-    int64_t InitialTimeToWaitGet() const override { return 0; }
-    void InitialTimeToWaitSet(int64_t) override {}
-    void ResultClear() override {}
-    StreamResultSnapshot* ResultGet() override { return nullptr; }
-    StreamResultHistory* ResultHistoryGet() override { return nullptr; }
-
-private:
-    PacketvanePort& mPort;
-};
 
 class HTTPClient : public SchedulableObject,
                    public GroupSchedulableObject,
@@ -133,7 +104,8 @@ public:
         return requests;
     }
 
-    std::unique_ptr<Stream> stream(long long id) { return std::make_unique<Stream>(*port, id); }
+    /// A new stream of the port (owned by the port).
+    Stream* stream() { return port->TxStreamAdd(); }
     std::unique_ptr<HTTPClient> client(long long id)
     {
         return std::make_unique<HTTPClient>(*port, server->getClient(), id);
@@ -151,6 +123,12 @@ Schedule* AddPage(HTTPClient& client, long long id)
 {
     client.nextScheduleId = id;
     return client.createSchedule(typeid(API::RequestPage));
+}
+
+/// The identifier of one member as a group request lists it.
+std::string Id(const Stream* stream)
+{
+    return stream->getRemoteId().toString();
 }
 
 /// The identifiers as a group request lists them: by address within each list.
@@ -178,9 +156,9 @@ class ScheduleGroupTest : public ::testing::Test {
 protected:
     ScheduleGroupTest()
     {
-        streams.push_back(first.stream(101));
-        streams.push_back(first.stream(102));
-        streams.push_back(second.stream(111));
+        streams.push_back(first.stream());
+        streams.push_back(first.stream());
+        streams.push_back(second.stream());
         clients.push_back(first.client(201));
         clients.push_back(second.client(211));
         pages.push_back(AddPage(*clients[0], 301));
@@ -196,7 +174,7 @@ protected:
 
     void addAll(ScheduleGroup& to)
     {
-        for (const auto& stream : streams)
+        for (Stream* stream : streams)
             to.MembersAdd(*stream);
         for (const auto& client : clients)
             to.MembersAdd(*client);
@@ -213,7 +191,7 @@ protected:
     }
 
     GroupServer first, second;
-    std::vector<std::unique_ptr<Stream>> streams;
+    std::vector<Stream*> streams;  // owned by the ports
     std::vector<std::unique_ptr<HTTPClient>> clients;
     std::vector<Schedule*> pages;  // owned by the clients
     /// Released first, as the root releases its groups before the servers.
@@ -260,8 +238,8 @@ TEST_F(ScheduleGroupTest, EachServerGetsOneRequestWithItsOwnMembers)
     group->MembersAdd(*streams[0]);
     groupRequests();
 
-    const std::string firstIds = "L[I64[" + Ids<Stream>({streams[0].get(), streams[1].get()}) + ",201,301]]";
-    const std::string secondIds = "L[I64[111,211," + Ids<Schedule>({pages[1], pages[2]}) + "]]";
+    const std::string firstIds = "L[I64[" + Ids<Stream>({streams[0], streams[1]}) + ",201,301]]";
+    const std::string secondIds = "L[I64[" + Id(streams[2]) + ",211," + Ids<Schedule>({pages[1], pages[2]}) + "]]";
     group->Prepare();
     EXPECT_EQ(ScheduleGroupStatus::Prepared, group->StatusGet());
     group->Start();
@@ -281,7 +259,7 @@ TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
     addAll(*group);
     addAll(*group);  // nobody twice
 
-    EXPECT_EQ(Listed({clients[0].get(), clients[1].get()}, {streams[0].get(), streams[1].get(), streams[2].get()}),
+    EXPECT_EQ(Listed({clients[0].get(), clients[1].get()}, {streams[0], streams[1], streams[2]}),
               group->MembersGet());
     EXPECT_EQ(5, group->MembersLengthGet());
     EXPECT_EQ("5", group->GetAttributeGetters().at("Number of members")());
@@ -292,14 +270,14 @@ TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
     group->MembersRemove(asStream);
     group->MembersRemove(asClient);
     group->MembersRemove(asClient);
-    auto stranger = first.stream(199);
+    Stream* stranger = first.stream();
     group->MembersRemove(*stranger);
     EXPECT_EQ(3, group->MembersLengthGet());
 
     // The schedules still take part until the group is cleared.
     group->Prepare();
-    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[102,301]]"}), first.groupRequests());
-    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[111,211," + Ids<Schedule>({pages[1], pages[2]}) + "]]"}),
+    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[" + Id(streams[1]) + ",301]]"}), first.groupRequests());
+    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[" + Id(streams[2]) + ",211," + Ids<Schedule>({pages[1], pages[2]}) + "]]"}),
               second.groupRequests());
     group->MembersClear();
     EXPECT_TRUE(group->MembersGet().empty());
@@ -334,25 +312,28 @@ TEST_F(ScheduleGroupTest, ADestroyedMemberLeavesEveryGroup)
     addAll(*group);
     addAll(*other);
 
-    streams[0].reset();
+    first.port->TxStreamRemove(*streams[0]);
     clients[1]->ScheduleRemove(*pages[2]);
     clients[0].reset();  // and its schedule with it
     groupRequests();
 
     for (ScheduleGroup* each : {group.Get(), other.Get()}) {
-        EXPECT_EQ(Listed({clients[1].get()}, {streams[1].get(), streams[2].get()}), each->MembersGet());
+        EXPECT_EQ(Listed({clients[1].get()}, {streams[1], streams[2]}), each->MembersGet());
         each->Prepare();
         each->Start();
         each->Stop();
-        EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[102]]", "ScheduleGroup.Start L[I64[102]]",
-                                            "ScheduleGroup.Stop L[I64[102]]"}),
+        const std::string firstIds = "L[I64[" + Id(streams[1]) + "]]";
+        const std::string secondIds = "L[I64[" + Id(streams[2]) + ",211,311]]";
+        EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare " + firstIds, "ScheduleGroup.Start " + firstIds,
+                                            "ScheduleGroup.Stop " + firstIds}),
                   first.groupRequests());
-        EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[111,211,311]]",
-                                            "ScheduleGroup.Start L[I64[111,211,311]]",
-                                            "ScheduleGroup.Stop L[I64[111,211,311]]"}),
+        EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare " + secondIds, "ScheduleGroup.Start " + secondIds,
+                                            "ScheduleGroup.Stop " + secondIds}),
                   second.groupRequests());
     }
     group->MembersClear();
+    first.port->TxStreamRemove(*streams[1]);
+    second.port->TxStreamRemove(*streams[2]);
     streams.clear();
     clients.clear();
     EXPECT_TRUE(other->MembersGet().empty());

@@ -51,3 +51,12 @@ def test_ip_layer_addresses_ports_statically_by_dhcp_and_by_autoconfiguration():
                      "DHCP lease from 10.0.0.1, 4 messages sent, 4 received",
                      "IPv6 link-local fe80:0000:0000:0000:02ff:00ff:fe00:0001, gateway "
                      "0000:0000:0000:0000:0000:0000:0000:0000"]
+
+
+def test_transmit_sends_a_stream_of_one_frame_in_bursts_and_reads_its_results():
+    lines = run_example("transmit.py")
+    assert lines == ["frame ffffffffffff001122334455..., 60 bytes",
+                     "bursts of 10 frames, 1000000000 ns apart",
+                     "sent 1000 frames, 64000 bytes",
+                     "status Inactive",
+                     "history: 0 samples every 1000000000 ns"]

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "AbstractObject.h"
+#include "ClientObject.h"
+#include "Proxy.h"
+
+namespace API {
+
+class FrameResultHistory;
+class FrameResultSnapshot;
+class Stream;
+
+/// One frame of a stream: the bytes the server sends for it (an Ethernet frame without its CRC),
+/// given and returned as hexadecimal text, and four switches by which the server recomputes the
+/// layer 3 and layer 4 checksum and length fields of every copy it sends. The frame holds what it
+/// last set (its content starts as 60 zero bytes, which are not sent; the switches start as the
+/// server reports them), and owns its result snapshot and history, each made on first use. Made
+/// and owned by its stream (Stream::FrameAdd()). Used from the interpreter's threads, one call at
+/// a time.
+class Frame : public AbstractObject, public Korvanta::RPC::ClientObject<Frame>, public proxy::Proxiable<Frame>
+{
+public:
+    /// Creates the frame on the server ("Frame.Create" with the stream's identifier), then reads
+    /// each switch whose read request the server lists ("Frame.GetL3AutoChecksumEnabled", ...;
+    /// an unlisted one stays off). Blocks on the server. Throws the remote and connection errors;
+    /// when a read fails after the creation, "Frame.Destroy" is sent without waiting first, so no
+    /// frame is left behind on the server.
+    explicit Frame(Stream& stream);
+    ~Frame() override;
+
+    /// Registers "Contents" and the four "Enable..." switches. Does not block; may throw
+    /// std::bad_alloc.
+    bool Initialize() override;
+    /// Sends "Frame.Destroy" without waiting; the results go with the frame. Does not throw.
+    bool Finalize() override;
+
+    /// The stream the frame belongs to. Do not block; do not throw.
+    Stream* StreamGet() noexcept;
+    const Stream* StreamGet() const noexcept;
+
+    /// Replaces the content: blanks, tabs and every lower-case "0x" of the text are dropped, the
+    /// rest read as two hexadecimal digits per byte (either case). The content held changes
+    /// before "Frame.SetBytes" is sent, so a content the server refuses is still the one held.
+    /// Blocks on the server. Throws PrivateExceptions::InvalidArgumentException "Byte string
+    /// length is not an even number: <text>" and PrivateExceptions::OutOfRange "Byte string
+    /// contains non-hexadecimal characters: <text>" (nothing changes, nothing is sent), and the
+    /// server's remote and connection errors.
+    void BytesSet(const std::string& text);
+    /// The content held, two lower-case hexadecimal digits per byte. Does not block; may throw
+    /// std::bad_alloc.
+    std::string BytesGet() const;
+
+    /// Send the switch ("Frame.SetL3AutoChecksumEnabled", ...), then keep it; each switch has two
+    /// names that do the same. Block on the server; throw its remote and connection errors, the
+    /// switch held staying as it was.
+    void L3AutoChecksumEnable(bool enable);
+    void SetL3AutoChecksum(bool enable);
+    void L3AutoLengthEnable(bool enable);
+    void SetL3AutoLength(bool enable);
+    void L4AutoChecksumEnable(bool enable);
+    void SetL4AutoChecksum(bool enable);
+    void L4AutoLengthEnable(bool enable);
+    void SetL4AutoLength(bool enable);
+    /// The switches held, under two names each. Do not block; do not throw.
+    bool L3AutoChecksumGet() const noexcept;
+    bool IsL3AutoChecksumEnabled() const noexcept;
+    bool L3AutoLengthGet() const noexcept;
+    bool IsL3AutoLengthEnabled() const noexcept;
+    bool L4AutoChecksumGet() const noexcept;
+    bool IsL4AutoChecksumEnabled() const noexcept;
+    bool L4AutoLengthGet() const noexcept;
+    bool IsL4AutoLengthEnabled() const noexcept;
+
+    /// Sets the counters back to zero on the server ("Frame.ClearCounters"), then empties the
+    /// history and the snapshot held (making neither). Blocks on the server; throws its remote and
+    /// connection errors, the local results staying as they were.
+    void ResultClear();
+    /// The result snapshot and history, each made (and fetched once) on the first call and
+    /// returned unchanged later (the frame keeps ownership). Block on the server on the first
+    /// call; throw the errors of the fetch, and the next call tries again.
+    FrameResultSnapshot* ResultGet();
+    FrameResultHistory* ResultHistoryGet();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace API

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FrameRecords.h"
+#include "TransmitResultSnapshot.h"
+
+namespace API {
+
+class Frame;
+
+/// The cumulative transmit counters of one frame ("Frame.GetCumulativeSnapshot"; see
+/// TransmitResultSnapshot). Made by Frame::ResultGet() and owned by the frame.
+class FrameResultSnapshot
+    : public TransmitResultSnapshot<FrameResultSnapshot, Frame, Korvanta::Communication::Frame::GetCumulativeSnapshot>
+{
+public:
+    /// The snapshot of the frame, fetched once. Blocks on the server; throws its remote and
+    /// connection errors.
+    explicit FrameResultSnapshot(Frame& frame);
+};
+
+} // namespace API

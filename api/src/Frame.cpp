@@ -1,0 +1,231 @@
+#include "Frame.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "ChildObject.h"
+#include "Exception.h"
+#include "FrameRequests.h"
+#include "FrameResultHistory.h"
+#include "FrameResultSnapshot.h"
+#include "HeldChild.h"
+#include "LazyChild.h"
+#include "Stream.h"
+#include "StringUtils.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Frame;
+
+namespace {
+
+Korvanta::RPC::RemoteId CreateOnServer(Stream& stream)
+{
+    return stream.send<Request::Create>();
+}
+
+/// The bytes of a hexadecimal text (see Frame::BytesSet()).
+std::vector<unsigned char> ParseBytes(const std::string& text)
+{
+    unsigned char* bytes = nullptr;
+    int count = 0;
+    try {
+        count = ConvertStringToByteString(text, &bytes);
+    } catch (const std::invalid_argument& error) {
+        throw PrivateExceptions::InvalidArgumentException(std::string(error.what()));
+    } catch (const std::out_of_range& error) {
+        throw PrivateExceptions::OutOfRange(std::string(error.what()));
+    }
+    std::unique_ptr<unsigned char[]> owned(bytes);
+    return std::vector<unsigned char>(owned.get(), owned.get() + count);
+}
+
+} // namespace
+
+/// The frame's settings and results, released in the reverse of this order.
+class Frame::Impl
+{
+public:
+    explicit Impl(Stream& owner) : stream(owner), bytes(60, 0) {}
+
+    /// Sends the switch, then keeps it.
+    template <class Req>
+    void setSwitch(Frame& frame, bool& held, bool enable)
+    {
+        frame.send<Req>(enable);
+        held = enable;
+    }
+
+    /// The server's switch when it lists the request to read it; off otherwise.
+    template <class Req>
+    static bool readSwitch(const Frame& frame)
+    {
+        return frame.getClient().hasCommand<Req>() && frame.send<Req>();
+    }
+
+    Stream& stream;
+    bool l3AutoChecksum = false;
+    bool l3AutoLength = false;
+    bool l4AutoChecksum = false;
+    bool l4AutoLength = false;
+    std::vector<unsigned char> bytes;
+    ChildObject<FrameResultSnapshot> resultSnapshot;
+    ChildObject<FrameResultHistory> resultHistory;
+};
+
+Frame::Frame(Stream& stream)
+    : AbstractObject(stream, "Frame"),
+      Korvanta::RPC::ClientObject<Frame>(stream.getClient(), CreateOnServer(stream))
+{
+    try {
+        mImpl.reset(new Impl(stream));
+        mImpl->l3AutoChecksum = Impl::readSwitch<Request::GetL3AutoChecksumEnabled>(*this);
+        mImpl->l3AutoLength = Impl::readSwitch<Request::GetL3AutoLengthEnabled>(*this);
+        mImpl->l4AutoChecksum = Impl::readSwitch<Request::GetL4AutoChecksumEnabled>(*this);
+        mImpl->l4AutoLength = Impl::readSwitch<Request::GetL4AutoLengthEnabled>(*this);
+    } catch (...) {
+        // No client object will own the server's frame: remove it there.
+        send_no_return<Request::Destroy>();
+        throw;
+    }
+}
+
+Frame::~Frame() = default;
+
+bool Frame::Initialize()
+{
+    RegisterAttribute("Contents", &Frame::BytesGet);
+    RegisterAttribute("EnableL3AutoChecksum", &Frame::IsL3AutoChecksumEnabled);
+    RegisterAttribute("EnableL3AutoLength", &Frame::IsL3AutoLengthEnabled);
+    RegisterAttribute("EnableL4AutoChecksum", &Frame::IsL4AutoChecksumEnabled);
+    RegisterAttribute("EnableL4AutoLength", &Frame::IsL4AutoLengthEnabled);
+    return AbstractObject::Initialize();
+}
+
+bool Frame::Finalize()
+{
+    send_no_return<Request::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+Stream* Frame::StreamGet() noexcept
+{
+    return &mImpl->stream;
+}
+
+const Stream* Frame::StreamGet() const noexcept
+{
+    return &mImpl->stream;
+}
+
+void Frame::BytesSet(const std::string& text)
+{
+    mImpl->bytes = ParseBytes(text);
+    send<Request::SetBytes>(mImpl->bytes);
+}
+
+std::string Frame::BytesGet() const
+{
+    return ToHexString(mImpl->bytes);
+}
+
+void Frame::L3AutoChecksumEnable(bool enable)
+{
+    mImpl->setSwitch<Request::SetL3AutoChecksumEnabled>(*this, mImpl->l3AutoChecksum, enable);
+}
+
+void Frame::SetL3AutoChecksum(bool enable)
+{
+    L3AutoChecksumEnable(enable);
+}
+
+void Frame::L3AutoLengthEnable(bool enable)
+{
+    mImpl->setSwitch<Request::SetL3AutoLengthEnabled>(*this, mImpl->l3AutoLength, enable);
+}
+
+void Frame::SetL3AutoLength(bool enable)
+{
+    L3AutoLengthEnable(enable);
+}
+
+void Frame::L4AutoChecksumEnable(bool enable)
+{
+    mImpl->setSwitch<Request::SetL4AutoChecksumEnabled>(*this, mImpl->l4AutoChecksum, enable);
+}
+
+void Frame::SetL4AutoChecksum(bool enable)
+{
+    L4AutoChecksumEnable(enable);
+}
+
+void Frame::L4AutoLengthEnable(bool enable)
+{
+    mImpl->setSwitch<Request::SetL4AutoLengthEnabled>(*this, mImpl->l4AutoLength, enable);
+}
+
+void Frame::SetL4AutoLength(bool enable)
+{
+    L4AutoLengthEnable(enable);
+}
+
+bool Frame::L3AutoChecksumGet() const noexcept
+{
+    return mImpl->l3AutoChecksum;
+}
+
+bool Frame::IsL3AutoChecksumEnabled() const noexcept
+{
+    return L3AutoChecksumGet();
+}
+
+bool Frame::L3AutoLengthGet() const noexcept
+{
+    return mImpl->l3AutoLength;
+}
+
+bool Frame::IsL3AutoLengthEnabled() const noexcept
+{
+    return L3AutoLengthGet();
+}
+
+bool Frame::L4AutoChecksumGet() const noexcept
+{
+    return mImpl->l4AutoChecksum;
+}
+
+bool Frame::IsL4AutoChecksumEnabled() const noexcept
+{
+    return L4AutoChecksumGet();
+}
+
+bool Frame::L4AutoLengthGet() const noexcept
+{
+    return mImpl->l4AutoLength;
+}
+
+bool Frame::IsL4AutoLengthEnabled() const noexcept
+{
+    return L4AutoLengthGet();
+}
+
+void Frame::ResultClear()
+{
+    send<Request::ClearCounters>();
+    if (FrameResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
+        history->Clear();
+    if (FrameResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
+        snapshot->Clear();
+}
+
+FrameResultSnapshot* Frame::ResultGet()
+{
+    return Detail::LazyChild(mImpl->resultSnapshot, *this);
+}
+
+FrameResultHistory* Frame::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->resultHistory, *this);
+}
+
+} // namespace API

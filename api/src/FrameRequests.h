@@ -1,0 +1,43 @@
+#pragma once
+
+// The requests of a traffic server's Frame service. Frame.Create applies to the stream the frame
+// is made on; every other request applies to the frame itself (its result objects send theirs for
+// the frame). The result requests are in FrameRecords.h.
+
+#include <vector>
+
+#include "FrameRecords.h"
+#include "RemoteId.h"
+#include "Request.h"
+
+namespace Korvanta {
+namespace Communication {
+namespace Frame {
+
+/// A new frame of the stream.
+struct Create : ObjectRequest<RPC::RemoteId()> {};
+/// Removes the frame from the server.
+struct Destroy : ObjectRequest<void()> {};
+/// The frame's content: the Ethernet frame without its CRC, as raw bytes.
+struct SetBytes : ObjectRequest<void(std::vector<unsigned char>)> {};
+/// The switches by which the server recomputes a field of every frame it sends.
+struct GetL3AutoChecksumEnabled : ObjectRequest<bool()> {};
+struct GetL3AutoLengthEnabled : ObjectRequest<bool()> {};
+struct GetL4AutoChecksumEnabled : ObjectRequest<bool()> {};
+struct GetL4AutoLengthEnabled : ObjectRequest<bool()> {};
+struct SetL3AutoChecksumEnabled : ObjectRequest<void(bool)> {};
+struct SetL3AutoLengthEnabled : ObjectRequest<void(bool)> {};
+struct SetL4AutoChecksumEnabled : ObjectRequest<void(bool)> {};
+struct SetL4AutoLengthEnabled : ObjectRequest<void(bool)> {};
+/// Sets the frame's transmit counters back to zero.
+struct ClearCounters : ObjectRequest<void()> {};
+/// The sampling interval of the frame's counter history, in nanoseconds.
+struct GetIntervalDuration : ObjectRequest<long long()> {};
+struct SetIntervalDuration : ObjectRequest<void(long long)> {};
+/// The number of samples the server keeps for the frame's counter history.
+struct GetIntervalBufferLength : ObjectRequest<long long()> {};
+struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
+
+} // namespace Frame
+} // namespace Communication
+} // namespace Korvanta

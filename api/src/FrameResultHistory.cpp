@@ -1,0 +1,26 @@
+#include "FrameResultHistory.h"
+
+#include "Frame.h"
+#include "FrameRequests.h"
+#include "TransmitResultHistoryImpl.h"
+
+namespace API {
+
+namespace Detail {
+
+/// The sampling settings of a frame's history.
+struct FrameHistoryRequests {
+    using GetIntervalDuration = Korvanta::Communication::Frame::GetIntervalDuration;
+    using SetIntervalDuration = Korvanta::Communication::Frame::SetIntervalDuration;
+    using GetIntervalBufferLength = Korvanta::Communication::Frame::GetIntervalBufferLength;
+    using SetIntervalBufferLength = Korvanta::Communication::Frame::SetIntervalBufferLength;
+};
+
+} // namespace Detail
+
+template class TransmitResultHistory<FrameResultHistory, Frame, FrameResultData, Korvanta::Communication::Frame::GetHistoryCounters,
+                                     Detail::FrameHistoryRequests>;
+
+FrameResultHistory::FrameResultHistory(Frame& frame) : TransmitResultHistory(frame, "FrameResultHistory") {}
+
+} // namespace API

@@ -1,0 +1,13 @@
+#include "FrameResultSnapshot.h"
+
+#include "Frame.h"
+#include "FrameResultHistory.h"
+#include "TransmitResultSnapshotImpl.h"
+
+namespace API {
+
+template class TransmitResultSnapshot<FrameResultSnapshot, Frame, Korvanta::Communication::Frame::GetCumulativeSnapshot>;
+
+FrameResultSnapshot::FrameResultSnapshot(Frame& frame) : TransmitResultSnapshot(frame, "FrameResultSnapshot") {}
+
+} // namespace API

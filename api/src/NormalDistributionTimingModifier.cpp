@@ -1,0 +1,36 @@
+#include "NormalDistributionTimingModifier.h"
+
+#include "Stream.h"
+#include "StreamRequests.h"
+
+namespace API {
+
+NormalDistributionTimingModifier::NormalDistributionTimingModifier(Stream& stream)
+    : AbstractModifier(stream, "NormalDistributionTimingModifier", ModifierType::NormalDistributionTiming)
+{
+    VarianceSet(10000000);
+}
+
+bool NormalDistributionTimingModifier::Initialize()
+{
+    RegisterAttribute("Variance", &NormalDistributionTimingModifier::VarianceGet);
+    return AbstractModifier::Initialize();
+}
+
+bool NormalDistributionTimingModifier::Finalize()
+{
+    return AbstractModifier::Finalize();
+}
+
+long long NormalDistributionTimingModifier::VarianceGet() const noexcept
+{
+    return mVariance;
+}
+
+void NormalDistributionTimingModifier::VarianceSet(long long variance)
+{
+    GetPacketvaneStream()->send<Korvanta::Communication::Stream::SetNormalDistributionModifier>(variance);
+    mVariance = variance;
+}
+
+} // namespace API

@@ -1,0 +1,194 @@
+#include "Stream.h"
+
+#include "AbstractModifier.h"
+#include "ChildObject.h"
+#include "ChildObjects.h"
+#include "Duration.h"
+#include "Frame.h"
+#include "HeldChild.h"
+#include "LazyChild.h"
+#include "MultipleBurstModifier.h"
+#include "NormalDistributionTimingModifier.h"
+#include "PacketvanePort.h"
+#include "StreamRequests.h"
+#include "StreamResultHistory.h"
+#include "StreamResultSnapshot.h"
+#include "StreamRuntimeStatus.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Stream;
+
+namespace {
+
+Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+{
+    return port.send<Request::Create>();
+}
+
+} // namespace
+
+/// The stream's settings and what it owns, released in the reverse of this order.
+class Stream::Impl
+{
+public:
+    explicit Impl(PacketvanePort& owner) : port(owner) {}
+
+    /// Builds the modifier, then puts it in the timing slot, releasing the one held before.
+    template <class M>
+    M* replaceTiming(M* modifier)
+    {
+        ChildObject<AbstractModifier> held(modifier);
+        timingModifier = std::move(held);
+        return modifier;
+    }
+
+    PacketvanePort& port;
+    int64_t numberOfFrames = 100;
+    int64_t interFrameGap = 10000000;
+    int64_t initialTimeToWait = 0;
+    ChildObjects<Frame> frames;
+    ChildObject<AbstractModifier> timingModifier;
+    ChildObject<StreamResultSnapshot> resultSnapshot;
+    ChildObject<StreamResultHistory> resultHistory;
+    ChildObject<StreamRuntimeStatus> runtimeStatus;
+};
+
+Stream::Stream(PacketvanePort& port)
+    : AbstractObject(port, "Stream"),
+      Korvanta::RPC::ClientObject<Stream>(port.getClient(), CreateOnServer(port)),
+      mImpl(new Impl(port))
+{
+}
+
+Stream::~Stream() = default;
+
+bool Stream::Initialize()
+{
+    RegisterAttribute("NumberOfFrames", &Stream::NumberOfFramesGet);
+    RegisterAttribute("InterPacketGap", [this] { return Duration(InterFrameGapGet()); });
+    RegisterAttribute("InitialTimeToWait", [this] { return Duration(InitialTimeToWaitGet()); });
+    return AbstractObject::Initialize();
+}
+
+bool Stream::Finalize()
+{
+    std::unique_ptr<Impl> state = std::move(mImpl);
+    state.reset();
+    send_no_return<Request::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+PacketvanePort* Stream::PortGet() noexcept
+{
+    return &mImpl->port;
+}
+
+const PacketvanePort* Stream::PortGet() const noexcept
+{
+    return &mImpl->port;
+}
+
+int64_t Stream::NumberOfFramesGet() const
+{
+    return mImpl->numberOfFrames;
+}
+
+int64_t Stream::InterFrameGapGet() const
+{
+    return mImpl->interFrameGap;
+}
+
+int64_t Stream::InitialTimeToWaitGet() const
+{
+    return mImpl->initialTimeToWait;
+}
+
+void Stream::NumberOfFramesSet(int64_t frames)
+{
+    send<Request::SetNumberOfFrames>(static_cast<long long>(frames));
+    mImpl->numberOfFrames = frames;
+}
+
+void Stream::InterFrameGapSet(int64_t nanoseconds)
+{
+    send<Request::SetInterFrameGap>(static_cast<long long>(nanoseconds));
+    mImpl->interFrameGap = nanoseconds;
+}
+
+void Stream::InitialTimeToWaitSet(int64_t nanoseconds)
+{
+    send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds));
+    mImpl->initialTimeToWait = nanoseconds;
+}
+
+void Stream::Start()
+{
+    send<Request::Start>();
+}
+
+void Stream::Stop()
+{
+    send<Request::Stop>();
+}
+
+void Stream::ResultClear()
+{
+    send<Request::ClearCounters>();
+    if (StreamResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
+        snapshot->Clear();
+    if (StreamResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
+        history->Clear();
+}
+
+StreamResultSnapshot* Stream::ResultGet()
+{
+    return Detail::LazyChild(mImpl->resultSnapshot, *this);
+}
+
+StreamResultHistory* Stream::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->resultHistory, *this);
+}
+
+StreamRuntimeStatus* Stream::StatusGet()
+{
+    return Detail::LazyChild(mImpl->runtimeStatus, *this);
+}
+
+Frame* Stream::FrameAdd()
+{
+    return mImpl->frames.Add(new Frame(*this));
+}
+
+std::vector<Frame*> Stream::FrameGet()
+{
+    return mImpl->frames.Get();
+}
+
+void Stream::FrameDestroy(Frame& frame)
+{
+    mImpl->frames.Remove(frame);
+}
+
+MultipleBurstModifier* Stream::MultipleBurstModifierAdd()
+{
+    return mImpl->replaceTiming(new MultipleBurstModifier(*this));
+}
+
+NormalDistributionTimingModifier* Stream::NormalDistributionTimingModifierAdd()
+{
+    return mImpl->replaceTiming(new NormalDistributionTimingModifier(*this));
+}
+
+AbstractModifier* Stream::ModifierTimingGet()
+{
+    return mImpl->timingModifier.Get();
+}
+
+void Stream::ModifierTimingDestroy()
+{
+    mImpl->timingModifier = ChildObject<AbstractModifier>();
+}
+
+} // namespace API

@@ -1,0 +1,44 @@
+#pragma once
+
+// The requests of a traffic server's Stream service. Stream.Create applies to the port the stream
+// is made on; every other request applies to the stream itself (the timing modifiers and the
+// result objects, which have no server object of their own, send theirs for their stream). The
+// result requests are in StreamRecords.h.
+
+#include "RemoteId.h"
+#include "Request.h"
+#include "StreamRecords.h"
+
+namespace Korvanta {
+namespace Communication {
+namespace Stream {
+
+/// A new stream on the port.
+struct Create : ObjectRequest<RPC::RemoteId()> {};
+/// Removes the stream from the server.
+struct Destroy : ObjectRequest<void()> {};
+/// The number of frames to send; -1 sends until the stream is stopped.
+struct SetNumberOfFrames : ObjectRequest<void(long long)> {};
+/// The gap between two frames and the wait before the first one, in nanoseconds.
+struct SetInterFrameGap : ObjectRequest<void(long long)> {};
+struct SetInitialTimeToWait : ObjectRequest<void(long long)> {};
+/// Starts the stream (which also sets its results and its frames' results back to zero), or stops
+/// it.
+struct Start : ObjectRequest<void()> {};
+struct Stop : ObjectRequest<void()> {};
+/// Sets the stream's transmit counters back to zero.
+struct ClearCounters : ObjectRequest<void()> {};
+/// The sampling interval of the stream's counter history, in nanoseconds.
+struct GetIntervalDuration : ObjectRequest<long long()> {};
+struct SetIntervalDuration : ObjectRequest<void(long long)> {};
+/// The number of samples the server keeps for the stream's counter history.
+struct GetIntervalBufferLength : ObjectRequest<long long()> {};
+struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
+/// Sends the stream in bursts: the gap between bursts (ns) and the frames per burst.
+struct SetMultipleBurstModifier : ObjectRequest<void(long long, long long)> {};
+/// Spreads the stream's timing by a normal distribution of this variance.
+struct SetNormalDistributionModifier : ObjectRequest<void(long long)> {};
+
+} // namespace Stream
+} // namespace Communication
+} // namespace Korvanta

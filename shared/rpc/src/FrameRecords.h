@@ -1,0 +1,24 @@
+#ifndef KORVANTA_COMMUNICATION_FRAMERECORDS_H
+#define KORVANTA_COMMUNICATION_FRAMERECORDS_H
+
+// The requests that fetch the transmit results of one frame of a stream
+// ("Frame.GetCumulativeSnapshot", "Frame.GetHistoryCounters"; a batch of either is the "/Batch"
+// form of the command). Their records are in ResultRecords.h.
+
+#include "Request.h"
+#include "ResultRecords.h"
+
+namespace Korvanta {
+namespace Communication {
+namespace Frame {
+
+/// The frame's cumulative transmit counters.
+struct GetCumulativeSnapshot : ObjectRequest<Result()> {};
+/// The frame's buffered counter samples, interval and cumulative.
+struct GetHistoryCounters : ObjectRequest<History()> {};
+
+} // namespace Frame
+} // namespace Communication
+} // namespace Korvanta
+
+#endif
