@@ -17,6 +17,8 @@
 #include "Exception.h"
 #include "ExpectMessage.h"
 #include "GroupSchedulableObject.h"
+#include "HTTPClient.h"
+#include "HTTPScheduleRequestPage.h"
 #include "Packetvane.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
@@ -25,8 +27,8 @@
 #include "ScheduleHelper.h"
 #include "TrafficServerSetup.h"
 
-// Stand-ins for the transmit stream and the HTTP client, with their bases and the operations a
-// schedule group uses. The library has neither class yet; when it has, they replace these.
+// A stand-in for the transmit stream, with its bases and the operations a schedule group uses. The
+// library has no such class yet; when it has, it replaces this one.
 namespace API {
 
 class Stream : public AbstractStream,
@@ -57,36 +59,6 @@ public:
 private:
     PacketvanePort& mPort;
 };
-
-class HTTPClient : public SchedulableObject,
-                   public GroupSchedulableObject,
-                   public Korvanta::RPC::ClientObject<HTTPClient>,
-                   public proxy::Proxiable<HTTPClient> {
-public:
-    HTTPClient(AbstractObject& parent, Korvanta::RPC::Client& client, long long id)
-        : SchedulableObject(parent, "HTTPClient"), ClientObject<HTTPClient>(client, Korvanta::RPC::RemoteId(id))
-    {
-    }
-    Schedule* createSchedule(const std::type_info& type) override;
-
-    /// The next schedule gets this identifier.
-    long long nextScheduleId = 0;
-};
-
-class RequestPage : public ScheduleHelper<RequestPage> {
-public:
-    RequestPage(SchedulableObject& owner, long long id)
-        : ScheduleHelper(owner, Korvanta::RPC::RemoteId(id), "RequestPage")
-    {
-    }
-};
-
-Schedule* HTTPClient::createSchedule(const std::type_info& type)
-{
-    if (type != typeid(RequestPage))
-        throw std::runtime_error("Invalid schedule type");
-    return addSchedule(new RequestPage(*this, nextScheduleId));
-}
 
 } // namespace API
 
@@ -134,9 +106,11 @@ public:
     }
 
     std::unique_ptr<Stream> stream(long long id) { return std::make_unique<Stream>(*port, id); }
-    std::unique_ptr<HTTPClient> client(long long id)
+    /// A new HTTP client of the port, given this identifier by the server.
+    HTTPClient* client(long long id)
     {
-        return std::make_unique<HTTPClient>(*port, server->getClient(), id);
+        fake.reply("HTTP.Client.Create", "I64[" + std::to_string(id) + "]");
+        return port->ProtocolHttpClientAdd();
     }
 
     pvtest::FakeServer fake;
@@ -147,11 +121,19 @@ private:
     std::size_t seen_ = 0;
 };
 
-Schedule* AddPage(HTTPClient& client, long long id)
+/// A new request-page schedule of the client (on the client's server), given this identifier.
+Schedule* AddPage(GroupServer& on, HTTPClient& client, long long id)
 {
-    client.nextScheduleId = id;
-    return client.createSchedule(typeid(API::RequestPage));
+    on.fake.reply("HTTP.Client.CreatePageRequestSchedule", "I64[" + std::to_string(id) + "]");
+    return client.createSchedule(typeid(API::HTTPScheduleRequestPage));
 }
+
+/// An HTTP client whose traffic server cannot be found.
+class DetachedClient : public HTTPClient {
+public:
+    using HTTPClient::HTTPClient;
+    API::PacketvaneServer* ServerGet() override { throw std::runtime_error("There is no server"); }
+};
 
 /// The identifiers as a group request lists them: by address within each list.
 template <class T>
@@ -183,9 +165,9 @@ protected:
         streams.push_back(second.stream(111));
         clients.push_back(first.client(201));
         clients.push_back(second.client(211));
-        pages.push_back(AddPage(*clients[0], 301));
-        pages.push_back(AddPage(*clients[1], 311));
-        pages.push_back(AddPage(*clients[1], 312));
+        pages.push_back(AddPage(first, *clients[0], 301));
+        pages.push_back(AddPage(second, *clients[1], 311));
+        pages.push_back(AddPage(second, *clients[1], 312));
         group = API::ChildObject<ScheduleGroup>(new ScheduleGroup(*API::Packetvane::InstanceGet()));
     }
 
@@ -214,7 +196,7 @@ protected:
 
     GroupServer first, second;
     std::vector<std::unique_ptr<Stream>> streams;
-    std::vector<std::unique_ptr<HTTPClient>> clients;
+    std::vector<HTTPClient*> clients;  // owned by the ports
     std::vector<Schedule*> pages;  // owned by the clients
     /// Released first, as the root releases its groups before the servers.
     API::ChildObject<ScheduleGroup> group;
@@ -281,7 +263,7 @@ TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
     addAll(*group);
     addAll(*group);  // nobody twice
 
-    EXPECT_EQ(Listed({clients[0].get(), clients[1].get()}, {streams[0].get(), streams[1].get(), streams[2].get()}),
+    EXPECT_EQ(Listed({clients[0], clients[1]}, {streams[0].get(), streams[1].get(), streams[2].get()}),
               group->MembersGet());
     EXPECT_EQ(5, group->MembersLengthGet());
     EXPECT_EQ("5", group->GetAttributeGetters().at("Number of members")());
@@ -336,11 +318,11 @@ TEST_F(ScheduleGroupTest, ADestroyedMemberLeavesEveryGroup)
 
     streams[0].reset();
     clients[1]->ScheduleRemove(*pages[2]);
-    clients[0].reset();  // and its schedule with it
+    first.port->ProtocolHttpClientRemove(*clients[0]);  // and its schedule with it
     groupRequests();
 
     for (ScheduleGroup* each : {group.Get(), other.Get()}) {
-        EXPECT_EQ(Listed({clients[1].get()}, {streams[1].get(), streams[2].get()}), each->MembersGet());
+        EXPECT_EQ(Listed({clients[1]}, {streams[1].get(), streams[2].get()}), each->MembersGet());
         each->Prepare();
         each->Start();
         each->Stop();
@@ -354,13 +336,13 @@ TEST_F(ScheduleGroupTest, ADestroyedMemberLeavesEveryGroup)
     }
     group->MembersClear();
     streams.clear();
-    clients.clear();
+    second.port->ProtocolHttpClientRemove(*clients[1]);
     EXPECT_TRUE(other->MembersGet().empty());
 }
 
 TEST_F(ScheduleGroupTest, AMemberWithoutServerStopsTheRequestsBeforeAnyIsSent)
 {
-    API::ChildObject<HTTPClient> detached(new HTTPClient(*group, first.server->getClient(), 299));
+    API::ChildObject<HTTPClient> detached(new DetachedClient(*first.port));
     group->MembersAdd(*streams[0]);
     group->MembersAdd(*detached);
     pvtest::ExpectThrowMessage<std::runtime_error>([&] { group->Prepare(); }, "There is no server");
