@@ -278,6 +278,8 @@ class IPv4CPProtocol;
 class IPv6CPProtocol;
 class PAPProtocol;
 class PPPoEClient;
+class HTTPClient;
+class HTTPServer;
 }
 PV_VECTOR_APPEND_SIZE(AbstractObjectList, API::AbstractObject *)
 PV_VECTOR_APPEND_SIZE(AbstractRefreshableResultList, API::AbstractRefreshableResult *)
@@ -295,6 +297,8 @@ PV_VECTOR_FULL(PAPProtocolList, API::PAPProtocol *)
 PV_VECTOR_BARE(CHAPProtocolList, API::CHAPProtocol *)
 PV_VECTOR_BARE(IPCPProtocolList, API::IPv4CPProtocol *)
 PV_VECTOR_BARE(IPv6CPProtocolList, API::IPv6CPProtocol *)
+PV_VECTOR_BARE(HTTPClientList, API::HTTPClient *)
+PV_VECTOR_BARE(HTTPServerList, API::HTTPServer *)
 
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
@@ -333,5 +337,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::PAPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::CHAPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::IPv4CPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::IPv6CPProtocol * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPClient * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPServer * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -86,6 +86,7 @@ Example::
 namespace API {
 
 class ScheduleGroup;
+class HTTPClient;
 
 %nodefaultctor Schedule;
 %nodefaultdtor Schedule;
@@ -145,7 +146,9 @@ public:
     std::vector< API::AbstractObject * > MembersGet() const;
     int64_t MembersLengthGet() const;
     void MembersAdd(API::Schedule &member);
+    void MembersAdd(API::HTTPClient &member);
     void MembersRemove(API::Schedule &member);
+    void MembersRemove(API::HTTPClient &member);
     void MembersRemove(API::GroupSchedulableObject &member);
     void MembersClear();
     void Prepare();

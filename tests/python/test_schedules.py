@@ -95,13 +95,17 @@ def test_only_the_declared_classes_are_accepted(made, owner, server):
            _packetvane.SchedulableObject_ScheduleStart, schedule)
     raises(TypeError, argument_text("GroupSchedulableObject_SetScheduleGroup", 1, "API::GroupSchedulableObject *"),
            _packetvane.GroupSchedulableObject_SetScheduleGroup, schedule, group)
-    raises(TypeError, argument_text("ScheduleGroup_MembersAdd", 2, "API::Schedule &"),
-           _packetvane.ScheduleGroup_MembersAdd, group, server)
+    add = ("Wrong number or type of arguments for overloaded function 'ScheduleGroup_MembersAdd'.\n"
+           "  Possible C/C++ prototypes are:\n"
+           "    API::ScheduleGroup::MembersAdd(API::Schedule &)\n"
+           "    API::ScheduleGroup::MembersAdd(API::HTTPClient &)\n")
+    raises(NotImplementedError, add, _packetvane.ScheduleGroup_MembersAdd, group, server)
     raises(ValueError, "invalid null reference " + argument_text("ScheduleGroup_MembersAdd", 2, "API::Schedule &"),
            _packetvane.ScheduleGroup_MembersAdd, group, None)
     remove = ("Wrong number or type of arguments for overloaded function 'ScheduleGroup_MembersRemove'.\n"
               "  Possible C/C++ prototypes are:\n"
               "    API::ScheduleGroup::MembersRemove(API::Schedule &)\n"
+              "    API::ScheduleGroup::MembersRemove(API::HTTPClient &)\n"
               "    API::ScheduleGroup::MembersRemove(API::GroupSchedulableObject &)\n")
     raises(NotImplementedError, remove, _packetvane.ScheduleGroup_MembersRemove, group, server)
     raises(NotImplementedError, remove, _packetvane.ScheduleGroup_MembersRemove, group)
