@@ -45,8 +45,16 @@ public:
 
     /// Header plus payload bytes sent (received), the header looked up first. The server's counts
     /// are added modulo 2^64, so counts near the limit wrap instead of overflowing. Throw as Get.
-    int64_t TxTotal() const { return Sum(Get(CounterId::TxHeaderBytes), Get(CounterId::TxPayloadBytes)); }
-    int64_t RxTotal() const { return Sum(Get(CounterId::RxHeaderBytes), Get(CounterId::RxPayloadBytes)); }
+    int64_t TxTotal() const
+    {
+        const int64_t header = Get(CounterId::TxHeaderBytes);
+        return Sum(header, Get(CounterId::TxPayloadBytes));
+    }
+    int64_t RxTotal() const
+    {
+        const int64_t header = Get(CounterId::RxHeaderBytes);
+        return Sum(header, Get(CounterId::RxPayloadBytes));
+    }
 
     /// The time the bytes of a direction took: between its first and last packet for a cumulative
     /// map (the last looked up first; subtracted modulo 2^64), the interval's length for an

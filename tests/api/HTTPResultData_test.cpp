@@ -100,6 +100,8 @@ TEST_F(HTTPResultDataTest, CountersBecomeValuesRatesAndTexts)
         {"total", true, {{200, 500}, {210, 1500}}, number(&HTTPResultData::TxByteCountTotalGet), "2000"},
         {"total without header", true, {{210, 1500}}, number(&HTTPResultData::TxByteCountTotalGet),
          kUnavailable + "TxHeaderBytes is unavailable"},
+        {"header looked up first", true, {}, number(&HTTPResultData::RxByteCountTotalGet),
+         kUnavailable + "RxHeaderBytes is unavailable"},
         {"total wraps", true, {{180, kMax}, {190, 1}}, number(&HTTPResultData::RxByteCountTotalGet),
          std::to_string(kMin)},
         {"first occurrence counts", true, {{190, 7}, {190, 9}}, number(&HTTPResultData::RxByteCountPayloadGet), "7"},
