@@ -22,7 +22,8 @@ class HTTPSessionInfo;
 /// call at a time.
 class HTTPResultSnapshot
     : public AbstractRefreshableResult,
-      private RefreshableResultImpl<HTTPResultSnapshot, Korvanta::Communication::HTTP::SessionInfo::GetCumulativeSnapshot>,
+      private RefreshableResultImpl<HTTPResultSnapshot,
+                                    Korvanta::Communication::HTTP::SessionInfo::GetCumulativeSnapshot>,
       public proxy::Proxiable<HTTPResultSnapshot>
 {
     friend class RefreshableResultImpl<HTTPResultSnapshot,

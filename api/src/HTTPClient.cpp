@@ -511,7 +511,8 @@ int HTTPClient::SlowStartThresholdGet() const
 
 void HTTPClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
 {
-    send<Request::SetCongestionAvoidanceAlgorithm>(StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
+    send<Request::SetCongestionAvoidanceAlgorithm>(
+        StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
 }
 
 TCPCongestionAvoidanceAlgorithm HTTPClient::TcpCongestionAvoidanceAlgorithmGet() const
@@ -639,8 +640,9 @@ std::string ConvertRequestStartTypeToString(HTTPClient::RequestStartType type)
 
 HTTPClient::RequestStartType ParseRequestStartType(std::string text)
 {
-    return kStartTypes.Parse(
-        text, [](const std::string& given) { return PrivateExceptions::ParseEnumException("RequestStartType: " + given); });
+    return kStartTypes.Parse(text, [](const std::string& given) {
+        return PrivateExceptions::ParseEnumException("RequestStartType: " + given);
+    });
 }
 
 } // namespace API

@@ -97,9 +97,12 @@ public:
     DataRate AverageDataSpeed(HTTPRequestMethod method, bool clientSide) const
     {
         switch (method) {
-        case HTTPRequestMethod::Get: return clientSide ? RxRate() : TxRate();
-        case HTTPRequestMethod::Put: return clientSide ? TxRate() : RxRate();
-        default: throw InvalidEnumerator(method);
+        case HTTPRequestMethod::Get:
+            return clientSide ? RxRate() : TxRate();
+        case HTTPRequestMethod::Put:
+            return clientSide ? TxRate() : RxRate();
+        default:
+            throw InvalidEnumerator(method);
         }
     }
 

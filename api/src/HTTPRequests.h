@@ -25,8 +25,15 @@ namespace HTTP {
 using PortNumber = RangedValue<int, 1, 2147483647>;
 
 /// The status of an HTTP request on the server.
-enum class RequestStatus { Configuration = 100, Scheduled = 110, Connecting = 120, Running = 130, Finished = 140,
-                           Stopped = 150, Error = 160 };
+enum class RequestStatus {
+    Configuration = 100,
+    Scheduled = 110,
+    Connecting = 120,
+    Running = 130,
+    Finished = 140,
+    Stopped = 150,
+    Error = 160
+};
 /// What bounds an HTTP request.
 enum class RequestType { Size = 1, Duration = 2 };
 /// How an HTTP request is started.

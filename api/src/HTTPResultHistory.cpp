@@ -41,8 +41,7 @@ public:
     std::optional<long long> bufferLength;
 };
 
-HTTPResultHistory::HTTPResultHistory(HTTPSessionInfo& session)
-    : AbstractRefreshableResult(session, "HTTPResultHistory")
+HTTPResultHistory::HTTPResultHistory(HTTPSessionInfo& session) : AbstractRefreshableResult(session, "HTTPResultHistory")
 {
     Detail::RegisterRefreshFunction(typeid(HTTPResultHistory), &RefreshObjects);
     mImpl.reset(new Impl(session));

@@ -159,7 +159,8 @@ DataRate HTTPResultSnapshot::RxByteCountRateGet() const
 DataRate HTTPResultSnapshot::AverageDataSpeedGet() const
 {
     const HTTPSessionInfo& session = mImpl->session;
-    return mImpl->read().AverageDataSpeed(session.RequestMethodGet(), session.RoleGet() == HTTPSessionInfo::Role::Client);
+    return mImpl->read().AverageDataSpeed(session.RequestMethodGet(),
+                                          session.RoleGet() == HTTPSessionInfo::Role::Client);
 }
 
 int64_t HTTPResultSnapshot::LatencyMinimumGet(int64_t fallback) const

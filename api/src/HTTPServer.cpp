@@ -42,10 +42,14 @@ T AskedOnce(std::optional<T>& cache, Ask ask)
 std::ostream& operator<<(std::ostream& out, HTTPServerStatus status)
 {
     switch (status) {
-    case HTTPServerStatus::Running: return out << "Running";
-    case HTTPServerStatus::Stopped: return out << "Stopped";
-    case HTTPServerStatus::Error: return out << "Error";
-    case HTTPServerStatus::Unknown: return out << "Unknown";
+    case HTTPServerStatus::Running:
+        return out << "Running";
+    case HTTPServerStatus::Stopped:
+        return out << "Stopped";
+    case HTTPServerStatus::Error:
+        return out << "Error";
+    case HTTPServerStatus::Unknown:
+        return out << "Unknown";
     }
     return out << "(Invalid: " << static_cast<int>(status) << ")";
 }
@@ -112,10 +116,14 @@ void HTTPServer::Stop()
 HTTPServerStatus HTTPServer::StatusGet() const
 {
     switch (send<Request::GetStatus>()) {
-    case WireRunning: return HTTPServerStatus::Running;
-    case WireStopped: return HTTPServerStatus::Stopped;
-    case WireError: return HTTPServerStatus::Error;
-    default: return HTTPServerStatus::Unknown;
+    case WireRunning:
+        return HTTPServerStatus::Running;
+    case WireStopped:
+        return HTTPServerStatus::Stopped;
+    case WireError:
+        return HTTPServerStatus::Error;
+    default:
+        return HTTPServerStatus::Unknown;
     }
 }
 

@@ -186,10 +186,9 @@ HTTPResultHistory* HTTPSessionInfo::ResultHistoryGet()
 void HTTPSessionInfo::Destroy()
 {
     if (mImpl->server != nullptr) {
-        const std::string clientId = mImpl->clientId;  // the object is gone once the server dropped it
+        const std::string clientId = mImpl->clientId; // the object is gone once the server dropped it
         mImpl->server->HttpSessionInfoDestroy(clientId);
-    }
-    else if (mImpl->client != nullptr)
+    } else if (mImpl->client != nullptr)
         mImpl->client->HttpSessionInfoDestroy();
 }
 

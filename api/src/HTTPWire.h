@@ -15,13 +15,20 @@ inline HTTPRequestStatus StatusFromWire(Korvanta::Communication::HTTP::RequestSt
 {
     using Wire = Korvanta::Communication::HTTP::RequestStatus;
     switch (wire) {
-    case Wire::Configuration: return HTTPRequestStatus::Configuration;
-    case Wire::Scheduled: return HTTPRequestStatus::Scheduled;
-    case Wire::Connecting: return HTTPRequestStatus::Connecting;
-    case Wire::Running: return HTTPRequestStatus::Running;
-    case Wire::Finished: return HTTPRequestStatus::Finished;
-    case Wire::Stopped: return HTTPRequestStatus::Stopped;
-    case Wire::Error: return HTTPRequestStatus::Error;
+    case Wire::Configuration:
+        return HTTPRequestStatus::Configuration;
+    case Wire::Scheduled:
+        return HTTPRequestStatus::Scheduled;
+    case Wire::Connecting:
+        return HTTPRequestStatus::Connecting;
+    case Wire::Running:
+        return HTTPRequestStatus::Running;
+    case Wire::Finished:
+        return HTTPRequestStatus::Finished;
+    case Wire::Stopped:
+        return HTTPRequestStatus::Stopped;
+    case Wire::Error:
+        return HTTPRequestStatus::Error;
     }
     throw InvalidEnumerator(wire);
 }
@@ -32,8 +39,10 @@ inline HTTPRequestType TypeFromWire(Korvanta::Communication::HTTP::RequestType w
 {
     using Wire = Korvanta::Communication::HTTP::RequestType;
     switch (wire) {
-    case Wire::Size: return HTTPRequestType::Size;
-    case Wire::Duration: return HTTPRequestType::Duration;
+    case Wire::Size:
+        return HTTPRequestType::Size;
+    case Wire::Duration:
+        return HTTPRequestType::Duration;
     }
     throw InvalidEnumerator(wire);
 }

@@ -50,7 +50,15 @@ private:
     std::function<void(int64_t)> saved_;
 };
 
-enum Wire { Configuration = 100, Scheduled = 110, Connecting = 120, Running = 130, Finished = 140, Stopped = 150, Error = 160 };
+enum Wire {
+    Configuration = 100,
+    Scheduled = 110,
+    Connecting = 120,
+    Running = 130,
+    Finished = 140,
+    Stopped = 150,
+    Error = 160
+};
 
 struct WaitCase {
     const char* name;
@@ -69,7 +77,8 @@ TEST_P(HTTPClientWaitTest, PollsSleepsAndEndsAsTheStatusesSay)
     const WaitCase& c = GetParam();
     RecordedSleeps recorded(connected.fake, c.statuses);
     const std::string outcome = pvtest::ErrorText([&] {
-        const bool result = c.untilFinished ? client->WaitUntilFinished(c.timeout) : client->WaitUntilConnected(c.timeout);
+        const bool result =
+            c.untilFinished ? client->WaitUntilFinished(c.timeout) : client->WaitUntilConnected(c.timeout);
         throw std::runtime_error(result ? "true" : "false");
     });
     EXPECT_EQ(c.outcome, outcome.rfind("std::runtime_error: ", 0) == 0 ? outcome.substr(20) : outcome);
@@ -96,13 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"ConnectInConfiguration", false, kMs, {Configuration}, {}, 1, kNotForState + "Configuration"},
         WaitCase{"ConnectWhenStopped", false, kMs, {Stopped}, {}, 1, "API::ConfigError: Config error: Stopped"},
         WaitCase{"ConnectInError", false, kMs, {Error}, {}, 1, "API::TechnicalError: Technical error: Error"},
-        WaitCase{"FinishKeepsWaitingWhileRunning", true, 2000 * kMs, {Running},
-                 {50, 55, 60, 66, 72, 79, 86, 94, 103, 113, 124, 136, 962}, 14, "false"},
+        WaitCase{"FinishKeepsWaitingWhileRunning",
+                 true,
+                 2000 * kMs,
+                 {Running},
+                 {50, 55, 60, 66, 72, 79, 86, 94, 103, 113, 124, 136, 962},
+                 14,
+                 "false"},
         WaitCase{"FinishWithOneSecondLeft", true, 1000 * kMs, {Running}, {1000}, 2, "false"},
         WaitCase{"FinishesAfterOneSleep", true, 1000 * kMs, {Connecting, Finished}, {1000}, 2, "true"},
         WaitCase{"FinishWhenStopped", true, kMs, {Stopped}, {}, 1, kNotForState + "Stopped"},
         WaitCase{"FinishInConfiguration", true, kMs, {Configuration}, {}, 1, kNotForState + "Configuration"},
-        WaitCase{"FinishInErrorWithoutStoredError", true, kMs, {Error}, {}, 1,
+        WaitCase{"FinishInErrorWithoutStoredError",
+                 true,
+                 kMs,
+                 {Error},
+                 {},
+                 1,
                  "API::TechnicalError: Technical error: Error"}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
@@ -133,13 +152,14 @@ TEST_F(HTTPClientTest, AnErrorWhileWaitingLeavesTheSessionInformationAndRaisesTh
     }
     newRequests();
     API::HTTPSessionInfo* made = client->HttpSessionInfoGet();
-    EXPECT_TRUE(newRequests().empty());  // made while waiting
+    EXPECT_TRUE(newRequests().empty()); // made while waiting
     EXPECT_EQ(made, client->HttpSessionInfoGet());
 
     RecordedSleeps recorded(connected.fake, {Error});
     connected.fake.fail("HTTP.Client.RethrowException", {"DomainError", "ConfigError", "InvalidRequestURI"}, "bad URI");
     EXPECT_THROW(client->WaitUntilFinished(kMs), API::ConfigError);
-    EXPECT_EQ((std::vector<std::string>{"HTTP.Client.GetRequestStatus", "HTTP.Client.RethrowException"}), newCommands());
+    EXPECT_EQ((std::vector<std::string>{"HTTP.Client.GetRequestStatus", "HTTP.Client.RethrowException"}),
+              newCommands());
 }
 
 TEST_F(HTTPClientTest, TheErrorTextComesFromTheStoredError)
@@ -221,9 +241,10 @@ TEST_F(HTTPClientTest, RemovingTheClientDropsCaptureSessionScheduleThenTheClient
     const std::size_t logged = connected.fake.log().size();
     port->ProtocolHttpClientRemove(*client);
     connected.fake.waitLog(logged + 3);
-    EXPECT_EQ((std::vector<std::string>{"HTTP.SessionInfo.Destroy L[" + infoId + "]", "Schedule.Destroy L[" + pageId + "]",
-                                        "HTTP.Client.Destroy L[" + clientId + "]"}),
-              newRequests());
+    EXPECT_EQ(
+        (std::vector<std::string>{"HTTP.SessionInfo.Destroy L[" + infoId + "]", "Schedule.Destroy L[" + pageId + "]",
+                                  "HTTP.Client.Destroy L[" + clientId + "]"}),
+        newRequests());
     EXPECT_TRUE(port->ProtocolHttpClientGet().empty());
 }
 

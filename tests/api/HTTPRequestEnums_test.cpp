@@ -20,21 +20,31 @@ using StartType = API::HTTPClient::RequestStartType;
 
 TEST(HTTPRequestEnumsTest, EveryValueHasItsTextAndParsesBack)
 {
-    ExpectTextsRoundTrip<HTTPRequestMethod>(
-        {{HTTPRequestMethod::Undefined, "UNDEFINED"}, {HTTPRequestMethod::Options, "OPTIONS"}, {HTTPRequestMethod::Get, "GET"},
-         {HTTPRequestMethod::Head, "HEAD"}, {HTTPRequestMethod::Post, "POST"}, {HTTPRequestMethod::Put, "PUT"},
-         {HTTPRequestMethod::Delete, "DELETE"}, {HTTPRequestMethod::Trace, "TRACE"}},
-        API::ConvertHTTPRequestMethodToString, API::ParseHTTPRequestMethodFromString);
-    ExpectTextsRoundTrip<HTTPRequestStatus>(
-        {{HTTPRequestStatus::Configuration, "Configuration"}, {HTTPRequestStatus::Scheduled, "Scheduled"},
-         {HTTPRequestStatus::Connecting, "Connecting"}, {HTTPRequestStatus::Running, "Running"},
-         {HTTPRequestStatus::Finished, "Finished"}, {HTTPRequestStatus::Stopped, "Stopped"},
-         {HTTPRequestStatus::Error, "Error"}},
-        API::ConvertHTTPRequestStatusToString, API::ParseHTTPRequestStatusFromString);
+    ExpectTextsRoundTrip<HTTPRequestMethod>({{HTTPRequestMethod::Undefined, "UNDEFINED"},
+                                             {HTTPRequestMethod::Options, "OPTIONS"},
+                                             {HTTPRequestMethod::Get, "GET"},
+                                             {HTTPRequestMethod::Head, "HEAD"},
+                                             {HTTPRequestMethod::Post, "POST"},
+                                             {HTTPRequestMethod::Put, "PUT"},
+                                             {HTTPRequestMethod::Delete, "DELETE"},
+                                             {HTTPRequestMethod::Trace, "TRACE"}},
+                                            API::ConvertHTTPRequestMethodToString,
+                                            API::ParseHTTPRequestMethodFromString);
+    ExpectTextsRoundTrip<HTTPRequestStatus>({{HTTPRequestStatus::Configuration, "Configuration"},
+                                             {HTTPRequestStatus::Scheduled, "Scheduled"},
+                                             {HTTPRequestStatus::Connecting, "Connecting"},
+                                             {HTTPRequestStatus::Running, "Running"},
+                                             {HTTPRequestStatus::Finished, "Finished"},
+                                             {HTTPRequestStatus::Stopped, "Stopped"},
+                                             {HTTPRequestStatus::Error, "Error"}},
+                                            API::ConvertHTTPRequestStatusToString,
+                                            API::ParseHTTPRequestStatusFromString);
     ExpectTextsRoundTrip<HTTPRequestType>({{HTTPRequestType::Size, "Size"}, {HTTPRequestType::Duration, "Duration"}},
                                           API::ConvertHTTPRequestTypeToString, API::ParseHTTPRequestTypeFromString);
-    ExpectValueRefused(static_cast<HTTPRequestMethod>(8), API::ConvertHTTPRequestMethodToString, "API::HTTPRequestMethod: 8");
-    ExpectValueRefused(static_cast<HTTPRequestStatus>(7), API::ConvertHTTPRequestStatusToString, "API::HTTPRequestStatus: 7");
+    ExpectValueRefused(static_cast<HTTPRequestMethod>(8), API::ConvertHTTPRequestMethodToString,
+                       "API::HTTPRequestMethod: 8");
+    ExpectValueRefused(static_cast<HTTPRequestStatus>(7), API::ConvertHTTPRequestStatusToString,
+                       "API::HTTPRequestStatus: 7");
     ExpectValueRefused(static_cast<HTTPRequestType>(2), API::ConvertHTTPRequestTypeToString, "API::HTTPRequestType: 2");
     EXPECT_EQ("scheduled", API::ConvertRequestStartTypeToString(StartType::Scheduled));
 }
@@ -51,10 +61,11 @@ TEST(HTTPRequestEnumsTest, ParsersIgnoreCaseButNothingElse)
         {" GET", [](const std::string& t) { return static_cast<int>(API::ParseHTTPRequestMethodFromString(t)); },
          refused + " GET"},
         {"", [](const std::string& t) { return static_cast<int>(API::ParseHTTPRequestMethodFromString(t)); },
-         refused.substr(0, refused.size() - 2)},  // no information, no colon
+         refused.substr(0, refused.size() - 2)}, // no information, no colon
         {"PATCH", [](const std::string& t) { return static_cast<int>(API::ParseHTTPRequestMethodFromString(t)); },
          refused + "PATCH"},
-        {"RUNNING", [](const std::string& t) { return static_cast<int>(API::ParseHTTPRequestStatusFromString(t)); }, "3"},
+        {"RUNNING", [](const std::string& t) { return static_cast<int>(API::ParseHTTPRequestStatusFromString(t)); },
+         "3"},
         {"runs", [](const std::string& t) { return static_cast<int>(API::ParseHTTPRequestStatusFromString(t)); },
          refused + "HTTPRequestStatus: runs"},
         {"SIZE", [](const std::string& t) { return static_cast<int>(API::ParseHTTPRequestTypeFromString(t)); }, "0"},
@@ -83,7 +94,8 @@ TEST(HTTPRequestEnumsTest, WireNumbersMapByTheirRulesOnly)
     }
     EXPECT_EQ(HTTPRequestType::Duration, API::Detail::TypeFromWire(static_cast<WireType>(2)));
     for (int wire : {0, 3})
-        EXPECT_THROW(API::Detail::TypeFromWire(static_cast<WireType>(wire)), API::InvalidEnumException<WireType>) << wire;
+        EXPECT_THROW(API::Detail::TypeFromWire(static_cast<WireType>(wire)), API::InvalidEnumException<WireType>)
+            << wire;
 }
 
 } // namespace

@@ -75,7 +75,8 @@ protected:
         timed.push_back({120, time});
         (cumulative ? reply.cumulativeSamples : reply.intervalSamples).push_back(Make(timed));
         history->AcceptResult(reply);
-        return cumulative ? history->CumulativeLatestGet() : history->IntervalGetByIndex(history->IntervalLengthGet() - 1);
+        return cumulative ? history->CumulativeLatestGet()
+                          : history->IntervalGetByIndex(history->IntervalLengthGet() - 1);
     }
 
     API::HTTPResultHistory* history = nullptr;
@@ -98,35 +99,72 @@ TEST_F(HTTPResultDataTest, CountersBecomeValuesRatesAndTexts)
     };
     const std::vector<CounterCase> cases = {
         {"total", true, {{200, 500}, {210, 1500}}, number(&HTTPResultData::TxByteCountTotalGet), "2000"},
-        {"total without header", true, {{210, 1500}}, number(&HTTPResultData::TxByteCountTotalGet),
+        {"total without header",
+         true,
+         {{210, 1500}},
+         number(&HTTPResultData::TxByteCountTotalGet),
          kUnavailable + "TxHeaderBytes is unavailable"},
-        {"header looked up first", true, {}, number(&HTTPResultData::RxByteCountTotalGet),
+        {"header looked up first",
+         true,
+         {},
+         number(&HTTPResultData::RxByteCountTotalGet),
          kUnavailable + "RxHeaderBytes is unavailable"},
-        {"total wraps", true, {{180, kMax}, {190, 1}}, number(&HTTPResultData::RxByteCountTotalGet),
+        {"total wraps",
+         true,
+         {{180, kMax}, {190, 1}},
+         number(&HTTPResultData::RxByteCountTotalGet),
          std::to_string(kMin)},
         {"first occurrence counts", true, {{190, 7}, {190, 9}}, number(&HTTPResultData::RxByteCountPayloadGet), "7"},
-        {"cumulative rate", true, {{150, 1000000000}, {170, 3000000000}, {200, 500}, {210, 1500}, {110, 5}},
-         rate(&HTTPResultData::TxByteCountRateGet), "2000 B / 2000000000 ns"},
-        {"interval rate", false, {{150, 1000000000}, {170, 3000000000}, {200, 500}, {210, 1500}, {110, 1000000000}},
-         rate(&HTTPResultData::TxByteCountRateGet), "2000 B / 1000000000 ns"},
-        {"no bytes, no times needed", true, {{200, 0}, {210, 0}}, rate(&HTTPResultData::TxByteCountRateGet),
+        {"cumulative rate",
+         true,
+         {{150, 1000000000}, {170, 3000000000}, {200, 500}, {210, 1500}, {110, 5}},
+         rate(&HTTPResultData::TxByteCountRateGet),
+         "2000 B / 2000000000 ns"},
+        {"interval rate",
+         false,
+         {{150, 1000000000}, {170, 3000000000}, {200, 500}, {210, 1500}, {110, 1000000000}},
+         rate(&HTTPResultData::TxByteCountRateGet),
+         "2000 B / 1000000000 ns"},
+        {"no bytes, no times needed",
+         true,
+         {{200, 0}, {210, 0}},
+         rate(&HTTPResultData::TxByteCountRateGet),
          "0 B / 0 ns"},
-        {"rate needs the header first", true, {{210, 5}, {150, 1}, {170, 2}}, rate(&HTTPResultData::TxByteCountRateGet),
+        {"rate needs the header first",
+         true,
+         {{210, 5}, {150, 1}, {170, 2}},
+         rate(&HTTPResultData::TxByteCountRateGet),
          kUnavailable + "TxHeaderBytes is unavailable"},
-        {"last packet looked up first", true, {{180, 1}, {190, 1}}, rate(&HTTPResultData::RxByteCountRateGet),
+        {"last packet looked up first",
+         true,
+         {{180, 1}, {190, 1}},
+         rate(&HTTPResultData::RxByteCountRateGet),
          kUnavailable + "TimeLastReceived is unavailable"},
-        {"duration wraps", true, {{180, 1}, {190, 1}, {140, kMax}, {160, kMin}},
-         rate(&HTTPResultData::RxByteCountRateGet), "2 B / 1 ns"},
-        {"interval without its length", false, {{180, 1}, {190, 1}}, rate(&HTTPResultData::RxByteCountRateGet),
+        {"duration wraps",
+         true,
+         {{180, 1}, {190, 1}, {140, kMax}, {160, kMin}},
+         rate(&HTTPResultData::RxByteCountRateGet),
+         "2 B / 1 ns"},
+        {"interval without its length",
+         false,
+         {{180, 1}, {190, 1}},
+         rate(&HTTPResultData::RxByteCountRateGet),
          kUnavailable + "IntervalDuration is unavailable"},
         {"latency default", true, {}, latency(&HTTPResultData::LatencyMinimumGet, -1), "-1"},
         {"latency zero is a value", true, {{230, 0}}, latency(&HTTPResultData::LatencyMinimumGet, -1), "0"},
         {"jitter", true, {{250, 42}}, latency(&HTTPResultData::JitterGet, -1), "42"},
         {"time not available", true, {{150, 0}}, attribute("Tx.Time.First"), "(not available)"},
-        {"time needs the first snapshot", true, {{150, 5}}, attribute("Tx.Time.First"),
+        {"time needs the first snapshot",
+         true,
+         {{150, 5}},
+         attribute("Tx.Time.First"),
          kUnavailable + "TimeFirstSnapshotCreated is unavailable"},
-        {"unnamed counter", true, {{999, 1}}, [](const HTTPResultData& d) {
-             return pvtest::ErrorText([&] { throw API::PrivateExceptions::CounterUnavailable(static_cast<CounterId>(999)); });
+        {"unnamed counter",
+         true,
+         {{999, 1}},
+         [](const HTTPResultData& d) {
+             return pvtest::ErrorText(
+                 [&] { throw API::PrivateExceptions::CounterUnavailable(static_cast<CounterId>(999)); });
          },
          kUnavailable + "CounterId(999) is unavailable"},
     };
@@ -149,7 +187,8 @@ TEST_F(HTTPResultDataTest, TheAverageSpeedFollowsThePayloadDirection)
     } cases[] = {
         {"GET", received, sent},
         {"PUT", sent, received},
-        {"POST", "API::InvalidEnumException<API::HTTPRequestMethod>", "API::InvalidEnumException<API::HTTPRequestMethod>"},
+        {"POST", "API::InvalidEnumException<API::HTTPRequestMethod>",
+         "API::InvalidEnumException<API::HTTPRequestMethod>"},
     };
     connected.fake.reply("HTTP.Server.GetClientIdentifiers", "S[\"c\"]");
     for (const auto& c : cases) {
@@ -161,7 +200,8 @@ TEST_F(HTTPResultDataTest, TheAverageSpeedFollowsThePayloadDirection)
             HTTPResultData* made = sample(counters, true);
             const bool clientSide = each->GetHTTPSessionInfo().RoleGet() == API::HTTPSessionInfo::Role::Client;
             const std::string text = Read([&] { return Rate(made->AverageDataSpeedGet()); });
-            EXPECT_EQ(clientSide ? c.clientSide : c.serverSide, text.substr(0, (clientSide ? c.clientSide : c.serverSide).size()))
+            EXPECT_EQ(clientSide ? c.clientSide : c.serverSide,
+                      text.substr(0, (clientSide ? c.clientSide : c.serverSide).size()))
                 << c.method << (clientSide ? " client" : " server");
         }
     }

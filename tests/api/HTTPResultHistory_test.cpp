@@ -23,7 +23,8 @@ std::string Sample(long long time, long long bytes)
 }
 
 /// A reply text: the timestamp, the interval samples, the cumulative samples.
-std::string Reply(long long timestamp, const std::vector<std::string>& interval, const std::vector<std::string>& cumulative)
+std::string Reply(long long timestamp, const std::vector<std::string>& interval,
+                  const std::vector<std::string>& cumulative)
 {
     auto list = [](const std::vector<std::string>& samples) {
         std::string text;
@@ -68,7 +69,7 @@ TEST_F(HTTPResultHistoryTest, ASampleOfTheNewestTimeIsUpdatedInPlaceAndOnlyTheNe
                          Reply(3, {}, {Sample(1, 1), Sample(2, 2), Sample(3, 3)}));
     history->Refresh();
     EXPECT_EQ(6u, history->CumulativeLengthGet());
-    EXPECT_EQ(10, history->CumulativeGetByTime(1)->RxByteCountPayloadGet());  // the oldest of that time
+    EXPECT_EQ(10, history->CumulativeGetByTime(1)->RxByteCountPayloadGet()); // the oldest of that time
 
     // A sample without a time counts as time 0 and keeps that counter.
     connected.fake.reply("HTTP.SessionInfo.GetCombinedSnapshotHistory", Reply(4, {"L[I32[190],I64[7]]"}, {}));
@@ -121,7 +122,8 @@ TEST(HTTPResultHistoryBulkTest, ABatchReplyIsMergedIntoEachHistoryAndSnapshotInO
 {
     pvtest::FakeServer fake;
     fake.reply("Server.GetInterfaces", pvtest::InterfacesText(pvtest::TwoTrunksAndNonTrunk()));
-    fake.advertise({"HTTP.SessionInfo.GetCombinedSnapshotHistory/Batch", "HTTP.SessionInfo.GetCumulativeSnapshot/Batch"});
+    fake.advertise(
+        {"HTTP.SessionInfo.GetCombinedSnapshotHistory/Batch", "HTTP.SessionInfo.GetCumulativeSnapshot/Batch"});
     API::PacketvaneServer* connected = API::Packetvane::InstanceGet()->ServerAdd(fake.address(), fake.port());
     API::PacketvanePort* port = connected->PortCreate("trunk-1-1");
     API::HTTPClient* left = port->ProtocolHttpClientAdd();
@@ -129,15 +131,17 @@ TEST(HTTPResultHistoryBulkTest, ABatchReplyIsMergedIntoEachHistoryAndSnapshotInO
     API::HTTPResultHistory* first = left->ResultHistoryGet();
     API::HTTPResultHistory* second = right->ResultHistoryGet();
     API::HTTPResultSnapshot* snapshot = right->ResultGet();
-    fake.reply("HTTP.SessionInfo.GetCombinedSnapshotHistory/Batch",
-               "L[" + Reply(7, {}, {Sample(1, 10)}) + "," + Reply(8, {Sample(1, 5)}, {Sample(1, 20), Sample(2, 30)}) + "]");
+    fake.reply(
+        "HTTP.SessionInfo.GetCombinedSnapshotHistory/Batch",
+        "L[" + Reply(7, {}, {Sample(1, 10)}) + "," + Reply(8, {Sample(1, 5)}, {Sample(1, 20), Sample(2, 30)}) + "]");
     fake.reply("HTTP.SessionInfo.GetCumulativeSnapshot/Batch", "L[L[I64[9],L[I32[190],I64[99]]]]");
     const std::size_t logged = fake.log().size();
     API::Packetvane::InstanceGet()->ResultsRefresh({first, snapshot, second});
     const std::vector<std::string> commands = fake.loggedCommands(logged);
     EXPECT_EQ(2u, commands.size());
     EXPECT_EQ(1, std::count(commands.begin(), commands.end(), "HTTP.SessionInfo.GetCombinedSnapshotHistory/Batch"));
-    EXPECT_EQ((std::vector<std::size_t>{1, 2}), (std::vector<std::size_t>{first->CumulativeLengthGet(), second->CumulativeLengthGet()}));
+    EXPECT_EQ((std::vector<std::size_t>{1, 2}),
+              (std::vector<std::size_t>{first->CumulativeLengthGet(), second->CumulativeLengthGet()}));
     EXPECT_EQ(7, first->RefreshTimestampGet());
     EXPECT_EQ(8, second->RefreshTimestampGet());
     EXPECT_EQ(5, second->IntervalLatestGet()->RxByteCountPayloadGet());

@@ -53,8 +53,8 @@ TEST_F(HTTPServerTest, OneSessionInformationPerClientDestroyedBeforeTheServer)
     EXPECT_TRUE(newRequests().empty());
 
     // A refused creation keeps nothing; the next call tries again.
-    connected.fake.fail("HTTP.SessionInfo.CreateServerInfoForClient", {"DomainError", "ConfigError", "SessionUnavailable"},
-                        "no such session");
+    connected.fake.fail("HTTP.SessionInfo.CreateServerInfoForClient",
+                        {"DomainError", "ConfigError", "SessionUnavailable"}, "no such session");
     EXPECT_THROW(server->HttpSessionInfoGet("c"), API::ConfigError);
     connected.fake.reset("HTTP.SessionInfo.CreateServerInfoForClient");
     EXPECT_EQ(std::vector<std::string>{"HTTP.SessionInfo.CreateServerInfoForClient"}, newCommands());
@@ -70,7 +70,8 @@ TEST_F(HTTPServerTest, OneSessionInformationPerClientDestroyedBeforeTheServer)
     ASSERT_EQ(4u, sent.size());
     EXPECT_EQ("HTTP.Server.Destroy L[" + serverId + "]", sent.back());
     sent.pop_back();
-    std::vector<std::string> sessions = {"HTTP.SessionInfo.Destroy L[" + aId + "]", "HTTP.SessionInfo.Destroy L[" + bId + "]",
+    std::vector<std::string> sessions = {"HTTP.SessionInfo.Destroy L[" + aId + "]",
+                                         "HTTP.SessionInfo.Destroy L[" + bId + "]",
                                          "HTTP.SessionInfo.Destroy L[" + cId + "]"};
     std::sort(sent.begin(), sent.end());
     std::sort(sessions.begin(), sessions.end());
@@ -86,7 +87,7 @@ TEST_F(HTTPServerTest, SessionsAreListedByTheServerAndComparedExactly)
     EXPECT_FALSE(server->HasSession("srv/cl "));
     EXPECT_EQ((std::vector<std::string>{"srv/cl", "other"}), server->ClientIdentifiersGet());
     EXPECT_EQ("2", server->GetAttributeGetters().at("NumberOfClients")());
-    EXPECT_EQ(5u, newCommands().size());  // every one asked the server
+    EXPECT_EQ(5u, newCommands().size()); // every one asked the server
 }
 
 } // namespace

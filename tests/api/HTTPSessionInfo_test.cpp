@@ -18,11 +18,10 @@ TEST_F(HTTPSessionInfoTest, TheClientSideIsCreatedReadAndFetchedInOrder)
 {
     HTTPSessionInfo* info = client->HttpSessionInfoGet();
     const std::string infoId = "L[I64[" + info->getRemoteId().toString() + "]]";
-    EXPECT_EQ((std::vector<std::string>{"HTTP.SessionInfo.CreateClientInfo L[" + clientId + "]",
-                                        "HTTP.SessionInfo.GetRequestType " + infoId,
-                                        "HTTP.SessionInfo.GetRequestValue " + infoId,
-                                        "HTTP.SessionInfo.GetMethod " + infoId,
-                                        "HTTP.SessionInfo.GetCumulativeSnapshot " + infoId}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "HTTP.SessionInfo.CreateClientInfo L[" + clientId + "]", "HTTP.SessionInfo.GetRequestType " + infoId,
+                  "HTTP.SessionInfo.GetRequestValue " + infoId, "HTTP.SessionInfo.GetMethod " + infoId,
+                  "HTTP.SessionInfo.GetCumulativeSnapshot " + infoId}),
               newRequests());
     EXPECT_EQ(info->ResultGet(), client->ResultGet());
     EXPECT_TRUE(newRequests().empty());
@@ -31,13 +30,15 @@ TEST_F(HTTPSessionInfoTest, TheClientSideIsCreatedReadAndFetchedInOrder)
     connected.fake.reply("HTTP.Client.GetRequestStatus", "I32[130]");
     EXPECT_EQ(API::HTTPRequestStatus::Running, info->RequestStatusGet());
     EXPECT_EQ("", info->ErrorMessageGet());
-    EXPECT_EQ((std::vector<std::string>{"HTTP.Client.GetRequestStatus", "HTTP.Client.RethrowException"}), newCommands());
+    EXPECT_EQ((std::vector<std::string>{"HTTP.Client.GetRequestStatus", "HTTP.Client.RethrowException"}),
+              newCommands());
     EXPECT_EQ(HTTPSessionInfo::Role::Client, info->RoleGet());
     EXPECT_EQ("", info->ServerClientIdGet());
     EXPECT_EQ(1u, info->GetAttributeGetters().count("Request.Status"));
 
+    const std::size_t logged = connected.fake.log().size();
     info->Destroy();
-    connected.fake.waitLog(connected.fake.log().size());
+    connected.fake.waitLog(logged + 1);
     EXPECT_EQ(std::vector<std::string>{"HTTP.SessionInfo.Destroy " + infoId}, newRequests());
     EXPECT_NE(nullptr, client->HttpSessionInfoGet());
     EXPECT_EQ("HTTP.SessionInfo.CreateClientInfo", newCommands().at(0));
@@ -110,8 +111,9 @@ TEST_F(HTTPSessionInfoTest, TheServerSideAsksForItsStatusAndReadsAnErrorAsAReset
         EXPECT_EQ(c.text, info->ErrorMessageGet()) << c.status;
     }
     connected.fake.reply("HTTP.SessionInfo.GetRequestStatus", "I32[105]");
-    EXPECT_EQ(0u, pvtest::ErrorText([&] { info->RequestStatusGet(); })
-                      .find("API::InvalidEnumException<Korvanta::Communication::HTTP::RequestStatus>"));
+    EXPECT_EQ(0u, pvtest::ErrorText([&] {
+                      info->RequestStatusGet();
+                  }).find("API::InvalidEnumException<Korvanta::Communication::HTTP::RequestStatus>"));
 }
 
 } // namespace

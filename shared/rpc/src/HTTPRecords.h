@@ -50,26 +50,46 @@ enum class CounterId {
 inline std::ostream& operator<<(std::ostream& out, CounterId id)
 {
     switch (id) {
-    case CounterId::TimeFirstSnapshotCreated: return out << "TimeFirstSnapshotCreated";
-    case CounterId::IntervalDuration: return out << "IntervalDuration";
-    case CounterId::TimeSnapshotCreated: return out << "TimeSnapshotCreated";
-    case CounterId::TimeSnapshotRequested: return out << "TimeSnapshotRequested";
-    case CounterId::TimeFirstReceived: return out << "TimeFirstReceived";
-    case CounterId::TimeFirstSent: return out << "TimeFirstSent";
-    case CounterId::TimeLastReceived: return out << "TimeLastReceived";
-    case CounterId::TimeLastSent: return out << "TimeLastSent";
-    case CounterId::RxHeaderBytes: return out << "RxHeaderBytes";
-    case CounterId::RxPayloadBytes: return out << "RxPayloadBytes";
-    case CounterId::TxHeaderBytes: return out << "TxHeaderBytes";
-    case CounterId::TxPayloadBytes: return out << "TxPayloadBytes";
-    case CounterId::AverageLatency: return out << "AverageLatency";
-    case CounterId::MinimumLatency: return out << "MinimumLatency";
-    case CounterId::MaximumLatency: return out << "MaximumLatency";
-    case CounterId::Jitter: return out << "Jitter";
-    case CounterId::LatencySamples: return out << "LatencySamples";
-    case CounterId::SessionsStarted: return out << "SessionsStarted";
-    case CounterId::SessionsFinished: return out << "SessionsFinished";
-    case CounterId::SessionsErrored: return out << "SessionsErrored";
+    case CounterId::TimeFirstSnapshotCreated:
+        return out << "TimeFirstSnapshotCreated";
+    case CounterId::IntervalDuration:
+        return out << "IntervalDuration";
+    case CounterId::TimeSnapshotCreated:
+        return out << "TimeSnapshotCreated";
+    case CounterId::TimeSnapshotRequested:
+        return out << "TimeSnapshotRequested";
+    case CounterId::TimeFirstReceived:
+        return out << "TimeFirstReceived";
+    case CounterId::TimeFirstSent:
+        return out << "TimeFirstSent";
+    case CounterId::TimeLastReceived:
+        return out << "TimeLastReceived";
+    case CounterId::TimeLastSent:
+        return out << "TimeLastSent";
+    case CounterId::RxHeaderBytes:
+        return out << "RxHeaderBytes";
+    case CounterId::RxPayloadBytes:
+        return out << "RxPayloadBytes";
+    case CounterId::TxHeaderBytes:
+        return out << "TxHeaderBytes";
+    case CounterId::TxPayloadBytes:
+        return out << "TxPayloadBytes";
+    case CounterId::AverageLatency:
+        return out << "AverageLatency";
+    case CounterId::MinimumLatency:
+        return out << "MinimumLatency";
+    case CounterId::MaximumLatency:
+        return out << "MaximumLatency";
+    case CounterId::Jitter:
+        return out << "Jitter";
+    case CounterId::LatencySamples:
+        return out << "LatencySamples";
+    case CounterId::SessionsStarted:
+        return out << "SessionsStarted";
+    case CounterId::SessionsFinished:
+        return out << "SessionsFinished";
+    case CounterId::SessionsErrored:
+        return out << "SessionsErrored";
     }
     return out << "CounterId(" << static_cast<int>(id) << ")";
 }
