@@ -7,6 +7,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "AskedOnce.h"
 #include "CapturedHTTPData.h"
 #include "ChildObject.h"
 #include "Duration.h"
@@ -48,15 +49,6 @@ int64_t Grown(int64_t stepMs)
 Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
 {
     return port.send<Request::Create>();
-}
-
-/// The answer of a getter that asks once: the cached value, or the server's, then cached.
-template <class T, class Ask>
-T AskedOnce(std::optional<T>& cache, Ask ask)
-{
-    if (!cache)
-        cache = ask();
-    return *cache;
 }
 
 } // namespace
@@ -400,7 +392,7 @@ std::string HTTPClient::ServerIdGet() const
 
 std::string HTTPClient::ServerClientIdGet() const
 {
-    return AskedOnce(mImpl->serverClientId, [this] { return send<Request::GetServerClientId>(); });
+    return Detail::AskedOnce(mImpl->serverClientId, [this] { return send<Request::GetServerClientId>(); });
 }
 
 HTTPSessionInfo* HTTPClient::HttpSessionInfoGet()
@@ -441,7 +433,7 @@ void HTTPClient::RemotePortSet(int port)
 
 int HTTPClient::RemotePortGet() const
 {
-    return AskedOnce(mImpl->remotePort, [this] { return send<Request::GetRemotePort>(); });
+    return Detail::AskedOnce(mImpl->remotePort, [this] { return send<Request::GetRemotePort>(); });
 }
 
 void HTTPClient::RemoteAddressSet(const std::string& address)
@@ -465,7 +457,7 @@ void HTTPClient::MaximumSegmentSizeSet(int size)
 
 int HTTPClient::MaximumSegmentSizeGet() const
 {
-    return AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
 }
 
 void HTTPClient::ReceiveWindowInitialSizeSet(int size)
@@ -496,7 +488,7 @@ void HTTPClient::ReceiveWindowScalingValueSet(int scale)
 
 int HTTPClient::ReceiveWindowScalingValueGet() const
 {
-    return AskedOnce(mImpl->receiveWindowScale, [this] { return send<Request::GetReceiveWindowScale>(); });
+    return Detail::AskedOnce(mImpl->receiveWindowScale, [this] { return send<Request::GetReceiveWindowScale>(); });
 }
 
 void HTTPClient::SlowStartThresholdSet(int threshold)
@@ -597,7 +589,7 @@ void HTTPClient::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 
 int64_t HTTPClient::HistorySamplingIntervalDurationGet() const
 {
-    return AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
+    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
 }
 
 void HTTPClient::HistorySamplingBufferLengthSet(int64_t length)
@@ -608,7 +600,7 @@ void HTTPClient::HistorySamplingBufferLengthSet(int64_t length)
 
 int64_t HTTPClient::HistorySamplingBufferLengthGet() const
 {
-    return AskedOnce(mImpl->historyBufferLength, [this] { return send<Request::GetHistoryBufferLength>(); });
+    return Detail::AskedOnce(mImpl->historyBufferLength, [this] { return send<Request::GetHistoryBufferLength>(); });
 }
 
 void HTTPClient::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
@@ -619,7 +611,8 @@ void HTTPClient::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
 
 int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const
 {
-    return AskedOnce(mImpl->tcpHistoryInterval, [this] { return send<Request::GetTcpHistoryIntervalDuration>(); });
+    return Detail::AskedOnce(mImpl->tcpHistoryInterval,
+                             [this] { return send<Request::GetTcpHistoryIntervalDuration>(); });
 }
 
 void HTTPClient::TcpHistorySamplingBufferLengthSet(int64_t length)
@@ -630,7 +623,8 @@ void HTTPClient::TcpHistorySamplingBufferLengthSet(int64_t length)
 
 int64_t HTTPClient::TcpHistorySamplingBufferLengthGet() const
 {
-    return AskedOnce(mImpl->tcpHistoryBufferLength, [this] { return send<Request::GetTcpHistoryBufferLength>(); });
+    return Detail::AskedOnce(mImpl->tcpHistoryBufferLength,
+                             [this] { return send<Request::GetTcpHistoryBufferLength>(); });
 }
 
 std::string ConvertRequestStartTypeToString(HTTPClient::RequestStartType type)

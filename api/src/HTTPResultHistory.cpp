@@ -3,6 +3,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "AskedOnce.h"
 #include "Duration.h"
 #include "HTTPRequests.h"
 #include "HTTPSessionInfo.h"
@@ -71,16 +72,13 @@ void HTTPResultHistory::RefreshImpl()
 
 int64_t HTTPResultHistory::SamplingIntervalDurationGet() const
 {
-    if (!mImpl->intervalDuration)
-        mImpl->intervalDuration = mImpl->session.send<Request::GetIntervalDuration>();
-    return *mImpl->intervalDuration;
+    return Detail::AskedOnce(mImpl->intervalDuration,
+                             [this] { return mImpl->session.send<Request::GetIntervalDuration>(); });
 }
 
 int64_t HTTPResultHistory::SamplingBufferLengthGet() const
 {
-    if (!mImpl->bufferLength)
-        mImpl->bufferLength = mImpl->session.send<Request::GetBufferLength>();
-    return *mImpl->bufferLength;
+    return Detail::AskedOnce(mImpl->bufferLength, [this] { return mImpl->session.send<Request::GetBufferLength>(); });
 }
 
 void HTTPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)

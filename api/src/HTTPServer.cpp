@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "AskedOnce.h"
 #include "ChildObject.h"
 #include "HTTPRequests.h"
 #include "HTTPResultHistory.h"
@@ -27,14 +28,6 @@ enum WireStatus { WireRunning = 100, WireStopped = 110, WireError = 900 };
 Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
 {
     return port.send<Request::Create>();
-}
-
-template <class T, class Ask>
-T AskedOnce(std::optional<T>& cache, Ask ask)
-{
-    if (!cache)
-        cache = ask();
-    return *cache;
 }
 
 } // namespace
@@ -195,7 +188,7 @@ void HTTPServer::MaximumSegmentSizeSet(int size)
 
 int HTTPServer::MaximumSegmentSizeGet() const
 {
-    return AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
 }
 
 void HTTPServer::ReceiveWindowInitialSizeSet(int size)
@@ -269,7 +262,7 @@ void HTTPServer::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 
 int64_t HTTPServer::HistorySamplingIntervalDurationGet() const
 {
-    return AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
+    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
 }
 
 void HTTPServer::HistorySamplingBufferLengthSet(int64_t length)
@@ -280,7 +273,7 @@ void HTTPServer::HistorySamplingBufferLengthSet(int64_t length)
 
 int64_t HTTPServer::HistorySamplingBufferLengthGet() const
 {
-    return AskedOnce(mImpl->historyBufferLength, [this] { return send<Request::GetHistoryBufferLength>(); });
+    return Detail::AskedOnce(mImpl->historyBufferLength, [this] { return send<Request::GetHistoryBufferLength>(); });
 }
 
 void HTTPServer::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
@@ -291,7 +284,8 @@ void HTTPServer::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
 
 int64_t HTTPServer::TcpHistorySamplingIntervalDurationGet() const
 {
-    return AskedOnce(mImpl->tcpHistoryInterval, [this] { return send<Request::GetTcpHistoryIntervalDuration>(); });
+    return Detail::AskedOnce(mImpl->tcpHistoryInterval,
+                             [this] { return send<Request::GetTcpHistoryIntervalDuration>(); });
 }
 
 void HTTPServer::TcpHistorySamplingBufferLengthSet(int64_t length)
@@ -302,7 +296,8 @@ void HTTPServer::TcpHistorySamplingBufferLengthSet(int64_t length)
 
 int64_t HTTPServer::TcpHistorySamplingBufferLengthGet() const
 {
-    return AskedOnce(mImpl->tcpHistoryBufferLength, [this] { return send<Request::GetTcpHistoryBufferLength>(); });
+    return Detail::AskedOnce(mImpl->tcpHistoryBufferLength,
+                             [this] { return send<Request::GetTcpHistoryBufferLength>(); });
 }
 
 PacketvanePort& HTTPServer::PacketvanePortGet() const
