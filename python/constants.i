@@ -129,28 +129,28 @@ PV_CONSTANT(TCPConnectionState_CLOSE_WAIT, 9)
 PV_CONSTANT(TCPConnectionState_LAST_ACK, 10)
 PV_CONSTANT(TCPConnectionState_TIME_WAIT, 11)
 
-PV_CONSTANT(TCPCongestionAvoidanceAlgorithm__None, 0)
-PV_CONSTANT(TCPCongestionAvoidanceAlgorithm_NewReno, 1)
-PV_CONSTANT(TCPCongestionAvoidanceAlgorithm_NewRenoWithCubic, 2)
-PV_CONSTANT(TCPCongestionAvoidanceAlgorithm_Sack, 3)
-PV_CONSTANT(TCPCongestionAvoidanceAlgorithm_SackWithCubic, 4)
+%{
+#include "TCPEnums.h"
+%}
 
-PV_CONSTANT(HTTPRequestMethod_Undefined, 0)
-PV_CONSTANT(HTTPRequestMethod_Options, 1)
-PV_CONSTANT(HTTPRequestMethod_Get, 2)
-PV_CONSTANT(HTTPRequestMethod_Head, 3)
-PV_CONSTANT(HTTPRequestMethod_Post, 4)
-PV_CONSTANT(HTTPRequestMethod_Put, 5)
-PV_CONSTANT(HTTPRequestMethod_Delete, 6)
-PV_CONSTANT(HTTPRequestMethod_Trace, 7)
+namespace API {
 
-PV_CONSTANT(HTTPRequestStatus_Configuration, 0)
-PV_CONSTANT(HTTPRequestStatus_Scheduled, 1)
-PV_CONSTANT(HTTPRequestStatus_Connecting, 2)
-PV_CONSTANT(HTTPRequestStatus_Running, 3)
-PV_CONSTANT(HTTPRequestStatus_Finished, 4)
-PV_CONSTANT(HTTPRequestStatus_Stopped, 5)
-PV_CONSTANT(HTTPRequestStatus_Error, 6)
+enum class TCPCongestionAvoidanceAlgorithm { None = 0, NewReno = 1, NewRenoWithCubic = 2, Sack = 3, SackWithCubic = 4 };
+
+}
+
+%{
+#include "HTTPRequestEnums.h"
+#include "HTTPServer.h"
+%}
+
+namespace API {
+
+enum class HTTPRequestMethod { Undefined = 0, Options = 1, Get = 2, Head = 3, Post = 4, Put = 5, Delete = 6, Trace = 7 };
+enum class HTTPRequestStatus { Configuration = 0, Scheduled = 1, Connecting = 2, Running = 3, Finished = 4, Stopped = 5,
+                               Error = 6 };
+
+}
 
 PV_CONSTANT(HTTPMultiClientStatus_Configuration, 0)
 PV_CONSTANT(HTTPMultiClientStatus_Scheduled, 1)
@@ -158,8 +158,11 @@ PV_CONSTANT(HTTPMultiClientStatus_Running, 2)
 PV_CONSTANT(HTTPMultiClientStatus_Finished, 3)
 PV_CONSTANT(HTTPMultiClientStatus_Stopped, 4)
 
-PV_CONSTANT(HTTPRequestType_Size, 0)
-PV_CONSTANT(HTTPRequestType_Duration, 1)
+namespace API {
+
+enum class HTTPRequestType { Size = 0, Duration = 1 };
+
+}
 
 PV_CONSTANT(HTTPSessionInfo_Role_Client, 0)
 PV_CONSTANT(HTTPSessionInfo_Role_Server, 1)
@@ -170,10 +173,11 @@ PV_CONSTANT(HTTPMultiServerStatus_Started, 1)
 PV_CONSTANT(HTTPClient_RequestStartType_Direct, 0)
 PV_CONSTANT(HTTPClient_RequestStartType_Scheduled, 1)
 
-PV_CONSTANT(HTTPServerStatus_Running, 0)
-PV_CONSTANT(HTTPServerStatus_Stopped, 1)
-PV_CONSTANT(HTTPServerStatus_Error, 2)
-PV_CONSTANT(HTTPServerStatus_Unknown, 3)
+namespace API {
+
+enum class HTTPServerStatus { Running = 0, Stopped = 1, Error = 2, Unknown = 3 };
+
+}
 
 %{
 #include "EthernetEncoding.h"

@@ -278,6 +278,8 @@ class IPv4CPProtocol;
 class IPv6CPProtocol;
 class PAPProtocol;
 class PPPoEClient;
+class HTTPClient;
+class HTTPServer;
 }
 PV_VECTOR_APPEND_SIZE(AbstractObjectList, API::AbstractObject *)
 PV_VECTOR_APPEND_SIZE(AbstractRefreshableResultList, API::AbstractRefreshableResult *)
@@ -295,6 +297,8 @@ PV_VECTOR_FULL(PAPProtocolList, API::PAPProtocol *)
 PV_VECTOR_BARE(CHAPProtocolList, API::CHAPProtocol *)
 PV_VECTOR_BARE(IPCPProtocolList, API::IPv4CPProtocol *)
 PV_VECTOR_BARE(IPv6CPProtocolList, API::IPv6CPProtocol *)
+PV_VECTOR_BARE(HTTPClientList, API::HTTPClient *)
+PV_VECTOR_BARE(HTTPServerList, API::HTTPServer *)
 
 /* Transmit: the streams of a port, the frames of a stream, and the samples of their histories. */
 %{
@@ -355,5 +359,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::Stream * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::Frame * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::StreamResultData * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPClient * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPServer * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -61,3 +61,4 @@ PV_LIBRARY_GUARD
 %include "ipconfig.i"
 %include "dhcp.i"
 %include "transmit.i"
+%include "http.i"

@@ -7,6 +7,8 @@
 %{
 #include "Capability.h"
 #include "EthernetConfiguration.h"
+#include "HTTPClient.h"
+#include "HTTPServer.h"
 #include "IPv4Configuration.h"
 #include "IPv6Configuration.h"
 #include "PacketvanePort.h"
@@ -168,6 +170,28 @@ is ignored.
 PV_DOC(API::PacketvanePort::TxStreamGet, "Returns the port's streams in the order they were added.
 
 :returns: a copy of the list taken now (StreamList); the streams belong to the port.")
+PV_DOC(API::PacketvanePort::ProtocolHttpServerAdd, "Adds a single-session HTTP server to the port, created on the traffic server.
+
+:returns: the server (HTTPServer), owned by the port.")
+PV_DOC(API::PacketvanePort::ProtocolHttpServerGet, "Returns the port's HTTP servers in the order they were added.
+
+:returns: a copy (HTTPServerList).")
+PV_DOC(API::PacketvanePort::ProtocolHttpServerRemove, "Removes the HTTP server (with its session information) from the port and the traffic server; a
+server the port does not hold is ignored.
+
+:param server: the server.
+:type server: HTTPServer")
+PV_DOC(API::PacketvanePort::ProtocolHttpClientAdd, "Adds a single-session HTTP client to the port, created on the traffic server.
+
+:returns: the client (HTTPClient), owned by the port.")
+PV_DOC(API::PacketvanePort::ProtocolHttpClientGet, "Returns the port's HTTP clients in the order they were added.
+
+:returns: a copy (HTTPClientList).")
+PV_DOC(API::PacketvanePort::ProtocolHttpClientRemove, "Removes the HTTP client (with its capture, session information and schedules) from the port and
+the traffic server; a client the port does not hold is ignored.
+
+:param client: the client.
+:type client: HTTPClient")
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -199,6 +223,8 @@ class PPPoEClient;
 class VLANTag;
 class PacketvanePortResultSnapshot;
 class Stream;
+class HTTPClient;
+class HTTPServer;
 
 %nodefaultctor PacketvanePort;
 %nodefaultdtor PacketvanePort;
@@ -230,6 +256,12 @@ public:
     API::Stream *TxStreamAdd();
     void TxStreamRemove(API::Stream &stream);
     std::vector< API::Stream * > TxStreamGet();
+    API::HTTPServer *ProtocolHttpServerAdd();
+    std::vector< API::HTTPServer * > ProtocolHttpServerGet();
+    void ProtocolHttpServerRemove(API::HTTPServer &server);
+    API::HTTPClient *ProtocolHttpClientAdd();
+    std::vector< API::HTTPClient * > ProtocolHttpClientGet();
+    void ProtocolHttpClientRemove(API::HTTPClient &client);
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

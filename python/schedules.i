@@ -87,6 +87,7 @@ Example::
 namespace API {
 
 class ScheduleGroup;
+class HTTPClient;
 class Stream;
 
 %nodefaultctor Schedule;
@@ -147,8 +148,10 @@ public:
     std::vector< API::AbstractObject * > MembersGet() const;
     int64_t MembersLengthGet() const;
     void MembersAdd(API::Schedule &member);
+    void MembersAdd(API::HTTPClient &member);
     void MembersAdd(API::Stream &member);
     void MembersRemove(API::Schedule &member);
+    void MembersRemove(API::HTTPClient &member);
     void MembersRemove(API::Stream &member);
     void MembersRemove(API::GroupSchedulableObject &member);
     void MembersClear();

@@ -13,6 +13,8 @@ namespace API {
 
 class Capability;
 class EthernetConfiguration;
+class HTTPClient;
+class HTTPServer;
 class IPv4Configuration;
 class IPv6Configuration;
 class PacketvaneInterface;
@@ -133,6 +135,21 @@ public:
     /// Finalises and deletes the stream if the port holds it (its frames, then the stream, are
     /// destroyed on the server without waiting). Does not throw.
     void TxStreamRemove(Stream& stream);
+    /// Adds a single-session HTTP client to the port (see HTTPClient: "HTTP.Client.Create") and
+    /// returns it (the port keeps ownership). Blocks on the server; throws the errors of the
+    /// creation (no client listed then).
+    HTTPClient* ProtocolHttpClientAdd();
+    /// The port's HTTP clients in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<HTTPClient*> ProtocolHttpClientGet();
+    /// Finalises (destroying it on the server, not waited for) and deletes the client if the port
+    /// holds it; nothing otherwise. Does not throw.
+    void ProtocolHttpClientRemove(HTTPClient& client);
+
+    /// The same three for single-session HTTP servers (see HTTPServer: "HTTP.Server.Create").
+    HTTPServer* ProtocolHttpServerAdd();
+    std::vector<HTTPServer*> ProtocolHttpServerGet();
+    void ProtocolHttpServerRemove(HTTPServer& server);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

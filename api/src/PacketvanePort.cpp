@@ -7,6 +7,8 @@
 #include "Capability.h"
 #include "CapabilityValue.h"
 #include "EthernetConfiguration.h"
+#include "HTTPClient.h"
+#include "HTTPServer.h"
 #include "HeldChild.h"
 #include "HostUtils.h"
 #include "IPv4Configuration.h"
@@ -31,8 +33,6 @@ namespace API {
 
 // The children whose classes are not part of this library yet; each Add, Get and Remove
 // operation is offered once its class is.
-class HTTPServer;
-class HTTPClient;
 class HTTPMultiClient;
 class HTTPMultiServer;
 class RTPProtocol;
@@ -336,6 +336,36 @@ std::vector<VLANTag*> PacketvanePort::Layer25VlanGet()
 void PacketvanePort::Layer25VlanRemove(VLANTag& tag)
 {
     mImpl->children.RemoveChild(mImpl->children.vlanTags, tag);
+}
+
+HTTPClient* PacketvanePort::ProtocolHttpClientAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.httpClients);
+}
+
+std::vector<HTTPClient*> PacketvanePort::ProtocolHttpClientGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.httpClients);
+}
+
+void PacketvanePort::ProtocolHttpClientRemove(HTTPClient& client)
+{
+    mImpl->children.RemoveChild(mImpl->children.httpClients, client);
+}
+
+HTTPServer* PacketvanePort::ProtocolHttpServerAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.httpServers);
+}
+
+std::vector<HTTPServer*> PacketvanePort::ProtocolHttpServerGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.httpServers);
+}
+
+void PacketvanePort::ProtocolHttpServerRemove(HTTPServer& server)
+{
+    mImpl->children.RemoveChild(mImpl->children.httpServers, server);
 }
 
 PPPoEClient* PacketvanePort::Layer25PPPoEAdd()

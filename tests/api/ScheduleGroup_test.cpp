@@ -16,6 +16,8 @@
 #include "Exception.h"
 #include "ExpectMessage.h"
 #include "GroupSchedulableObject.h"
+#include "HTTPClient.h"
+#include "HTTPScheduleRequestPage.h"
 #include "Packetvane.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
@@ -25,40 +27,7 @@
 #include "ScheduleHelper.h"
 #include "TrafficServerSetup.h"
 
-// A stand-in for the HTTP client, with its bases and the operations a schedule group uses. The
-// library has no such class yet; when it has, it replaces this.
 namespace API {
-
-class HTTPClient : public SchedulableObject,
-                   public GroupSchedulableObject,
-                   public Korvanta::RPC::ClientObject<HTTPClient>,
-                   public proxy::Proxiable<HTTPClient> {
-public:
-    HTTPClient(AbstractObject& parent, Korvanta::RPC::Client& client, long long id)
-        : SchedulableObject(parent, "HTTPClient"), ClientObject<HTTPClient>(client, Korvanta::RPC::RemoteId(id))
-    {
-    }
-    Schedule* createSchedule(const std::type_info& type) override;
-
-    /// The next schedule gets this identifier.
-    long long nextScheduleId = 0;
-};
-
-class RequestPage : public ScheduleHelper<RequestPage> {
-public:
-    RequestPage(SchedulableObject& owner, long long id)
-        : ScheduleHelper(owner, Korvanta::RPC::RemoteId(id), "RequestPage")
-    {
-    }
-};
-
-Schedule* HTTPClient::createSchedule(const std::type_info& type)
-{
-    if (type != typeid(RequestPage))
-        throw std::runtime_error("Invalid schedule type");
-    return addSchedule(new RequestPage(*this, nextScheduleId));
-}
-
 } // namespace API
 
 namespace {
@@ -106,9 +75,11 @@ public:
 
     /// A new stream of the port (owned by the port).
     Stream* stream() { return port->TxStreamAdd(); }
-    std::unique_ptr<HTTPClient> client(long long id)
+    /// A new HTTP client of the port, given this identifier by the server.
+    HTTPClient* client(long long id)
     {
-        return std::make_unique<HTTPClient>(*port, server->getClient(), id);
+        fake.reply("HTTP.Client.Create", "I64[" + std::to_string(id) + "]");
+        return port->ProtocolHttpClientAdd();
     }
 
     pvtest::FakeServer fake;
@@ -119,10 +90,11 @@ private:
     std::size_t seen_ = 0;
 };
 
-Schedule* AddPage(HTTPClient& client, long long id)
+/// A new request-page schedule of the client (on the client's server), given this identifier.
+Schedule* AddPage(GroupServer& on, HTTPClient& client, long long id)
 {
-    client.nextScheduleId = id;
-    return client.createSchedule(typeid(API::RequestPage));
+    on.fake.reply("HTTP.Client.CreatePageRequestSchedule", "I64[" + std::to_string(id) + "]");
+    return client.createSchedule(typeid(API::HTTPScheduleRequestPage));
 }
 
 /// The identifier of one member as a group request lists it.
@@ -130,6 +102,13 @@ std::string Id(const Stream* stream)
 {
     return stream->getRemoteId().toString();
 }
+
+/// An HTTP client whose traffic server cannot be found.
+class DetachedClient : public HTTPClient {
+public:
+    using HTTPClient::HTTPClient;
+    API::PacketvaneServer* ServerGet() override { throw std::runtime_error("There is no server"); }
+};
 
 /// The identifiers as a group request lists them: by address within each list.
 template <class T>
@@ -161,9 +140,9 @@ protected:
         streams.push_back(second.stream());
         clients.push_back(first.client(201));
         clients.push_back(second.client(211));
-        pages.push_back(AddPage(*clients[0], 301));
-        pages.push_back(AddPage(*clients[1], 311));
-        pages.push_back(AddPage(*clients[1], 312));
+        pages.push_back(AddPage(first, *clients[0], 301));
+        pages.push_back(AddPage(second, *clients[1], 311));
+        pages.push_back(AddPage(second, *clients[1], 312));
         group = API::ChildObject<ScheduleGroup>(new ScheduleGroup(*API::Packetvane::InstanceGet()));
     }
 
@@ -191,8 +170,8 @@ protected:
     }
 
     GroupServer first, second;
-    std::vector<Stream*> streams;  // owned by the ports
-    std::vector<std::unique_ptr<HTTPClient>> clients;
+    std::vector<Stream*> streams;        // owned by the ports
+    std::vector<HTTPClient*> clients;  // owned by the ports
     std::vector<Schedule*> pages;  // owned by the clients
     /// Released first, as the root releases its groups before the servers.
     API::ChildObject<ScheduleGroup> group;
@@ -259,7 +238,7 @@ TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
     addAll(*group);
     addAll(*group);  // nobody twice
 
-    EXPECT_EQ(Listed({clients[0].get(), clients[1].get()}, {streams[0], streams[1], streams[2]}),
+    EXPECT_EQ(Listed({clients[0], clients[1]}, {streams[0], streams[1], streams[2]}),
               group->MembersGet());
     EXPECT_EQ(5, group->MembersLengthGet());
     EXPECT_EQ("5", group->GetAttributeGetters().at("Number of members")());
@@ -314,11 +293,11 @@ TEST_F(ScheduleGroupTest, ADestroyedMemberLeavesEveryGroup)
 
     first.port->TxStreamRemove(*streams[0]);
     clients[1]->ScheduleRemove(*pages[2]);
-    clients[0].reset();  // and its schedule with it
+    first.port->ProtocolHttpClientRemove(*clients[0]);  // and its schedule with it
     groupRequests();
 
     for (ScheduleGroup* each : {group.Get(), other.Get()}) {
-        EXPECT_EQ(Listed({clients[1].get()}, {streams[1], streams[2]}), each->MembersGet());
+        EXPECT_EQ(Listed({clients[1]}, {streams[1], streams[2]}), each->MembersGet());
         each->Prepare();
         each->Start();
         each->Stop();
@@ -335,13 +314,13 @@ TEST_F(ScheduleGroupTest, ADestroyedMemberLeavesEveryGroup)
     first.port->TxStreamRemove(*streams[1]);
     second.port->TxStreamRemove(*streams[2]);
     streams.clear();
-    clients.clear();
+    second.port->ProtocolHttpClientRemove(*clients[1]);
     EXPECT_TRUE(other->MembersGet().empty());
 }
 
 TEST_F(ScheduleGroupTest, AMemberWithoutServerStopsTheRequestsBeforeAnyIsSent)
 {
-    API::ChildObject<HTTPClient> detached(new HTTPClient(*group, first.server->getClient(), 299));
+    API::ChildObject<HTTPClient> detached(new DetachedClient(*first.port));
     group->MembersAdd(*streams[0]);
     group->MembersAdd(*detached);
     pvtest::ExpectThrowMessage<std::runtime_error>([&] { group->Prepare(); }, "There is no server");

@@ -98,6 +98,7 @@ def test_only_the_declared_classes_are_accepted(made, owner, server):
     add = ("Wrong number or type of arguments for overloaded function 'ScheduleGroup_MembersAdd'.\n"
            "  Possible C/C++ prototypes are:\n"
            "    API::ScheduleGroup::MembersAdd(API::Schedule &)\n"
+           "    API::ScheduleGroup::MembersAdd(API::HTTPClient &)\n"
            "    API::ScheduleGroup::MembersAdd(API::Stream &)\n")
     raises(NotImplementedError, add, _packetvane.ScheduleGroup_MembersAdd, group, server)
     raises(ValueError, "invalid null reference " + argument_text("ScheduleGroup_MembersAdd", 2, "API::Schedule &"),
@@ -105,6 +106,7 @@ def test_only_the_declared_classes_are_accepted(made, owner, server):
     remove = ("Wrong number or type of arguments for overloaded function 'ScheduleGroup_MembersRemove'.\n"
               "  Possible C/C++ prototypes are:\n"
               "    API::ScheduleGroup::MembersRemove(API::Schedule &)\n"
+              "    API::ScheduleGroup::MembersRemove(API::HTTPClient &)\n"
               "    API::ScheduleGroup::MembersRemove(API::Stream &)\n"
               "    API::ScheduleGroup::MembersRemove(API::GroupSchedulableObject &)\n")
     raises(NotImplementedError, remove, _packetvane.ScheduleGroup_MembersRemove, group, server)

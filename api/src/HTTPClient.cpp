@@ -1,0 +1,642 @@
+#include "HTTPClient.h"
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include <boost/lexical_cast.hpp>
+
+#include "AskedOnce.h"
+#include "CapturedHTTPData.h"
+#include "ChildObject.h"
+#include "Duration.h"
+#include "EnumNames.h"
+#include "Exception.h"
+#include "HTTPRequests.h"
+#include "HTTPScheduleRequestPage.h"
+#include "HTTPSessionInfo.h"
+#include "HTTPWaitSleep.h"
+#include "HTTPWire.h"
+#include "HeldChild.h"
+#include "InvalidEnumException.h"
+#include "LazyChild.h"
+#include "PacketvanePort.h"
+#include "StringUtils.h"
+#include "TryInstantiate.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::HTTP::Client;
+using Korvanta::Communication::HTTP::PortNumber;
+
+namespace {
+
+constexpr auto kStartTypes = Korvanta::MakeEnumNames<HTTPClient::RequestStartType>({
+    {HTTPClient::RequestStartType::Direct, "direct"},
+    {HTTPClient::RequestStartType::Scheduled, "scheduled"},
+});
+
+constexpr int64_t kNanosecondsPerMillisecond = 1000000;
+
+/// The next sleep of a wait: 11/10 of the last, at most 1000 ms.
+int64_t Grown(int64_t stepMs)
+{
+    return 11 * stepMs > 9999 ? 1000 : 11 * stepMs / 10;
+}
+
+/// Creates the client on the server, on the port, and returns its identifier.
+Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+{
+    return port.send<Request::Create>();
+}
+
+} // namespace
+
+std::function<void(int64_t)>& Detail::HttpWaitSleep()
+{
+    static std::function<void(int64_t)> sleep = [](int64_t nanoseconds) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+    };
+    return sleep;
+}
+
+/// The client's cache and children.
+class HTTPClient::Impl
+{
+public:
+    RequestStartType startType = RequestStartType::Direct;
+    std::optional<int> receiveWindowScale;
+    ChildObject<HTTPSessionInfo> sessionInfo;
+    ChildObject<CapturedHTTPData> capture;
+    HTTPRequestMethod method = HTTPRequestMethod::Get;
+    HTTPRequestType requestType = HTTPRequestType::Size;
+    std::string remoteAddress;
+    std::optional<int> remotePort;
+    std::optional<int> maximumSegmentSize;
+    std::string requestPage;
+    int64_t requestValue = 0;
+    int64_t rateLimit = 0;
+    int64_t initialTimeToWait = 0;
+    bool captureEnabled = false;
+    bool latencyEnabled = false;
+    std::optional<std::string> serverClientId;
+    std::optional<long long> historyInterval;
+    std::optional<long long> historyBufferLength;
+    std::optional<long long> tcpHistoryInterval;
+    std::optional<long long> tcpHistoryBufferLength;
+    int typeOfService = 0;
+    int flowLabel = 0;
+    std::optional<bool> prague;
+};
+
+HTTPClient::HTTPClient(PacketvanePort& port)
+    : SchedulableObject(port, "HTTPClient"),
+      Korvanta::RPC::ClientObject<HTTPClient>(port.getClient(), CreateOnServer(port)),
+      mImpl(new Impl)
+{
+}
+
+HTTPClient::~HTTPClient() = default;
+
+bool HTTPClient::Initialize()
+{
+    RegisterAttribute("HasSession", &HTTPClient::HasSession);
+    RegisterAttribute("Capture.Enabled", &HTTPClient::IsCaptureEnabled);
+    RegisterAttribute("Local.Port", &HTTPClient::LocalPortGet);
+    RegisterAttribute("Remote.Address", &HTTPClient::RemoteAddressGet);
+    RegisterAttribute("Remote.Port", &HTTPClient::RemotePortGet);
+    RegisterAttribute("Request.Duration", [this] { return Duration(RequestDurationGet()); });
+    RegisterAttribute("Request.Method", &HTTPClient::HttpMethodGet);
+    RegisterAttribute("Request.Size", &HTTPClient::RequestSizeGet);
+    RegisterAttribute("Request.StartType", [this] { return ConvertRequestStartTypeToString(mImpl->startType); });
+    RegisterAttribute("Request.Status", &HTTPClient::RequestStatusGet);
+    RegisterAttribute("Request.URI", &HTTPClient::RequestUriGet);
+    RegisterAttribute("ClientId", &HTTPClient::ClientIdGet);
+    RegisterAttribute("ServerClientId", &HTTPClient::ServerClientIdGet);
+    RegisterAttribute("ServerId", &HTTPClient::ServerIdGet);
+    RegisterAttribute("History.Sampling.IntervalDuration", &HTTPClient::HistorySamplingIntervalDurationGet);
+    RegisterAttribute("History.Sampling.BufferLength", &HTTPClient::HistorySamplingBufferLengthGet);
+    RegisterAttribute("TCP.CongestionAvoidanceAlgorithm", &HTTPClient::TcpCongestionAvoidanceAlgorithmGet);
+    RegisterAttribute("TCP.EnablePrague", &HTTPClient::TcpPragueIsEnabled);
+    RegisterAttribute("TCP.MaximumSegmentSize", &HTTPClient::MaximumSegmentSizeGet);
+    RegisterAttribute("TCP.ReceiveWindow.InitialSize", &HTTPClient::ReceiveWindowInitialSizeGet);
+    RegisterAttribute("TCP.ReceiveWindow.ScalingEnabled", &HTTPClient::ReceiveWindowScalingIsEnabled);
+    RegisterAttribute("TCP.ReceiveWindow.ScalingValue", &HTTPClient::ReceiveWindowScalingValueGet);
+    RegisterAttribute("TCP.History.Sampling.IntervalDuration", &HTTPClient::TcpHistorySamplingIntervalDurationGet);
+    RegisterAttribute("TCP.History.Sampling.BufferLength", &HTTPClient::TcpHistorySamplingBufferLengthGet);
+    RegisterAttribute("TypeOfService", &HTTPClient::TypeOfServiceGet);
+    RegisterAttribute("FlowLabel", &HTTPClient::FlowLabelGet);
+    return SchedulableObject::Initialize();
+}
+
+bool HTTPClient::Finalize()
+{
+    mImpl->capture = ChildObject<CapturedHTTPData>();
+    mImpl->sessionInfo = ChildObject<HTTPSessionInfo>();
+    ScheduleRemoveAll();
+    send_no_return<Request::Destroy>();
+    return SchedulableObject::Finalize();
+}
+
+Schedule* HTTPClient::createSchedule(const std::type_info& type)
+{
+    if (type != typeid(HTTPScheduleRequestPage))
+        throw std::runtime_error("Invalid schedule type");
+    return addSchedule(new HTTPScheduleRequestPage(*this));
+}
+
+void HTTPClient::RequestSizeSet(int64_t bytes)
+{
+    send<Request::SetRequestSize>(static_cast<long long>(bytes));
+    mImpl->requestValue = bytes;
+    mImpl->requestType = HTTPRequestType::Size;
+}
+
+void HTTPClient::RequestDurationSet(int64_t nanoseconds)
+{
+    send<Request::SetRequestDuration>(static_cast<long long>(nanoseconds));
+    mImpl->requestValue = nanoseconds;
+    mImpl->requestType = HTTPRequestType::Duration;
+}
+
+int64_t HTTPClient::RequestSizeGet() const
+{
+    return mImpl->requestType == HTTPRequestType::Size ? mImpl->requestValue : 0;
+}
+
+int64_t HTTPClient::RequestDurationGet() const
+{
+    return mImpl->requestType == HTTPRequestType::Duration ? mImpl->requestValue : 0;
+}
+
+void HTTPClient::RequestRateLimitSet(int64_t bytesPerSecond)
+{
+    send<Request::SetRateLimit>(static_cast<long long>(bytesPerSecond));
+    mImpl->rateLimit = bytesPerSecond;
+}
+
+int64_t HTTPClient::RequestRateLimitGet() const
+{
+    return mImpl->rateLimit;
+}
+
+void HTTPClient::RequestPageSet(const std::string& page)
+{
+    send<Request::SetRequestPage>(page);
+    mImpl->requestPage = page;
+}
+
+std::string HTTPClient::RequestPageGet() const
+{
+    return mImpl->requestPage;
+}
+
+void HTTPClient::RequestUriSet(const std::string& uri)
+{
+    const std::map<int, std::string> parts = send<Request::SetRequestURI>(uri);
+    auto part = parts.find(Request::RemoteAddress);
+    if (part != parts.end())
+        mImpl->remoteAddress = part->second;
+    part = parts.find(Request::RemotePort);
+    if (part != parts.end())
+        mImpl->remotePort = boost::lexical_cast<int32_t>(part->second);
+    part = parts.find(Request::Page);
+    if (part != parts.end())
+        mImpl->requestPage = part->second;
+}
+
+std::string HTTPClient::RequestUriGet() const
+{
+    return send<Request::GetRequestURI>();
+}
+
+void HTTPClient::HttpMethodSet(HTTPRequestMethod method)
+{
+    send<Request::SetMethod>(ConvertHTTPRequestMethodToString(method));
+    mImpl->method = method;
+}
+
+void HTTPClient::HttpMethodSet(const std::string& method)
+{
+    HttpMethodSet(ParseHTTPRequestMethodFromString(method));
+}
+
+HTTPRequestMethod HTTPClient::HttpMethodGet() const
+{
+    return mImpl->method;
+}
+
+void HTTPClient::RequestStartTypeSet(RequestStartType type)
+{
+    if (type == mImpl->startType)
+        return;
+    using Wire = Korvanta::Communication::HTTP::RequestStartType;
+    switch (type) {
+    case RequestStartType::Direct:
+        ScheduleRemoveAll();
+        send<Request::SetRequestStartType>(Wire::Direct);
+        mImpl->startType = type;
+        return;
+    case RequestStartType::Scheduled:
+        if (ScheduleGet().empty())
+            createSchedule(typeid(HTTPScheduleRequestPage));
+        send<Request::SetRequestStartType>(Wire::Scheduled);
+        mImpl->startType = type;
+        RequestInitialTimeToWaitSet(mImpl->initialTimeToWait);
+        return;
+    }
+    throw InvalidEnumerator(type);
+}
+
+HTTPClient::RequestStartType HTTPClient::RequestStartTypeGet() const
+{
+    return mImpl->startType;
+}
+
+void HTTPClient::RequestInitialTimeToWaitSet(int64_t nanoseconds)
+{
+    if (mImpl->startType == RequestStartType::Scheduled) {
+        for (Schedule* schedule : ScheduleGet())
+            schedule->InitialTimeToWaitSet(nanoseconds);
+    }
+    mImpl->initialTimeToWait = nanoseconds;
+}
+
+int64_t HTTPClient::RequestInitialTimeToWaitGet()
+{
+    return mImpl->initialTimeToWait;
+}
+
+void HTTPClient::RequestStart()
+{
+    send<Request::StartRequest>();
+}
+
+void HTTPClient::RequestStop()
+{
+    send<Request::StopRequest>();
+}
+
+HTTPRequestStatus HTTPClient::RequestStatusGet() const
+{
+    return Detail::StatusFromWire(send<Request::GetRequestStatus>());
+}
+
+bool HTTPClient::HasError() const
+{
+    return RequestStatusGet() == HTTPRequestStatus::Error;
+}
+
+bool HTTPClient::FinishedGet() const
+{
+    return send<Request::IsFinished>();
+}
+
+bool HTTPClient::HasSession() const
+{
+    return send<Request::HasSession>();
+}
+
+std::string HTTPClient::ErrorMessageGet() const
+{
+    try {
+        send<Request::RethrowException>();
+    } catch (const TechnicalError&) {
+        return "No error message available.";
+    } catch (const DomainError& error) {
+        return error.getMessage();
+    }
+    return std::string();
+}
+
+bool HTTPClient::WaitUntilConnected(int64_t timeoutNs)
+{
+    int64_t remaining = timeoutNs;
+    int64_t stepMs = 100;
+    for (;;) {
+        const HTTPRequestStatus status = RequestStatusGet();
+        switch (status) {
+        case HTTPRequestStatus::Running:
+        case HTTPRequestStatus::Finished:
+            return true;
+        case HTTPRequestStatus::Scheduled:
+        case HTTPRequestStatus::Connecting:
+            break;
+        case HTTPRequestStatus::Configuration:
+            throw PrivateExceptions::InvalidActionForState(ConvertHTTPRequestStatusToString(status));
+        case HTTPRequestStatus::Stopped:
+            throw ConfigError(ConvertHTTPRequestStatusToString(status));
+        case HTTPRequestStatus::Error:
+            HttpSessionInfoGet();
+            throw TechnicalError(ConvertHTTPRequestStatusToString(status));
+        }
+        if (stepMs * kNanosecondsPerMillisecond < remaining) {
+            Detail::HttpWaitSleep()(stepMs * kNanosecondsPerMillisecond);
+            remaining -= stepMs * kNanosecondsPerMillisecond;
+            stepMs = Grown(stepMs);
+        } else if (remaining <= 0) {
+            return false;
+        } else {
+            Detail::HttpWaitSleep()(remaining);
+            remaining = 0;
+        }
+    }
+}
+
+bool HTTPClient::WaitUntilFinished(int64_t timeoutNs)
+{
+    constexpr int64_t kOneSecond = 1000000000;
+    int64_t remaining = timeoutNs;
+    int64_t stepMs = 50;
+    for (;;) {
+        const HTTPRequestStatus status = RequestStatusGet();
+        switch (status) {
+        case HTTPRequestStatus::Finished:
+            return true;
+        case HTTPRequestStatus::Scheduled:
+        case HTTPRequestStatus::Connecting:
+        case HTTPRequestStatus::Running:
+            break;
+        case HTTPRequestStatus::Configuration:
+        case HTTPRequestStatus::Stopped:
+            throw PrivateExceptions::InvalidActionForState(ConvertHTTPRequestStatusToString(status));
+        case HTTPRequestStatus::Error:
+            HttpSessionInfoGet();
+            send<Request::RethrowException>();
+            // The server reports an error but keeps none: the same report as WaitUntilConnected.
+            throw TechnicalError(ConvertHTTPRequestStatusToString(status));
+        }
+        if (remaining > kOneSecond) {
+            Detail::HttpWaitSleep()(stepMs * kNanosecondsPerMillisecond);
+            remaining -= stepMs * kNanosecondsPerMillisecond;
+            stepMs = Grown(stepMs);
+        } else if (remaining <= 0) {
+            return false;
+        } else {
+            Detail::HttpWaitSleep()(remaining);
+            remaining = 0;
+        }
+    }
+}
+
+std::string HTTPClient::ClientIdGet() const
+{
+    return send<Request::GetClientId>();
+}
+
+std::string HTTPClient::ServerIdGet() const
+{
+    return send<Request::GetServerId>();
+}
+
+std::string HTTPClient::ServerClientIdGet() const
+{
+    return Detail::AskedOnce(mImpl->serverClientId, [this] { return send<Request::GetServerClientId>(); });
+}
+
+HTTPSessionInfo* HTTPClient::HttpSessionInfoGet()
+{
+    return Detail::LazyChild(mImpl->sessionInfo, *this);
+}
+
+void HTTPClient::HttpSessionInfoDestroy()
+{
+    mImpl->sessionInfo = ChildObject<HTTPSessionInfo>();
+}
+
+HTTPResultSnapshot* HTTPClient::ResultGet()
+{
+    return HttpSessionInfoGet()->ResultGet();
+}
+
+HTTPResultHistory* HTTPClient::ResultHistoryGet()
+{
+    return HttpSessionInfoGet()->ResultHistoryGet();
+}
+
+void HTTPClient::LocalPortSet(int port)
+{
+    send<Request::SetLocalPort>(PortNumber(try_instantiate<PortNumber>(*ServerGet(), port)));
+}
+
+int HTTPClient::LocalPortGet() const
+{
+    return send<Request::GetLocalPort>();
+}
+
+void HTTPClient::RemotePortSet(int port)
+{
+    send<Request::SetRemotePort>(PortNumber(try_instantiate<PortNumber>(*ServerGet(), port)));
+    mImpl->remotePort = port;
+}
+
+int HTTPClient::RemotePortGet() const
+{
+    return Detail::AskedOnce(mImpl->remotePort, [this] { return send<Request::GetRemotePort>(); });
+}
+
+void HTTPClient::RemoteAddressSet(const std::string& address)
+{
+    send<Request::SetRemoteAddress>(address);
+    mImpl->remoteAddress = address;
+}
+
+std::string HTTPClient::RemoteAddressGet() const
+{
+    if (mImpl->remoteAddress.empty())
+        mImpl->remoteAddress = send<Request::GetRemoteAddress>();
+    return mImpl->remoteAddress;
+}
+
+void HTTPClient::MaximumSegmentSizeSet(int size)
+{
+    send<Request::SetMaximumSegmentSize>(size);
+    mImpl->maximumSegmentSize = size;
+}
+
+int HTTPClient::MaximumSegmentSizeGet() const
+{
+    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+}
+
+void HTTPClient::ReceiveWindowInitialSizeSet(int size)
+{
+    send<Request::SetInitialWindowSize>(size);
+}
+
+int HTTPClient::ReceiveWindowInitialSizeGet() const
+{
+    return send<Request::GetInitialWindowSize>();
+}
+
+void HTTPClient::ReceiveWindowScalingEnable(bool enable)
+{
+    send<Request::SetWindowScaleEnabled>(enable);
+}
+
+bool HTTPClient::ReceiveWindowScalingIsEnabled() const
+{
+    return send<Request::IsWindowScaleEnabled>();
+}
+
+void HTTPClient::ReceiveWindowScalingValueSet(int scale)
+{
+    send<Request::SetReceiveWindowScale>(scale);
+    mImpl->receiveWindowScale = scale;
+}
+
+int HTTPClient::ReceiveWindowScalingValueGet() const
+{
+    return Detail::AskedOnce(mImpl->receiveWindowScale, [this] { return send<Request::GetReceiveWindowScale>(); });
+}
+
+void HTTPClient::SlowStartThresholdSet(int threshold)
+{
+    send<Request::SetSlowStartThreshold>(threshold);
+}
+
+int HTTPClient::SlowStartThresholdGet() const
+{
+    return send<Request::GetSlowStartThreshold>();
+}
+
+void HTTPClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
+{
+    send<Request::SetCongestionAvoidanceAlgorithm>(
+        StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
+}
+
+TCPCongestionAvoidanceAlgorithm HTTPClient::TcpCongestionAvoidanceAlgorithmGet() const
+{
+    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+}
+
+void HTTPClient::TcpPragueEnable(bool enable)
+{
+    send<Request::SetPragueEnabled>(enable);
+    mImpl->prague = enable;
+}
+
+bool HTTPClient::TcpPragueIsEnabled() const
+{
+    if (mImpl->prague)
+        return *mImpl->prague;
+    return send<Request::IsPragueEnabled>();
+}
+
+void HTTPClient::TypeOfServiceSet(int tos)
+{
+    send<Request::SetTypeOfService>(tos);
+    mImpl->typeOfService = tos;
+}
+
+int HTTPClient::TypeOfServiceGet() const
+{
+    return mImpl->typeOfService;
+}
+
+void HTTPClient::FlowLabelSet(int label)
+{
+    send<Request::SetFlowLabel>(label);
+    mImpl->flowLabel = label;
+}
+
+int HTTPClient::FlowLabelGet() const
+{
+    return mImpl->flowLabel;
+}
+
+void HTTPClient::LatencyEnable(bool enable)
+{
+    send<Request::SetLatencyEnabled>(enable ? 1 : 0);
+    mImpl->latencyEnabled = enable;
+}
+
+bool HTTPClient::IsLatencyEnabled() const
+{
+    return mImpl->latencyEnabled;
+}
+
+void HTTPClient::CaptureEnable(bool enable)
+{
+    send<Request::SetCaptureEnabled>(enable);
+    mImpl->captureEnabled = enable;
+}
+
+bool HTTPClient::IsCaptureEnabled() const
+{
+    return mImpl->captureEnabled;
+}
+
+CapturedHTTPData* HTTPClient::CaptureGet()
+{
+    auto* capture = new CapturedHTTPData(*this);
+    mImpl->capture = ChildObject<CapturedHTTPData>(capture);
+    return capture;
+}
+
+void HTTPClient::CaptureClear()
+{
+    mImpl->capture = ChildObject<CapturedHTTPData>();
+}
+
+void HTTPClient::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
+{
+    send<Request::SetHistoryIntervalDuration>(static_cast<long long>(nanoseconds));
+    mImpl->historyInterval = nanoseconds;
+}
+
+int64_t HTTPClient::HistorySamplingIntervalDurationGet() const
+{
+    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
+}
+
+void HTTPClient::HistorySamplingBufferLengthSet(int64_t length)
+{
+    send<Request::SetHistoryIntervalBufferLength>(static_cast<long long>(length));
+    mImpl->historyBufferLength = length;
+}
+
+int64_t HTTPClient::HistorySamplingBufferLengthGet() const
+{
+    return Detail::AskedOnce(mImpl->historyBufferLength, [this] { return send<Request::GetHistoryBufferLength>(); });
+}
+
+void HTTPClient::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
+{
+    send<Request::SetTcpHistoryIntervalDuration>(static_cast<long long>(nanoseconds));
+    mImpl->tcpHistoryInterval = nanoseconds;
+}
+
+int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const
+{
+    return Detail::AskedOnce(mImpl->tcpHistoryInterval,
+                             [this] { return send<Request::GetTcpHistoryIntervalDuration>(); });
+}
+
+void HTTPClient::TcpHistorySamplingBufferLengthSet(int64_t length)
+{
+    send<Request::SetTcpHistoryIntervalBufferLength>(static_cast<long long>(length));
+    mImpl->tcpHistoryBufferLength = length;
+}
+
+int64_t HTTPClient::TcpHistorySamplingBufferLengthGet() const
+{
+    return Detail::AskedOnce(mImpl->tcpHistoryBufferLength,
+                             [this] { return send<Request::GetTcpHistoryBufferLength>(); });
+}
+
+std::string ConvertRequestStartTypeToString(HTTPClient::RequestStartType type)
+{
+    return kStartTypes.Text(type, InvalidEnumerator<HTTPClient::RequestStartType>);
+}
+
+HTTPClient::RequestStartType ParseRequestStartType(std::string text)
+{
+    return kStartTypes.Parse(text, [](const std::string& given) {
+        return PrivateExceptions::ParseEnumException("RequestStartType: " + given);
+    });
+}
+
+} // namespace API

@@ -1,0 +1,200 @@
+#include "HTTPSessionInfo.h"
+
+#include "ChildObject.h"
+#include "DataSize.h"
+#include "Duration.h"
+#include "EnumNames.h"
+#include "Exception.h"
+#include "HTTPClient.h"
+#include "HTTPRequests.h"
+#include "HTTPResultHistory.h"
+#include "HTTPResultSnapshot.h"
+#include "HTTPServer.h"
+#include "HTTPWire.h"
+#include "InvalidEnumException.h"
+#include "LazyChild.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::HTTP::SessionInfo;
+using WireType = Korvanta::Communication::HTTP::RequestType;
+
+namespace {
+
+constexpr auto kRoles = Korvanta::MakeEnumNames<HTTPSessionInfo::Role>({
+    {HTTPSessionInfo::Role::Client, "Client"},
+    {HTTPSessionInfo::Role::Server, "Server"},
+});
+
+Korvanta::RPC::RemoteId CreateOnServer(HTTPClient& client)
+{
+    return client.send<Request::CreateClientInfo>();
+}
+
+Korvanta::RPC::RemoteId CreateOnServer(HTTPServer& server, const std::string& clientId)
+{
+    return server.send<Request::CreateServerInfoForClient>(clientId);
+}
+
+} // namespace
+
+/// The owner, the facts of the request and the result children. Exactly one owner is set; it
+/// decides the side.
+class HTTPSessionInfo::Impl
+{
+public:
+    HTTPClient* client = nullptr;
+    HTTPServer* server = nullptr;
+    std::string clientId;
+    Role role = Role::Client;
+    WireType requestType = WireType::Size;
+    int64_t requestValue = 0;
+    HTTPRequestMethod method = HTTPRequestMethod::Get;
+    ChildObject<HTTPResultSnapshot> snapshot;
+    ChildObject<HTTPResultHistory> history;
+
+    /// Reads the request's fixed facts from the session on the server.
+    void readRequest(const HTTPSessionInfo& session)
+    {
+        requestType = session.send<Request::GetRequestType>();
+        requestValue = session.send<Request::GetRequestValue>();
+        method = ParseHTTPRequestMethodFromString(session.send<Request::GetMethod>());
+    }
+};
+
+HTTPSessionInfo::HTTPSessionInfo(HTTPClient& client)
+    : AbstractObject(client, "HTTPSessionInfo"),
+      Korvanta::RPC::ClientObject<HTTPSessionInfo>(client.getClient(), CreateOnServer(client)),
+      mImpl(new Impl)
+{
+    mImpl->client = &client;
+    try {
+        mImpl->readRequest(*this);
+    } catch (...) {
+        send_no_return<Request::Destroy>();
+        throw;
+    }
+}
+
+HTTPSessionInfo::HTTPSessionInfo(HTTPServer& server, const std::string& clientId)
+    : AbstractObject(server, "HTTPSessionInfo"),
+      Korvanta::RPC::ClientObject<HTTPSessionInfo>(server.getClient(), CreateOnServer(server, clientId)),
+      mImpl(new Impl)
+{
+    mImpl->server = &server;
+    mImpl->clientId = clientId;
+    mImpl->role = Role::Server;
+    try {
+        mImpl->readRequest(*this);
+    } catch (...) {
+        send_no_return<Request::Destroy>();
+        throw;
+    }
+}
+
+HTTPSessionInfo::~HTTPSessionInfo() = default;
+
+bool HTTPSessionInfo::Initialize()
+{
+    RegisterAttribute("Role", [this] { return ConvertRoleToString(mImpl->role); });
+    if (mImpl->client != nullptr)
+        RegisterAttribute("Request.Status", [this] { return mImpl->client->RequestStatusGet(); });
+    RegisterAttribute("Request.Method", &HTTPSessionInfo::RequestMethodGet);
+    switch (mImpl->requestType) {
+    case WireType::Size:
+        RegisterAttribute("Request.Size", [this] { return DataSize(mImpl->requestValue); });
+        break;
+    case WireType::Duration:
+        RegisterAttribute("Request.Duration", [this] { return Duration(mImpl->requestValue); });
+        break;
+    default:
+        throw InvalidEnumerator(mImpl->requestType);
+    }
+    ResultGet();
+    return AbstractObject::Initialize();
+}
+
+bool HTTPSessionInfo::Finalize()
+{
+    send_no_return<Request::Destroy>();
+    mImpl.reset();
+    return AbstractObject::Finalize();
+}
+
+HTTPSessionInfo::Role HTTPSessionInfo::RoleGet() const
+{
+    return mImpl->role;
+}
+
+HTTPRequestMethod HTTPSessionInfo::RequestMethodGet() const
+{
+    return mImpl->method;
+}
+
+HTTPRequestType HTTPSessionInfo::RequestTypeGet() const
+{
+    return Detail::TypeFromWire(mImpl->requestType);
+}
+
+int64_t HTTPSessionInfo::RequestValueGet() const
+{
+    return mImpl->requestValue;
+}
+
+int64_t HTTPSessionInfo::RequestSizeGet() const
+{
+    return RequestTypeGet() == HTTPRequestType::Size ? mImpl->requestValue : 0;
+}
+
+int64_t HTTPSessionInfo::RequestDurationGet() const
+{
+    return RequestTypeGet() == HTTPRequestType::Duration ? mImpl->requestValue : 0;
+}
+
+std::string HTTPSessionInfo::ServerClientIdGet() const
+{
+    return mImpl->clientId;
+}
+
+HTTPRequestStatus HTTPSessionInfo::RequestStatusGet() const
+{
+    if (mImpl->client != nullptr)
+        return mImpl->client->RequestStatusGet();
+    return Detail::StatusFromWire(send<Request::GetRequestStatus>());
+}
+
+std::string HTTPSessionInfo::ErrorMessageGet() const
+{
+    if (mImpl->client != nullptr)
+        return mImpl->client->ErrorMessageGet();
+    // The server side keeps no error text: an errored session there was reset by its peer.
+    if (RequestStatusGet() == HTTPRequestStatus::Error)
+        return TCPConnectionResetByPeer().getMessage();
+    return std::string();
+}
+
+HTTPResultSnapshot* HTTPSessionInfo::ResultGet()
+{
+    return Detail::LazyChild(mImpl->snapshot, *this);
+}
+
+HTTPResultHistory* HTTPSessionInfo::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->history, *this);
+}
+
+void HTTPSessionInfo::Destroy()
+{
+    if (mImpl->server != nullptr) {
+        const std::string clientId = mImpl->clientId; // the object is gone once the server dropped it
+        mImpl->server->HttpSessionInfoDestroy(clientId);
+    } else if (mImpl->client != nullptr)
+        mImpl->client->HttpSessionInfoDestroy();
+}
+
+std::string HTTPSessionInfo::ConvertRoleToString(Role role)
+{
+    return kRoles.Text(role, InvalidEnumerator<Role>);
+}
+
+} // namespace API
