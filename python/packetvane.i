@@ -60,3 +60,4 @@ PV_LIBRARY_GUARD
 %include "ppp.i"
 %include "ipconfig.i"
 %include "dhcp.i"
+%include "hub.i"
