@@ -96,6 +96,23 @@ TEST_F(EndpointTest, LockRequestsCarryTheirFlagsInOrderAndAskEveryTime)
               connected.newShapes());
 }
 
+TEST_F(EndpointTest, DescriptionAsksTheHubForEveryAttributeButTheIdentifier)
+{
+    const std::string text = endpoint->DescriptionGet();
+    for (const char* shown : {"HeatbeatCount", "HeartBeatInterval", "ScenarioHeartBeatInterval",
+                              "HeartbeatMaxFailCount", "HeartbeatTimestampLast", "device-1", "Available"})
+        EXPECT_NE(std::string::npos, text.find(shown)) << shown << " in\n" << text;
+    std::vector<std::string> asked = connected.newCommands();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ((std::vector<std::string>{
+                  "MobileDevice.AppVersionGet", "MobileDevice.CapabilitiesGet", "MobileDevice.GetHeartbeatCount",
+                  "MobileDevice.GetHeartbeatInterval", "MobileDevice.GetHeartbeatLastTimestamp",
+                  "MobileDevice.GetHeartbeatMaxFailCount", "MobileDevice.GetScenarioHeartbeatInterval",
+                  "MobileDevice.LockGet", "MobileDevice.LockOwnerGet", "MobileDevice.ScenarioDurationGet",
+                  "MobileDevice.StateGet"}),
+              asked);
+}
+
 class PlainEndpointTest : public EndpointTest {
 protected:
     PlainEndpointTest()

@@ -2,11 +2,14 @@
 hub's commands: the hub's registry, users and group start, the endpoint's strict arguments, and
 the log-level texts."""
 
+import signal
+
 import pytest
 
 import _packetvane
 import packetvanell
-from conftest import FAKE_SERVER_PROGRAM, RequestLog, argument_text, raises
+from conftest import (FAKE_SERVER_PROGRAM, RequestLog, argument_text, finish, raises, read_line, start_isolated,
+                      wait_for_request)
 from fake_server import FakeServer
 
 ENDPOINT_VECTOR = "std::vector< API::WirelessEndpoint *,std::allocator< API::WirelessEndpoint * > > const &"
@@ -157,3 +160,41 @@ def test_log_level_texts():
     with pytest.raises(packetvanell.ConfigError) as raised:
         _packetvane.ConvertLogLevelFromString("warn")
     assert raised.value.getInfo() == "warn"
+
+
+def test_a_held_prepare_ends_on_ctrl_c_and_is_collected_later(hub_fake):
+    """Ctrl-C during the wait for a prepare the hub holds back raises KeyboardInterrupt, not the
+    wait limit's ResponseTimeout; the prepare stays pending and the next wait collects its late
+    reply without asking again."""
+    seen = len(hub_fake.log())
+    hub_fake.defer("MobileDevice.Prepare")
+    script = start_isolated("""
+        import sys
+        import packetvanell
+        endpoint = packetvanell.PV().TrystwellAdd("%s", %d).DeviceGet("interrupted")
+        print("ready", flush=True)
+        try:
+            endpoint.Prepare()
+        except KeyboardInterrupt:
+            print("interrupted", flush=True)
+        except Exception as error:
+            print("failed", type(error).__name__, flush=True)
+        sys.stdin.readline()
+        endpoint.Prepare()
+        print("prepared", flush=True)
+    """ % (hub_fake.address, hub_fake.port), interactive=True)
+    try:
+        assert read_line(script) == "ready"
+        assert wait_for_request(hub_fake, "MobileDevice.GetScenarioHeartbeatInterval", seen)
+        script.send_signal(signal.SIGINT)
+        assert read_line(script, 30) == "interrupted"
+        assert hub_fake.release("MobileDevice.Prepare") == 1
+        script.stdin.write("\n")
+        script.stdin.flush()
+        finished = finish(script, 60)
+    finally:
+        script.kill()
+        hub_fake.reset("MobileDevice.Prepare")
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.split()[-1] == "prepared"
+    assert hub_fake.logged_commands(seen).count("MobileDevice.Prepare") == 1
