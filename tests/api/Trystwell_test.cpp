@@ -16,6 +16,7 @@
 #include "HubSetup.h"
 #include "LoopbackSockets.h"
 #include "Packetvane.h"
+#include "RefreshTestResults.h"
 #include "Trystwell.h"
 #include "TrystwellServiceInfo.h"
 #include "UserMobile.h"
@@ -285,6 +286,23 @@ TEST(TrystwellTest, GroupStartSendsTheHubsOwnEndpointsOnly)
     Packetvane::InstanceGet()->WirelessEndpointsStart({b});
     EXPECT_EQ((std::vector<std::string>{"TWDaemon.StartMobileDevices L[I64[1]]", "TWDaemon.GetCurrentTimestamp L[]"}),
               first.newShapes());
+}
+
+TEST(TrystwellTest, ResultsBelowAnEndpointAreRefreshedOnTheHub)
+{
+    ConnectedHub connected(kPlainEndpoints, {"Meter.GetResult/Batch"});
+    connected.fake.reply("Meter.GetResult/Batch", "I64[11,12]");
+    // Result objects of the test's own making under two endpoints, both found through the hub.
+    API::WirelessEndpoint* first = connected.hub->DeviceGet("first");
+    API::WirelessEndpoint* second = connected.hub->DeviceGet("second");
+    pvtest::MeterResult onFirst(*first, connected.hub->getClient(), 7);
+    pvtest::MeterResult onSecond(*second, connected.hub->getClient(), 8);
+    connected.newShapes();
+
+    connected.hub->ResultsRefreshAll();
+    EXPECT_EQ(std::vector<std::string>{"Meter.GetResult/Batch L[I64[7,8]]"}, connected.newShapes());
+    EXPECT_EQ(11, onFirst.value);
+    EXPECT_EQ(12, onSecond.value);
 }
 
 TEST(TrystwellTest, UsersAreRebuiltOnEveryQuery)

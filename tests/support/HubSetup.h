@@ -24,11 +24,16 @@ inline FakeServer::Options HubOptions()
 /// A fake hub connected as a hub of the process's root; the hub is removed again when this goes.
 class ConnectedHub {
 public:
-    /// The fake lists every command of its hub defaults except `withoutCommands`.
-    explicit ConnectedHub(const std::vector<std::string>& withoutCommands = {}) : fake(HubOptions())
+    /// The fake lists every command of its hub defaults except `withoutCommands`, and
+    /// `withCommands` besides.
+    explicit ConnectedHub(const std::vector<std::string>& withoutCommands = {},
+                          const std::vector<std::string>& withCommands = {})
+        : fake(HubOptions())
     {
         if (!withoutCommands.empty())
             fake.unadvertise(withoutCommands);
+        if (!withCommands.empty())
+            fake.advertise(withCommands);
         hub = API::Packetvane::InstanceGet()->TrystwellAdd(fake.address(), fake.port());
         seen_ = fake.log().size();
     }
