@@ -12,6 +12,7 @@
 #include "CapturedLog.h"
 #include "ErrorMessages.h"
 #include "Exception.h"
+#include "ExpectApiException.h"
 #include "HostUtils.h"
 #include "HubSetup.h"
 #include "LoopbackSockets.h"
@@ -26,6 +27,7 @@ namespace {
 
 using API::Packetvane;
 using pvtest::ConnectedHub;
+using pvtest::ExpectExactly;
 
 std::string Quoted(const std::string& text)
 {
@@ -74,26 +76,6 @@ TEST(TrystwellTest, EveryWayOfNotReachingTheHubIsUnreachableWithoutProbe)
     }
     EXPECT_EQ(0, oldServer.acceptWaiting());
     EXPECT_TRUE(Packetvane::InstanceGet()->TrystwellGet().empty());
-}
-
-/// Runs the call and checks that it throws exactly the API class A with these texts.
-template <class A>
-void ExpectExactly(const std::function<void()>& call, const std::string& publicName, const std::string& code,
-                   const std::string& info, const std::string& host)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no exception, expected " << code;
-    } catch (const A& error) {
-        EXPECT_EQ(typeid(A), typeid(error)) << code;
-        EXPECT_EQ(publicName, error.getPublicName()) << code;
-        EXPECT_EQ(code, error.GetCode());
-        EXPECT_EQ(info, error.getInfo()) << code;
-        EXPECT_EQ(host, error.GetServer()) << code;
-        EXPECT_EQ(API::GetErrorMessage(code, info), error.what()) << code;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << code << ": caught " << typeid(other).name() << " " << other.what();
-    }
 }
 
 TEST(TrystwellTest, HubErrorsBecomeApiExceptionsWithTheHostAsGiven)
