@@ -2,6 +2,7 @@
 // translation of the hub's errors, the endpoint registry, the group start and the users.
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -264,10 +265,23 @@ TEST(TrystwellTest, GroupStartSendsTheHubsOwnEndpointsOnly)
     EXPECT_TRUE(first.newShapes().empty());
     EXPECT_TRUE(second.newShapes().empty());
 
-    // The root asks the hub's clock after the start.
-    Packetvane::InstanceGet()->WirelessEndpointsStart({b});
+    // The root asks the hub's clock after the start and moves the hub's start instant (5 s after
+    // the hub's clock) onto the local clock; an empty list is the local clock, asking nothing.
+    const auto localClock = [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 1000;
+    };
+    long long before = localClock();
+    const long long start = Packetvane::InstanceGet()->WirelessEndpointsStart({b});
+    EXPECT_LE(before + 5000000000LL, start);
+    EXPECT_GE(localClock() + 5000000000LL, start);
     EXPECT_EQ((std::vector<std::string>{"TWDaemon.StartMobileDevices L[I64[1]]", "TWDaemon.GetCurrentTimestamp L[]"}),
               first.newShapes());
+    before = localClock();
+    const long long now = Packetvane::InstanceGet()->WirelessEndpointsStart({});
+    EXPECT_LE(before, now);
+    EXPECT_GE(localClock(), now);
+    EXPECT_TRUE(first.newShapes().empty());
 }
 
 TEST(TrystwellTest, ResultsBelowAnEndpointAreRefreshedOnTheHub)
