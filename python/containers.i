@@ -27,6 +27,9 @@
 #include "IPv6CPProtocol.h"
 #include "PAPProtocol.h"
 #include "PPPoEClient.h"
+#include "Trystwell.h"
+#include "UserMobile.h"
+#include "WirelessEndpoint.h"
 %}
 
 /* Slices follow the interpreter's rules: the indexes are clipped to the length, and a slice
@@ -318,6 +321,16 @@ PV_VECTOR_BARE(FrameList, API::Frame *)
 PV_VECTOR_BARE(StreamResultList, API::StreamResultData *)
 PV_VECTOR_BARE(FrameResultDataList, API::FrameResultData *)
 
+/* Wireless-endpoint hubs, their endpoints and users. */
+namespace API {
+class Trystwell;
+class UserMobile;
+class WirelessEndpoint;
+}
+PV_VECTOR_APPEND_SIZE(TrystwellList, API::Trystwell *)
+PV_VECTOR_EDITABLE(WirelessEndpointList, API::WirelessEndpoint *)
+PV_VECTOR_EMPTY_SIZE(UserMobileList, API::UserMobile *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -361,5 +374,8 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::StreamResultData * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameResultData * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPClient * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPServer * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::Trystwell * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::WirelessEndpoint * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::UserMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

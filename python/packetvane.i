@@ -62,3 +62,4 @@ PV_LIBRARY_GUARD
 %include "dhcp.i"
 %include "transmit.i"
 %include "http.i"
+%include "hub.i"

@@ -9,6 +9,8 @@
 #include "PacketvaneServer.h"
 #include "Schedule.h"
 #include "ScheduleGroup.h"
+#include "Trystwell.h"
+#include "WirelessEndpoint.h"
 %}
 
 PV_DOC(API::Packetvane::InstanceGet, "Returns the root of the object tree, creating it on the first call of the process. ``PV()``
@@ -40,6 +42,53 @@ while connecting, for at most the timeout.
 Example::
 
     server = PV().ServerAdd(\"192.168.1.10\")")
+PV_DOC(API::Packetvane::TrystwellAdd, "Connects a wireless-endpoint hub and adds it to the root. Blocks while connecting, for at
+most the timeout.
+
+:param host: the hub's host name or address.
+:type host: str
+:param port: the hub's TCP port (default 9101).
+:type port: int
+:param timeout: the connection timeout in nanoseconds (default ``Packetvane_DefaultTimeout``,
+    10 s); whole seconds are used, and less than one second means 10 s.
+:type timeout: int
+:returns: the connected hub (Trystwell), owned by the root.
+:raises TrystwellUnreachable: when the hub cannot be reached.
+
+Example::
+
+    hub = PV().TrystwellAdd(\"192.168.1.20\")")
+PV_DOC(API::Packetvane::TrystwellGet, "Returns the connected hubs in the order they were added.
+
+:returns: a copy of the list taken now (TrystwellList).")
+PV_DOC(API::Packetvane::TrystwellRemove, "Disconnects a hub and destroys it together with its endpoints and everything on them. A hub
+that the root does not hold is ignored.
+
+:param hub: the hub to remove.
+:type hub: Trystwell")
+PV_DOC(API::Packetvane::TrystwellRemoveAll, "Disconnects and destroys every hub, the last added first.")
+PV_DOC(API::Packetvane::WirelessEndpointsStart, "Starts wireless endpoints of one hub together with one request.
+
+:param endpoints: the endpoints.
+:type endpoints: WirelessEndpointList
+:returns: the start instant in nanoseconds since the epoch on the local clock (int); the local
+    clock now for an empty list.
+:raises TechnicalError: for endpoints of more than one hub (nothing is started).")
+PV_DOC(API::Packetvane::WirelessEndpointsStartAndWait, "Starts wireless endpoints of one hub together, then waits until their start instant has
+passed.
+
+:param endpoints: the endpoints.
+:type endpoints: WirelessEndpointList
+:raises TechnicalError: for endpoints of more than one hub (nothing is started).")
+PV_DOC(API::Packetvane::WirelessEndpointsPrepare, "Prepares wireless endpoints one after the other, each waiting like
+``WirelessEndpoint.Prepare``; the first error ends the operation.
+
+:param endpoints: the endpoints.
+:type endpoints: WirelessEndpointList")
+PV_DOC(API::Packetvane::WirelessEndpointsPrepareAsync, "Asks each wireless endpoint to prepare and returns at once.
+
+:param endpoints: the endpoints.
+:type endpoints: WirelessEndpointList")
 PV_DOC(API::Packetvane::ServerGet, "Returns the connected traffic servers in the order they were added.
 
 :returns: a copy of the list taken now (PacketvaneServerList).")
@@ -111,11 +160,19 @@ public:
     std::vector< API::PacketvaneServer * > ServerGet();
     void ServerRemove(API::PacketvaneServer &server);
     void ServerRemoveAll();
+    API::Trystwell *TrystwellAdd(std::string const &host, int port = 9101, int64_t timeout = 10000000000LL);
+    std::vector< API::Trystwell * > TrystwellGet();
+    void TrystwellRemove(API::Trystwell &hub);
+    void TrystwellRemoveAll();
     std::size_t ServerCount() const;
     void PortsStart(std::vector< API::PacketvanePort * > const &ports);
     void PortsStop(std::vector< API::PacketvanePort * > const &ports);
     void PortsStartAll();
     void PortsStopAll();
+    int64_t WirelessEndpointsStart(std::vector< API::WirelessEndpoint * > const &endpoints);
+    void WirelessEndpointsStartAndWait(std::vector< API::WirelessEndpoint * > const &endpoints);
+    void WirelessEndpointsPrepare(std::vector< API::WirelessEndpoint * > const &endpoints);
+    void WirelessEndpointsPrepareAsync(std::vector< API::WirelessEndpoint * > const &endpoints);
     void ResultsRefresh(std::vector< API::AbstractRefreshableResult * > const &results);
     void SchedulesStart(std::vector< API::Schedule * > const &schedules);
     void SchedulesStop(std::vector< API::Schedule * > const &schedules);

@@ -17,6 +17,8 @@ class PacketvanePort;
 class PacketvaneServer;
 class Schedule;
 class ScheduleGroup;
+class Trystwell;
+class WirelessEndpoint;
 template <class T>
 class ChildObject;
 
@@ -57,8 +59,8 @@ public:
     /// Registers nothing; returns true. Does not block; does not throw.
     bool Initialize() override;
 
-    /// Drops the servers, last added first, then the schedule groups, last created first. Blocks
-    /// while the servers are finalised; does not throw.
+    /// Drops the servers, last added first, then the hubs, last added first, then the schedule
+    /// groups, last created first. Blocks while the servers and hubs are finalised; does not throw.
     bool Finalize() override;
 
     /// "2.24.0". Does not block; may throw std::bad_alloc.
@@ -89,6 +91,26 @@ public:
     /// The number of servers. Does not block; does not throw.
     std::size_t ServerCount() const;
 
+    /// Connects a wireless-endpoint hub at host:port (the low 16 bits of the port) within the
+    /// timeout (nanoseconds; whole seconds are used and anything under one second means 10 s)
+    /// and adds it. Blocks while connecting, for at most the timeout. Throws
+    /// TrystwellUnreachable carrying "host:port" for every connection error (refused, timed out,
+    /// an unresolvable host, a hub that closes before its command list), and every other error
+    /// of the hub's connection sequence unchanged; nothing is added then.
+    /// Korvanta::RPC::WaitInterruption::Interrupted passes unchanged.
+    Trystwell* TrystwellAdd(const std::string& host, int port = 9101, int64_t timeout = 10000000000LL);
+
+    /// Finalises and deletes the hub if the root holds it; otherwise does nothing. Blocks while
+    /// the hub is finalised; does not throw.
+    void TrystwellRemove(Trystwell& hub);
+
+    /// Removes every hub, last added first. Blocks while they are finalised; does not throw.
+    void TrystwellRemoveAll();
+
+    /// The hubs in the order added (the root keeps ownership). Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<Trystwell*> TrystwellGet();
+
     // Operations on objects of several servers. Each one groups the objects by owning server
     // (the servers in an order of their own, each server's objects in the order given), hands
     // every group to its server and ends at the first error: the servers before have acted,
@@ -104,7 +126,21 @@ public:
     void PortsStartAll();
     void PortsStopAll();
 
-    // The bulk start and preparation of wireless endpoints come with the hubs.
+    /// Starts the endpoints through their one hub (Trystwell::DevicesStart, then the hub's clock)
+    /// and returns the start instant on the local clock, nanoseconds since the epoch; an empty
+    /// list sends nothing and returns the local clock. Blocks on the hub. Throws
+    /// PrivateExceptions::NotImplemented "Unable to start Wireless Endpoints across multiple
+    /// Trystwells" for endpoints of several hubs (before anything is sent), and the hub's
+    /// translated errors.
+    int64_t WirelessEndpointsStart(const std::vector<WirelessEndpoint*>& endpoints);
+    /// WirelessEndpointsStart, then waits until the start instant has passed. Blocks; throws as
+    /// WirelessEndpointsStart, and Korvanta::RPC::WaitInterruption::Interrupted when the
+    /// installed check ends the wait.
+    void WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints);
+    /// WirelessEndpoint::Prepare() (PrepareAsync()) of each endpoint in list order, stopping at
+    /// the first error, which passes. Blocks as those; throws what they throw.
+    void WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints);
+    void WirelessEndpointsPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints);
 
     /// PacketvaneServer::SchedulesStart (SchedulesStop) per server with that server's schedules,
     /// the server being the one of each schedule's schedulable object. Blocks on the servers.
@@ -120,8 +156,9 @@ public:
     /// throw std::bad_alloc.
     std::vector<ScheduleGroup*> ScheduleGroupGet();
 
-    /// Refreshes the results in batches: every result goes to the traffic server found among its
-    /// first ten ancestors (a result without one, or a null entry, is skipped); each server gets
+    /// Refreshes the results in batches: every result goes to the traffic server or hub found
+    /// among its first ten ancestors (a result without one, or a null entry, is skipped); the
+    /// traffic servers' groups are sent first, then the hubs'; each server or hub gets
     /// one batch per result type (or, lacking the batch command, one request per result), all
     /// sent before any reply is awaited; the replies are then applied, the last sent first.
     /// Blocks on the servers. Throws PrivateExceptions::NotImplemented for a result type that

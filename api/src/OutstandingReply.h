@@ -28,6 +28,14 @@ public:
             mReply = std::make_unique<Korvanta::RPC::Future<R>>(start());
     }
 
+    /// Waits for the pending reply (or the error that replaced it) until the deadline; true when
+    /// it came. Only while Pending(). Blocks up to the deadline; throws
+    /// Korvanta::RPC::WaitInterruption::Interrupted (the reply stays pending).
+    bool WaitUntil(Korvanta::RPC::PendingReply::Clock::time_point deadline) const
+    {
+        return mReply->wait_until(deadline);
+    }
+
     /// Waits for the pending reply, taken out first so that an error or an interrupted wait
     /// consumes it too. Only while Pending(). Blocks without a time limit of its own; throws the
     /// errors of the request.

@@ -1,8 +1,11 @@
 #include "Packetvane.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "AbstractAsyncResult.h"
 #include "AbstractRefreshableResult.h"
@@ -12,12 +15,16 @@
 #include "CommunicationCompatibility.h"
 #include "Exception.h"
 #include "Logger.h"
+#include "MessageClient.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
 #include "RefreshFunctions.h"
 #include "SchedulableObject.h"
 #include "Schedule.h"
 #include "ScheduleGroup.h"
+#include "Trystwell.h"
+#include "WaitInterruption.h"
+#include "WirelessEndpoint.h"
 
 namespace API {
 
@@ -52,34 +59,47 @@ PacketvaneServer* ScheduleServer(Schedule& schedule)
     return schedule.GetSchedulableObject().ServerGet();
 }
 
-/// The traffic server among the first ten ancestors of the result, or null.
-PacketvaneServer* OwningServer(AbstractRefreshableResult* result)
+/// The traffic server or hub among the first ten ancestors of the result (at each level a
+/// traffic server first), or null for both.
+std::pair<PacketvaneServer*, Trystwell*> OwningServer(AbstractRefreshableResult* result)
 {
     constexpr int kLevels = 10;
     AbstractObject* ancestor = result != nullptr ? result->ParentGet() : nullptr;
     for (int level = 0; level < kLevels && ancestor != nullptr; ++level) {
         if (auto* server = dynamic_cast<PacketvaneServer*>(ancestor))
-            return server;
-        // The hubs are looked for here, after the traffic servers, once the root has hubs.
+            return {server, nullptr};
+        if (auto* hub = dynamic_cast<Trystwell*>(ancestor))
+            return {nullptr, hub};
         if (dynamic_cast<Packetvane*>(ancestor) != nullptr)
             break;
         ancestor = ancestor->ParentGet();
     }
-    return nullptr;
+    return {nullptr, nullptr};
+}
+
+/// The local clock in nanoseconds since the epoch, in whole microseconds.
+int64_t LocalClock()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 1000;
 }
 
 } // namespace
 
-/// The root's children. The servers are dropped first (the hubs next), last added first; the
+/// The root's children. The servers are dropped first, then the hubs, each last added first; the
 /// schedule groups then go with the rest of the state, last created first.
 class Packetvane::Impl
 {
 public:
-    ~Impl() { servers.Clear(); }
+    ~Impl()
+    {
+        servers.Clear();
+        hubs.Clear();
+    }
 
     ChildObjects<PacketvaneServer> servers;
     ChildObjects<ScheduleGroup> groups;
-    // The hubs follow here.
+    ChildObjects<Trystwell> hubs;
 };
 
 namespace Detail {
@@ -165,6 +185,33 @@ std::size_t Packetvane::ServerCount() const
     return mImpl->servers.Get().size();
 }
 
+Trystwell* Packetvane::TrystwellAdd(const std::string& host, int port, int64_t timeout)
+{
+    // Every way of failing to reach the hub is the same to the caller: no probe of older hubs.
+    try {
+        return mImpl->hubs.Add(new Trystwell(*this, host, port, timeout));
+    } catch (const Korvanta::RPC::Client::ConnectionError& error) {
+        throw TrystwellUnreachable(error.message());
+    } catch (const Korvanta::RPC::MessageProtocol::MessageClient::ConnectionError& error) {
+        throw TrystwellUnreachable(error.host + ":" + std::to_string(error.port));
+    }
+}
+
+void Packetvane::TrystwellRemove(Trystwell& hub)
+{
+    mImpl->hubs.Remove(hub);
+}
+
+void Packetvane::TrystwellRemoveAll()
+{
+    mImpl->hubs.Clear();
+}
+
+std::vector<Trystwell*> Packetvane::TrystwellGet()
+{
+    return mImpl->hubs.Get();
+}
+
 void Packetvane::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
     for (const auto& group : GroupByServer(ports, PortServer))
@@ -201,6 +248,49 @@ void Packetvane::SchedulesStop(const std::vector<Schedule*>& schedules)
         group.first->SchedulesStop(group.second);
 }
 
+int64_t Packetvane::WirelessEndpointsStart(const std::vector<WirelessEndpoint*>& endpoints)
+{
+    Trystwell* hub = nullptr;
+    for (WirelessEndpoint* endpoint : endpoints) {
+        if (endpoint == nullptr)
+            throw std::invalid_argument("WirelessEndpointsStart: no endpoint");
+        if (hub != nullptr && endpoint->TrystwellGet() != hub)
+            throw PrivateExceptions::NotImplemented("Unable to start Wireless Endpoints across multiple Trystwells");
+        hub = endpoint->TrystwellGet();
+    }
+    int64_t offset = 0;
+    if (hub != nullptr) {
+        const int64_t start = hub->DevicesStart(endpoints);
+        offset = start - hub->TimestampGet();
+    }
+    return offset + LocalClock();
+}
+
+void Packetvane::WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints)
+{
+    const int64_t start = WirelessEndpointsStart(endpoints);
+    const Korvanta::RPC::WaitInterruption::Check check = Korvanta::RPC::WaitInterruption::Installed();
+    for (int64_t left = start - LocalClock(); left > 0; left = start - LocalClock()) {
+        const std::chrono::nanoseconds slice(left);
+        std::this_thread::sleep_for(
+            check != nullptr ? std::min<std::chrono::nanoseconds>(slice, Korvanta::RPC::WaitInterruption::Slice)
+                             : slice);
+        Korvanta::RPC::WaitInterruption::Poll(check);
+    }
+}
+
+void Packetvane::WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints)
+{
+    for (WirelessEndpoint* endpoint : endpoints)
+        endpoint->Prepare();
+}
+
+void Packetvane::WirelessEndpointsPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints)
+{
+    for (WirelessEndpoint* endpoint : endpoints)
+        endpoint->PrepareAsync();
+}
+
 ScheduleGroup* Packetvane::ScheduleGroupCreate()
 {
     return mImpl->groups.Add(new ScheduleGroup(*this));
@@ -214,18 +304,26 @@ std::vector<ScheduleGroup*> Packetvane::ScheduleGroupGet()
 void Packetvane::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results)
 {
     ByServer<AbstractRefreshableResult> byServer;
+    std::map<Trystwell*, std::vector<AbstractRefreshableResult*>> byHub;
     for (AbstractRefreshableResult* result : results) {
-        if (PacketvaneServer* server = OwningServer(result))
-            byServer[server].push_back(result);
+        const auto owner = OwningServer(result);
+        if (owner.first != nullptr)
+            byServer[owner.first].push_back(result);
+        else if (owner.second != nullptr)
+            byHub[owner.second].push_back(result);
     }
 
-    // Every request is out before the first reply is awaited. The hubs' groups follow the
-    // servers' once the root has hubs.
+    // Every request is out before the first reply is awaited: the traffic servers' groups first,
+    // then the hubs'.
     std::vector<std::shared_ptr<AbstractAsyncResult>> pending;
-    for (const auto& group : byServer) {
-        for (std::shared_ptr<AbstractAsyncResult>& sent : Detail::RefreshResults(group.first->getClient(), group.second))
+    const auto send = [&pending](Korvanta::RPC::Client& client, const std::vector<AbstractRefreshableResult*>& group) {
+        for (std::shared_ptr<AbstractAsyncResult>& sent : Detail::RefreshResults(client, group))
             pending.push_back(std::move(sent));
-    }
+    };
+    for (const auto& group : byServer)
+        send(group.first->getClient(), group.second);
+    for (const auto& group : byHub)
+        send(group.first->getClient(), group.second);
     for (auto sent = pending.rbegin(); sent != pending.rend(); ++sent)
         (*sent)->AcceptResults();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 
 #include "ChildObject.h"
@@ -12,6 +10,7 @@
 #include "PacketvaneServerServiceInfo.h"
 #include "PhysicalInterface.h"
 #include "RPCException.h"
+#include "RemoteErrorTable.h"
 #include "User.h"
 
 namespace API {
@@ -21,8 +20,6 @@ namespace API {
 class PacketvaneServer::Impl
 {
 public:
-    using Handler = std::function<void(const Korvanta::RPC::Exception&)>;
-
     /// Connects (see PacketvaneServer's constructor) and creates the service information.
     Impl(PacketvaneServer& owner, const std::string& hostText, int port, int64_t timeout);
     /// Puts the default error handling back before the members go. Does not throw.
@@ -35,19 +32,14 @@ public:
     /// the service information. Blocks while they are finalised; does not throw.
     void Finalize() noexcept;
 
-    /// Enters the remote type R (a Korvanta::Communication error class) with a handler that throws
-    /// the API class A built from the error's message, with this server's host.
-    template <class R, class A>
-    void register_exception();
-
     /// Throws the API exception of the first name of the error's type chain, most derived first,
     /// that the table knows; TechnicalError "<name> (<message>)" (and a WARNING line) when it
     /// knows none. Returns only if a handler returns, which none of the table's does.
-    void translate_and_rethrow_rpc_exception(const Korvanta::RPC::Exception& error) const;
+    [[noreturn]] void translate_and_rethrow_rpc_exception(const Korvanta::RPC::Exception& error) const;
 
     PacketvaneServer& server;
     std::string host;
-    std::map<std::string, Handler> exceptionTable;
+    Detail::RemoteErrorTable exceptionTable;
     int32_t nonTrunkCount = 0;
     int32_t trunkCount = 0;
     int32_t usbCount = 0;
@@ -55,12 +47,6 @@ public:
     ChildObjects<PhysicalInterface> physicalInterfaces;
     ChildObjects<User> users;
     ChildObject<PacketvaneServerServiceInfo> serviceInfo;
-
-private:
-    /// Enters `name` with a handler that throws A built from the text `transform` makes of the
-    /// error, with this server's host.
-    template <class A>
-    void enter(const std::string& name, std::string (*transform)(const Korvanta::RPC::Exception&));
 };
 
 } // namespace API

@@ -13,6 +13,7 @@
 #include "CommunicationException.h"
 #include "ErrorMessages.h"
 #include "Exception.h"
+#include "ExpectApiException.h"
 #include "PacketvaneServer.h"
 #include "TrafficServerSetup.h"
 #include "UnknownCommand.h"
@@ -21,27 +22,7 @@ namespace {
 
 using Korvanta::Logging::WARNING;
 using pvtest::ConnectedServer;
-
-/// Runs the call and checks that it throws exactly the API class A (not a subclass) with the
-/// public name, code and info, the server's host and the table message of code and info.
-template <class A>
-void ExpectExactly(const std::function<void()>& call, const std::string& publicName, const std::string& code,
-                   const std::string& info, const std::string& host)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no exception, expected " << code;
-    } catch (const A& error) {
-        EXPECT_EQ(typeid(A), typeid(error)) << code;
-        EXPECT_EQ(publicName, error.getPublicName()) << code;
-        EXPECT_EQ(code, error.GetCode());
-        EXPECT_EQ(info, error.getInfo()) << code;
-        EXPECT_EQ(host, error.GetServer()) << code;
-        EXPECT_EQ(API::GetErrorMessage(code, info), error.what()) << code;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << code << ": caught " << typeid(other).name() << " " << other.what();
-    }
-}
+using pvtest::ExpectExactly;
 
 using Check = void (*)(const std::function<void()>&, const std::string&, const std::string&, const std::string&,
                        const std::string&);

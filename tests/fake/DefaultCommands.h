@@ -24,6 +24,10 @@ struct CommandRow {
 /// are added here, by row, as the suites grow.
 const std::vector<CommandRow>& DefaultCommands();
 
+/// The commands of a wireless-endpoint hub, which the program serves instead of the traffic
+/// server's when started with "--commands hub".
+const std::vector<CommandRow>& HubCommands();
+
 } // namespace pvfake
 
 #endif

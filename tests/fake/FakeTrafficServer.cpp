@@ -83,10 +83,11 @@ long long Number(const std::string& word)
 
 } // namespace
 
-FakeTrafficServer::FakeTrafficServer(Korvanta::RPC::Server& server) : server_(server)
+FakeTrafficServer::FakeTrafficServer(Korvanta::RPC::Server& server, const std::vector<CommandRow>& rows)
+    : server_(server)
 {
     advertised_.insert(getCommandsName);
-    for (const CommandRow& row : DefaultCommands()) {
+    for (const CommandRow& row : rows) {
         advertised_.insert(row.name);
         behaviours_[row.name] = row.behaviour;
         if (row.behaviour == Behaviour::Constant)

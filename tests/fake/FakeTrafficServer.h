@@ -29,8 +29,9 @@ struct LoggedRequest {
 /// behaviour. Everything runs on the server's loop thread.
 class FakeTrafficServer {
 public:
-    /// Takes every command of the server over. Throws only std::bad_alloc.
-    explicit FakeTrafficServer(Korvanta::RPC::Server& server);
+    /// Takes every command of the server over, advertising the rows (the traffic server's by
+    /// default). Throws only std::bad_alloc.
+    explicit FakeTrafficServer(Korvanta::RPC::Server& server, const std::vector<CommandRow>& rows = DefaultCommands());
 
     FakeTrafficServer(const FakeTrafficServer&) = delete;
     FakeTrafficServer& operator=(const FakeTrafficServer&) = delete;

@@ -4,7 +4,8 @@
 // first line once it listens, and ends on QUIT or when its standard input closes.
 //
 // Options: --address A (default 127.0.0.1), --port N (default 0: a free port),
-//          --log-level LEVEL (library log lines at or above LEVEL go to standard error).
+//          --log-level LEVEL (library log lines at or above LEVEL go to standard error),
+//          --commands hub (serve a wireless-endpoint hub's commands instead of a traffic server's).
 // Control commands: see tests/support/FakeServer.h.
 
 #include <chrono>
@@ -30,6 +31,7 @@ struct Options {
     std::string address = "127.0.0.1";
     unsigned short port = 0;
     std::string logLevel;
+    std::string commands;
 };
 
 Options ParseOptions(int argc, char** argv)
@@ -46,6 +48,8 @@ Options ParseOptions(int argc, char** argv)
             options.port = static_cast<unsigned short>(std::stoul(value));
         else if (option == "--log-level")
             options.logLevel = value;
+        else if (option == "--commands" && value == "hub")
+            options.commands = value;
         else
             throw std::invalid_argument("unknown option: " + option);
     }
@@ -116,7 +120,8 @@ int main(int argc, char** argv)
     }
 
     Korvanta::RPC::Server server;
-    pvfake::FakeTrafficServer fake(server);
+    pvfake::FakeTrafficServer fake(server,
+                                   options.commands == "hub" ? pvfake::HubCommands() : pvfake::DefaultCommands());
 
     std::promise<std::string> started;
     std::future<std::string> startResult = started.get_future();

@@ -75,6 +75,10 @@ FakeServer::FakeServer(const Options& options) : address_(options.address)
         args.push_back("--log-level");
         args.push_back(options.logLevel);
     }
+    if (!options.commands.empty()) {
+        args.push_back("--commands");
+        args.push_back(options.commands);
+    }
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(&arg[0]);

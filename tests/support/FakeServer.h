@@ -52,6 +52,7 @@ public:
         std::string address = "127.0.0.1";
         unsigned short port = 0; ///< 0: a free port
         std::string logLevel;    ///< when set, library log lines at or above it go to standard error
+        std::string commands;    ///< "hub": a wireless-endpoint hub's commands instead of a traffic server's
 #ifdef FAKE_SERVER_PATH
         std::string program = FAKE_SERVER_PATH;
 #else

@@ -59,13 +59,15 @@ class LogEntry(object):
 
 
 class FakeServer(object):
-    def __init__(self, address="127.0.0.1", port=0, log_level=None, program=None):
+    def __init__(self, address="127.0.0.1", port=0, log_level=None, program=None, commands=None):
         program = program or os.environ.get("FAKE_SERVER_PATH")
         if not program:
             raise FakeServerError("no program path (argument or FAKE_SERVER_PATH)")
         args = [program, "--address", address, "--port", str(port)]
         if log_level:
             args += ["--log-level", log_level]
+        if commands:
+            args += ["--commands", commands]
         self.address = address
         self.port = 0
         self._buffer = b""

@@ -63,6 +63,28 @@ public:
         return reply_.wait_for(timeout);
     }
 
+    /// Waits for the reply bytes (or the error that replaced them) until the deadline; true when
+    /// they came. While a WaitInterruption check is installed the wait is cut into slices and the
+    /// check runs between them. Blocks up to the deadline; throws WaitInterruption::Interrupted
+    /// (the reply stays pending) and std::future_error on a consumed future.
+    bool wait_until(PendingReply::Clock::time_point deadline) const
+    {
+        const WaitInterruption::Check check = WaitInterruption::Installed();
+        if (pending_)
+            return pending_->wait(deadline, check);
+        for (;;) {
+            const PendingReply::Clock::time_point now = PendingReply::Clock::now();
+            if (now >= deadline)
+                return reply_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            const PendingReply::Clock::time_point sliceEnd =
+                check != nullptr && deadline - now > WaitInterruption::Slice ? now + WaitInterruption::Slice : deadline;
+            if (reply_.wait_until(sliceEnd) == std::future_status::ready)
+                return true;
+            if (check != nullptr)
+                WaitInterruption::Poll(check);
+        }
+    }
+
     /// False once get() has been called. Never throws.
     bool valid() const noexcept { return pending_ != nullptr || reply_.valid(); }
 

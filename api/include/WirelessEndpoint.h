@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AbstractObject.h"
+#include "ClientObject.h"
+#include "DeviceStatus.h"
+#include "LogLevel.h"
+#include "Proxy.h"
+
+namespace API {
+
+class Capability;
+class Trystwell;
+
+/// One wireless endpoint of a hub: a device running the test app, known to the hub by its device
+/// identifier. Mirrors the hub's object of the device on the hub's connection; the hub's registry
+/// creates and destroys it. The lock, heartbeat, state, log and scenario settings live on the
+/// hub and are asked for on every get. Used from one thread at a time.
+class WirelessEndpoint : public AbstractObject,
+                         public Korvanta::RPC::ClientObject<WirelessEndpoint>,
+                         public proxy::Proxiable<WirelessEndpoint>
+{
+public:
+    class Impl;
+
+    /// The endpoint of an object the hub reported: asks its device identifier
+    /// ("MobileDevice.DeviceIdGet"), then builds the capabilities. Blocks on the hub; throws its
+    /// translated errors.
+    WirelessEndpoint(Trystwell& hub, const Korvanta::RPC::RemoteId& id);
+    /// The endpoint of the device identifier: makes the hub's object ("MobileDevice.Create" with
+    /// the identifier and this user's identity), then builds the capabilities. Blocks on the hub;
+    /// throws its translated errors (no "MobileDevice.Destroy" follows a failed construction).
+    WirelessEndpoint(Trystwell& hub, std::string identifier);
+    /// Drops whatever Finalize() did not (without the destroy request). Does not throw.
+    ~WirelessEndpoint() override;
+
+    /// Registers the attributes "AppVersion", "DeviceID", "HeatbeatCount", "HeartBeatInterval",
+    /// "ScenarioHeartBeatInterval", "ScenarioDuration", "HeartbeatMaxFailCount",
+    /// "HeartbeatTimestampLast", "Locked", "LockOwner" and "State". Does not block; may throw
+    /// std::bad_alloc.
+    bool Initialize() override;
+    /// Drops the pending scenario replies and everything on the endpoint, then sends
+    /// "MobileDevice.Destroy" without waiting. Does not block; does not throw.
+    bool Finalize() override;
+    /// Refreshes the capabilities from the hub (when it lists "MobileDevice.CapabilitiesGet").
+    /// Blocks on the hub; throws its translated errors (the list is unchanged then).
+    void RefreshImpl() override;
+
+    /// The device identifier, fixed at construction. Does not block; may throw std::bad_alloc.
+    std::string DeviceIdentifierGet() const;
+    /// The app's version ("MobileDevice.AppVersionGet"), asked on every call. Blocks on the hub;
+    /// throws its translated errors.
+    std::string AppVersionGet() const;
+    /// The owning hub. Does not block or throw.
+    Trystwell* TrystwellGet();
+    const Trystwell* TrystwellGet() const;
+
+    // Capabilities: a built-in default list, updated and extended from the hub's report when the
+    // endpoint is built and refreshed.
+
+    /// The capabilities in list order (the endpoint keeps them). Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<Capability*> CapabilityListGet() const;
+    /// The first capability of exactly that name. Does not block. Throws
+    /// PrivateExceptions::UnsupportedConfig "Capability <name> is not available!" when none has it.
+    Capability* CapabilityGetByName(const std::string& name) const;
+    /// Whether the named capability is present and set (a true flag, a number above 0, a
+    /// non-empty text). Does not block; does not throw beyond std::bad_alloc.
+    bool CapabilityIsSupported(const std::string& name) const;
+
+    // Lock, heartbeat, state and log: one blocking request each, values passed unchanged. Each
+    // blocks on the hub and throws its translated errors.
+
+    /// "MobileDevice.Lock": takes (true) or releases (false) the lock.
+    void Lock(bool lock) const;
+    /// "MobileDevice.TryLock": sets the lock to `lock` only when it is `expected` now; the hub's
+    /// answer, true when it changed it.
+    bool LockTry(bool lock, bool expected) const;
+    /// "MobileDevice.LockGet", "MobileDevice.LockOwnerGet", "MobileDevice.LockIsOwner".
+    bool LockGet() const;
+    std::string LockOwnerGet() const;
+    bool LockIsOwner() const;
+    /// "MobileDevice.StateGet". Also throws InvalidEnumException<MobileDevice::DeviceState> for
+    /// a state outside its table.
+    DeviceStatus StatusGet() const;
+    /// "MobileDevice.GetHeartbeatInterval" / "SetHeartbeatInterval", in nanoseconds.
+    int64_t HeartbeatIntervalGet() const;
+    void HeartbeatIntervalSet(int64_t interval);
+    /// "MobileDevice.GetHeartbeatMaxFailCount" / "SetHeartbeatMaxFailCount".
+    int64_t HeartbeatMaxFailcountGet() const;
+    void HeartbeatMaxFailcountSet(int64_t count);
+    /// "MobileDevice.GetHeartbeatCount".
+    int64_t HeartbeatCountGet() const;
+    /// "MobileDevice.GetHeartbeatLastTimestamp", nanoseconds since the epoch.
+    int64_t HeartbeatTimestampLastGet() const;
+    /// "MobileDevice.LogGet", "MobileDevice.LogClear".
+    std::string LogGet() const;
+    void LogClear() const;
+    /// "MobileDevice.LogLevelGet". Also throws InvalidEnumException<MobileDevice::LogLevel> for a
+    /// level outside its table.
+    LogLevel LogLevelGet() const;
+    /// "MobileDevice.LogLevelSet"; a value outside the enumeration is sent as Debug.
+    void LogLevelSet(LogLevel level) const;
+
+    // Scenario control. The asynchronous forms send their request unless one of their kind is
+    // pending (they do not block; they throw only errors of sending). The synchronous forms
+    // send it the same way, then wait for the pending reply up to the wait limit derived from
+    // the heartbeat intervals (asked of the hub first, on every wait): they throw
+    // ResponseTimeout (the reply stays pending for the next call of that kind), the reply's
+    // translated error, the transport's error when the connection drops, and
+    // WaitInterruption::Interrupted when the installed check ends the wait (reply pending).
+
+    void Prepare();
+    void PrepareAsync();
+    /// Returns the start instant, nanoseconds since the epoch in the hub's clock.
+    int64_t Start();
+    void StartAsync();
+    /// Also throw UnsupportedFeature when the hub lacks "MobileDevice.Stop" (nothing is sent).
+    void Stop();
+    void StopAsync();
+    void ResultGet();
+    void ResultAsyncGet();
+    /// "MobileDevice.ClearResult". Blocks on the hub; throws its translated errors.
+    void ResultClear();
+    /// "MobileDevice.ScenarioDurationGet" / "ScenarioDurationSet", in nanoseconds. Block on the
+    /// hub; throw its translated errors.
+    int64_t ScenarioDurationGet() const;
+    void ScenarioDurationSet(std::int64_t duration) const;
+    /// "MobileDevice.GetScenarioHeartbeatInterval", or 0 without a request when the hub lacks it.
+    /// Blocks on the hub; throws its translated errors.
+    int64_t ScenarioHeartbeatIntervalGet() const;
+    /// "MobileDevice.SetScenarioHeartbeatInterval". Blocks on the hub; throws UnsupportedFeature
+    /// when the hub lacks it (nothing is sent), and its translated errors.
+    void ScenarioHeartbeatIntervalSet(std::int64_t interval);
+
+private:
+    Impl& impl() const;
+
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace API

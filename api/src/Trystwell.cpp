@@ -1,0 +1,226 @@
+#include "Trystwell.h"
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "AbstractRefreshableResult.h"
+#include "ChildObject.h"
+#include "ChildObjects.h"
+#include "Client.h"
+#include "Exception.h"
+#include "HostUtils.h"
+#include "Logger.h"
+#include "Packetvane.h"
+#include "PacketvaneServer.h"
+#include "RemoteErrorTable.h"
+#include "TrystwellRequests.h"
+#include "TrystwellServiceInfo.h"
+#include "UserMobile.h"
+#include "WirelessEndpoint.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::TWDaemon;
+
+/// The hub's private state. Members are released in reverse order: the service information, the
+/// users and the endpoints go while the connection still exists.
+class Trystwell::Impl
+{
+public:
+    Impl(Trystwell& owner, const std::string& hostText, int port, int64_t timeout)
+        : host(hostText),
+          errors(host, Detail::RemoteErrorTable::Nameless::BareMessage),
+          client(hostText, static_cast<unsigned short>(port), Detail::ConnectTimeoutSeconds(timeout)),
+          serviceInfo(new TrystwellServiceInfo(owner, hostText, port))
+    {
+    }
+
+    ~Impl()
+    {
+        // The mapper refers to this object; requests of the children being released must not reach it.
+        client.setDefaultExceptionMapper();
+    }
+
+    void Initialize()
+    {
+        client.setExceptionMapper(errors.Mapper());
+        errors.Fill<TrystwellUnreachable>();
+    }
+
+    void Finalize() noexcept
+    {
+        client.setDefaultExceptionMapper();
+        devices.clear();
+        users.Clear();
+        serviceInfo = ChildObject<TrystwellServiceInfo>();
+    }
+
+    std::string host;
+    Detail::RemoteErrorTable errors;
+    Korvanta::RPC::Client client;
+    std::map<std::string, ChildObject<WirelessEndpoint>> devices;
+    ChildObjects<UserMobile> users;
+    ChildObject<TrystwellServiceInfo> serviceInfo;
+};
+
+Trystwell::Trystwell(Packetvane& root, const std::string& host, int port, int64_t timeout)
+    : AbstractObject(root, "Trystwell")
+{
+    mImpl.reset(new Impl(*this, host, port, timeout));
+    KORVANTA_LOG(Korvanta::Logging::TRACE) << "Created Trystwell " << this;
+}
+
+Trystwell::~Trystwell()
+{
+    KORVANTA_LOG(Korvanta::Logging::TRACE) << "Destroyed Trystwell " << this;
+    mImpl.reset();
+}
+
+Trystwell::Impl& Trystwell::impl() const
+{
+    if (!mImpl)
+        throw std::logic_error("Trystwell used after Finalize()");
+    return *mImpl;
+}
+
+bool Trystwell::Initialize()
+{
+    if (!AbstractObject::Initialize())
+        return false;
+    RegisterAttribute("Timestamp", &Trystwell::TimestampGet);
+    impl().Initialize();
+    return true;
+}
+
+bool Trystwell::Finalize()
+{
+    if (mImpl) {
+        mImpl->Finalize();
+        mImpl.reset();
+    }
+    return AbstractObject::Finalize();
+}
+
+int64_t Trystwell::TimestampGet() const
+{
+    return impl().client.send<Request::GetCurrentTimestamp>();
+}
+
+Korvanta::RPC::Client& Trystwell::getClient() const
+{
+    return impl().client;
+}
+
+void Trystwell::ResultsRefreshAll()
+{
+    auto* root = static_cast<Packetvane*>(ParentGet());
+    root->ResultsRefresh(GetChildrenByType<AbstractRefreshableResult>());
+}
+
+WirelessEndpoint* Trystwell::DeviceGet(std::string identifier)
+{
+    auto& devices = impl().devices;
+    auto known = devices.find(identifier);
+    if (known != devices.end())
+        return known->second.Get();
+    ChildObject<WirelessEndpoint> endpoint(new WirelessEndpoint(*this, identifier));
+    return devices.emplace(std::move(identifier), std::move(endpoint)).first->second.Get();
+}
+
+std::vector<WirelessEndpoint*> Trystwell::DeviceListGet()
+{
+    auto& devices = impl().devices;
+    const std::vector<Korvanta::RPC::RemoteId> reported = impl().client.send<Request::GetDevices>(IdentifyUser());
+    for (const Korvanta::RPC::RemoteId& id : reported) {
+        bool held = false;
+        for (const auto& entry : devices) {
+            if (entry.second->getRemoteId() == id) {
+                held = true;
+                break;
+            }
+        }
+        if (held)
+            continue;
+        // An identifier registered under another handle keeps its endpoint; the new one is
+        // released again at once (and destroyed on the hub).
+        ChildObject<WirelessEndpoint> endpoint(new WirelessEndpoint(*this, id));
+        devices.emplace(endpoint->DeviceIdentifierGet(), endpoint);
+    }
+    std::vector<WirelessEndpoint*> endpoints;
+    endpoints.reserve(devices.size());
+    for (const auto& entry : devices)
+        endpoints.push_back(entry.second.Get());
+    return endpoints;
+}
+
+void Trystwell::DeviceDestroy(WirelessEndpoint& endpoint)
+{
+    impl().devices.erase(endpoint.DeviceIdentifierGet());
+}
+
+int64_t Trystwell::DeviceListLengthGet() const
+{
+    return impl().client.send<Request::GetDeviceListSize>();
+}
+
+std::vector<std::string> Trystwell::DeviceIdentifiersGet() const
+{
+    return impl().client.send<Request::GetRegisteredDeviceIdentifiers>();
+}
+
+int64_t Trystwell::DevicesStart(const std::vector<WirelessEndpoint*>& endpoints)
+{
+    std::vector<Korvanta::RPC::RemoteId> ids;
+    ids.reserve(endpoints.size());
+    for (WirelessEndpoint* endpoint : endpoints) {
+        if (endpoint == nullptr)
+            throw std::invalid_argument("DevicesStart: no endpoint");
+        // The handle of another hub's endpoint may name another device here.
+        if (endpoint->TrystwellGet() != this)
+            throw PrivateExceptions::NotImplemented("Unable to start Wireless Endpoints across multiple Trystwells");
+        ids.push_back(endpoint->getRemoteId());
+    }
+    return impl().client.send<Request::StartMobileDevices>(ids);
+}
+
+int64_t Trystwell::DevicesStartAll()
+{
+    return DevicesStart(GetChildrenByType<WirelessEndpoint>());
+}
+
+void Trystwell::DevicesPrepare(const std::vector<WirelessEndpoint*>& endpoints)
+{
+    for (WirelessEndpoint* endpoint : endpoints)
+        endpoint->Prepare();
+}
+
+void Trystwell::DevicesPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints)
+{
+    for (WirelessEndpoint* endpoint : endpoints)
+        endpoint->PrepareAsync();
+}
+
+TrystwellServiceInfo* Trystwell::ServiceInfoGet()
+{
+    return impl().serviceInfo.Get();
+}
+
+std::vector<UserMobile*> Trystwell::UsersGet()
+{
+    ChildObjects<UserMobile>& users = impl().users;
+    users.Clear();
+    const std::map<std::string, std::vector<std::string>> reported = impl().client.send<Request::GetUsers>();
+    for (const auto& entry : reported) {
+        try {
+            for (const std::string& name : entry.second)
+                users.Add(new UserMobile(this, entry.first, name));
+        } catch (const std::exception& error) {
+            KORVANTA_LOG(Korvanta::Logging::ERROR)
+                << "Failed to get users for " << entry.first << ". Reason: " << error.what();
+        }
+    }
+    return users.Get();
+}
+
+} // namespace API

@@ -1,0 +1,435 @@
+#include "WirelessEndpoint.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "Capability.h"
+#include "CapabilityRecords.h"
+#include "CapabilityValue.h"
+#include "ChildObjects.h"
+#include "Client.h"
+#include "Exception.h"
+#include "HostUtils.h"
+#include "InvalidEnumException.h"
+#include "MobileDeviceRequests.h"
+#include "OutstandingReply.h"
+#include "ScenarioWait.h"
+#include "Trystwell.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::MobileDevice;
+using Korvanta::Communication::CapabilityType;
+
+namespace {
+
+Korvanta::RPC::RemoteId CreateOnHub(Trystwell& hub, const std::string& identifier)
+{
+    return hub.getClient().send<Request::Create>(identifier, IdentifyUser());
+}
+
+std::string IdentifierOnHub(Trystwell& hub, const Korvanta::RPC::RemoteId& id)
+{
+    return hub.getClient().send<Request::DeviceIdGet>(id);
+}
+
+} // namespace
+
+/// The endpoint's private state. Members go in reverse order: the pending scenario replies
+/// first, then the capabilities, then the objects on the device (each list last created first).
+class WirelessEndpoint::Impl
+{
+public:
+    Impl(Trystwell& owner, std::string identifier, WirelessEndpoint& self)
+        : hub(owner), deviceIdentifier(std::move(identifier)), endpoint(self)
+    {
+        initializeCapabilities();
+    }
+
+    /// Fills the default list and refreshes it from the hub, unless the list holds anything.
+    void initializeCapabilities();
+    /// Updates the entries of the types the hub reports, appends those of new types. Sends
+    /// nothing when the hub lacks "MobileDevice.CapabilitiesGet".
+    void refreshCapabilities();
+
+    /// Sends Req unless a reply of its kind is pending.
+    template <class Req>
+    void sendUnlessPending(Detail::OutstandingReply<typename Req::result_type>& reply)
+    {
+        reply.StartUnlessPending([this] { return endpoint.send_async<Req>(); });
+    }
+
+    /// Sends Req unless a reply of its kind is pending, then waits for that reply up to the wait
+    /// limit; ResponseTimeout carrying `operation` when it does not come in time.
+    template <class Req>
+    typename Req::result_type await(Detail::OutstandingReply<typename Req::result_type>& reply, const char* operation)
+    {
+        sendUnlessPending<Req>(reply);
+        const std::optional<std::chrono::milliseconds>& limit = Detail::ScenarioWaitOverride();
+        const int64_t milliseconds = limit ? limit->count() : calculateResponseTimeout();
+        if (!reply.WaitUntil(Detail::ScenarioDeadline(std::chrono::steady_clock::now(), milliseconds)))
+            throw ResponseTimeout(operation);
+        return reply.Collect();
+    }
+
+    /// The wait limit in milliseconds, from the heartbeat intervals asked of the hub.
+    int64_t calculateResponseTimeout() const
+    {
+        const int64_t heartbeat = endpoint.send<Request::GetHeartbeatInterval>();
+        return Detail::ScenarioResponseTimeout(heartbeat, endpoint.ScenarioHeartbeatIntervalGet());
+    }
+
+    Trystwell& hub;
+    std::string deviceIdentifier;
+    // The objects that run on the device take their places here, each kind in a list of its own
+    // in this order: HTTP clients, triggers, basic latency, latency histograms, streams.
+    ChildObjects<Capability> capabilities;
+    // The device information takes its place here, so that it goes before the capabilities.
+    WirelessEndpoint& endpoint;
+    Detail::OutstandingReply<void> prepareReply;
+    Detail::OutstandingReply<long long> startReply;
+    Detail::OutstandingReply<void> stopReply;
+    Detail::OutstandingReply<void> resultReply;
+};
+
+void WirelessEndpoint::Impl::initializeCapabilities()
+{
+    if (!capabilities.Get().empty())
+        return;
+    using Flag = Korvanta::Communication::Capability<bool>;
+    using Number = Korvanta::Communication::Capability<long long>;
+    const auto add = [this](const auto& record) { capabilities.Add(new Capability(&endpoint, record)); };
+    add(Flag(CapabilityType::IPv4, true, "1.0.0"));
+    add(Flag(CapabilityType::IPv6, false, "1.1.0"));
+    add(Number(CapabilityType::VlanStacking, 0, "1.0.0"));
+    add(Flag(CapabilityType::TxLatency, false, "1.1.0"));
+    add(Flag(CapabilityType::RxLatencyBasic, false, "1.1.0"));
+    add(Flag(CapabilityType::RxLatencyDistribution, false, "1.1.0"));
+    add(Flag(CapabilityType::RxLatencyDistributionOverTime, false, "2.20.0"));
+    add(Flag(CapabilityType::TxOutOfSequence, false, "2.14.0"));
+    add(Flag(CapabilityType::RxOutOfSequenceBasic, false, "2.14.0"));
+    add(Flag(CapabilityType::ScenarioStop, false, "2.18.0"));
+    add(Flag(CapabilityType::ScenarioLiveResultUpdates, false, "2.21.0"));
+    add(Flag(CapabilityType::HttpRequestDuration, true, "2.0.0"));
+    add(Flag(CapabilityType::HttpRequestSize, false, "2.22.0"));
+    add(Flag(CapabilityType::HttpRequestUri, false, "2.0.0"));
+    add(Flag(CapabilityType::TcpL4S, false, "2.22.0"));
+    refreshCapabilities();
+}
+
+void WirelessEndpoint::Impl::refreshCapabilities()
+{
+    if (!endpoint.getClient().hasCommand<Request::CapabilitiesGet>())
+        return;
+    const Korvanta::Communication::CapabilityList reported = endpoint.send<Request::CapabilitiesGet>();
+    const auto merge = [this](const auto& records) {
+        for (const auto& record : records) {
+            Capability* known = nullptr;
+            for (Capability* capability : capabilities.Get()) {
+                if (capability->TypeGet() == record.type) {
+                    known = capability;
+                    break;
+                }
+            }
+            if (known != nullptr)
+                known->Update(record);
+            else
+                capabilities.Add(new Capability(&endpoint, record));
+        }
+    };
+    merge(reported.flags);
+    merge(reported.numbers);
+    merge(reported.texts);
+}
+
+WirelessEndpoint::WirelessEndpoint(Trystwell& hub, const Korvanta::RPC::RemoteId& id)
+    : AbstractObject(hub, "WirelessEndpoint"), Korvanta::RPC::ClientObject<WirelessEndpoint>(hub.getClient(), id)
+{
+    mImpl.reset(new Impl(hub, IdentifierOnHub(hub, id), *this));
+}
+
+WirelessEndpoint::WirelessEndpoint(Trystwell& hub, std::string identifier)
+    : AbstractObject(hub, "WirelessEndpoint"),
+      Korvanta::RPC::ClientObject<WirelessEndpoint>(hub.getClient(), CreateOnHub(hub, identifier))
+{
+    mImpl.reset(new Impl(hub, std::move(identifier), *this));
+}
+
+WirelessEndpoint::~WirelessEndpoint()
+{
+    std::unique_ptr<Impl> state = std::move(mImpl);
+}
+
+WirelessEndpoint::Impl& WirelessEndpoint::impl() const
+{
+    if (!mImpl)
+        throw std::logic_error("WirelessEndpoint used after Finalize()");
+    return *mImpl;
+}
+
+bool WirelessEndpoint::Initialize()
+{
+    RegisterAttribute("AppVersion", &WirelessEndpoint::AppVersionGet);
+    RegisterAttribute("DeviceID", &WirelessEndpoint::DeviceIdentifierGet);
+    RegisterAttribute("HeatbeatCount", &WirelessEndpoint::HeartbeatCountGet);
+    RegisterAttribute("HeartBeatInterval", &WirelessEndpoint::HeartbeatIntervalGet);
+    RegisterAttribute("ScenarioHeartBeatInterval", &WirelessEndpoint::ScenarioHeartbeatIntervalGet);
+    RegisterAttribute("ScenarioDuration", &WirelessEndpoint::ScenarioDurationGet);
+    RegisterAttribute("HeartbeatMaxFailCount", &WirelessEndpoint::HeartbeatMaxFailcountGet);
+    RegisterAttribute("HeartbeatTimestampLast", &WirelessEndpoint::HeartbeatTimestampLastGet);
+    RegisterAttribute("Locked", &WirelessEndpoint::LockGet);
+    RegisterAttribute("LockOwner", &WirelessEndpoint::LockOwnerGet);
+    RegisterAttribute("State", &WirelessEndpoint::StatusGet);
+    return AbstractObject::Initialize();
+}
+
+bool WirelessEndpoint::Finalize()
+{
+    // The pending replies and everything on the device go first; the hub's object last.
+    mImpl.reset();
+    send_no_return<Request::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+void WirelessEndpoint::RefreshImpl()
+{
+    impl().refreshCapabilities();
+}
+
+std::string WirelessEndpoint::DeviceIdentifierGet() const
+{
+    return impl().deviceIdentifier;
+}
+
+std::string WirelessEndpoint::AppVersionGet() const
+{
+    return send<Request::AppVersionGet>();
+}
+
+Trystwell* WirelessEndpoint::TrystwellGet()
+{
+    return &impl().hub;
+}
+
+const Trystwell* WirelessEndpoint::TrystwellGet() const
+{
+    return &impl().hub;
+}
+
+std::vector<Capability*> WirelessEndpoint::CapabilityListGet() const
+{
+    impl().initializeCapabilities();
+    return impl().capabilities.Get();
+}
+
+Capability* WirelessEndpoint::CapabilityGetByName(const std::string& name) const
+{
+    impl().initializeCapabilities();
+    for (Capability* capability : impl().capabilities.Get()) {
+        if (capability->NameGet() == name)
+            return capability;
+    }
+    throw PrivateExceptions::UnsupportedConfig("Capability " + name + " is not available!");
+}
+
+bool WirelessEndpoint::CapabilityIsSupported(const std::string& name) const
+{
+    Capability* capability = nullptr;
+    try {
+        capability = CapabilityGetByName(name);
+    } catch (const PrivateExceptions::UnsupportedConfig&) {
+        return false;
+    }
+    const CapabilityValue& value = capability->ValueGet();
+    switch (value.TypeGet()) {
+    case CapabilityValue::Type::BOOLEAN:
+        return value.BooleanGet();
+    case CapabilityValue::Type::INTEGER:
+        return value.IntegerGet() > 0;
+    case CapabilityValue::Type::STRING:
+        return !value.StringGet().empty();
+    }
+    return false;
+}
+
+void WirelessEndpoint::Lock(bool lock) const
+{
+    send<Request::Lock>(lock);
+}
+
+bool WirelessEndpoint::LockTry(bool lock, bool expected) const
+{
+    return send<Request::TryLock>(lock, expected);
+}
+
+bool WirelessEndpoint::LockGet() const
+{
+    return send<Request::LockGet>();
+}
+
+std::string WirelessEndpoint::LockOwnerGet() const
+{
+    return send<Request::LockOwnerGet>();
+}
+
+bool WirelessEndpoint::LockIsOwner() const
+{
+    return send<Request::LockIsOwner>();
+}
+
+DeviceStatus WirelessEndpoint::StatusGet() const
+{
+    const auto state = static_cast<Request::DeviceState>(send<Request::StateGet>());
+    switch (state) {
+    case Request::DeviceState::Unavailable:
+        return DeviceStatus::Unavailable;
+    case Request::DeviceState::Available:
+        return DeviceStatus::Available;
+    case Request::DeviceState::Reserved:
+        return DeviceStatus::Reserved;
+    case Request::DeviceState::Running:
+        return DeviceStatus::Running;
+    case Request::DeviceState::Starting:
+        return DeviceStatus::Starting;
+    }
+    throw InvalidEnumerator(state);
+}
+
+int64_t WirelessEndpoint::HeartbeatIntervalGet() const
+{
+    return send<Request::GetHeartbeatInterval>();
+}
+
+void WirelessEndpoint::HeartbeatIntervalSet(int64_t interval)
+{
+    send<Request::SetHeartbeatInterval>(interval);
+}
+
+int64_t WirelessEndpoint::HeartbeatMaxFailcountGet() const
+{
+    return send<Request::GetHeartbeatMaxFailCount>();
+}
+
+void WirelessEndpoint::HeartbeatMaxFailcountSet(int64_t count)
+{
+    send<Request::SetHeartbeatMaxFailCount>(count);
+}
+
+int64_t WirelessEndpoint::HeartbeatCountGet() const
+{
+    return send<Request::GetHeartbeatCount>();
+}
+
+int64_t WirelessEndpoint::HeartbeatTimestampLastGet() const
+{
+    return send<Request::GetHeartbeatLastTimestamp>();
+}
+
+std::string WirelessEndpoint::LogGet() const
+{
+    return send<Request::LogGet>();
+}
+
+void WirelessEndpoint::LogClear() const
+{
+    send<Request::LogClear>();
+}
+
+LogLevel WirelessEndpoint::LogLevelGet() const
+{
+    const auto level = static_cast<Request::LogLevel>(send<Request::LogLevelGet>());
+    switch (level) {
+    case Request::LogLevel::Debug:
+        return LogLevel::Debug;
+    case Request::LogLevel::Info:
+        return LogLevel::Info;
+    case Request::LogLevel::Warning:
+        return LogLevel::Warning;
+    case Request::LogLevel::Error:
+        return LogLevel::Error;
+    case Request::LogLevel::Critical:
+        return LogLevel::Critical;
+    }
+    throw InvalidEnumerator(level);
+}
+
+void WirelessEndpoint::LogLevelSet(LogLevel level) const
+{
+    // Debug and every value outside the enumeration travel as the lowest level.
+    const int number = static_cast<int>(level);
+    send<Request::LogLevelSet>(number >= 1 && number <= 4 ? 100 + 100 * number : 100);
+}
+
+void WirelessEndpoint::Prepare()
+{
+    impl().await<Request::Prepare>(impl().prepareReply, "WirelessEndpoint::Prepare");
+}
+
+void WirelessEndpoint::PrepareAsync()
+{
+    impl().sendUnlessPending<Request::Prepare>(impl().prepareReply);
+}
+
+int64_t WirelessEndpoint::Start()
+{
+    return impl().await<Request::Start>(impl().startReply, "WirelessEndpoint::Start");
+}
+
+void WirelessEndpoint::StartAsync()
+{
+    impl().sendUnlessPending<Request::Start>(impl().startReply);
+}
+
+void WirelessEndpoint::Stop()
+{
+    StopAsync();
+    impl().await<Request::Stop>(impl().stopReply, "WirelessEndpoint::Stop");
+}
+
+void WirelessEndpoint::StopAsync()
+{
+    if (!getClient().hasCommand<Request::Stop>())
+        throw UnsupportedFeature("This Trystwell does not support stopping the Wireless Endpoint.");
+    impl().sendUnlessPending<Request::Stop>(impl().stopReply);
+}
+
+void WirelessEndpoint::ResultGet()
+{
+    impl().await<Request::GetResult>(impl().resultReply, "WirelessEndpoint::ResultGet");
+}
+
+void WirelessEndpoint::ResultAsyncGet()
+{
+    impl().sendUnlessPending<Request::GetResult>(impl().resultReply);
+}
+
+void WirelessEndpoint::ResultClear()
+{
+    send<Request::ClearResult>();
+}
+
+int64_t WirelessEndpoint::ScenarioDurationGet() const
+{
+    return send<Request::ScenarioDurationGet>();
+}
+
+void WirelessEndpoint::ScenarioDurationSet(std::int64_t duration) const
+{
+    send<Request::ScenarioDurationSet>(duration);
+}
+
+int64_t WirelessEndpoint::ScenarioHeartbeatIntervalGet() const
+{
+    if (!getClient().hasCommand<Request::GetScenarioHeartbeatInterval>())
+        return 0;
+    return send<Request::GetScenarioHeartbeatInterval>();
+}
+
+void WirelessEndpoint::ScenarioHeartbeatIntervalSet(std::int64_t interval)
+{
+    if (!getClient().hasCommand<Request::SetScenarioHeartbeatInterval>())
+        throw UnsupportedFeature();
+    send<Request::SetScenarioHeartbeatInterval>(interval);
+}
+
+} // namespace API

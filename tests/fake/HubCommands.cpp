@@ -1,0 +1,57 @@
+#include "DefaultCommands.h"
+
+namespace pvfake {
+
+const std::vector<CommandRow>& HubCommands()
+{
+    // A current hub that holds no device for anyone, has no users and knows every endpoint
+    // command; its endpoints are idle apps with a one-second heartbeat and no capabilities of
+    // their own. MobileDevice.Create hands out integer handles 1, 2, ...
+    static const std::vector<CommandRow> rows = {
+        {"TWDaemon.GetCurrentTimestamp", Behaviour::Constant, "I64[1700000000000000000]"},
+        {"TWDaemon.GetDevices", Behaviour::Constant, "I64[]"},
+        {"TWDaemon.GetDeviceListSize", Behaviour::Constant, "I64[0]"},
+        {"TWDaemon.GetRegisteredDeviceIdentifiers", Behaviour::Constant, "S[]"},
+        {"TWDaemon.StartMobileDevices", Behaviour::Constant, "I64[1700000005000000000]"},
+        {"TWDaemon.GetUsers", Behaviour::Constant, "L[S[],L[]]"},
+        {"TWDaemon.GetType", Behaviour::Constant, "S[\"Trystwell\"]"},
+        {"TWDaemon.GetSeries", Behaviour::Constant, "S[\"Fake\"]"},
+        {"TWDaemon.GetVersion", Behaviour::Constant, "S[\"2.24.0\"]"},
+        {"TWDaemon.GetMachineId", Behaviour::Constant, "S[\"fake-hub-machine\"]"},
+        {"TWDaemon.GetServiceID", Behaviour::Constant, "S[\"fake-hub\"]"},
+        {"TWDaemon.GetManagementIPAddresses", Behaviour::Constant, "S[\"127.0.0.1\"]"},
+        {"MobileDevice.Create", Behaviour::ByName, ""},
+        {"MobileDevice.Destroy", Behaviour::ByName, ""},
+        {"MobileDevice.DeviceIdGet", Behaviour::Constant, "S[\"fake-device\"]"},
+        {"MobileDevice.AppVersionGet", Behaviour::Constant, "S[\"1.0.0\"]"},
+        {"MobileDevice.CapabilitiesGet", Behaviour::Constant, "L[L[],L[],L[]]"},
+        {"MobileDevice.Lock", Behaviour::Constant, "L[]"},
+        {"MobileDevice.TryLock", Behaviour::Constant, "I32[1]"},
+        {"MobileDevice.LockGet", Behaviour::Constant, "I32[0]"},
+        {"MobileDevice.LockOwnerGet", Behaviour::Constant, "S[\"\"]"},
+        {"MobileDevice.LockIsOwner", Behaviour::Constant, "I32[0]"},
+        {"MobileDevice.StateGet", Behaviour::Constant, "I32[200]"},
+        {"MobileDevice.GetHeartbeatInterval", Behaviour::Constant, "I64[1000000000]"},
+        {"MobileDevice.SetHeartbeatInterval", Behaviour::Constant, "L[]"},
+        {"MobileDevice.GetHeartbeatMaxFailCount", Behaviour::Constant, "I64[3]"},
+        {"MobileDevice.SetHeartbeatMaxFailCount", Behaviour::Constant, "L[]"},
+        {"MobileDevice.GetHeartbeatCount", Behaviour::Constant, "I64[0]"},
+        {"MobileDevice.GetHeartbeatLastTimestamp", Behaviour::Constant, "I64[1700000000000000000]"},
+        {"MobileDevice.LogGet", Behaviour::Constant, "S[\"\"]"},
+        {"MobileDevice.LogClear", Behaviour::Constant, "L[]"},
+        {"MobileDevice.LogLevelGet", Behaviour::Constant, "I32[200]"},
+        {"MobileDevice.LogLevelSet", Behaviour::Constant, "L[]"},
+        {"MobileDevice.Prepare", Behaviour::Constant, "L[]"},
+        {"MobileDevice.Start", Behaviour::Constant, "I64[1700000005000000000]"},
+        {"MobileDevice.Stop", Behaviour::Constant, "L[]"},
+        {"MobileDevice.GetResult", Behaviour::Constant, "L[]"},
+        {"MobileDevice.ClearResult", Behaviour::Constant, "L[]"},
+        {"MobileDevice.ScenarioDurationGet", Behaviour::Constant, "I64[60000000000]"},
+        {"MobileDevice.ScenarioDurationSet", Behaviour::Constant, "L[]"},
+        {"MobileDevice.GetScenarioHeartbeatInterval", Behaviour::Constant, "I64[1000000000]"},
+        {"MobileDevice.SetScenarioHeartbeatInterval", Behaviour::Constant, "L[]"},
+    };
+    return rows;
+}
+
+} // namespace pvfake
