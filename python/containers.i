@@ -27,6 +27,8 @@
 #include "IPv6CPProtocol.h"
 #include "PAPProtocol.h"
 #include "PPPoEClient.h"
+#include "ICMPEchoSession.h"
+#include "ICMPv6EchoSession.h"
 %}
 
 /* Slices follow the interpreter's rules: the indexes are clipped to the length, and a slice
@@ -278,6 +280,8 @@ class IPv4CPProtocol;
 class IPv6CPProtocol;
 class PAPProtocol;
 class PPPoEClient;
+class ICMPEchoSession;
+class ICMPv6EchoSession;
 }
 PV_VECTOR_APPEND_SIZE(AbstractObjectList, API::AbstractObject *)
 PV_VECTOR_APPEND_SIZE(AbstractRefreshableResultList, API::AbstractRefreshableResult *)
@@ -295,6 +299,9 @@ PV_VECTOR_FULL(PAPProtocolList, API::PAPProtocol *)
 PV_VECTOR_BARE(CHAPProtocolList, API::CHAPProtocol *)
 PV_VECTOR_BARE(IPCPProtocolList, API::IPv4CPProtocol *)
 PV_VECTOR_BARE(IPv6CPProtocolList, API::IPv6CPProtocol *)
+/* The echo sessions of an ICMP or ICMPv6 facility. */
+PV_VECTOR_BARE(ICMPEchoSessionList, API::ICMPEchoSession *)
+PV_VECTOR_BARE(ICMPv6EchoSessionList, API::ICMPv6EchoSession *)
 
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
@@ -333,5 +340,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::PAPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::CHAPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::IPv4CPProtocol * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::IPv6CPProtocol * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::ICMPEchoSession * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::ICMPv6EchoSession * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -60,3 +60,5 @@ PV_LIBRARY_GUARD
 %include "ppp.i"
 %include "ipconfig.i"
 %include "dhcp.i"
+%include "icmp.i"
+%include "multicast.i"

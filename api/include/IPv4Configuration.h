@@ -10,6 +10,8 @@
 namespace API {
 
 class DHCPv4Protocol;
+class ICMPProtocol;
+class IGMPProtocol;
 class PacketvanePort;
 class PacketvaneServer;
 
@@ -83,6 +85,16 @@ public:
     /// configuration keeps ownership). Blocks on the first call; throws the errors of the
     /// creation, and the next call tries again.
     DHCPv4Protocol* ProtocolDhcpGet();
+
+    /// The ICMP echo facility of the configuration, made on the first call (it sends nothing) and
+    /// returned unchanged by later calls (the configuration keeps ownership). Does not block; may
+    /// throw std::bad_alloc.
+    ICMPProtocol* ProtocolIcmpGet();
+    /// The IGMP engine of the configuration, made on the first call ("IGMP.Create" with this
+    /// configuration's identifier) and returned unchanged by later calls, which send nothing (the
+    /// configuration keeps ownership). Blocks on the first call; throws the errors of the creation,
+    /// and the next call tries again.
+    IGMPProtocol* ProtocolIgmpGet();
 
     /// The port given at construction. Sends nothing; does not throw.
     PacketvanePort* GetPacketvanePort();

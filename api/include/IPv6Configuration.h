@@ -11,6 +11,8 @@
 namespace API {
 
 class DHCPv6Protocol;
+class ICMPv6Protocol;
+class MLDProtocol;
 class PacketvanePort;
 
 /// The IPv6 layer 3 of a port: the handle of the IPv6 protocol the traffic server keeps for the
@@ -93,6 +95,16 @@ public:
     /// configuration keeps ownership). Blocks on the first call; throws the errors of the
     /// creation, and the next call tries again.
     DHCPv6Protocol* ProtocolDhcpGet();
+
+    /// The ICMPv6 echo facility of the configuration, made on the first call (it sends nothing) and
+    /// returned unchanged by later calls (the configuration keeps ownership). Does not block; may
+    /// throw std::bad_alloc.
+    ICMPv6Protocol* ProtocolIcmpGet();
+    /// The MLD engine of the configuration, made on the first call ("MLD.Create" with this
+    /// configuration's identifier) and returned unchanged by later calls, which send nothing (the
+    /// configuration keeps ownership). Blocks on the first call; throws the errors of the creation,
+    /// and the next call tries again.
+    MLDProtocol* ProtocolMldGet();
 
     /// Whether the text is an IPv6 address; IPv4 text is not. Does not block or throw.
     static bool IsValidLayer3Address(const std::string& text);
