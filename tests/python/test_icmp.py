@@ -129,7 +129,7 @@ def test_counters_are_read_once_and_refreshed_on_request(icmp, fake, requests):
         assert info.TxEchoRepliesGet() == 4 and requests.new() == []
         _packetvane.AbstractObject_Refresh(info)
         assert (info.TxEchoRepliesGet(), info.RefreshTimestampGet()) == (9, 5)
-        packetvanell.PV().ResultsRefresh(packetvanell.AbstractRefreshableResultList([info]))
     finally:
         fake.reset("ICMPv4.SessionInfo.GetCumulativeSnapshot")
+    packetvanell.PV().ResultsRefresh(packetvanell.AbstractRefreshableResultList([info]))
     assert info.TxEchoRepliesGet() == 4

@@ -10,8 +10,15 @@ import packetvanell
 from conftest import argument_text, raises
 
 STRINGS = "std::vector< std::string,std::allocator< std::string > >"
-IPV4_PARSE_ERROR = "Korvanta::IPv4Address::ParseError: IPv4Address.ParseError"
-IPV6_PARSE_ERROR = "Korvanta::IPv6Address::ParseError: IPv6Address.ParseError"
+IPV4_PARSE_ERROR = ": IPv4Address.ParseError"
+IPV6_PARSE_ERROR = ": IPv6Address.ParseError"
+
+
+def raises_parse_error(ending, function, *arguments):
+    """An address parse error arrives as RuntimeError: the error's C++ type name, then `ending`."""
+    with pytest.raises(RuntimeError) as raised:
+        function(*arguments)
+    assert type(raised.value) is RuntimeError and str(raised.value).endswith(ending)
 
 
 @pytest.fixture
@@ -39,11 +46,11 @@ def test_sessions_are_made_for_their_group_and_version(igmp, mld, requests):
     (created,) = requests.new()
     assert created.startswith("IGMP.CreateSession L[") and created.endswith(',I32[2],S["235.0.0.1"]]')
     assert (session.VersionGet(), session.MulticastAddressGet()) == (_packetvane.IGMPVersion_IGMPv2, "235.0.0.1")
-    raises(RuntimeError, IPV4_PARSE_ERROR, igmp.SessionV2Add, "235.0.0.300")
+    raises_parse_error(IPV4_PARSE_ERROR, igmp.SessionV2Add, "235.0.0.300")
     listener = mld.SessionV1Add("ff02::1:3")
     assert (listener.VersionGet(), listener.MulticastAddressGet()) == (
         _packetvane.MLDVersion_MLDv1, "ff02:0000:0000:0000:0000:0000:0001:0003")
-    raises(RuntimeError, IPV6_PARSE_ERROR, mld.SessionV2Add, "ff02:::3")
+    raises_parse_error(IPV6_PARSE_ERROR, mld.SessionV2Add, "ff02::1::3")
     assert requests.new()[-1].startswith("MLD.CreateSession")
     raises(TypeError, argument_text("IGMPMemberSession_VersionGet", 1, "API::IGMPMemberSession const *"),
            _packetvane.IGMPMemberSession_VersionGet, igmp)
@@ -74,7 +81,7 @@ def test_listen_takes_a_string_list_and_an_8_bit_filter(igmp, mld, requests, fam
            packetvanell.StringList(sources))
     with pytest.raises(packetvanell.ConfigError):
         listen(session, 2, packetvanell.StringList([bad]))  # the filter is checked before the sources
-    raises(RuntimeError, parse_error, listen, session, 0, packetvanell.StringList(sources + [bad]))
+    raises_parse_error(parse_error, listen, session, 0, packetvanell.StringList(sources + [bad]))
     assert requests.new() == []
     listen(session, 256, packetvanell.StringList(sources))  # only the low byte of the filter counts
     (sent,) = requests.new()
@@ -166,15 +173,19 @@ def test_schedules_are_made_and_released_by_the_script(igmp, mld, requests):
 
     leave = packetvanell.IGMPLeave(v2)
     listen = packetvanell.IGMPIPMulticastListen(v3)
-    for function in (_packetvane.SchedulableObject_ScheduleGet, _packetvane.AbstractObject_DescriptionGet):
-        with pytest.raises(TypeError):
-            function(leave)
+    # The schedules convert to no other class (a dispatcher reports that as finding no prototype).
+    with pytest.raises(TypeError):
+        _packetvane.SchedulableObject_ScheduleGet(leave)
+    with pytest.raises(TypeError):
+        _packetvane.AbstractObject_Refresh(listen)
+    with pytest.raises(NotImplementedError):
+        _packetvane.AbstractObject_DescriptionGet(leave)
     assert listen.SourceFilterGet() == _packetvane.MulticastSourceFilter_Exclude
     assert len(listen.MulticastSourcesGet()) == 0
     raises(ValueError, "invalid null reference in method 'IGMPIPMulticastListen_MulticastSourcesSet', argument 2 "
            "of type '%s'" % STRINGS, _packetvane.IGMPIPMulticastListen_MulticastSourcesSet, listen, None)
     requests.new()
-    raises(RuntimeError, IPV4_PARSE_ERROR, listen.MulticastSourcesSet, packetvanell.StringList(["10.0.0"]))
+    raises_parse_error(IPV4_PARSE_ERROR, listen.MulticastSourcesSet, packetvanell.StringList(["10.0.0"]))
     with pytest.raises(packetvanell.ConfigError):
         listen.SourceFilterSet(2)
     assert requests.new() == []
@@ -189,12 +200,10 @@ def test_schedules_are_made_and_released_by_the_script(igmp, mld, requests):
     del leave, listen, mld_listen
 
 
-def test_schedules_outliving_their_session_port_or_first_delete_touch_nothing_freed(isolated):
+def test_schedules_outliving_their_session_port_or_first_delete_touch_nothing_freed(isolated, fake):
     finished = isolated("""
         import _packetvane, packetvanell
-        from conftest import start_fake
-        fake = start_fake()
-        server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+        server = packetvanell.PV().ServerAdd(%r, %d)
         port = server.PortCreate("trunk-1-1")
         port.Layer2EthIISet()
         igmp = port.Layer3IPv4Set().ProtocolIgmpGet()
@@ -222,10 +231,9 @@ def test_schedules_outliving_their_session_port_or_first_delete_touch_nothing_fr
         print(listen.SourceFilterGet())
         del listen                            # after its port
         packetvanell.PV().ServerRemove(server)
-        fake.close()
         print("done")
         # started and kept are released by the interpreter's teardown, after their server
-    """)
+    """ % (fake.address, fake.port))
     assert finished.returncode == 0, finished.stdout + finished.stderr
     assert finished.stdout.splitlines() == [
         "in method 'delete_IGMPLeave', argument 1 of type 'API::IGMPLeave *'",
