@@ -1,7 +1,5 @@
 #include "IGMPMemberSession.h"
 
-#include <stdexcept>
-
 #include "ChildObject.h"
 #include "Exception.h"
 #include "IGMPMemberSessionInfo.h"
@@ -9,6 +7,7 @@
 #include "InvalidEnumException.h"
 #include "LazyChild.h"
 #include "MulticastRequests.h"
+#include "MulticastSupport.h"
 
 namespace API {
 
@@ -85,9 +84,7 @@ IGMPMemberSessionInfo* IGMPMemberSession::SessionInfoGet()
 
 void IGMPMemberSession::SessionInfoDestroy(IGMPMemberSessionInfo& info)
 {
-    if (mImpl->info.Get() != &info)
-        throw std::runtime_error("IGMPMemberSession: IGMPMemberSessionInfo not registered.");
-    mImpl->info = ChildObject<IGMPMemberSessionInfo>();
+    Detail::ReleaseHeld(mImpl->info, info, "IGMPMemberSession: IGMPMemberSessionInfo not registered.");
 }
 
 } // namespace API

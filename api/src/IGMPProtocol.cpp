@@ -1,7 +1,5 @@
 #include "IGMPProtocol.h"
 
-#include <stdexcept>
-
 #include "ChildObject.h"
 #include "ChildObjects.h"
 #include "IGMPProtocolInfo.h"
@@ -11,6 +9,7 @@
 #include "IPv4Configuration.h"
 #include "LazyChild.h"
 #include "MulticastRequests.h"
+#include "MulticastSupport.h"
 
 namespace API {
 
@@ -23,15 +22,12 @@ class IGMPProtocol::Impl
 public:
     explicit Impl(IGMPProtocol& self) : owner(self) {}
 
-    /// Creates a session of the version for the group on the server, then adopts its handle.
+    /// Creates a session of the version on the server, then adopts its handle.
     template <class Session>
-    Session* addSession(Request::Version version, const std::string& groupAddress)
+    Session* addSession(Request::Version version, const std::string& text)
     {
-        const Korvanta::IPv4Address address = Korvanta::IPv4Address::FromString(groupAddress);
-        const Korvanta::RPC::RemoteId id = owner.send<Request::CreateSession>(version, address);
-        Session* session = new Session(owner, id, address);
-        sessions.Add(session);
-        return session;
+        return Detail::AddSession<Session, Request::CreateSession, Korvanta::IPv4Address>(owner, sessions, version,
+                                                                                          text);
     }
 
     IGMPProtocol& owner;
@@ -67,9 +63,7 @@ IGMPProtocolInfo* IGMPProtocol::ProtocolInfoGet()
 
 void IGMPProtocol::ProtocolInfoDestroy(IGMPProtocolInfo& info)
 {
-    if (mImpl->info.Get() != &info)
-        throw std::runtime_error("IGMPProtocol: IGMPProtocolInfo not registered.");
-    mImpl->info = ChildObject<IGMPProtocolInfo>();
+    Detail::ReleaseHeld(mImpl->info, info, "IGMPProtocol: IGMPProtocolInfo not registered.");
 }
 
 IGMPv1MemberSession* IGMPProtocol::SessionV1Add(const std::string& groupAddress)

@@ -1,7 +1,5 @@
 #include "MLDMulticastListenerSession.h"
 
-#include <stdexcept>
-
 #include "ChildObject.h"
 #include "Exception.h"
 #include "InvalidEnumException.h"
@@ -9,6 +7,7 @@
 #include "MLDMulticastListenerSessionInfo.h"
 #include "MLDProtocol.h"
 #include "MulticastRequests.h"
+#include "MulticastSupport.h"
 
 namespace API {
 
@@ -85,9 +84,8 @@ MLDMulticastListenerSessionInfo* MLDMulticastListenerSession::SessionInfoGet()
 
 void MLDMulticastListenerSession::SessionInfoDestroy(MLDMulticastListenerSessionInfo& info)
 {
-    if (mImpl->info.Get() != &info)
-        throw std::runtime_error("MLDMulticastListenerSession: MLDMulticastListenerSessionInfo not registered.");
-    mImpl->info = ChildObject<MLDMulticastListenerSessionInfo>();
+    Detail::ReleaseHeld(mImpl->info, info,
+                        "MLDMulticastListenerSession: MLDMulticastListenerSessionInfo not registered.");
 }
 
 } // namespace API

@@ -1,7 +1,5 @@
 #include "MLDProtocol.h"
 
-#include <stdexcept>
-
 #include "ChildObject.h"
 #include "ChildObjects.h"
 #include "IPv6Configuration.h"
@@ -10,6 +8,7 @@
 #include "MLDv1MulticastListenerSession.h"
 #include "MLDv2MulticastListenerSession.h"
 #include "MulticastRequests.h"
+#include "MulticastSupport.h"
 
 namespace API {
 
@@ -22,15 +21,12 @@ class MLDProtocol::Impl
 public:
     explicit Impl(MLDProtocol& self) : owner(self) {}
 
-    /// Creates a session of the version for the address on the server, then adopts its handle.
+    /// Creates a session of the version on the server, then adopts its handle.
     template <class Session>
-    Session* addSession(Request::Version version, const std::string& multicastAddress)
+    Session* addSession(Request::Version version, const std::string& text)
     {
-        const Korvanta::IPv6Address address = Korvanta::IPv6Address::FromString(multicastAddress);
-        const Korvanta::RPC::RemoteId id = owner.send<Request::CreateSession>(version, address);
-        Session* session = new Session(owner, id, address);
-        sessions.Add(session);
-        return session;
+        return Detail::AddSession<Session, Request::CreateSession, Korvanta::IPv6Address>(owner, sessions, version,
+                                                                                          text);
     }
 
     MLDProtocol& owner;
@@ -66,9 +62,7 @@ MLDProtocolInfo* MLDProtocol::ProtocolInfoGet()
 
 void MLDProtocol::ProtocolInfoDestroy(MLDProtocolInfo& info)
 {
-    if (mImpl->info.Get() != &info)
-        throw std::runtime_error("MLDProtocol: MLDProtocolInfo not registered.");
-    mImpl->info = ChildObject<MLDProtocolInfo>();
+    Detail::ReleaseHeld(mImpl->info, info, "MLDProtocol: MLDProtocolInfo not registered.");
 }
 
 MLDv1MulticastListenerSession* MLDProtocol::SessionV1Add(const std::string& address)

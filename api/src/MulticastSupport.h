@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildObject.h"
+#include "ChildObjects.h"
 #include "Exception.h"
 #include "MulticastRecords.h"
 #include "MulticastSourceFilter.h"
@@ -58,6 +60,32 @@ void FirstReadingOrDestroy(const Korvanta::RPC::RequestSender& created, Read rea
         created.send_no_return<Destroy>();
         throw;
     }
+}
+
+/// Empties the holder of `child`, which finalises and deletes it (a failure of its finalisation is
+/// logged). Blocks while it is finalised. Throws the holder's "value not set." error when it is
+/// empty and std::runtime_error `notHeld` when it holds another object (nothing changes then).
+template <class T>
+void ReleaseHeld(ChildObject<T>& holder, T& child, const char* notHeld)
+{
+    if (holder.Get() != &child)
+        throw std::runtime_error(notHeld);
+    holder = ChildObject<T>();
+}
+
+/// Creates a session of the version for the address text on the server on behalf of the
+/// protocol (CreateSession with the version and the parsed address), then adopts its handle into
+/// the list. Blocks on the server. Throws Address::ParseError for a text that is no address
+/// (nothing sent), the server's errors and those of the session's Initialize() (no session is kept
+/// then).
+template <class Session, class CreateSession, class Address, class Protocol, class Base, class Version>
+Session* AddSession(Protocol& protocol, ChildObjects<Base>& sessions, Version version, const std::string& text)
+{
+    const Address address = Address::FromString(text);
+    const Korvanta::RPC::RemoteId id = protocol.template send<CreateSession>(version, address);
+    auto* session = new Session(protocol, id, address);
+    sessions.Add(session);
+    return session;
 }
 
 /// Throws PrivateExceptions::ParseEnumException with the number unless the mode is Exclude or

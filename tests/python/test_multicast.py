@@ -130,7 +130,8 @@ def test_counters_are_made_once_and_destroyed_on_request(server, fake, igmp, mld
         server.PortDestroy(spare)
     requests.new()
     igmp.ProtocolInfoDestroy(info)
-    assert requests.new()[0].startswith("IGMP.ProtocolInfo.Destroy L[")
+    # (the spare port's engine is destroyed without waiting: its request may come in between)
+    assert [r for r in requests.new() if r.startswith("IGMP.ProtocolInfo.")][0].startswith("IGMP.ProtocolInfo.Destroy")
     with pytest.raises(ReferenceError):
         info.RxGet()
     fake.reply("IGMP.ProtocolInfo.GetCumulativeSnapshot", "L[I64[1],L[I32[100],I64[5]]]")

@@ -46,14 +46,9 @@ struct GetCumulativeSnapshot : ObjectRequest<ICMPv4Result()> {};
 
 namespace ICMPv6 {
 
-/// The same counters for an ICMPv6 echo session.
+/// The same counters and reading for an ICMPv6 echo session.
 using Snapshot = ICMPv4::Snapshot;
-
-struct ICMPv6Result {
-    long long timestamp = 0;
-    Snapshot snapshot;
-};
-KORVANTA_RECORD_TOLERANT(ICMPv6Result, timestamp, snapshot)
+using ICMPv6Result = ICMPv4::ICMPv4Result;
 
 struct GetStats : ObjectRequest<Snapshot()> {};
 

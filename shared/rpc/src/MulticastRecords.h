@@ -20,28 +20,15 @@
 #include "Pack.h"
 #include "RemoteId.h"
 #include "Request.h"
+#include "ResultRecords.h"
 
 namespace Korvanta {
 namespace Communication {
 
-/// One reading of counters identified by the enumeration Id.
+/// One reading of counters identified by the enumeration Id: its timestamp and every counter it
+/// holds, read as every CounterResult is (ResultRecords.h).
 template <class Id>
-struct CounterReading {
-    long long timestamp = 0;
-    std::map<Id, long long> counters;
-};
-
-template <class Id>
-RPC::RecursiveAttribute Pack(const CounterReading<Id>& reading)
-{
-    return RPC::Detail::PackStruct(reading.timestamp, reading.counters);
-}
-
-template <class Id>
-void Unpack(const RPC::RecursiveAttribute& tree, CounterReading<Id>& reading)
-{
-    RPC::Detail::UnpackStructTolerant(tree, std::tie(reading.timestamp, reading.counters));
-}
+using CounterReading = CounterResult<std::map<Id, long long>>;
 
 namespace IGMP {
 
