@@ -84,6 +84,8 @@ TEST_F(IGMPTest, ListenChecksTheFilterThenEverySourceBeforeSendingAndKeepsTheTex
     newRequests();
     EXPECT_EQ(MulticastSourceFilter::Include, session->SourceFilterModeGet());
     EXPECT_TRUE(session->SourceListGet().empty());
+    EXPECT_EQ("3", session->GetAttributeGetters().at("Version")());
+    EXPECT_EQ("include", session->GetAttributeGetters().at("SourceFilterMode")());
 
     session->MulticastListen(MulticastSourceFilter::Include, {"10.0.0.1", "10.000.0.2"});
     EXPECT_EQ(

@@ -79,6 +79,21 @@ TEST_F(MLDTest, AddressesTravelAndReadBackInTheirPrintedForm)
     EXPECT_EQ(std::vector<std::string>{"2001:db8::1"}, v2->SourceListGet());
 }
 
+TEST_F(MLDTest, AttributesPrintTheAddressVersionAndFilter)
+{
+    API::MLDv2MulticastListenerSession* session = mld->SessionV2Add("ff02::1:3");
+    session->MulticastListen(MulticastSourceFilter::Exclude, {"2001:db8::1", "2001:DB8::2"});
+    const API::MetaData::AttributeGetters& attributes = session->GetAttributeGetters();
+    std::vector<std::string> texts;
+    for (const auto& attribute : attributes)
+        texts.push_back(attribute.first + "=" + attribute.second());
+    EXPECT_EQ(
+        (std::vector<std::string>{"MulticastAddress=ff02:0000:0000:0000:0000:0000:0001:0003",
+                                  "SourceFilterMode=exclude", "SourceList=2001:db8::1, 2001:DB8::2", "Version=2"}),
+        texts);
+    EXPECT_EQ("1", mld->SessionV1Add("ff02::1")->GetAttributeGetters().at("Version")());
+}
+
 TEST_F(MLDTest, CountersAreReadAtCreationAndMissingOnesRaise)
 {
     API::MLDv1MulticastListenerSession* session = mld->SessionV1Add("ff02::2");
