@@ -30,6 +30,8 @@
 #include "Trystwell.h"
 #include "UserMobile.h"
 #include "WirelessEndpoint.h"
+#include "ICMPEchoSession.h"
+#include "ICMPv6EchoSession.h"
 %}
 
 /* Slices follow the interpreter's rules: the indexes are clipped to the length, and a slice
@@ -283,6 +285,8 @@ class PAPProtocol;
 class PPPoEClient;
 class HTTPClient;
 class HTTPServer;
+class ICMPEchoSession;
+class ICMPv6EchoSession;
 }
 PV_VECTOR_APPEND_SIZE(AbstractObjectList, API::AbstractObject *)
 PV_VECTOR_APPEND_SIZE(AbstractRefreshableResultList, API::AbstractRefreshableResult *)
@@ -330,6 +334,9 @@ class WirelessEndpoint;
 PV_VECTOR_APPEND_SIZE(TrystwellList, API::Trystwell *)
 PV_VECTOR_EDITABLE(WirelessEndpointList, API::WirelessEndpoint *)
 PV_VECTOR_EMPTY_SIZE(UserMobileList, API::UserMobile *)
+/* The echo sessions of an ICMP or ICMPv6 facility. */
+PV_VECTOR_BARE(ICMPEchoSessionList, API::ICMPEchoSession *)
+PV_VECTOR_BARE(ICMPv6EchoSessionList, API::ICMPv6EchoSession *)
 
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
@@ -377,5 +384,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPServer * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::Trystwell * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::WirelessEndpoint * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::UserMobile * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::ICMPEchoSession * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::ICMPv6EchoSession * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -181,11 +181,31 @@ PV_DOC(API::IPv6Configuration::ProtocolDhcpGet, "Returns the port's DHCPv6 clien
 same client.
 
 :returns: the client (DHCPv6Protocol); the configuration keeps it.")
+PV_DOC(API::IPv4Configuration::ProtocolIcmpGet, "Returns the ICMP echo facility of the configuration, made by the first call (nothing is sent);
+later calls return the same object.
+
+:returns: the facility (ICMPProtocol); the configuration keeps it.")
+PV_DOC(API::IPv4Configuration::ProtocolIgmpGet, "Returns the IGMP engine of the configuration, made on the server by the first call; later calls
+return the same engine.
+
+:returns: the engine (IGMPProtocol); the configuration keeps it.")
+PV_DOC(API::IPv6Configuration::ProtocolIcmpGet, "Returns the ICMPv6 echo facility of the configuration, made by the first call (nothing is sent);
+later calls return the same object.
+
+:returns: the facility (ICMPv6Protocol); the configuration keeps it.")
+PV_DOC(API::IPv6Configuration::ProtocolMldGet, "Returns the MLD engine of the configuration, made on the server by the first call; later calls
+return the same engine.
+
+:returns: the engine (MLDProtocol); the configuration keeps it.")
 
 namespace API {
 
 class DHCPv4Protocol;
 class DHCPv6Protocol;
+class ICMPProtocol;
+class ICMPv6Protocol;
+class IGMPProtocol;
+class MLDProtocol;
 
 %nodefaultctor Layer3Configuration;
 %nodefaultdtor Layer3Configuration;
@@ -210,7 +230,9 @@ public:
     void ProtocolGratuitousArpReply();
     std::string Resolve(std::string const &address);
     void ResolveAsync(std::string const &address);
+    API::ICMPProtocol *ProtocolIcmpGet();
     API::DHCPv4Protocol *ProtocolDhcpGet();
+    API::IGMPProtocol *ProtocolIgmpGet();
 };
 
 %nodefaultctor IPv6Configuration;
@@ -235,7 +257,9 @@ public:
     std::string NeighborDiscovery(std::string const &address);
     std::string Resolve(std::string const &address);
     std::string SelectSourceAddressFor(std::string const &destination);
+    API::ICMPv6Protocol *ProtocolIcmpGet();
     API::DHCPv6Protocol *ProtocolDhcpGet();
+    API::MLDProtocol *ProtocolMldGet();
 };
 
 }

@@ -63,3 +63,5 @@ PV_LIBRARY_GUARD
 %include "transmit.i"
 %include "http.i"
 %include "hub.i"
+%include "icmp.i"
+%include "multicast.i"

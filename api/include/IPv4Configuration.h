@@ -10,6 +10,8 @@
 namespace API {
 
 class DHCPv4Protocol;
+class ICMPProtocol;
+class IGMPProtocol;
 class PacketvanePort;
 class PacketvaneServer;
 
@@ -34,8 +36,10 @@ public:
     /// Registers the attributes "IP", "Gateway" and "Netmask" (each asks the server whenever it is
     /// read). Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Drops the pending resolutions unread and releases the children. Sends nothing, also not for
-    /// the protocol itself (it goes with the port on the server); does not block or throw.
+    /// Drops the pending resolutions unread, then releases the IGMP engine, the DHCPv4 client and
+    /// the ICMP facility (their own finalisations destroy what they have on the server). Sends
+    /// nothing for the protocol itself (it goes with the port on the server); blocks while the
+    /// children are destroyed; does not throw.
     bool Finalize() override;
 
     /// Sets the address. "a.b.c.d/p" (each number without leading zeros, p from 0 to 32, written
@@ -83,6 +87,16 @@ public:
     /// configuration keeps ownership). Blocks on the first call; throws the errors of the
     /// creation, and the next call tries again.
     DHCPv4Protocol* ProtocolDhcpGet();
+
+    /// The ICMP echo facility of the configuration, made on the first call (it sends nothing) and
+    /// returned unchanged by later calls (the configuration keeps ownership). Does not block; may
+    /// throw std::bad_alloc.
+    ICMPProtocol* ProtocolIcmpGet();
+    /// The IGMP engine of the configuration, made on the first call ("IGMP.Create" with this
+    /// configuration's identifier) and returned unchanged by later calls, which send nothing (the
+    /// configuration keeps ownership). Blocks on the first call; throws the errors of the creation,
+    /// and the next call tries again.
+    IGMPProtocol* ProtocolIgmpGet();
 
     /// The port given at construction. Sends nothing; does not throw.
     PacketvanePort* GetPacketvanePort();

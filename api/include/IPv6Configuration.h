@@ -11,6 +11,8 @@
 namespace API {
 
 class DHCPv6Protocol;
+class ICMPv6Protocol;
+class MLDProtocol;
 class PacketvanePort;
 
 /// The IPv6 layer 3 of a port: the handle of the IPv6 protocol the traffic server keeps for the
@@ -36,8 +38,10 @@ public:
     /// "AdvertisedGateways" (each asks the server whenever it is read). Does not block; may throw
     /// std::bad_alloc.
     bool Initialize() override;
-    /// Drops a pending autoconfiguration unread and releases the children. Sends nothing, also not
-    /// for the protocol itself; does not block or throw.
+    /// Drops a pending autoconfiguration unread, then releases the MLD engine, the DHCPv6 client
+    /// and the ICMPv6 facility (their own finalisations destroy what they have on the server).
+    /// Sends nothing for the protocol itself; blocks while the children are destroyed; does not
+    /// throw.
     bool Finalize() override;
 
     /// The link-local address ("IPv6.GetLinkLocalIP"). Blocks; throws the server's errors.
@@ -93,6 +97,16 @@ public:
     /// configuration keeps ownership). Blocks on the first call; throws the errors of the
     /// creation, and the next call tries again.
     DHCPv6Protocol* ProtocolDhcpGet();
+
+    /// The ICMPv6 echo facility of the configuration, made on the first call (it sends nothing) and
+    /// returned unchanged by later calls (the configuration keeps ownership). Does not block; may
+    /// throw std::bad_alloc.
+    ICMPv6Protocol* ProtocolIcmpGet();
+    /// The MLD engine of the configuration, made on the first call ("MLD.Create" with this
+    /// configuration's identifier) and returned unchanged by later calls, which send nothing (the
+    /// configuration keeps ownership). Blocks on the first call; throws the errors of the creation,
+    /// and the next call tries again.
+    MLDProtocol* ProtocolMldGet();
 
     /// Whether the text is an IPv6 address; IPv4 text is not. Does not block or throw.
     static bool IsValidLayer3Address(const std::string& text);

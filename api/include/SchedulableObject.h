@@ -22,13 +22,14 @@ class SchedulableObject : public AbstractObject, public virtual Korvanta::RPC::C
 public:
     /// No schedules. Does not block; may throw std::bad_alloc.
     SchedulableObject(AbstractObject& parent, const std::string& className);
-    /// Releases the schedules still held, last added first. Does not throw.
+    /// Releases the schedules still held, last added first, and detaches the schedules made for
+    /// this object that others hold (Schedule::Detach). Does not throw.
     ~SchedulableObject() override;
 
     /// Nothing of its own. Does not block; does not throw.
     bool Initialize() override;
-    /// Removes every schedule (destroying each on the server without waiting), last added first.
-    /// Does not throw.
+    /// Removes every schedule (destroying each on the server without waiting), last added first,
+    /// and detaches the schedules made for this object that others hold. Does not throw.
     bool Finalize() override;
 
     /// Start() (Stop()) of each schedule in order of addition, ending at the first failure. Block
@@ -56,6 +57,9 @@ protected:
     Schedule* addSchedule(Schedule* schedule);
 
 private:
+    /// Detaches the schedules still below this object once the list is empty.
+    void DetachHeldElsewhere() noexcept;
+
     ChildObjects<Schedule> mSchedules;
 };
 

@@ -14,8 +14,11 @@
 #include "Exception.h"
 #include "Future.h"
 #include "HeldChild.h"
+#include "ICMPProtocol.h"
+#include "IGMPProtocol.h"
 #include "IPv4Address.h"
 #include "IPv4Requests.h"
+#include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "RegexHelper.h"
 
@@ -58,9 +61,10 @@ std::string NetmaskOfPrefix(long prefix)
 
 } // namespace
 
-/// The configuration's private state: its port, itself, its DHCPv4 client once asked for, and
-/// the resolutions started and not yet collected, keyed by the address text as given and the
-/// cache flag (released in the reverse order: the pending replies first, unread).
+/// The configuration's private state: its port, itself, its ICMP facility, DHCPv4 client and IGMP
+/// engine once asked for, and the resolutions started and not yet collected, keyed by the address
+/// text as given and the cache flag (released in the reverse order: the pending replies first,
+/// unread, then the IGMP engine, the DHCPv4 client and the ICMP facility).
 class IPv4Configuration::Impl
 {
 public:
@@ -92,7 +96,9 @@ public:
 
     PacketvanePort& port;
     IPv4Configuration& owner;
+    ChildObject<ICMPProtocol> icmp;
     ChildObject<DHCPv4Protocol> dhcp;
+    ChildObject<IGMPProtocol> igmp;
     std::map<Key, Korvanta::RPC::Future<std::string>> pending;
 };
 
@@ -196,6 +202,16 @@ DHCPv4Protocol* IPv4Configuration::ProtocolDhcpGet()
     const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv4::Create>();
     mImpl->dhcp = ChildObject<DHCPv4Protocol>(new DHCPv4Protocol(*this, id));
     return mImpl->dhcp.Get();
+}
+
+ICMPProtocol* IPv4Configuration::ProtocolIcmpGet()
+{
+    return Detail::LazyChild(mImpl->icmp, *this);
+}
+
+IGMPProtocol* IPv4Configuration::ProtocolIgmpGet()
+{
+    return Detail::LazyChild(mImpl->igmp, *this);
 }
 
 PacketvanePort* IPv4Configuration::GetPacketvanePort()

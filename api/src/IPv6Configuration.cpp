@@ -9,8 +9,11 @@
 #include "DHCPv6Requests.h"
 #include "Exception.h"
 #include "HeldChild.h"
+#include "ICMPv6Protocol.h"
 #include "IPv6Address.h"
 #include "IPv6Requests.h"
+#include "LazyChild.h"
+#include "MLDProtocol.h"
 #include "PacketvanePort.h"
 #include "OutstandingReply.h"
 #include "RegexHelper.h"
@@ -36,9 +39,10 @@ Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
 
 } // namespace
 
-/// The configuration's private state: its port, itself, its DHCPv6 client once asked for, and
-/// an autoconfiguration started and not yet collected (released in the reverse order: the
-/// pending reply first, unread).
+/// The configuration's private state: its port, itself, its ICMPv6 facility, DHCPv6 client and MLD
+/// engine once asked for, and an autoconfiguration started and not yet collected (released in the
+/// reverse order: the pending reply first, unread, then the MLD engine, the DHCPv6 client and the
+/// ICMPv6 facility).
 class IPv6Configuration::Impl
 {
 public:
@@ -46,7 +50,9 @@ public:
 
     PacketvanePort& port;
     IPv6Configuration& owner;
+    ChildObject<ICMPv6Protocol> icmp;
     ChildObject<DHCPv6Protocol> dhcp;
+    ChildObject<MLDProtocol> mld;
     Detail::OutstandingReply<void> pendingAutoconfiguration;
 };
 
@@ -178,6 +184,16 @@ DHCPv6Protocol* IPv6Configuration::ProtocolDhcpGet()
     const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv6::Create>();
     mImpl->dhcp = ChildObject<DHCPv6Protocol>(new DHCPv6Protocol(*this, id));
     return mImpl->dhcp.Get();
+}
+
+ICMPv6Protocol* IPv6Configuration::ProtocolIcmpGet()
+{
+    return Detail::LazyChild(mImpl->icmp, *this);
+}
+
+MLDProtocol* IPv6Configuration::ProtocolMldGet()
+{
+    return Detail::LazyChild(mImpl->mld, *this);
 }
 
 bool IPv6Configuration::IsValidLayer3Address(const std::string& text)

@@ -12,7 +12,11 @@ SchedulableObject::SchedulableObject(AbstractObject& parent, const std::string& 
 {
 }
 
-SchedulableObject::~SchedulableObject() = default;
+SchedulableObject::~SchedulableObject()
+{
+    mSchedules.Clear();
+    DetachHeldElsewhere();
+}
 
 bool SchedulableObject::Initialize()
 {
@@ -22,7 +26,16 @@ bool SchedulableObject::Initialize()
 bool SchedulableObject::Finalize()
 {
     mSchedules.Clear();
+    DetachHeldElsewhere();
     return AbstractObject::Finalize();
+}
+
+void SchedulableObject::DetachHeldElsewhere() noexcept
+{
+    // Called once the list is empty: every schedule still below this object is held elsewhere.
+    for (MetaData* child : GetMetaDataChildren())
+        if (auto* schedule = dynamic_cast<Schedule*>(child))
+            schedule->Detach();
 }
 
 Schedule* SchedulableObject::addSchedule(Schedule* schedule)

@@ -1,5 +1,7 @@
 #include "Schedule.h"
 
+#include <stdexcept>
+
 #include "Client.h"
 #include "Duration.h"
 #include "SchedulableObject.h"
@@ -12,7 +14,7 @@ namespace Request = Korvanta::Communication::Schedule;
 // The identifier is kept by the concrete schedule's client object (see ScheduleHelper), whose getters
 // the requests use.
 Schedule::Schedule(SchedulableObject& owner, const Korvanta::RPC::RemoteId& /*remoteId*/, const std::string& className)
-    : AbstractObject(owner, className), mOwner(owner), mServer(owner.ServerGet())
+    : AbstractObject(owner, className), mOwner(&owner), mServer(owner.ServerGet())
 {
 }
 
@@ -29,23 +31,45 @@ bool Schedule::Initialize()
 
 bool Schedule::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    if (!IsDetached())
+        send_no_return<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 
 SchedulableObject& Schedule::GetSchedulableObject()
 {
-    return mOwner;
+    RequireOwner();
+    return *mOwner;
 }
 
 const SchedulableObject& Schedule::GetSchedulableObject() const
 {
-    return mOwner;
+    RequireOwner();
+    return *mOwner;
 }
 
 PacketvaneServer* Schedule::ServerGet() const
 {
+    RequireOwner();
     return mServer;
+}
+
+void Schedule::Detach() noexcept
+{
+    mOwner = nullptr;
+    mServer = nullptr;
+}
+
+bool Schedule::IsDetached() const noexcept
+{
+    return mOwner == nullptr;
+}
+
+void Schedule::RequireOwner() const
+{
+    // Its requests would go through the connection of a server that may be gone as well.
+    if (IsDetached())
+        throw std::runtime_error("Schedule: its owner has been destroyed");
 }
 
 int64_t Schedule::InitialTimeToWaitGet() const
@@ -55,22 +79,26 @@ int64_t Schedule::InitialTimeToWaitGet() const
 
 void Schedule::InitialTimeToWaitSet(int64_t nanoseconds)
 {
+    RequireOwner();
     send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds));
     mInitialTimeToWait = nanoseconds;
 }
 
 void Schedule::Prepare()
 {
+    RequireOwner();
     send<Request::Prepare>();
 }
 
 void Schedule::Start()
 {
+    RequireOwner();
     send<Request::Start>();
 }
 
 void Schedule::Stop()
 {
+    RequireOwner();
     send<Request::Stop>();
 }
 

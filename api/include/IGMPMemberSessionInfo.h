@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+
+#include "AbstractRefreshableResult.h"
+#include "ClientObject.h"
+#include "MulticastRecords.h"
+#include "Proxy.h"
+#include "RefreshableResultImpl.h"
+
+namespace API {
+
+class IGMPMemberSession;
+
+/// The IGMP message counters of one member session, mirrored on the server, as of the last reading, with the server
+/// time of that reading. Made by its owner on first use (already read once) and owned by it. A bulk refresh of many of
+/// one server sends one "IGMP.SessionInfo.GetCumulativeSnapshot/Batch" when the server lists it. Used from one thread
+/// at a time.
+class IGMPMemberSessionInfo
+    : public AbstractRefreshableResult,
+      public RefreshableResultImpl<IGMPMemberSessionInfo,
+                                   Korvanta::Communication::IGMP::SessionInfo::GetCumulativeSnapshot>,
+      public Korvanta::RPC::ClientObject<IGMPMemberSessionInfo>,
+      public proxy::Proxiable<IGMPMemberSessionInfo>
+{
+public:
+    class Impl;
+
+    /// Creates the counters on the server ("IGMP.SessionInfo.CreateMemberInfo") and reads them once. Blocks on the
+    /// server; throws its errors, and nothing is left behind then (counters created on the server
+    /// before a failed first reading are destroyed there without waiting).
+    explicit IGMPMemberSessionInfo(IGMPMemberSession& owner);
+    /// Releases what Finalize() did not. Sends nothing; does not throw.
+    ~IGMPMemberSessionInfo() override;
+
+    /// Registers "Refresh timestamp" and the counters. Does not block; may throw std::bad_alloc.
+    bool Initialize() override;
+    /// Sends the counters, then sends "IGMP.SessionInfo.Destroy" (waited for). Blocks; throws the server's errors of
+    /// the destruction.
+    bool Finalize() override;
+    /// Reads the counters ("IGMP.SessionInfo.GetCumulativeSnapshot"): the reading replaces every
+    /// counter. Blocks; throws the server's errors, the counters staying as they were.
+    void RefreshImpl() override;
+
+    /// The counters of the last reading. Do not block. Throw std::runtime_error "Key not found in
+    /// stats: <identifier>" when the reading lacks one.
+    long long RxGet() const;
+    long long RxQueriesGet() const;
+    long long RxVersion1ReportsGet() const;
+    long long RxVersion2ReportsGet() const;
+    long long TxGet() const;
+    long long TxVersion1ReportsGet() const;
+    long long TxVersion2ReportsGet() const;
+    long long TxVersion2LeavesGet() const;
+    long long TxVersion3ReportsGet() const;
+    /// The server time of the last reading (ns); 0 before one. Does not block; does not throw.
+    long long RefreshTimestampGet() const;
+    /// The owner. Does not block; does not throw.
+    IGMPMemberSession& GetIGMPMemberSession() const;
+
+    /// Appends the identifier to a bulk refresh. Does not block; may throw std::bad_alloc.
+    void AppendToBatch(Batch& batch);
+    /// Takes one reading. Does not block; may throw std::bad_alloc.
+    void AcceptResult(const Korvanta::Communication::IGMP::SessionInfo::Result& result);
+
+private:
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace API

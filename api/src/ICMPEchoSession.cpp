@@ -1,0 +1,162 @@
+#include "ICMPEchoSession.h"
+
+#include <limits>
+
+#include "ChildObject.h"
+#include "EchoSupport.h"
+#include "Exception.h"
+#include "ICMPEchoSessionInfo.h"
+#include "ICMPProtocol.h"
+#include "ICMPRequests.h"
+#include "IPv4Address.h"
+#include "LazyChild.h"
+#include "PacketvanePort.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::ICMPv4;
+
+/// The session's cached settings and its counters once asked for (released first).
+class ICMPEchoSession::Impl
+{
+public:
+    Impl(ICMPProtocol& owningProtocol, int sessionIdentifier) : protocol(owningProtocol), identifier(sessionIdentifier)
+    {
+    }
+
+    ICMPProtocol& protocol;
+    int identifier;
+    std::string destination;
+    int dataSize = 56;
+    long long interval = 1000000000;
+    long long count = std::numeric_limits<long long>::max();
+    int ttl = 255;
+    int typeOfService = 0;
+    ChildObject<ICMPEchoSessionInfo> info;
+};
+
+ICMPEchoSession::ICMPEchoSession(ICMPProtocol& protocol, const Korvanta::RPC::RemoteId& id, int identifier)
+    : AbstractObject(protocol, "ICMPSession"),
+      Korvanta::RPC::ClientObject<ICMPEchoSession>(protocol.PortGet()->getClient(), id),
+      mImpl(new Impl(protocol, identifier))
+{
+}
+
+ICMPEchoSession::~ICMPEchoSession() = default;
+
+bool ICMPEchoSession::Initialize()
+{
+    send<Request::SetDataSize>(mImpl->dataSize);
+    send<Request::SetEchoLoopCount>(mImpl->count);
+    send<Request::SetEchoLoopInterval>(mImpl->interval);
+    send<Request::SetTTL>(mImpl->ttl);
+    RegisterAttribute("PacketSize", &ICMPEchoSession::DataSizeGet);
+    RegisterAttribute("DestinationIP", &ICMPEchoSession::RemoteAddressGet);
+    return AbstractObject::Initialize();
+}
+
+bool ICMPEchoSession::Finalize()
+{
+    mImpl.reset();
+    send_no_return<Request::DestroySession>();
+    return AbstractObject::Finalize();
+}
+
+void ICMPEchoSession::RemoteAddressSet(const std::string& address)
+{
+    if (!Korvanta::IPv4Address::IsValidAddress(address))
+        throw PrivateExceptions::BadIPAddress(address);
+    Detail::SendAndKeep<Request::SetDestinationIP>(*this, mImpl->destination, address);
+}
+
+std::string ICMPEchoSession::RemoteAddressGet() const
+{
+    return mImpl->destination;
+}
+
+void ICMPEchoSession::DataSizeSet(int size)
+{
+    Detail::SendAndKeep<Request::SetDataSize>(*this, mImpl->dataSize, size);
+}
+
+void ICMPEchoSession::TtlSet(int ttl)
+{
+    Detail::SendAndKeep<Request::SetTTL>(*this, mImpl->ttl, ttl);
+}
+
+void ICMPEchoSession::TypeOfServiceSet(int typeOfService) const
+{
+    Detail::SendAndKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
+}
+
+void ICMPEchoSession::EchoLoopIntervalSet(long long interval)
+{
+    Detail::SendAndKeep<Request::SetEchoLoopInterval>(*this, mImpl->interval, interval);
+}
+
+void ICMPEchoSession::EchoLoopCountSet(long long count)
+{
+    Detail::SendAndKeep<Request::SetEchoLoopCount>(*this, mImpl->count, count);
+}
+
+int ICMPEchoSession::DataSizeGet() const
+{
+    return mImpl->dataSize;
+}
+
+int ICMPEchoSession::TtlGet() const
+{
+    return mImpl->ttl;
+}
+
+int ICMPEchoSession::TypeOfServiceGet() const
+{
+    return mImpl->typeOfService;
+}
+
+long long ICMPEchoSession::EchoLoopIntervalGet() const
+{
+    return mImpl->interval;
+}
+
+long long ICMPEchoSession::EchoLoopCountGet() const
+{
+    return mImpl->count;
+}
+
+int ICMPEchoSession::IdentifierGet() const
+{
+    return mImpl->identifier;
+}
+
+void ICMPEchoSession::EchoRequestSend()
+{
+    send<Request::SendEchoRequest>();
+}
+
+void ICMPEchoSession::EchoLoopStart()
+{
+    send<Request::StartEchoLoop>();
+}
+
+void ICMPEchoSession::EchoLoopStop()
+{
+    send<Request::StopEchoLoop>();
+}
+
+void ICMPEchoSession::EchoStatsClear()
+{
+    send<Request::ClearStats>();
+}
+
+ICMPEchoSessionInfo* ICMPEchoSession::SessionInfoGet()
+{
+    return Detail::LazyChild(mImpl->info, *this);
+}
+
+ICMPProtocol& ICMPEchoSession::GetICMPProtocol()
+{
+    return mImpl->protocol;
+}
+
+} // namespace API

@@ -1,0 +1,81 @@
+#include "ICMPProtocol.h"
+
+#include "ChildObjects.h"
+#include "EchoSupport.h"
+#include "ICMPEchoSession.h"
+#include "ICMPRequests.h"
+#include "IPv4Configuration.h"
+#include "PacketvanePort.h"
+
+namespace API {
+
+/// The protocol's private state: its configuration and its sessions (released last first).
+class ICMPProtocol::Impl
+{
+public:
+    Impl(ICMPProtocol& self, IPv4Configuration& owningConfiguration) : owner(self), configuration(owningConfiguration)
+    {
+    }
+
+    /// Creates the session on the server for the port, then adopts it (which sends its settings).
+    ICMPEchoSession* addEchoSession(int identifier)
+    {
+        PacketvanePort& port = *configuration.GetPacketvanePort();
+        const Korvanta::RPC::RemoteId id = port.send<Korvanta::Communication::ICMPv4::CreateSession>(identifier);
+        return sessions.Add(new ICMPEchoSession(owner, id, identifier));
+    }
+
+    ICMPProtocol& owner;
+    IPv4Configuration& configuration;
+    ChildObjects<ICMPEchoSession> sessions;
+};
+
+ICMPProtocol::ICMPProtocol(IPv4Configuration& configuration)
+    : AbstractObject(configuration, "ICMPProtocol"), mImpl(new Impl(*this, configuration))
+{
+}
+
+ICMPProtocol::~ICMPProtocol() = default;
+
+bool ICMPProtocol::Initialize()
+{
+    return AbstractObject::Initialize();
+}
+
+bool ICMPProtocol::Finalize()
+{
+    mImpl.reset();
+    return AbstractObject::Finalize();
+}
+
+ICMPEchoSession* ICMPProtocol::SessionAdd()
+{
+    return mImpl->addEchoSession(Detail::NextEchoIdentifier<ICMPProtocol>());
+}
+
+ICMPEchoSession* ICMPProtocol::SessionAdd(int identifier)
+{
+    return mImpl->addEchoSession(identifier);
+}
+
+void ICMPProtocol::SessionDestroy(ICMPEchoSession& session)
+{
+    mImpl->sessions.Remove(session);
+}
+
+std::vector<ICMPEchoSession*> ICMPProtocol::SessionGet()
+{
+    return mImpl->sessions.Get();
+}
+
+PacketvanePort* ICMPProtocol::PortGet()
+{
+    return &mImpl->configuration.PortGet();
+}
+
+PacketvaneServer* ICMPProtocol::ServerGet()
+{
+    return mImpl->configuration.ServerGet();
+}
+
+} // namespace API

@@ -1,0 +1,130 @@
+#include "IGMPMemberSessionInfo.h"
+
+#include <typeinfo>
+
+#include "IGMPMemberSession.h"
+#include "MulticastRequests.h"
+#include "MulticastSupport.h"
+#include "RefreshFunctions.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::IGMP;
+using CounterId = Korvanta::Communication::IGMP::SessionInfo::CounterId;
+
+class IGMPMemberSessionInfo::Impl
+{
+public:
+    explicit Impl(IGMPMemberSession& owningObject) : owner(owningObject) {}
+
+    IGMPMemberSession& owner;
+    Detail::CounterCache<CounterId> counters;
+};
+
+IGMPMemberSessionInfo::IGMPMemberSessionInfo(IGMPMemberSession& owner)
+    : AbstractRefreshableResult(owner, "IGMPMemberSessionInfo"),
+      Korvanta::RPC::ClientObject<IGMPMemberSessionInfo>(owner.getClient(),
+                                                         owner.send<Request::SessionInfo::CreateMemberInfo>())
+{
+    Detail::RegisterRefreshFunction(typeid(IGMPMemberSessionInfo), &RefreshObjects);
+    mImpl.reset(new Impl(owner));
+    Detail::FirstReadingOrDestroy<Request::SessionInfo::Destroy>(*this, [this] { RefreshImpl(); });
+}
+
+IGMPMemberSessionInfo::~IGMPMemberSessionInfo() = default;
+
+bool IGMPMemberSessionInfo::Initialize()
+{
+    if (!AbstractObject::Initialize())
+        return false;
+    RegisterAttribute("Refresh timestamp", &IGMPMemberSessionInfo::RefreshTimestampGet);
+    RegisterAttribute("Rx", &IGMPMemberSessionInfo::RxGet);
+    RegisterAttribute("RxQueries", &IGMPMemberSessionInfo::RxQueriesGet);
+    RegisterAttribute("RxVersion1Reports", &IGMPMemberSessionInfo::RxVersion1ReportsGet);
+    RegisterAttribute("RxVersion2Reports", &IGMPMemberSessionInfo::RxVersion2ReportsGet);
+    RegisterAttribute("Tx", &IGMPMemberSessionInfo::TxGet);
+    RegisterAttribute("TxVersion1Reports", &IGMPMemberSessionInfo::TxVersion1ReportsGet);
+    RegisterAttribute("TxVersion2Reports", &IGMPMemberSessionInfo::TxVersion2ReportsGet);
+    RegisterAttribute("TxVersion2Leaves", &IGMPMemberSessionInfo::TxVersion2LeavesGet);
+    RegisterAttribute("TxVersion3Reports", &IGMPMemberSessionInfo::TxVersion3ReportsGet);
+    return true;
+}
+
+bool IGMPMemberSessionInfo::Finalize()
+{
+    mImpl.reset();
+    send<Request::SessionInfo::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+void IGMPMemberSessionInfo::RefreshImpl()
+{
+    AcceptResult(send<Korvanta::Communication::IGMP::SessionInfo::GetCumulativeSnapshot>());
+}
+
+long long IGMPMemberSessionInfo::RxGet() const
+{
+    return mImpl->counters.get(CounterId::Rx);
+}
+
+long long IGMPMemberSessionInfo::RxQueriesGet() const
+{
+    return mImpl->counters.get(CounterId::RxQueries);
+}
+
+long long IGMPMemberSessionInfo::RxVersion1ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion1Reports);
+}
+
+long long IGMPMemberSessionInfo::RxVersion2ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion2Reports);
+}
+
+long long IGMPMemberSessionInfo::TxGet() const
+{
+    return mImpl->counters.get(CounterId::Tx);
+}
+
+long long IGMPMemberSessionInfo::TxVersion1ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::TxVersion1Reports);
+}
+
+long long IGMPMemberSessionInfo::TxVersion2ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::TxVersion2Reports);
+}
+
+long long IGMPMemberSessionInfo::TxVersion2LeavesGet() const
+{
+    return mImpl->counters.get(CounterId::TxVersion2Leaves);
+}
+
+long long IGMPMemberSessionInfo::TxVersion3ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::TxVersion3Reports);
+}
+
+long long IGMPMemberSessionInfo::RefreshTimestampGet() const
+{
+    return mImpl->counters.timestamp();
+}
+
+IGMPMemberSession& IGMPMemberSessionInfo::GetIGMPMemberSession() const
+{
+    return mImpl->owner;
+}
+
+void IGMPMemberSessionInfo::AppendToBatch(Batch& batch)
+{
+    append_to(batch);
+}
+
+void IGMPMemberSessionInfo::AcceptResult(const Korvanta::Communication::IGMP::SessionInfo::Result& result)
+{
+    mImpl->counters.accept(result);
+}
+
+} // namespace API

@@ -1,0 +1,171 @@
+#include "IGMPProtocolInfo.h"
+
+#include <typeinfo>
+
+#include "IGMPProtocol.h"
+#include "MulticastRequests.h"
+#include "MulticastSupport.h"
+#include "RefreshFunctions.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::IGMP;
+using CounterId = Korvanta::Communication::IGMP::ProtocolInfo::CounterId;
+
+class IGMPProtocolInfo::Impl
+{
+public:
+    explicit Impl(IGMPProtocol& owningObject) : owner(owningObject) {}
+
+    IGMPProtocol& owner;
+    Detail::CounterCache<CounterId> counters;
+};
+
+IGMPProtocolInfo::IGMPProtocolInfo(IGMPProtocol& owner)
+    : AbstractRefreshableResult(owner, "IGMPProtocolInfo"),
+      Korvanta::RPC::ClientObject<IGMPProtocolInfo>(owner.getClient(), owner.send<Request::ProtocolInfo::Create>())
+{
+    Detail::RegisterRefreshFunction(typeid(IGMPProtocolInfo), &RefreshObjects);
+    mImpl.reset(new Impl(owner));
+    Detail::FirstReadingOrDestroy<Request::ProtocolInfo::Destroy>(*this, [this] { RefreshImpl(); });
+}
+
+IGMPProtocolInfo::~IGMPProtocolInfo() = default;
+
+bool IGMPProtocolInfo::Initialize()
+{
+    if (!AbstractObject::Initialize())
+        return false;
+    RegisterAttribute("Refresh timestamp", &IGMPProtocolInfo::RefreshTimestampGet);
+    RegisterAttribute("Rx", &IGMPProtocolInfo::RxGet);
+    RegisterAttribute("RxQueries", &IGMPProtocolInfo::RxQueriesGet);
+    RegisterAttribute("RxReports", &IGMPProtocolInfo::RxReportsGet);
+    RegisterAttribute("RxVersion1Queries", &IGMPProtocolInfo::RxVersion1QueriesGet);
+    RegisterAttribute("RxVersion1Reports", &IGMPProtocolInfo::RxVersion1ReportsGet);
+    RegisterAttribute("RxVersion2Queries", &IGMPProtocolInfo::RxVersion2QueriesGet);
+    RegisterAttribute("RxVersion2Reports", &IGMPProtocolInfo::RxVersion2ReportsGet);
+    RegisterAttribute("RxVersion2Leaves", &IGMPProtocolInfo::RxVersion2LeavesGet);
+    RegisterAttribute("RxVersion3Queries", &IGMPProtocolInfo::RxVersion3QueriesGet);
+    RegisterAttribute("RxVersion3Reports", &IGMPProtocolInfo::RxVersion3ReportsGet);
+    RegisterAttribute("Tx", &IGMPProtocolInfo::TxGet);
+    RegisterAttribute("TxReports", &IGMPProtocolInfo::TxReportsGet);
+    RegisterAttribute("TxVersion1Reports", &IGMPProtocolInfo::TxVersion1ReportsGet);
+    RegisterAttribute("TxVersion2Reports", &IGMPProtocolInfo::TxVersion2ReportsGet);
+    RegisterAttribute("TxVersion2Leaves", &IGMPProtocolInfo::TxVersion2LeavesGet);
+    RegisterAttribute("TxVersion3Reports", &IGMPProtocolInfo::TxVersion3ReportsGet);
+    return true;
+}
+
+bool IGMPProtocolInfo::Finalize()
+{
+    send<Request::ProtocolInfo::Destroy>();
+    mImpl.reset();
+    return AbstractObject::Finalize();
+}
+
+void IGMPProtocolInfo::RefreshImpl()
+{
+    AcceptResult(send<Korvanta::Communication::IGMP::ProtocolInfo::GetCumulativeSnapshot>());
+}
+
+long long IGMPProtocolInfo::RxGet() const
+{
+    return mImpl->counters.get(CounterId::Rx);
+}
+
+long long IGMPProtocolInfo::RxQueriesGet() const
+{
+    return mImpl->counters.get(CounterId::RxQueries);
+}
+
+long long IGMPProtocolInfo::RxReportsGet() const
+{
+    return mImpl->counters.get(CounterId::RxReports);
+}
+
+long long IGMPProtocolInfo::RxVersion1QueriesGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion1Queries);
+}
+
+long long IGMPProtocolInfo::RxVersion1ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion1Reports);
+}
+
+long long IGMPProtocolInfo::RxVersion2QueriesGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion2Queries);
+}
+
+long long IGMPProtocolInfo::RxVersion2ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion2Reports);
+}
+
+long long IGMPProtocolInfo::RxVersion2LeavesGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion2Leaves);
+}
+
+long long IGMPProtocolInfo::RxVersion3QueriesGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion3Queries);
+}
+
+long long IGMPProtocolInfo::RxVersion3ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::RxVersion3Reports);
+}
+
+long long IGMPProtocolInfo::TxGet() const
+{
+    return mImpl->counters.get(CounterId::Tx);
+}
+
+long long IGMPProtocolInfo::TxReportsGet() const
+{
+    return mImpl->counters.get(CounterId::TxReports);
+}
+
+long long IGMPProtocolInfo::TxVersion1ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::TxVersion1Reports);
+}
+
+long long IGMPProtocolInfo::TxVersion2ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::TxVersion2Reports);
+}
+
+long long IGMPProtocolInfo::TxVersion2LeavesGet() const
+{
+    return mImpl->counters.get(CounterId::TxVersion2Leaves);
+}
+
+long long IGMPProtocolInfo::TxVersion3ReportsGet() const
+{
+    return mImpl->counters.get(CounterId::TxVersion3Reports);
+}
+
+long long IGMPProtocolInfo::RefreshTimestampGet() const
+{
+    return mImpl->counters.timestamp();
+}
+
+IGMPProtocol& IGMPProtocolInfo::GetIGMPProtocol() const
+{
+    return mImpl->owner;
+}
+
+void IGMPProtocolInfo::AppendToBatch(Batch& batch)
+{
+    append_to(batch);
+}
+
+void IGMPProtocolInfo::AcceptResult(const Korvanta::Communication::IGMP::ProtocolInfo::Result& result)
+{
+    mImpl->counters.accept(result);
+}
+
+} // namespace API

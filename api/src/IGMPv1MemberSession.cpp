@@ -1,0 +1,45 @@
+#include "IGMPv1MemberSession.h"
+
+#include "IGMPJoin.h"
+#include "IGMPLeave.h"
+#include "MulticastRequests.h"
+#include "ScheduleFactory.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::IGMP;
+
+IGMPv1MemberSession::IGMPv1MemberSession(IGMPProtocol& protocol, const Korvanta::RPC::RemoteId& id,
+                                         Korvanta::IPv4Address address)
+    : IGMPMemberSession(protocol, id, Request::Version::IGMPv1, address)
+{
+}
+
+IGMPv1MemberSession::~IGMPv1MemberSession() = default;
+
+bool IGMPv1MemberSession::Initialize()
+{
+    return IGMPMemberSession::Initialize();
+}
+
+bool IGMPv1MemberSession::Finalize()
+{
+    return IGMPMemberSession::Finalize();
+}
+
+void IGMPv1MemberSession::Join()
+{
+    send<Request::Join>();
+}
+
+void IGMPv1MemberSession::Leave()
+{
+    send<Request::Leave>();
+}
+
+Schedule* IGMPv1MemberSession::createSchedule(const std::type_info& type)
+{
+    return Detail::MakeSchedule<IGMPJoin, IGMPLeave>(*this, type, "IGMPv1MemberSession");
+}
+
+} // namespace API
