@@ -63,3 +63,4 @@ PV_LIBRARY_GUARD
 %include "transmit.i"
 %include "http.i"
 %include "hub.i"
+%include "netinfo.i"
