@@ -338,6 +338,24 @@ PV_VECTOR_EMPTY_SIZE(UserMobileList, API::UserMobile *)
 PV_VECTOR_BARE(ICMPEchoSessionList, API::ICMPEchoSession *)
 PV_VECTOR_BARE(ICMPv6EchoSessionList, API::ICMPv6EchoSession *)
 
+/* The device network of an endpoint: monitors, interfaces and Wi-Fi links (the samples' list
+ * goes with their wrappers). */
+%{
+#include "NetworkInfoMonitor.h"
+#include "NetworkInfoMonitorResultData.h"
+#include "NetworkInterface.h"
+#include "WiFiLink.h"
+%}
+namespace API {
+class NetworkInfoMonitor;
+class NetworkInfoMonitorResultData;
+class NetworkInterface;
+class WiFiLink;
+}
+PV_VECTOR_BARE(NetworkInfoMonitorList, API::NetworkInfoMonitor *)
+PV_VECTOR_BARE(NetworkInterfaceList, API::NetworkInterface *)
+PV_VECTOR_BARE(WiFiLinkList, API::WiFiLink *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -386,5 +404,9 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::WirelessEndpoint * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::UserMobile * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::ICMPEchoSession * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::ICMPv6EchoSession * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInfoMonitor * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInfoMonitorResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInterface * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::WiFiLink * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -125,6 +125,10 @@ above 0 or a non-empty text.
 :param name: the capability name.
 :type name: str
 :returns: True or False.")
+PV_DOC(API::WirelessEndpoint::DeviceInfoGet, "Returns the endpoint's device information: battery level, device type, given name, operating
+system and network information.
+
+:returns: the device information (DeviceInfo), owned by the endpoint.")
 PV_DOC(API::WirelessEndpoint::HeartbeatCountGet, "Returns the number of contact attempts the endpoint made.
 
 :returns: the count (int).")
@@ -248,6 +252,7 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Critical = 4 
 enum class DeviceStatus { Unavailable = 0, Available = 1, Reserved = 2, Starting = 3, Running = 4 };
 
 class TrystwellServiceInfo;
+class DeviceInfo;
 class UserMobile;
 class WirelessEndpoint;
 
@@ -302,6 +307,7 @@ public:
     std::vector< API::Capability * > CapabilityListGet() const;
     API::Capability *CapabilityGetByName(std::string const &name) const;
     bool CapabilityIsSupported(std::string const &name) const;
+    API::DeviceInfo *DeviceInfoGet() const;
     int64_t HeartbeatCountGet() const;
     int64_t HeartbeatIntervalGet() const;
     void HeartbeatIntervalSet(int64_t interval);

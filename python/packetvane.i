@@ -65,3 +65,4 @@ PV_LIBRARY_GUARD
 %include "hub.i"
 %include "icmp.i"
 %include "multicast.i"
+%include "netinfo.i"

@@ -14,6 +14,7 @@
 namespace API {
 
 class Capability;
+class DeviceInfo;
 class Trystwell;
 
 /// One wireless endpoint of a hub: a device running the test app, known to the hub by its device
@@ -28,11 +29,12 @@ public:
     class Impl;
 
     /// The endpoint of an object the hub reported: asks its device identifier
-    /// ("MobileDevice.DeviceIdGet"), then builds the capabilities. Blocks on the hub; throws its
+    /// ("MobileDevice.DeviceIdGet"), then builds the device information and the capabilities. Blocks on the hub; throws its
     /// translated errors.
     WirelessEndpoint(Trystwell& hub, const Korvanta::RPC::RemoteId& id);
     /// The endpoint of the device identifier: makes the hub's object ("MobileDevice.Create" with
-    /// the identifier and this user's identity), then builds the capabilities. Blocks on the hub;
+    /// the identifier and this user's identity), then builds the device information and the
+    /// capabilities. Blocks on the hub;
     /// throws its translated errors (no "MobileDevice.Destroy" follows a failed construction).
     WirelessEndpoint(Trystwell& hub, std::string identifier);
     /// Drops whatever Finalize() did not (without the destroy request). Does not throw.
@@ -58,6 +60,10 @@ public:
     /// The owning hub. Does not block or throw.
     Trystwell* TrystwellGet();
     const Trystwell* TrystwellGet() const;
+
+    /// The device information, made while the endpoint is built (which reads the device's
+    /// network), the same object for the endpoint's whole life. Does not block or throw.
+    DeviceInfo* DeviceInfoGet() const;
 
     // Capabilities: a built-in default list, updated and extended from the hub's report when the
     // endpoint is built and refreshed.

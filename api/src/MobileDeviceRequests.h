@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CapabilityRecords.h"
+#include "NetworkInfoRecords.h"
 #include "RemoteId.h"
 #include "Request.h"
 
@@ -80,6 +81,31 @@ struct ScenarioDurationSet : ObjectRequest<void(long long)> {};
 /// Nanoseconds between heartbeats while a scenario runs (absent from older hubs).
 struct GetScenarioHeartbeatInterval : ObjectRequest<long long()> {};
 struct SetScenarioHeartbeatInterval : ObjectRequest<void(long long)> {};
+
+/// Device facts, asked on every read. The OS type is an OsType.
+enum class OsType : std::int32_t {
+    iOS = 100,
+    Android = 200,
+    OSx = 300,
+    Linux = 400,
+    Windows = 500,
+    Unknown = 900,
+};
+struct DeviceBatteryLevelGet : ObjectRequest<long long()> {};
+struct DeviceOsTypeGet : ObjectRequest<std::int32_t()> {};
+struct DeviceOsVersionGet : ObjectRequest<std::string()> {};
+struct DeviceTypeGet : ObjectRequest<std::string()> {};
+struct DeviceGivenNameGet : ObjectRequest<std::string()> {};
+/// The device's network, by hub generation: extended, older, or only the IPv4 address text.
+struct NetworkInfoExtendGet : ObjectRequest<NetworkInfoExt()> {};
+struct NetworkInfoGet : ObjectRequest<NetworkInfo()> {};
+struct DeviceIPv4Get : ObjectRequest<std::string()> {};
+/// Network-information monitors: made under the endpoint (answering the monitor's identifier),
+/// then addressed by their own identifier (their history request is NetworkInfoMonitorHistoryGet).
+struct NetworkInfoMonitorCreate : ObjectRequest<RPC::RemoteId()> {};
+struct NetworkInfoMonitorDestroy : ObjectRequest<void()> {};
+struct NetworkInfoMonitorIntervalDurationGet : ObjectRequest<long long()> {};
+struct NetworkInfoMonitorIntervalDurationSet : ObjectRequest<void(long long)> {};
 
 } // namespace MobileDevice
 } // namespace Communication

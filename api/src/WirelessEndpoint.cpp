@@ -6,8 +6,10 @@
 #include "Capability.h"
 #include "CapabilityRecords.h"
 #include "CapabilityValue.h"
+#include "ChildObject.h"
 #include "ChildObjects.h"
 #include "Client.h"
+#include "DeviceInfo.h"
 #include "Exception.h"
 #include "HostUtils.h"
 #include "InvalidEnumException.h"
@@ -43,6 +45,8 @@ public:
     Impl(Trystwell& owner, std::string identifier, WirelessEndpoint& self)
         : hub(owner), deviceIdentifier(std::move(identifier)), endpoint(self)
     {
+        // The device information reads the device's network before the capabilities are asked.
+        deviceInfo = ChildObject<DeviceInfo>(new DeviceInfo(self));
         initializeCapabilities();
     }
 
@@ -84,7 +88,7 @@ public:
     // The objects that run on the device take their places here, each kind in a list of its own
     // in this order: HTTP clients, triggers, basic latency, latency histograms, streams.
     ChildObjects<Capability> capabilities;
-    // The device information takes its place here, so that it goes before the capabilities.
+    ChildObject<DeviceInfo> deviceInfo;
     WirelessEndpoint& endpoint;
     Detail::OutstandingReply<void> prepareReply;
     Detail::OutstandingReply<long long> startReply;
@@ -214,6 +218,11 @@ Trystwell* WirelessEndpoint::TrystwellGet()
 const Trystwell* WirelessEndpoint::TrystwellGet() const
 {
     return &impl().hub;
+}
+
+DeviceInfo* WirelessEndpoint::DeviceInfoGet() const
+{
+    return impl().deviceInfo.Get();
 }
 
 std::vector<Capability*> WirelessEndpoint::CapabilityListGet() const

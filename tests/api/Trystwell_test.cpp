@@ -35,13 +35,20 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-/// A hub whose endpoints report no capabilities: building one sends its creation request only.
+/// A hub whose endpoints report no capabilities: building one sends its creation request and the
+/// read of its device's network only.
 const std::vector<std::string> kPlainEndpoints = {"MobileDevice.CapabilitiesGet"};
 
 /// The creation request of the endpoint of `uuid`, as the fake logs it.
 std::string CreateShape(const std::string& uuid)
 {
     return "MobileDevice.Create L[S[" + Quoted(uuid) + "],S[" + Quoted(API::IdentifyUser()) + "]]";
+}
+
+/// The network read of the endpoint of handle `handle` while it is built.
+std::string NetworkShape(int handle)
+{
+    return "MobileDevice.NetworkInfoExtendGet L[I64[" + std::to_string(handle) + "]]";
 }
 
 TEST(TrystwellTest, ConnectingAsksOnlyTheCommandListAndTheClockIsOneRequest)
@@ -174,7 +181,8 @@ TEST(TrystwellTest, RegistryHoldsOneEndpointPerIdentifier)
     API::WirelessEndpoint* b = hub.DeviceGet("b");
     EXPECT_EQ(b, hub.DeviceGet("b"));
     API::WirelessEndpoint* a = hub.DeviceGet("a");
-    EXPECT_EQ((std::vector<std::string>{CreateShape("b"), CreateShape("a")}), connected.newShapes());
+    EXPECT_EQ((std::vector<std::string>{CreateShape("b"), NetworkShape(1), CreateShape("a"), NetworkShape(2)}),
+              connected.newShapes());
     EXPECT_EQ("b", b->DeviceIdentifierGet());
     EXPECT_EQ(&hub, b->TrystwellGet());
 
@@ -194,11 +202,12 @@ TEST(TrystwellTest, RegistryHoldsOneEndpointPerIdentifier)
     connected.fake.reply("MobileDevice.DeviceIdGet", "S[\"c\"]");
     std::size_t logged = connected.fake.log().size();
     const std::vector<API::WirelessEndpoint*> listed = hub.DeviceListGet();
-    connected.fake.waitLog(logged + 4); // the destroy request is not waited for
+    connected.fake.waitLog(logged + 6); // the destroy request is not waited for
     ASSERT_EQ(3u, listed.size());
     EXPECT_EQ("c", listed[2]->DeviceIdentifierGet());
-    EXPECT_EQ((std::vector<std::string>{"TWDaemon.GetDevices", "MobileDevice.DeviceIdGet", "MobileDevice.DeviceIdGet",
-                                        "MobileDevice.Destroy"}),
+    EXPECT_EQ((std::vector<std::string>{"TWDaemon.GetDevices", "MobileDevice.DeviceIdGet",
+                                        "MobileDevice.NetworkInfoExtendGet", "MobileDevice.DeviceIdGet",
+                                        "MobileDevice.NetworkInfoExtendGet", "MobileDevice.Destroy"}),
               connected.newCommands());
 
     // Released: destroyed on the hub; the identifier makes a new endpoint afterwards. An endpoint
@@ -208,7 +217,7 @@ TEST(TrystwellTest, RegistryHoldsOneEndpointPerIdentifier)
     connected.fake.waitLog(logged + 1);
     EXPECT_EQ(std::vector<std::string>{"MobileDevice.Destroy L[I64[2]]"}, connected.newShapes());
     hub.DeviceGet("a");
-    EXPECT_EQ(std::vector<std::string>{CreateShape("a")}, connected.newShapes());
+    EXPECT_EQ((std::vector<std::string>{CreateShape("a"), NetworkShape(3)}), connected.newShapes());
 }
 
 TEST(TrystwellTest, RemovingTheHubDestroysEachEndpointOnce)

@@ -104,12 +104,14 @@ TEST_F(EndpointTest, DescriptionAsksTheHubForEveryAttributeButTheIdentifier)
         EXPECT_NE(std::string::npos, text.find(shown)) << shown << " in\n" << text;
     std::vector<std::string> asked = connected.newCommands();
     std::sort(asked.begin(), asked.end());
+    // The device information's facts and the network read come with it.
     EXPECT_EQ((std::vector<std::string>{
-                  "MobileDevice.AppVersionGet", "MobileDevice.CapabilitiesGet", "MobileDevice.GetHeartbeatCount",
-                  "MobileDevice.GetHeartbeatInterval", "MobileDevice.GetHeartbeatLastTimestamp",
-                  "MobileDevice.GetHeartbeatMaxFailCount", "MobileDevice.GetScenarioHeartbeatInterval",
-                  "MobileDevice.LockGet", "MobileDevice.LockOwnerGet", "MobileDevice.ScenarioDurationGet",
-                  "MobileDevice.StateGet"}),
+                  "MobileDevice.AppVersionGet", "MobileDevice.CapabilitiesGet", "MobileDevice.DeviceBatteryLevelGet",
+                  "MobileDevice.DeviceGivenNameGet", "MobileDevice.DeviceOsTypeGet", "MobileDevice.DeviceOsVersionGet",
+                  "MobileDevice.DeviceTypeGet", "MobileDevice.GetHeartbeatCount", "MobileDevice.GetHeartbeatInterval",
+                  "MobileDevice.GetHeartbeatLastTimestamp", "MobileDevice.GetHeartbeatMaxFailCount",
+                  "MobileDevice.GetScenarioHeartbeatInterval", "MobileDevice.LockGet", "MobileDevice.LockOwnerGet",
+                  "MobileDevice.NetworkInfoExtendGet", "MobileDevice.ScenarioDurationGet", "MobileDevice.StateGet"}),
               asked);
 }
 
@@ -141,8 +143,9 @@ TEST_F(PlainEndpointTest, DefaultCapabilitiesStandWithoutTheHubsList)
     } catch (const API::PrivateExceptions::UnsupportedConfig& error) {
         EXPECT_EQ("Capability Tcp.Restart is not available!", error.getInfo());
     }
+    // A refresh reads only the device's network.
     endpoint->Refresh();
-    EXPECT_TRUE(connected.newShapes().empty());
+    EXPECT_EQ(std::vector<std::string>{"MobileDevice.NetworkInfoExtendGet L[I64[1]]"}, connected.newShapes());
 }
 
 TEST_F(EndpointTest, RefreshUpdatesCapabilitiesInPlaceAndAppendsNewOnes)
@@ -152,7 +155,9 @@ TEST_F(EndpointTest, RefreshUpdatesCapabilitiesInPlaceAndAppendsNewOnes)
     connected.fake.reply("MobileDevice.CapabilitiesGet",
                          "L[L[L[I32[2],I32[1],S[\"\"],S[\"2.0.0\"]],L[I32[120],I32[1],S[\"\"],S[\"2.1.0\"]]],L[],L[]]");
     endpoint->Refresh();
-    EXPECT_EQ(std::vector<std::string>{"MobileDevice.CapabilitiesGet L[I64[1]]"}, connected.newShapes());
+    EXPECT_EQ((std::vector<std::string>{"MobileDevice.CapabilitiesGet L[I64[1]]",
+                                        "MobileDevice.NetworkInfoExtendGet L[I64[1]]"}),
+              connected.newShapes());
     const std::vector<API::Capability*> list = endpoint->CapabilityListGet();
     ASSERT_EQ(16u, list.size());
     EXPECT_EQ(ipv6, list[1]);

@@ -50,6 +50,21 @@ const std::vector<CommandRow>& HubCommands()
         {"MobileDevice.ScenarioDurationSet", Behaviour::Constant, "L[]"},
         {"MobileDevice.GetScenarioHeartbeatInterval", Behaviour::Constant, "I64[1000000000]"},
         {"MobileDevice.SetScenarioHeartbeatInterval", Behaviour::Constant, "L[]"},
+        // Device facts and network: an Android phone whose app reports no interfaces; monitors
+        // are handle 100 and their histories empty. The batch form of the history is not listed.
+        {"MobileDevice.DeviceBatteryLevelGet", Behaviour::Constant, "I64[80]"},
+        {"MobileDevice.DeviceOsTypeGet", Behaviour::Constant, "I32[200]"},
+        {"MobileDevice.DeviceOsVersionGet", Behaviour::Constant, "S[\"14\"]"},
+        {"MobileDevice.DeviceTypeGet", Behaviour::Constant, "S[\"FakePhone\"]"},
+        {"MobileDevice.DeviceGivenNameGet", Behaviour::Constant, "S[\"fake phone\"]"},
+        {"MobileDevice.NetworkInfoExtendGet", Behaviour::Constant, "L[L[],L[],L[]]"},
+        {"MobileDevice.NetworkInfoGet", Behaviour::Constant, "L[S[\"\"],S[\"\"],L[]]"},
+        {"MobileDevice.DeviceIPv4Get", Behaviour::Constant, "S[\"192.0.2.10\"]"},
+        {"MobileDevice.NetworkInfoMonitorCreate", Behaviour::Constant, "I64[100]"},
+        {"MobileDevice.NetworkInfoMonitorDestroy", Behaviour::Constant, "L[]"},
+        {"MobileDevice.NetworkInfoMonitorHistoryGet", Behaviour::Constant, "L[I64[0],L[]]"},
+        {"MobileDevice.NetworkInfoMonitorIntervalDurationGet", Behaviour::Constant, "I64[1000000000]"},
+        {"MobileDevice.NetworkInfoMonitorIntervalDurationSet", Behaviour::Constant, "L[]"},
     };
     return rows;
 }

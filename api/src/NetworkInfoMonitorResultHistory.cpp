@@ -1,0 +1,129 @@
+#include "NetworkInfoMonitorResultHistory.h"
+
+#include <typeinfo>
+
+#include "Duration.h"
+#include "Exception.h"
+#include "MobileDeviceRequests.h"
+#include "NetworkInfoMonitor.h"
+#include "NetworkInfoMonitorResultData.h"
+#include "RefreshFunctions.h"
+#include "ResultSampleList.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::MobileDevice;
+
+class NetworkInfoMonitorResultHistory::Impl
+{
+public:
+    explicit Impl(NetworkInfoMonitor& owner) : monitor(owner) {}
+
+    NetworkInfoMonitor& monitor;
+    int64_t refreshTimestamp = 0;
+    /// -1 until the hub told it.
+    int64_t intervalDuration = -1;
+    ResultSampleList<NetworkInfoMonitorResultData> samples;
+};
+
+NetworkInfoMonitorResultHistory::NetworkInfoMonitorResultHistory(NetworkInfoMonitor& monitor)
+    : AbstractRefreshableResult(monitor, "NetworkInfoMonitorResultHistory")
+{
+    Detail::RegisterRefreshFunction(typeid(NetworkInfoMonitorResultHistory), &RefreshObjects);
+    mImpl.reset(new Impl(monitor));
+}
+
+NetworkInfoMonitorResultHistory::~NetworkInfoMonitorResultHistory() = default;
+
+bool NetworkInfoMonitorResultHistory::Initialize()
+{
+    const NetworkInfoMonitorResultHistory& self = *this;
+    RegisterAttribute("Sampling.IntervalDuration", [&self] { return Duration(self.SamplingIntervalDurationGet()); });
+    RegisterAttribute("Refresh.Timestamp", [&self] { return Duration(self.RefreshTimestampGet()); });
+    return AbstractObject::Initialize();
+}
+
+bool NetworkInfoMonitorResultHistory::Finalize()
+{
+    return AbstractObject::Finalize();
+}
+
+void NetworkInfoMonitorResultHistory::RefreshImpl()
+{
+    AcceptResult(mImpl->monitor.send<Request::NetworkInfoMonitorHistoryGet>());
+}
+
+int64_t NetworkInfoMonitorResultHistory::RefreshTimestampGet() const
+{
+    return mImpl->refreshTimestamp;
+}
+
+int64_t NetworkInfoMonitorResultHistory::SamplingIntervalDurationGet() const
+{
+    if (mImpl->intervalDuration == -1)
+        mImpl->intervalDuration = mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationGet>();
+    return mImpl->intervalDuration;
+}
+
+void NetworkInfoMonitorResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
+{
+    mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
+    mImpl->intervalDuration = nanoseconds;
+    Clear();
+}
+
+void NetworkInfoMonitorResultHistory::Clear() noexcept
+{
+    mImpl->samples.Clear();
+}
+
+std::vector<NetworkInfoMonitorResultData*> NetworkInfoMonitorResultHistory::IntervalGet() const
+{
+    return mImpl->samples.Get();
+}
+
+std::size_t NetworkInfoMonitorResultHistory::IntervalLengthGet() const
+{
+    return mImpl->samples.LengthGet();
+}
+
+NetworkInfoMonitorResultData* NetworkInfoMonitorResultHistory::IntervalGetByIndex(std::size_t index) const
+{
+    // Any index past the end, one beyond 32 bits included, is out of range; none wraps.
+    if (index >= mImpl->samples.LengthGet())
+        throw PrivateExceptions::OutOfRange();
+    return mImpl->samples.Get()[index];
+}
+
+NetworkInfoMonitorResultData* NetworkInfoMonitorResultHistory::IntervalGetByTime(int64_t timestamp) const
+{
+    for (NetworkInfoMonitorResultData* sample : mImpl->samples.Get()) {
+        if (sample->TimestampGet() == timestamp)
+            return sample;
+    }
+    throw PrivateExceptions::OutOfRange();
+}
+
+NetworkInfoMonitorResultData* NetworkInfoMonitorResultHistory::IntervalLatestGet() const
+{
+    if (mImpl->samples.LengthGet() == 0)
+        throw PrivateExceptions::OutOfRange();
+    return mImpl->samples.LatestClosedGet();
+}
+
+void NetworkInfoMonitorResultHistory::AppendToBatch(Batch& batch)
+{
+    mImpl->monitor.append_to(batch);
+}
+
+void NetworkInfoMonitorResultHistory::AcceptResult(const Request::NetworkInfoMonitorResultHistory& history)
+{
+    mImpl->refreshTimestamp = history.timestamp;
+    for (const Request::NetworkInfoMonitorResultData& record : history.intervals) {
+        mImpl->samples.Merge(
+            record.timestamp, [&record](NetworkInfoMonitorResultData& held) { held.update(record); },
+            [&] { return new NetworkInfoMonitorResultData(*this, record, ResultDataType::Interval); });
+    }
+}
+
+} // namespace API
