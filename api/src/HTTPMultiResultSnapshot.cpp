@@ -1,0 +1,136 @@
+#include "HTTPMultiResultSnapshot.h"
+
+#include <chrono>
+#include <typeinfo>
+
+#include "DataSize.h"
+#include "HTTPMultiClient.h"
+#include "HTTPMultiClock.h"
+#include "HTTPMultiCounterGetters.h"
+#include "HTTPMultiServer.h"
+#include "RefreshFunctions.h"
+#include "RefreshableResultImpl.h"
+
+namespace API {
+
+namespace ClientRequest = Korvanta::Communication::HTTP::MultiClient;
+namespace ServerRequest = Korvanta::Communication::HTTP::MultiServer;
+
+std::function<int64_t()>& Detail::HttpMultiClock()
+{
+    static std::function<int64_t()> clock = [] {
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+    };
+    return clock;
+}
+
+namespace {
+
+/// The snapshot of one side: its fetch request, single and in bulk.
+template <class Request>
+class SideSnapshot : public HTTPMultiResultSnapshot, public RefreshableResultImpl<SideSnapshot<Request>, Request>
+{
+public:
+    using Base = RefreshableResultImpl<SideSnapshot<Request>, Request>;
+
+    template <class Owner>
+    explicit SideSnapshot(Owner& owner) : HTTPMultiResultSnapshot(owner)
+    {
+    }
+
+    void AppendToBatch(typename Base::Batch& batch) { append_to(batch); }
+    void AcceptResult(const Counters& counters) { setResult(counters); }
+};
+
+using HTTPMultiResultSnapshot_Client = SideSnapshot<ClientRequest::GetCumulativeSnapshot>;
+using HTTPMultiResultSnapshot_Server = SideSnapshot<ServerRequest::GetCumulativeSnapshot>;
+
+/// A new snapshot of the owner, fetched once, with its bulk refresh registered.
+template <class Snapshot, class Owner>
+HTTPMultiResultSnapshot* Make(Owner& owner)
+{
+    std::unique_ptr<Snapshot> made(new Snapshot(owner));
+    made->RefreshImpl();
+    Detail::RegisterRefreshFunction(typeid(Snapshot), &Snapshot::RefreshObjects);
+    return made.release();
+}
+
+} // namespace
+
+class HTTPMultiResultSnapshot::Impl
+{
+public:
+    Impl(HTTPMultiClient* clientOwner, HTTPMultiServer* serverOwner) : client(clientOwner), server(serverOwner) {}
+
+    HTTPMultiClient* client;
+    HTTPMultiServer* server;
+    Detail::HTTPMultiCounters counters;
+    int64_t refreshTimestamp = 0;
+};
+
+HTTPMultiResultSnapshot* HTTPMultiResultSnapshot::Create(HTTPMultiClient& client)
+{
+    return Make<HTTPMultiResultSnapshot_Client>(client);
+}
+
+HTTPMultiResultSnapshot* HTTPMultiResultSnapshot::Create(HTTPMultiServer& server)
+{
+    return Make<HTTPMultiResultSnapshot_Server>(server);
+}
+
+HTTPMultiResultSnapshot::HTTPMultiResultSnapshot(HTTPMultiClient& client)
+    : AbstractRefreshableResult(client, "HTTPMultiResultSnapshot"),
+      AbstractClientObject(client.getClient(), client.getRemoteId()),
+      mImpl(new Impl(&client, nullptr))
+{
+}
+
+HTTPMultiResultSnapshot::HTTPMultiResultSnapshot(HTTPMultiServer& server)
+    : AbstractRefreshableResult(server, "HTTPMultiResultSnapshot"),
+      AbstractClientObject(server.getClient(), server.getRemoteId()),
+      mImpl(new Impl(nullptr, &server))
+{
+}
+
+HTTPMultiResultSnapshot::~HTTPMultiResultSnapshot() = default;
+
+bool HTTPMultiResultSnapshot::Initialize()
+{
+    PV_HTTP_MULTI_REGISTER_ATTRIBUTES(HTTPMultiResultSnapshot);
+    return AbstractObject::Initialize();
+}
+
+bool HTTPMultiResultSnapshot::Finalize()
+{
+    return AbstractObject::Finalize();
+}
+
+void HTTPMultiResultSnapshot::RefreshImpl()
+{
+    if (mImpl->client != nullptr)
+        setResult(send<ClientRequest::GetCumulativeSnapshot>());
+    else
+        setResult(send<ServerRequest::GetCumulativeSnapshot>());
+}
+
+void HTTPMultiResultSnapshot::setResult(const Counters& counters)
+{
+    mImpl->counters.Store(counters);
+    mImpl->refreshTimestamp = Detail::HttpMultiClock()();
+}
+
+int64_t HTTPMultiResultSnapshot::RefreshTimestampGet() const
+{
+    return mImpl->refreshTimestamp;
+}
+
+const Detail::HTTPMultiCounters& HTTPMultiResultSnapshot::counters() const
+{
+    return mImpl->counters;
+}
+
+PV_HTTP_MULTI_COUNTER_GETTERS(HTTPMultiResultSnapshot)
+
+} // namespace API
