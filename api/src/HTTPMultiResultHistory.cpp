@@ -6,8 +6,8 @@
 #include "Exception.h"
 #include "HTTPMultiClient.h"
 #include "HTTPMultiServer.h"
+#include "HTTPMultiSideResult.h"
 #include "RefreshFunctions.h"
-#include "RefreshableResultImpl.h"
 
 namespace API {
 
@@ -16,24 +16,8 @@ namespace ServerRequest = Korvanta::Communication::HTTP::MultiServer;
 
 namespace {
 
-/// The history of one side: its fetch request, single and in bulk.
-template <class Request>
-class SideHistory : public HTTPMultiResultHistory, public RefreshableResultImpl<SideHistory<Request>, Request>
-{
-public:
-    using Base = RefreshableResultImpl<SideHistory<Request>, Request>;
-
-    template <class Owner>
-    explicit SideHistory(Owner& owner) : HTTPMultiResultHistory(owner)
-    {
-    }
-
-    void AppendToBatch(typename Base::Batch& batch) { append_to(batch); }
-    void AcceptResult(const History& history) { setResult(history); }
-};
-
-using HTTPMultiResultHistory_Client = SideHistory<ClientRequest::GetHistory>;
-using HTTPMultiResultHistory_Server = SideHistory<ServerRequest::GetHistory>;
+using HTTPMultiResultHistory_Client = Detail::HTTPMultiSideResult<HTTPMultiResultHistory, ClientRequest::GetHistory>;
+using HTTPMultiResultHistory_Server = Detail::HTTPMultiSideResult<HTTPMultiResultHistory, ServerRequest::GetHistory>;
 
 template <class History, class Owner>
 HTTPMultiResultHistory* Make(Owner& owner)

@@ -8,8 +8,8 @@
 #include "HTTPMultiClock.h"
 #include "HTTPMultiCounterGetters.h"
 #include "HTTPMultiServer.h"
+#include "HTTPMultiSideResult.h"
 #include "RefreshFunctions.h"
-#include "RefreshableResultImpl.h"
 
 namespace API {
 
@@ -19,33 +19,19 @@ namespace ServerRequest = Korvanta::Communication::HTTP::MultiServer;
 std::function<int64_t()>& Detail::HttpMultiClock()
 {
     static std::function<int64_t()> clock = [] {
-        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count());
+        return static_cast<int64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
     };
     return clock;
 }
 
 namespace {
 
-/// The snapshot of one side: its fetch request, single and in bulk.
-template <class Request>
-class SideSnapshot : public HTTPMultiResultSnapshot, public RefreshableResultImpl<SideSnapshot<Request>, Request>
-{
-public:
-    using Base = RefreshableResultImpl<SideSnapshot<Request>, Request>;
-
-    template <class Owner>
-    explicit SideSnapshot(Owner& owner) : HTTPMultiResultSnapshot(owner)
-    {
-    }
-
-    void AppendToBatch(typename Base::Batch& batch) { append_to(batch); }
-    void AcceptResult(const Counters& counters) { setResult(counters); }
-};
-
-using HTTPMultiResultSnapshot_Client = SideSnapshot<ClientRequest::GetCumulativeSnapshot>;
-using HTTPMultiResultSnapshot_Server = SideSnapshot<ServerRequest::GetCumulativeSnapshot>;
+using HTTPMultiResultSnapshot_Client =
+    Detail::HTTPMultiSideResult<HTTPMultiResultSnapshot, ClientRequest::GetCumulativeSnapshot>;
+using HTTPMultiResultSnapshot_Server =
+    Detail::HTTPMultiSideResult<HTTPMultiResultSnapshot, ServerRequest::GetCumulativeSnapshot>;
 
 /// A new snapshot of the owner, fetched once, with its bulk refresh registered.
 template <class Snapshot, class Owner>

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ExpectMessage.h"
 #include "Exception.h"
+#include "ExpectMessage.h"
 #include "HTTPMultiResultHistory.h"
 #include "HTTPMultiResultSnapshot.h"
 #include "HTTPMultiSetup.h"
@@ -34,7 +34,8 @@ TEST_F(HTTPMultiClientTest, StatusWireCodesMapAndOthersAreRefused)
     for (const auto& c : cases) {
         connected.fake.reply("HTTP.MultiClient.GetStatus", c.wire);
         std::string outcome;
-        const std::string error = pvtest::ErrorText([&] { outcome = API::ConvertHTTPMultiClientStatusToString(client->StatusGet()); });
+        const std::string error =
+            pvtest::ErrorText([&] { outcome = API::ConvertHTTPMultiClientStatusToString(client->StatusGet()); });
         if (error != "no error")
             outcome = error.substr(0, error.find(':', error.find(">")));
         EXPECT_EQ(c.outcome, outcome) << c.wire;
@@ -48,7 +49,8 @@ TEST_F(HTTPMultiClientTest, StatusWireCodesMapAndOthersAreRefused)
     std::ostringstream out;
     out << HTTPMultiClientStatus::Stopped;
     EXPECT_EQ("Stopped", out.str());
-    const std::string invalid = pvtest::ErrorText([] { API::ConvertHTTPMultiClientStatusToString(static_cast<HTTPMultiClientStatus>(-1)); });
+    const std::string invalid =
+        pvtest::ErrorText([] { API::ConvertHTTPMultiClientStatusToString(static_cast<HTTPMultiClientStatus>(-1)); });
     EXPECT_NE(std::string::npos, invalid.find("API::HTTPMultiClientStatus: -1")) << invalid;
 }
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ExpectMessage.h"
 #include "Exception.h"
+#include "ExpectMessage.h"
 #include "HTTPMultiSetup.h"
 
 namespace {
@@ -89,8 +89,7 @@ TEST_F(HTTPMultiResultHistoryTest, ClearKeepsTheRefreshTimestampAndEmptyListsRai
 
 TEST_F(HTTPMultiResultHistoryTest, ASampleWithoutTimeMetBeforeAMatchRaisesItsCounter)
 {
-    connected.fake.reply("HTTP.MultiClient.GetHistory",
-                         MultiHistory(1, {}, {MultiCounters({{200, 1}}), At(4)}));
+    connected.fake.reply("HTTP.MultiClient.GetHistory", MultiHistory(1, {}, {MultiCounters({{200, 1}}), At(4)}));
     API::HTTPMultiResultHistory* history = client->ResultHistoryGet();
     EXPECT_THROW(history->CumulativeGetByTime(4), API::PrivateExceptions::CounterUnavailable);
 }

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HTTPMultiClock.h"
 #include "Exception.h"
+#include "HTTPMultiClock.h"
 #include "HTTPMultiResultHistory.h"
 #include "HTTPMultiSetup.h"
 #include "Packetvane.h"
@@ -115,15 +115,12 @@ TEST_F(HTTPMultiBulkTest, OneBatchPerServiceTakenInOrder)
     API::HTTPMultiResultHistory* serverHistory = server->ResultHistoryGet();
     fake.reply("HTTP.MultiClient.GetCumulativeSnapshot/Batch", "L[" + MultiCounters({{250, 11}}) + "]");
     fake.reply("HTTP.MultiServer.GetCumulativeSnapshot/Batch", "L[" + MultiCounters({{250, 22}}) + "]");
-    fake.reply("HTTP.MultiClient.GetHistory/Batch",
-               "L[" + MultiHistory(3, {MultiCounters({{100, 1}})}, {}) + "]");
-    fake.reply("HTTP.MultiServer.GetHistory/Batch",
-               "L[" + MultiHistory(4, {}, {MultiCounters({{100, 2}})}) + "]");
-    EXPECT_EQ((std::vector<std::string>{"HTTP.MultiClient.GetCumulativeSnapshot/Batch",
-                                        "HTTP.MultiClient.GetHistory/Batch",
-                                        "HTTP.MultiServer.GetCumulativeSnapshot/Batch",
-                                        "HTTP.MultiServer.GetHistory/Batch"}),
-              Refresh({clientSnapshot, serverHistory, serverSnapshot, clientHistory}));
+    fake.reply("HTTP.MultiClient.GetHistory/Batch", "L[" + MultiHistory(3, {MultiCounters({{100, 1}})}, {}) + "]");
+    fake.reply("HTTP.MultiServer.GetHistory/Batch", "L[" + MultiHistory(4, {}, {MultiCounters({{100, 2}})}) + "]");
+    EXPECT_EQ(
+        (std::vector<std::string>{"HTTP.MultiClient.GetCumulativeSnapshot/Batch", "HTTP.MultiClient.GetHistory/Batch",
+                                  "HTTP.MultiServer.GetCumulativeSnapshot/Batch", "HTTP.MultiServer.GetHistory/Batch"}),
+        Refresh({clientSnapshot, serverHistory, serverSnapshot, clientHistory}));
     EXPECT_EQ(11, clientSnapshot->TxByteCountGet());
     EXPECT_EQ(22, serverSnapshot->TxByteCountGet());
     EXPECT_EQ(3, clientHistory->RefreshTimestampGet());
@@ -135,10 +132,10 @@ TEST_F(HTTPMultiBulkTest, OneBatchPerServiceTakenInOrder)
 TEST_F(HTTPMultiBulkTest, WithoutBatchCommandsEachResultAsksOnItsOwn)
 {
     Connect({});
-    EXPECT_EQ((std::vector<std::string>{"HTTP.MultiClient.GetCumulativeSnapshot", "HTTP.MultiClient.GetHistory",
-                                        "HTTP.MultiServer.GetCumulativeSnapshot", "HTTP.MultiServer.GetHistory"}),
-              Refresh({client->ResultGet(), server->ResultGet(), client->ResultHistoryGet(),
-                       server->ResultHistoryGet()}));
+    EXPECT_EQ(
+        (std::vector<std::string>{"HTTP.MultiClient.GetCumulativeSnapshot", "HTTP.MultiClient.GetHistory",
+                                  "HTTP.MultiServer.GetCumulativeSnapshot", "HTTP.MultiServer.GetHistory"}),
+        Refresh({client->ResultGet(), server->ResultGet(), client->ResultHistoryGet(), server->ResultHistoryGet()}));
 }
 
 } // namespace

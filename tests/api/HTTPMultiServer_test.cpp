@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ExpectMessage.h"
 #include "Exception.h"
+#include "ExpectMessage.h"
 #include "HTTPMultiResultSnapshot.h"
 #include "HTTPMultiSetup.h"
 
