@@ -7,7 +7,7 @@
 
 #include "AbstractObject.h"
 #include "DataRate.h"
-#include "HTTPMultiRecords.h"
+#include "ResultRecords.h"
 #include "Proxy.h"
 
 namespace API {
@@ -29,7 +29,7 @@ class HTTPMultiCounters;
 class HTTPMultiResultData : public AbstractObject, public proxy::Proxiable<HTTPMultiResultData>
 {
 public:
-    using Counters = Korvanta::Communication::HTTP::MultiClient::Counters;
+    using Counters = Korvanta::Communication::HTTP::MultiClient::CounterSample;
     class Impl;
 
     /// A sample of the history with a copy of these counters. Does not block; may throw

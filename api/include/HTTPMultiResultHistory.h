@@ -7,7 +7,7 @@
 
 #include "AbstractClientObject.h"
 #include "AbstractRefreshableResult.h"
-#include "HTTPMultiRecords.h"
+#include "ResultRecords.h"
 #include "HTTPMultiResultData.h"
 #include "Proxy.h"
 

@@ -8,7 +8,7 @@
 #include "AbstractClientObject.h"
 #include "AbstractRefreshableResult.h"
 #include "DataRate.h"
-#include "HTTPMultiRecords.h"
+#include "ResultRecords.h"
 #include "Proxy.h"
 
 namespace API {
@@ -32,7 +32,7 @@ class HTTPMultiResultSnapshot : public AbstractRefreshableResult,
                                 public proxy::Proxiable<HTTPMultiResultSnapshot>
 {
 public:
-    using Counters = Korvanta::Communication::HTTP::MultiClient::Counters;
+    using Counters = Korvanta::Communication::HTTP::MultiClient::CounterSample;
     class Impl;
 
     /// The snapshot of the client (server), fetched once. Block on the server; throw the remote

@@ -14,7 +14,7 @@
 #include "DataSize.h"
 #include "Duration.h"
 #include "Exception.h"
-#include "HTTPMultiRecords.h"
+#include "ResultRecords.h"
 
 namespace API {
 namespace Detail {
@@ -24,7 +24,7 @@ class HTTPMultiCounters
 {
 public:
     using CounterId = Korvanta::Communication::HTTP::MultiClient::CounterId;
-    using Counters = Korvanta::Communication::HTTP::MultiClient::Counters;
+    using Counters = Korvanta::Communication::HTTP::MultiClient::CounterSample;
 
     HTTPMultiCounters() = default;
     explicit HTTPMultiCounters(const Counters& counters) { Store(counters); }

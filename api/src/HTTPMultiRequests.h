@@ -1,22 +1,26 @@
 #pragma once
 
-// The requests of a traffic server's multi-session HTTP services (besides the result requests of
-// HTTPMultiRecords.h). HTTP.MultiClient.Create and HTTP.MultiServer.Create apply to the port the
-// object is made on; the others to the object itself. Times and durations are nanoseconds, sizes
-// bytes, rates bytes per second.
+// The requests of a traffic server's multi-session HTTP services. HTTP.MultiClient.Create and
+// HTTP.MultiServer.Create apply to the port the object is made on; the others to the object itself
+// (the result requests, whose batch forms are "<command>/Batch", to the client or server they
+// report on). Times and durations are nanoseconds, sizes bytes, rates bytes per second. Both
+// services report with the client's counter identifiers and history record (ResultRecords.h).
 
 #include <string>
 #include <vector>
 
-#include "HTTPMultiRecords.h"
 #include "HTTPRequests.h"
 #include "RemoteId.h"
 #include "Request.h"
+#include "ResultRecords.h"
 
 namespace Korvanta {
 namespace Communication {
 namespace HTTP {
 namespace MultiClient {
+
+/// The counters of one snapshot or sample, in the order the server sent them.
+using Counters = CounterSample;
 
 /// The run status of a multi-session client, as a 32-bit integer.
 enum class Status { Configuration = 100, Scheduled = 110, Running = 120, Finished = 130, Stopped = 140 };
@@ -67,6 +71,8 @@ struct SetSnapshotInterval : ObjectRequest<void(long long)> {};
 struct GetSnapshotInterval : ObjectRequest<long long()> {};
 struct SetSnapshotBufferLength : ObjectRequest<void(long long)> {};
 struct GetSnapshotBufferLength : ObjectRequest<long long()> {};
+struct GetCumulativeSnapshot : ObjectRequest<Counters()> {};
+struct GetHistory : ObjectRequest<History()> {};
 
 } // namespace MultiClient
 
@@ -97,6 +103,8 @@ struct SetSnapshotInterval : ObjectRequest<void(long long)> {};
 struct GetSnapshotInterval : ObjectRequest<long long()> {};
 struct SetSnapshotBufferLength : ObjectRequest<void(long long)> {};
 struct GetSnapshotBufferLength : ObjectRequest<long long()> {};
+struct GetCumulativeSnapshot : ObjectRequest<MultiClient::Counters()> {};
+struct GetHistory : ObjectRequest<MultiClient::History()> {};
 
 } // namespace MultiServer
 } // namespace HTTP

@@ -5,6 +5,7 @@
 #include "ChildObjects.h"
 #include "Exception.h"
 #include "HTTPMultiClient.h"
+#include "HTTPMultiRequests.h"
 #include "HTTPMultiServer.h"
 #include "HTTPMultiSideResult.h"
 #include "RefreshFunctions.h"

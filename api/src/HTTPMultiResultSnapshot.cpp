@@ -7,6 +7,7 @@
 #include "HTTPMultiClient.h"
 #include "HTTPMultiClock.h"
 #include "HTTPMultiCounterGetters.h"
+#include "HTTPMultiRequests.h"
 #include "HTTPMultiServer.h"
 #include "HTTPMultiSideResult.h"
 #include "RefreshFunctions.h"
