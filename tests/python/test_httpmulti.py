@@ -8,6 +8,7 @@ import pytest
 import _packetvane
 import packetvanell
 from conftest import argument_text, raises
+from test_http import check_setting
 
 CLIENT = "API::HTTPMultiClient *"
 CLIENT_CONST = "API::HTTPMultiClient const *"
@@ -42,10 +43,11 @@ def history_reply(timestamp, interval, cumulative):
 
 # One row per setting: setter, getter, the setter's request, the getter's request (None: the getter
 # never asks), the value set and its wire text (bool, INT32, INT64, text), the getter's kind, and
-# its first answer. Kinds: "cache" only, answering the start value; "once", then cached (the
-# maximum segment size asks while the answer is its sentinel 0); "asks" every time; "until set":
-# asks until a value is set, then answers it. Each class has its own table: the same setting
-# travels under other request names and is cached otherwise on the other class.
+# its first answer; the single-session suite's check_setting checks a row. Kinds: "cache" only,
+# answering the start value; "once", then cached (the maximum segment size asks while the answer is
+# its sentinel 0); "asks" every time; "until set": asks until a value is set, then answers it. Each
+# class has its own table: the same setting travels under other request names and is cached
+# otherwise on the other class.
 CLIENT_SETTINGS = [
     ("DurationSet", "DurationGet", "SetTotalDuration", None, 10 ** 10, "I64[10000000000]", "cache", 0),
     ("SizeSet", "SizeGet", "SetTotalSize", None, 10 ** 6, "I64[1000000]", "cache", 0),
@@ -108,52 +110,20 @@ SERVER_SETTINGS = [
      "I64[20]", "once", 10),
 ]
 
-SET_VALUES = {"put": _packetvane.HTTPRequestMethod_Put}
-
-
-def check_setting(obj, ident, service, row, fake, requests):
-    """Checks one row on a new object: what the getter sends, what the setter sends, what the
-    getter answers afterwards, and that a refused setter keeps what the getter answers."""
-    setter, getter, set_request, get_request, value, wire, kind, first = row
-    get = getattr(obj, getter)
-    asked = [] if get_request is None else ["HTTP.%s.%s L[%s]" % (service, get_request, ident)]
-    requests.new()
-    assert get() == first, getter
-    assert get() == first, getter
-    expected = {"asks": asked * 2, "cache": [], "once": asked, "until set": asked * 2}[kind]
-    assert requests.new() == expected, getter
-
-    getattr(obj, setter)(value)
-    assert requests.new() == ["HTTP.%s.%s L[%s,%s]" % (service, set_request, ident, wire)], setter
-    stored = SET_VALUES.get(value, value)
-    if kind == "asks":
-        get()
-        assert requests.new() == asked, getter
-        return
-    assert get() == stored, getter
-    assert requests.new() == [], getter
-
-    command = "HTTP.%s.%s" % (service, set_request)
-    fake.fail(command, ["DomainError", "ConfigError"], "refused")
-    try:
-        with pytest.raises(packetvanell.ConfigError):
-            getattr(obj, setter)(first)
-    finally:
-        fake.reset(command)
-    assert get() == stored, getter
-    requests.new()
-
-
 @pytest.mark.parametrize("row", CLIENT_SETTINGS, ids=[row[0] for row in CLIENT_SETTINGS])
 def test_client_settings(port, fake, requests, row):
-    made = port.ProtocolHttpMultiClientAdd()
-    check_setting(made, identifier(made.StatusGet, requests), "MultiClient", row, fake, requests)
+    def make():
+        made = port.ProtocolHttpMultiClientAdd()
+        return made, identifier(made.StatusGet, requests)
+    check_setting(make, "MultiClient", row, fake, requests)
 
 
 @pytest.mark.parametrize("row", SERVER_SETTINGS, ids=[row[0] for row in SERVER_SETTINGS])
 def test_server_settings(port, fake, requests, row):
-    made = port.ProtocolHttpMultiServerAdd()
-    check_setting(made, identifier(made.TcpPragueIsEnabled, requests), "MultiServer", row, fake, requests)
+    def make():
+        made = port.ProtocolHttpMultiServerAdd()
+        return made, identifier(made.TcpPragueIsEnabled, requests)
+    check_setting(make, "MultiServer", row, fake, requests)
 
 
 def test_a_new_client_is_described_from_its_cache(port, requests):
