@@ -287,6 +287,8 @@ class HTTPClient;
 class HTTPServer;
 class ICMPEchoSession;
 class ICMPv6EchoSession;
+class HTTPMultiClient;
+class HTTPMultiServer;
 }
 PV_VECTOR_APPEND_SIZE(AbstractObjectList, API::AbstractObject *)
 PV_VECTOR_APPEND_SIZE(AbstractRefreshableResultList, API::AbstractRefreshableResult *)
@@ -306,6 +308,8 @@ PV_VECTOR_BARE(IPCPProtocolList, API::IPv4CPProtocol *)
 PV_VECTOR_BARE(IPv6CPProtocolList, API::IPv6CPProtocol *)
 PV_VECTOR_BARE(HTTPClientList, API::HTTPClient *)
 PV_VECTOR_BARE(HTTPServerList, API::HTTPServer *)
+PV_VECTOR_BARE(HTTPMultiClientList, API::HTTPMultiClient *)
+PV_VECTOR_BARE(HTTPMultiServerList, API::HTTPMultiServer *)
 
 /* Transmit: the streams of a port, the frames of a stream, and the samples of their histories. */
 %{

@@ -688,6 +688,24 @@ PV_LIBRARY_GUARD
 PV_SAMPLE_TUPLE(API::HTTPResultData, CumulativeGet)
 PV_SAMPLE_TUPLE(API::HTTPResultData, IntervalGet)
 
+/* The status enumerations of the multi-session HTTP client and server, whose numbers the
+ * module's constants already name. */
+%ignore API::HTTPMultiClientStatus::Configuration;
+%ignore API::HTTPMultiClientStatus::Scheduled;
+%ignore API::HTTPMultiClientStatus::Running;
+%ignore API::HTTPMultiClientStatus::Finished;
+%ignore API::HTTPMultiClientStatus::Stopped;
+%ignore API::HTTPMultiServerStatus::Stopped;
+%ignore API::HTTPMultiServerStatus::Started;
+%{
+#include "HTTPMultiClient.h"
+#include "HTTPMultiServer.h"
+%}
+namespace API {
+enum class HTTPMultiClientStatus { Configuration = 0, Scheduled = 1, Running = 2, Finished = 3, Stopped = 4 };
+enum class HTTPMultiServerStatus { Stopped = 0, Started = 1 };
+}
+
 /* Nested enumerations whose numbers the module's constants already name. */
 %ignore API::HTTPClient::RequestStartType::Direct;
 %ignore API::HTTPClient::RequestStartType::Scheduled;
@@ -700,6 +718,7 @@ std::string ConvertHTTPRequestMethodToString(API::HTTPRequestMethod method);
 API::HTTPRequestMethod ParseHTTPRequestMethodFromString(std::string const &text);
 std::string ConvertHTTPRequestStatusToString(API::HTTPRequestStatus status);
 API::HTTPRequestStatus ParseHTTPRequestStatusFromString(std::string const &text);
+std::string ConvertHTTPMultiClientStatusToString(API::HTTPMultiClientStatus status);
 std::string ConvertHTTPRequestTypeToString(API::HTTPRequestType type);
 API::HTTPRequestType ParseHTTPRequestTypeFromString(std::string text);
 

@@ -62,6 +62,7 @@ PV_LIBRARY_GUARD
 %include "dhcp.i"
 %include "transmit.i"
 %include "http.i"
+%include "httpmulti.i"
 %include "hub.i"
 %include "icmp.i"
 %include "multicast.i"

@@ -192,6 +192,33 @@ the traffic server; a client the port does not hold is ignored.
 
 :param client: the client.
 :type client: HTTPClient")
+PV_DOC(API::PacketvanePort::ProtocolHttpMultiServerAdd, "Adds a multi-session HTTP server to the port, created on the traffic server.
+
+:returns: the server (HTTPMultiServer), owned by the port.")
+PV_DOC(API::PacketvanePort::ProtocolHttpMultiServerGet, "Returns the port's multi-session HTTP servers in the order they were added.
+
+:returns: a copy (HTTPMultiServerList).")
+PV_DOC(API::PacketvanePort::ProtocolHttpMultiServerRemove, "Removes the multi-session HTTP server (with its results) from the port and the traffic server; a
+server the port does not hold is ignored.
+
+:param server: the server.
+:type server: HTTPMultiServer")
+PV_DOC(API::PacketvanePort::ProtocolHttpMultiClientAdd, "Adds a multi-session HTTP client to the port, created on the traffic server.
+
+:returns: the client (HTTPMultiClient), owned by the port.
+
+Example::
+
+    client = port.ProtocolHttpMultiClientAdd()
+    client.RemoteAddressSet(\"10.0.0.2\")")
+PV_DOC(API::PacketvanePort::ProtocolHttpMultiClientGet, "Returns the port's multi-session HTTP clients in the order they were added.
+
+:returns: a copy (HTTPMultiClientList).")
+PV_DOC(API::PacketvanePort::ProtocolHttpMultiClientRemove, "Removes the multi-session HTTP client (with its results) from the port and the traffic server; a
+client the port does not hold is ignored.
+
+:param client: the client.
+:type client: HTTPMultiClient")
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -225,6 +252,8 @@ class PacketvanePortResultSnapshot;
 class Stream;
 class HTTPClient;
 class HTTPServer;
+class HTTPMultiClient;
+class HTTPMultiServer;
 
 %nodefaultctor PacketvanePort;
 %nodefaultdtor PacketvanePort;
@@ -262,6 +291,12 @@ public:
     API::HTTPClient *ProtocolHttpClientAdd();
     std::vector< API::HTTPClient * > ProtocolHttpClientGet();
     void ProtocolHttpClientRemove(API::HTTPClient &client);
+    API::HTTPMultiServer *ProtocolHttpMultiServerAdd();
+    std::vector< API::HTTPMultiServer * > ProtocolHttpMultiServerGet();
+    void ProtocolHttpMultiServerRemove(API::HTTPMultiServer &server);
+    API::HTTPMultiClient *ProtocolHttpMultiClientAdd();
+    std::vector< API::HTTPMultiClient * > ProtocolHttpMultiClientGet();
+    void ProtocolHttpMultiClientRemove(API::HTTPMultiClient &client);
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

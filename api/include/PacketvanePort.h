@@ -15,6 +15,8 @@ class Capability;
 class EthernetConfiguration;
 class HTTPClient;
 class HTTPServer;
+class HTTPMultiClient;
+class HTTPMultiServer;
 class IPv4Configuration;
 class IPv6Configuration;
 class PacketvaneInterface;
@@ -150,6 +152,16 @@ public:
     HTTPServer* ProtocolHttpServerAdd();
     std::vector<HTTPServer*> ProtocolHttpServerGet();
     void ProtocolHttpServerRemove(HTTPServer& server);
+
+    /// The same three for multi-session HTTP clients (see HTTPMultiClient:
+    /// "HTTP.MultiClient.Create") and servers (see HTTPMultiServer: "HTTP.MultiServer.Create").
+    /// Removing one also drops its result snapshot and history.
+    HTTPMultiClient* ProtocolHttpMultiClientAdd();
+    std::vector<HTTPMultiClient*> ProtocolHttpMultiClientGet();
+    void ProtocolHttpMultiClientRemove(HTTPMultiClient& client);
+    HTTPMultiServer* ProtocolHttpMultiServerAdd();
+    std::vector<HTTPMultiServer*> ProtocolHttpMultiServerGet();
+    void ProtocolHttpMultiServerRemove(HTTPMultiServer& server);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

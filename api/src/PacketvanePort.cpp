@@ -8,6 +8,8 @@
 #include "CapabilityValue.h"
 #include "EthernetConfiguration.h"
 #include "HTTPClient.h"
+#include "HTTPMultiClient.h"
+#include "HTTPMultiServer.h"
 #include "HTTPServer.h"
 #include "HeldChild.h"
 #include "HostUtils.h"
@@ -33,8 +35,6 @@ namespace API {
 
 // The children whose classes are not part of this library yet; each Add, Get and Remove
 // operation is offered once its class is.
-class HTTPMultiClient;
-class HTTPMultiServer;
 class RTPProtocol;
 class RTCPProtocol;
 class TelnetClient;
@@ -366,6 +366,36 @@ std::vector<HTTPServer*> PacketvanePort::ProtocolHttpServerGet()
 void PacketvanePort::ProtocolHttpServerRemove(HTTPServer& server)
 {
     mImpl->children.RemoveChild(mImpl->children.httpServers, server);
+}
+
+HTTPMultiClient* PacketvanePort::ProtocolHttpMultiClientAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.httpMultiClients);
+}
+
+std::vector<HTTPMultiClient*> PacketvanePort::ProtocolHttpMultiClientGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.httpMultiClients);
+}
+
+void PacketvanePort::ProtocolHttpMultiClientRemove(HTTPMultiClient& client)
+{
+    mImpl->children.RemoveChild(mImpl->children.httpMultiClients, client);
+}
+
+HTTPMultiServer* PacketvanePort::ProtocolHttpMultiServerAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.httpMultiServers);
+}
+
+std::vector<HTTPMultiServer*> PacketvanePort::ProtocolHttpMultiServerGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.httpMultiServers);
+}
+
+void PacketvanePort::ProtocolHttpMultiServerRemove(HTTPMultiServer& server)
+{
+    mImpl->children.RemoveChild(mImpl->children.httpMultiServers, server);
 }
 
 PPPoEClient* PacketvanePort::Layer25PPPoEAdd()

@@ -1,0 +1,427 @@
+#include "HTTPMultiClient.h"
+
+#include <optional>
+#include <ostream>
+
+#include "AskedOnce.h"
+#include "ChildObject.h"
+#include "DataSize.h"
+#include "Duration.h"
+#include "EnumNames.h"
+#include "HTTPMultiRequests.h"
+#include "HTTPMultiResultChild.h"
+#include "HTTPMultiResultHistory.h"
+#include "HTTPMultiResultSnapshot.h"
+#include "InvalidEnumException.h"
+#include "PacketvanePort.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::HTTP::MultiClient;
+
+namespace {
+
+constexpr auto kStatuses = Korvanta::MakeEnumNames<HTTPMultiClientStatus>({
+    {HTTPMultiClientStatus::Configuration, "Configuration"},
+    {HTTPMultiClientStatus::Scheduled, "Scheduled"},
+    {HTTPMultiClientStatus::Running, "Running"},
+    {HTTPMultiClientStatus::Finished, "Finished"},
+    {HTTPMultiClientStatus::Stopped, "Stopped"},
+});
+
+HTTPMultiClientStatus StatusFromWire(Request::Status wire)
+{
+    switch (wire) {
+    case Request::Status::Configuration:
+        return HTTPMultiClientStatus::Configuration;
+    case Request::Status::Scheduled:
+        return HTTPMultiClientStatus::Scheduled;
+    case Request::Status::Running:
+        return HTTPMultiClientStatus::Running;
+    case Request::Status::Finished:
+        return HTTPMultiClientStatus::Finished;
+    case Request::Status::Stopped:
+        return HTTPMultiClientStatus::Stopped;
+    }
+    throw InvalidEnumerator(wire);
+}
+
+Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+{
+    return port.send<Request::Create>();
+}
+
+} // namespace
+
+std::string ConvertHTTPMultiClientStatusToString(HTTPMultiClientStatus status)
+{
+    return kStatuses.Text(status, InvalidEnumerator<HTTPMultiClientStatus>);
+}
+
+std::ostream& operator<<(std::ostream& out, HTTPMultiClientStatus status)
+{
+    return out << ConvertHTTPMultiClientStatusToString(status);
+}
+
+/// The cache (start values as the server's defaults are not known) and the result children.
+class HTTPMultiClient::Impl
+{
+public:
+    std::string remoteAddress;
+    int remotePort = 0;
+    std::optional<int> receiveWindowScale;
+    int maximumSegmentSize = 0; ///< 0: not known yet
+    int maximumConcurrentRequests = 1;
+    std::optional<int> maximumConcurrentConnectionAttempts;
+    int cumulativeConnectionLimit = 0;
+    int typeOfService = 0;
+    int flowLabel = 0;
+    int64_t totalDuration = 0;
+    int64_t sessionDuration = 0;
+    int64_t totalSize = 0;
+    int64_t sessionSize = 0;
+    int64_t sessionRateLimit = 0;
+    int64_t initialTimeToWait = 0;
+    std::vector<int> localPortRange; ///< empty: not known yet
+    std::optional<long long> samplingInterval;
+    std::optional<long long> samplingBufferLength;
+    std::optional<bool> prague;
+    std::optional<HTTPRequestMethod> method;
+    // Released history first, then snapshot.
+    ChildObject<HTTPMultiResultSnapshot> snapshot;
+    ChildObject<HTTPMultiResultHistory> history;
+};
+
+HTTPMultiClient::HTTPMultiClient(PacketvanePort& port)
+    : AbstractObject(port, "HTTPMultiClient"),
+      Korvanta::RPC::ClientObject<HTTPMultiClient>(port.getClient(), CreateOnServer(port)),
+      mImpl(new Impl)
+{
+}
+
+HTTPMultiClient::~HTTPMultiClient() = default;
+
+bool HTTPMultiClient::Initialize()
+{
+    const Impl& cache = *mImpl;
+    RegisterAttribute("RemoteAddress", &HTTPMultiClient::RemoteAddressGet);
+    RegisterAttribute("RemotePort", &HTTPMultiClient::RemotePortGet);
+    RegisterAttribute("Duration", [&cache] { return Duration(cache.totalDuration); });
+    RegisterAttribute("Size", [&cache] { return DataSize(cache.totalSize); });
+    RegisterAttribute("SessionDuration", [&cache] { return Duration(cache.sessionDuration); });
+    RegisterAttribute("SessionSize", [&cache] { return DataSize(cache.sessionSize); });
+    RegisterAttribute("NumberOfConnections", &HTTPMultiClient::MaximumConcurrentRequestsGet);
+    RegisterAttribute("CumulativeConnectionLimit", &HTTPMultiClient::CumulativeConnectionLimitGet);
+    return AbstractObject::Initialize();
+}
+
+bool HTTPMultiClient::Finalize()
+{
+    send_no_return<Request::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+HTTPMultiClientStatus HTTPMultiClient::StatusGet() const
+{
+    return StatusFromWire(send<Request::GetStatus>());
+}
+
+bool HTTPMultiClient::FinishedGet() const
+{
+    return send<Request::IsFinished>();
+}
+
+void HTTPMultiClient::Start()
+{
+    send<Request::Start>();
+}
+
+void HTTPMultiClient::Stop()
+{
+    send<Request::Stop>();
+}
+
+void HTTPMultiClient::DurationSet(int64_t nanoseconds)
+{
+    send<Request::SetTotalDuration>(static_cast<long long>(nanoseconds));
+    mImpl->totalDuration = nanoseconds;
+}
+
+int64_t HTTPMultiClient::DurationGet() const
+{
+    return mImpl->totalDuration;
+}
+
+void HTTPMultiClient::SizeSet(int64_t bytes)
+{
+    send<Request::SetTotalSize>(static_cast<long long>(bytes));
+    mImpl->totalSize = bytes;
+}
+
+int64_t HTTPMultiClient::SizeGet() const
+{
+    return mImpl->totalSize;
+}
+
+void HTTPMultiClient::SessionDurationSet(int64_t nanoseconds)
+{
+    send<Request::SetSessionDuration>(static_cast<long long>(nanoseconds));
+    mImpl->sessionDuration = nanoseconds;
+}
+
+int64_t HTTPMultiClient::SessionDurationGet() const
+{
+    return mImpl->sessionDuration;
+}
+
+void HTTPMultiClient::SessionSizeSet(int64_t bytes)
+{
+    send<Request::SetSessionSize>(static_cast<long long>(bytes));
+    mImpl->sessionSize = bytes;
+}
+
+int64_t HTTPMultiClient::SessionSizeGet() const
+{
+    return mImpl->sessionSize;
+}
+
+void HTTPMultiClient::SessionRateLimitSet(int64_t bytesPerSecond)
+{
+    send<Request::SetSessionRateLimit>(static_cast<long long>(bytesPerSecond));
+    mImpl->sessionRateLimit = bytesPerSecond;
+}
+
+int64_t HTTPMultiClient::SessionRateLimitGet() const
+{
+    return mImpl->sessionRateLimit;
+}
+
+void HTTPMultiClient::MaximumConcurrentRequestsSet(int requests)
+{
+    send<Request::SetMaximumConcurrentRequests>(requests);
+    mImpl->maximumConcurrentRequests = requests;
+}
+
+int HTTPMultiClient::MaximumConcurrentRequestsGet() const
+{
+    return mImpl->maximumConcurrentRequests;
+}
+
+void HTTPMultiClient::CumulativeConnectionLimitSet(int connections)
+{
+    send<Request::SetCumulativeConnectionLimit>(connections);
+    mImpl->cumulativeConnectionLimit = connections;
+}
+
+int HTTPMultiClient::CumulativeConnectionLimitGet() const
+{
+    return mImpl->cumulativeConnectionLimit;
+}
+
+void HTTPMultiClient::MaximumConcurrentConnectionAttemptsSet(int attempts)
+{
+    send<Request::SetMaximumConcurrentConnectionAttempts>(attempts);
+    mImpl->maximumConcurrentConnectionAttempts = attempts;
+}
+
+int HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() const
+{
+    return Detail::AskedOnce(mImpl->maximumConcurrentConnectionAttempts,
+                             [this] { return send<Request::GetMaximumConcurrentConnectionAttempts>(); });
+}
+
+void HTTPMultiClient::InitialTimeToWaitSet(int64_t nanoseconds)
+{
+    send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds));
+    mImpl->initialTimeToWait = nanoseconds;
+}
+
+int64_t HTTPMultiClient::InitialTimeToWaitGet() const
+{
+    return mImpl->initialTimeToWait;
+}
+
+void HTTPMultiClient::RemoteAddressSet(const std::string& address)
+{
+    send<Request::SetRemoteAddress>(address);
+    mImpl->remoteAddress = address;
+}
+
+std::string HTTPMultiClient::RemoteAddressGet() const
+{
+    return mImpl->remoteAddress;
+}
+
+void HTTPMultiClient::RemotePortSet(int port)
+{
+    send<Request::SetRemotePort>(port);
+    mImpl->remotePort = port;
+}
+
+int HTTPMultiClient::RemotePortGet() const
+{
+    return mImpl->remotePort;
+}
+
+void HTTPMultiClient::LocalPortRangeSet(int first, int last)
+{
+    send<Request::SetLocalPortRange>(first, last);
+    mImpl->localPortRange = {first, last};
+}
+
+std::vector<int> HTTPMultiClient::LocalPortRangeGet() const
+{
+    if (mImpl->localPortRange.empty())
+        mImpl->localPortRange = send<Request::GetLocalPortRange>();
+    return mImpl->localPortRange;
+}
+
+void HTTPMultiClient::MaximumSegmentSizeSet(int size)
+{
+    send<Request::SetMaximumSegmentSize>(size);
+    mImpl->maximumSegmentSize = size;
+}
+
+int HTTPMultiClient::MaximumSegmentSizeGet() const
+{
+    if (mImpl->maximumSegmentSize == 0)
+        mImpl->maximumSegmentSize = send<Request::GetMaximumSegmentSize>();
+    return mImpl->maximumSegmentSize;
+}
+
+void HTTPMultiClient::ReceiveWindowInitialSizeSet(int size)
+{
+    send<Request::SetInitialWindowSize>(size);
+}
+
+int HTTPMultiClient::ReceiveWindowInitialSizeGet() const
+{
+    return send<Request::GetInitialWindowSize>();
+}
+
+void HTTPMultiClient::ReceiveWindowScalingEnable(bool enable)
+{
+    send<Request::SetWindowScaleEnabled>(enable);
+}
+
+bool HTTPMultiClient::ReceiveWindowScalingIsEnabled() const
+{
+    return send<Request::IsWindowScaleEnabled>();
+}
+
+void HTTPMultiClient::ReceiveWindowScalingValueSet(int scale)
+{
+    send<Request::SetReceiveWindowScale>(scale);
+    mImpl->receiveWindowScale = scale;
+}
+
+int HTTPMultiClient::ReceiveWindowScalingValueGet() const
+{
+    return Detail::AskedOnce(mImpl->receiveWindowScale, [this] { return send<Request::GetReceiveWindowScale>(); });
+}
+
+void HTTPMultiClient::SlowStartThresholdSet(int threshold)
+{
+    send<Request::SetSlowStartThreshold>(threshold);
+}
+
+int HTTPMultiClient::SlowStartThresholdGet() const
+{
+    return send<Request::GetSlowStartThreshold>();
+}
+
+void HTTPMultiClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
+{
+    send<Request::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
+}
+
+TCPCongestionAvoidanceAlgorithm HTTPMultiClient::TcpCongestionAvoidanceAlgorithmGet() const
+{
+    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+}
+
+void HTTPMultiClient::TcpPragueEnable(bool enable)
+{
+    send<Request::SetPragueEnabled>(enable);
+    mImpl->prague = enable;
+}
+
+bool HTTPMultiClient::TcpPragueIsEnabled()
+{
+    if (mImpl->prague)
+        return *mImpl->prague;
+    return send<Request::IsPragueEnabled>();
+}
+
+void HTTPMultiClient::TypeOfServiceSet(int typeOfService)
+{
+    send<Request::SetTypeOfService>(typeOfService);
+    mImpl->typeOfService = typeOfService;
+}
+
+int HTTPMultiClient::TypeOfServiceGet() const
+{
+    return mImpl->typeOfService;
+}
+
+void HTTPMultiClient::FlowLabelSet(int label)
+{
+    send<Request::SetFlowLabel>(label);
+    mImpl->flowLabel = label;
+}
+
+int HTTPMultiClient::FlowLabelGet() const
+{
+    return mImpl->flowLabel;
+}
+
+void HTTPMultiClient::HttpMethodSet(HTTPRequestMethod method)
+{
+    send<Request::SetHTTPMethod>(ConvertHTTPRequestMethodToString(method));
+    mImpl->method = method;
+}
+
+void HTTPMultiClient::HttpMethodSet(const std::string& method)
+{
+    HttpMethodSet(ParseHTTPRequestMethodFromString(method));
+}
+
+HTTPRequestMethod HTTPMultiClient::HttpMethodGet() const
+{
+    return Detail::AskedOnce(mImpl->method,
+                             [this] { return ParseHTTPRequestMethodFromString(send<Request::GetHTTPMethod>()); });
+}
+
+void HTTPMultiClient::SamplingIntervalDurationSet(int64_t nanoseconds)
+{
+    send<Request::SetSnapshotInterval>(static_cast<long long>(nanoseconds));
+    mImpl->samplingInterval = nanoseconds;
+}
+
+int64_t HTTPMultiClient::SamplingIntervalDurationGet() const
+{
+    return Detail::AskedOnce(mImpl->samplingInterval, [this] { return send<Request::GetSnapshotInterval>(); });
+}
+
+void HTTPMultiClient::SamplingBufferLengthSet(int64_t length)
+{
+    send<Request::SetSnapshotBufferLength>(static_cast<long long>(length));
+    mImpl->samplingBufferLength = length;
+}
+
+int64_t HTTPMultiClient::SamplingBufferLengthGet() const
+{
+    return Detail::AskedOnce(mImpl->samplingBufferLength, [this] { return send<Request::GetSnapshotBufferLength>(); });
+}
+
+HTTPMultiResultSnapshot* HTTPMultiClient::ResultGet()
+{
+    return Detail::HTTPMultiResultChild<HTTPMultiResultSnapshot>(mImpl->snapshot, *this);
+}
+
+HTTPMultiResultHistory* HTTPMultiClient::ResultHistoryGet()
+{
+    return Detail::HTTPMultiResultChild<HTTPMultiResultHistory>(mImpl->history, *this);
+}
+
+} // namespace API

@@ -1,0 +1,234 @@
+#include "HTTPMultiServer.h"
+
+#include <optional>
+#include <ostream>
+
+#include "AskedOnce.h"
+#include "ChildObject.h"
+#include "HTTPMultiRequests.h"
+#include "HTTPMultiResultChild.h"
+#include "HTTPMultiResultHistory.h"
+#include "HTTPMultiResultSnapshot.h"
+#include "PacketvanePort.h"
+#include "TryInstantiate.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::HTTP::MultiServer;
+using Korvanta::Communication::HTTP::PortNumber;
+
+namespace {
+
+Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+{
+    return port.send<Request::Create>();
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& out, HTTPMultiServerStatus status)
+{
+    switch (status) {
+    case HTTPMultiServerStatus::Stopped:
+        return out << "Stopped";
+    case HTTPMultiServerStatus::Started:
+        return out << "Started";
+    }
+    return out << "(Invalid: " << static_cast<int>(status) << ")";
+}
+
+/// The local status, the result children and the settings once known.
+class HTTPMultiServer::Impl
+{
+public:
+    HTTPMultiServerStatus status = HTTPMultiServerStatus::Stopped;
+    // Released history first, then snapshot.
+    ChildObject<HTTPMultiResultSnapshot> snapshot;
+    ChildObject<HTTPMultiResultHistory> history;
+    std::optional<int> maximumSegmentSize;
+    std::optional<int> port;
+    std::optional<int> receiveWindowInitialSize;
+    std::optional<bool> windowScaling;
+    std::optional<int> windowScaleFactor;
+    std::optional<int> slowStartThreshold;
+    std::optional<TCPCongestionAvoidanceAlgorithm> algorithm;
+    std::optional<long long> samplingInterval;
+    std::optional<long long> samplingBufferLength;
+    std::optional<bool> prague;
+};
+
+HTTPMultiServer::HTTPMultiServer(PacketvanePort& port)
+    : AbstractObject(port, "HTTPMultiServer"),
+      Korvanta::RPC::ClientObject<HTTPMultiServer>(port.getClient(), CreateOnServer(port)),
+      mPort(port),
+      mImpl(new Impl)
+{
+}
+
+HTTPMultiServer::~HTTPMultiServer() = default;
+
+bool HTTPMultiServer::Initialize()
+{
+    RegisterAttribute("Status", &HTTPMultiServer::StatusGet);
+    RegisterAttribute("Port", &HTTPMultiServer::PortGet);
+    return AbstractObject::Initialize();
+}
+
+bool HTTPMultiServer::Finalize()
+{
+    send_no_return<Request::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+HTTPMultiServerStatus HTTPMultiServer::StatusGet() const
+{
+    return mImpl->status;
+}
+
+void HTTPMultiServer::Start()
+{
+    send<Request::Start>();
+    mImpl->status = HTTPMultiServerStatus::Started;
+}
+
+void HTTPMultiServer::Stop()
+{
+    send<Request::Stop>();
+    mImpl->status = HTTPMultiServerStatus::Stopped;
+}
+
+void HTTPMultiServer::PortSet(int port)
+{
+    send<Request::SetPort>(PortNumber(try_instantiate<PortNumber>(*mPort.ServerGet(), port)));
+    mImpl->port = port;
+}
+
+int HTTPMultiServer::PortGet() const
+{
+    return Detail::AskedOnce(mImpl->port, [this] { return send<Request::GetPort>(); });
+}
+
+void HTTPMultiServer::MaximumSegmentSizeSet(int size)
+{
+    send<Request::SetMaximumSegmentSize>(size);
+    mImpl->maximumSegmentSize = size;
+}
+
+int HTTPMultiServer::MaximumSegmentSizeGet() const
+{
+    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+}
+
+void HTTPMultiServer::ReceiveWindowInitialSizeSet(int size)
+{
+    send<Request::SetInitialWindowSize>(size);
+    mImpl->receiveWindowInitialSize = size;
+}
+
+int HTTPMultiServer::ReceiveWindowInitialSizeGet() const
+{
+    return Detail::AskedOnce(mImpl->receiveWindowInitialSize, [this] { return send<Request::GetInitialWindowSize>(); });
+}
+
+void HTTPMultiServer::ReceiveWindowScalingEnable(bool enable)
+{
+    send<Request::SetWindowScaleEnabled>(enable);
+    mImpl->windowScaling = enable;
+}
+
+bool HTTPMultiServer::ReceiveWindowScalingIsEnabled() const
+{
+    return Detail::AskedOnce(mImpl->windowScaling, [this] { return send<Request::IsWindowScaleEnabled>() != 0; });
+}
+
+void HTTPMultiServer::ReceiveWindowScalingValueSet(int scale)
+{
+    send<Request::SetWindowScaleFactor>(scale);
+    mImpl->windowScaleFactor = scale;
+}
+
+int HTTPMultiServer::ReceiveWindowScalingValueGet() const
+{
+    return Detail::AskedOnce(mImpl->windowScaleFactor, [this] { return send<Request::GetWindowScaleFactor>(); });
+}
+
+void HTTPMultiServer::SlowStartThresholdSet(int threshold)
+{
+    send<Request::SetSlowStartThreshold>(threshold);
+    mImpl->slowStartThreshold = threshold;
+}
+
+int HTTPMultiServer::SlowStartThresholdGet() const
+{
+    return Detail::AskedOnce(mImpl->slowStartThreshold, [this] { return send<Request::GetSlowStartThreshold>(); });
+}
+
+void HTTPMultiServer::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
+{
+    send<Request::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
+    mImpl->algorithm = algorithm;
+}
+
+TCPCongestionAvoidanceAlgorithm HTTPMultiServer::TcpCongestionAvoidanceAlgorithmGet() const
+{
+    return Detail::AskedOnce(mImpl->algorithm, [this] {
+        return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+    });
+}
+
+void HTTPMultiServer::TcpPragueEnable(bool enable)
+{
+    send<Request::SetPragueEnabled>(enable);
+    mImpl->prague = enable;
+}
+
+bool HTTPMultiServer::TcpPragueIsEnabled()
+{
+    if (mImpl->prague)
+        return *mImpl->prague;
+    return send<Request::IsPragueEnabled>();
+}
+
+void HTTPMultiServer::SamplingIntervalDurationSet(long long nanoseconds)
+{
+    send<Request::SetSnapshotInterval>(nanoseconds);
+    mImpl->samplingInterval = nanoseconds;
+}
+
+long long HTTPMultiServer::SamplingIntervalDurationGet() const
+{
+    return Detail::AskedOnce(mImpl->samplingInterval, [this] { return send<Request::GetSnapshotInterval>(); });
+}
+
+void HTTPMultiServer::SamplingBufferLengthSet(long long length)
+{
+    send<Request::SetSnapshotBufferLength>(length);
+    mImpl->samplingBufferLength = length;
+}
+
+long long HTTPMultiServer::SamplingBufferLengthGet() const
+{
+    return Detail::AskedOnce(mImpl->samplingBufferLength, [this] { return send<Request::GetSnapshotBufferLength>(); });
+}
+
+HTTPMultiResultSnapshot* HTTPMultiServer::ResultGet()
+{
+    return Detail::HTTPMultiResultChild<HTTPMultiResultSnapshot>(mImpl->snapshot, *this);
+}
+
+HTTPMultiResultHistory* HTTPMultiServer::ResultHistoryGet()
+{
+    return Detail::HTTPMultiResultChild<HTTPMultiResultHistory>(mImpl->history, *this);
+}
+
+PacketvanePort& HTTPMultiServer::PacketvanePortGet() const
+{
+    return mPort;
+}
+
+PacketvaneServer* HTTPMultiServer::PacketvaneServerGet() const
+{
+    return mPort.ServerGet();
+}
+
+} // namespace API
