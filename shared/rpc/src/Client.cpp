@@ -499,6 +499,15 @@ std::future<std::string> Client::sendImpl(const std::string& command, const Recu
     return failed.get_future();
 }
 
+void Client::sendForgetting(const std::string& command, const RecursiveAttribute& arguments) const noexcept
+{
+    try {
+        if (hasCommandImpl(command))
+            impl_->send(command, arguments);
+    } catch (...) {
+    }
+}
+
 std::shared_ptr<PendingReply> Client::sendPendingImpl(const std::string& command,
                                                      const RecursiveAttribute& arguments) const
 {
