@@ -303,6 +303,18 @@ PV_VECTOR_BARE(IPv6CPProtocolList, API::IPv6CPProtocol *)
 PV_VECTOR_BARE(HTTPClientList, API::HTTPClient *)
 PV_VECTOR_BARE(HTTPServerList, API::HTTPServer *)
 
+/* The TCP port mappings and telnet clients of a port. */
+%{
+#include "TCPTunnel.h"
+#include "TelnetClient.h"
+%}
+namespace API {
+class TCPTunnel;
+class TelnetClient;
+}
+PV_VECTOR_BARE(TCPTunnelList, API::TCPTunnel *)
+PV_VECTOR_BARE(TelnetClientList, API::TelnetClient *)
+
 /* Transmit: the streams of a port, the frames of a stream, and the samples of their histories. */
 %{
 #include "Frame.h"

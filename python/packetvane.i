@@ -62,4 +62,5 @@ PV_LIBRARY_GUARD
 %include "dhcp.i"
 %include "transmit.i"
 %include "http.i"
+%include "tcp.i"
 %include "hub.i"
