@@ -137,6 +137,22 @@ namespace API {
 
 enum class TCPCongestionAvoidanceAlgorithm { None = 0, NewReno = 1, NewRenoWithCubic = 2, Sack = 3, SackWithCubic = 4 };
 
+/* The connection states, whose numbers the constants above already name. */
+}
+%ignore API::TCPConnectionState::CLOSED;
+%ignore API::TCPConnectionState::LISTEN;
+%ignore API::TCPConnectionState::SYN_RECEIVED;
+%ignore API::TCPConnectionState::SYN_SENT;
+%ignore API::TCPConnectionState::ESTABLISHED;
+%ignore API::TCPConnectionState::FIN_WAIT_1;
+%ignore API::TCPConnectionState::FIN_WAIT_2;
+%ignore API::TCPConnectionState::CLOSING;
+%ignore API::TCPConnectionState::CLOSE_WAIT;
+%ignore API::TCPConnectionState::LAST_ACK;
+%ignore API::TCPConnectionState::TIME_WAIT;
+namespace API {
+enum class TCPConnectionState { CLOSED = 1, LISTEN = 2, SYN_RECEIVED = 3, SYN_SENT = 4, ESTABLISHED = 5, FIN_WAIT_1 = 6, FIN_WAIT_2 = 7, CLOSING = 8, CLOSE_WAIT = 9, LAST_ACK = 10, TIME_WAIT = 11 };
+
 }
 
 %{

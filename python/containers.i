@@ -311,6 +311,18 @@ PV_VECTOR_BARE(HTTPServerList, API::HTTPServer *)
 PV_VECTOR_BARE(HTTPMultiClientList, API::HTTPMultiClient *)
 PV_VECTOR_BARE(HTTPMultiServerList, API::HTTPMultiServer *)
 
+/* The TCP port mappings and telnet clients of a port. */
+%{
+#include "TCPTunnel.h"
+#include "TelnetClient.h"
+%}
+namespace API {
+class TCPTunnel;
+class TelnetClient;
+}
+PV_VECTOR_BARE(TCPTunnelList, API::TCPTunnel *)
+PV_VECTOR_BARE(TelnetClientList, API::TelnetClient *)
+
 /* Transmit: the streams of a port, the frames of a stream, and the samples of their histories. */
 %{
 #include "Frame.h"

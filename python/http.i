@@ -12,6 +12,8 @@
 #include "HTTPResultSnapshot.h"
 #include "HTTPServer.h"
 #include "HTTPSessionInfo.h"
+#include "TCPEnums.h"
+#include "TCPSessionInfo.h"
 %}
 
 /* The text conversions of the request enumerations. */
@@ -608,6 +610,10 @@ PV_DOC(API::HTTPResultSnapshot::RefreshTimestampGet, "Returns the server time of
 :returns: nanoseconds (int).
 :raises DomainError: when the server did not report it.")
 
+PV_DOC(API::HTTPSessionInfo::TcpSessionInfoGet, "Returns the TCP view of the session's connection, made when first asked for and kept.
+
+:returns: the TCP session information (TCPSessionInfo), owned by this object.")
+
 /* The history. */
 PV_DOC(API::HTTPResultHistory::CumulativeGet, "Returns every cumulative sample, oldest first.
 
@@ -714,6 +720,11 @@ enum class HTTPMultiServerStatus { Stopped = 0, Started = 1 };
 
 namespace API {
 
+std::string ConvertTCPConnectionStateToString(API::TCPConnectionState state);
+API::TCPConnectionState ParseTCPConnectionStateFromString(std::string const &text);
+std::string ConvertTCPCongestionAvoidanceAlgorithmToString(API::TCPCongestionAvoidanceAlgorithm algorithm);
+API::TCPCongestionAvoidanceAlgorithm ParseTCPCongestionAvoidanceAlgorithmFromString(std::string text);
+
 std::string ConvertHTTPRequestMethodToString(API::HTTPRequestMethod method);
 API::HTTPRequestMethod ParseHTTPRequestMethodFromString(std::string const &text);
 std::string ConvertHTTPRequestStatusToString(API::HTTPRequestStatus status);
@@ -723,6 +734,7 @@ std::string ConvertHTTPRequestTypeToString(API::HTTPRequestType type);
 API::HTTPRequestType ParseHTTPRequestTypeFromString(std::string text);
 
 class HTTPSessionInfo;
+class TCPSessionInfo;
 class HTTPResultSnapshot;
 class HTTPResultHistory;
 class CapturedHTTPData;
@@ -870,6 +882,7 @@ public:
     enum class Role { Client = 0, Server = 1 };
 
     API::HTTPSessionInfo::Role RoleGet() const;
+    API::TCPSessionInfo *TcpSessionInfoGet();
     API::HTTPRequestMethod RequestMethodGet() const;
     API::HTTPRequestType RequestTypeGet() const;
     API::HTTPRequestStatus RequestStatusGet() const;

@@ -63,6 +63,7 @@ PV_LIBRARY_GUARD
 %include "transmit.i"
 %include "http.i"
 %include "httpmulti.i"
+%include "tcp.i"
 %include "hub.i"
 %include "icmp.i"
 %include "multicast.i"

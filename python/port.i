@@ -17,6 +17,8 @@
 #include "PacketvaneServer.h"
 #include "PPPoEClient.h"
 #include "Stream.h"
+#include "TCPTunnel.h"
+#include "TelnetClient.h"
 #include "VLANTag.h"
 %}
 
@@ -219,6 +221,29 @@ client the port does not hold is ignored.
 
 :param client: the client.
 :type client: HTTPMultiClient")
+PV_DOC(API::PacketvanePort::TunnelTcpAdd, "Adds a stopped TCP port mapping to the port; nothing is sent.
+
+:returns: the mapping (TCPTunnel), owned by the port.")
+PV_DOC(API::PacketvanePort::TunnelTcpGet, "Returns the port's TCP port mappings in the order they were added.
+
+:returns: a copy (TCPTunnelList).")
+PV_DOC(API::PacketvanePort::TunnelTcpRemove, "Stops the TCP port mapping and removes it from the port; a proxy of it must not be used afterwards.
+
+:param tunnel: the mapping.
+:type tunnel: TCPTunnel")
+PV_DOC(API::PacketvanePort::ProtocolTelnetClientAdd, "Adds a telnet client to the port, created on the traffic server; its address family is that of
+the port's layer 3.
+
+:returns: the client (TelnetClient), owned by the port.
+:raises ConfigError: when the port has no layer 3; nothing is sent.")
+PV_DOC(API::PacketvanePort::ProtocolTelnetClientGet, "Returns the port's telnet clients in the order they were added.
+
+:returns: a copy (TelnetClientList).")
+PV_DOC(API::PacketvanePort::ProtocolTelnetClientRemove, "Removes the telnet client from the port and the traffic server; a proxy of it must not be used
+afterwards.
+
+:param client: the client.
+:type client: TelnetClient")
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -254,6 +279,8 @@ class HTTPClient;
 class HTTPServer;
 class HTTPMultiClient;
 class HTTPMultiServer;
+class TCPTunnel;
+class TelnetClient;
 
 %nodefaultctor PacketvanePort;
 %nodefaultdtor PacketvanePort;
@@ -297,6 +324,12 @@ public:
     API::HTTPMultiClient *ProtocolHttpMultiClientAdd();
     std::vector< API::HTTPMultiClient * > ProtocolHttpMultiClientGet();
     void ProtocolHttpMultiClientRemove(API::HTTPMultiClient &client);
+    API::TCPTunnel *TunnelTcpAdd();
+    std::vector< API::TCPTunnel * > TunnelTcpGet();
+    void TunnelTcpRemove(API::TCPTunnel &tunnel);
+    API::TelnetClient *ProtocolTelnetClientAdd();
+    std::vector< API::TelnetClient * > ProtocolTelnetClientGet();
+    void ProtocolTelnetClientRemove(API::TelnetClient &client);
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

@@ -15,6 +15,7 @@ class HTTPClient;
 class HTTPResultHistory;
 class HTTPResultSnapshot;
 class HTTPServer;
+class TCPSessionInfo;
 
 /// One HTTP session as a traffic server records it, seen from the client side (made by an HTTP
 /// client) or from the server side (made by an HTTP server for one client identifier): the request
@@ -84,6 +85,10 @@ public:
     /// making; throw the errors of the fetch (nothing kept then).
     HTTPResultSnapshot* ResultGet();
     HTTPResultHistory* ResultHistoryGet();
+    /// The TCP view of the session's connection, made on first use ("TCP.SessionInfo.Create") and
+    /// kept (the object keeps ownership). Blocks while making; throws the server's errors (nothing
+    /// kept then, so the next call tries again).
+    TCPSessionInfo* TcpSessionInfoGet();
     /// Asks the owner to drop this object, which destroys it (see Finalize()); nothing may use the
     /// object afterwards. Does not throw.
     void Destroy();

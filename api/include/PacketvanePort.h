@@ -25,6 +25,8 @@ class PacketvanePortResultSnapshot;
 class PacketvaneServer;
 class PPPoEClient;
 class Stream;
+class TCPTunnel;
+class TelnetClient;
 class VLANTag;
 
 /// One test port: a virtual network host that the traffic server creates on a port-hosting slot,
@@ -162,6 +164,26 @@ public:
     HTTPMultiServer* ProtocolHttpMultiServerAdd();
     std::vector<HTTPMultiServer*> ProtocolHttpMultiServerGet();
     void ProtocolHttpMultiServerRemove(HTTPMultiServer& server);
+    /// Adds a telnet client to the port (see TelnetClient: "Telnet.Client.Create", once the port
+    /// has a layer 3) and returns it (the port keeps ownership). Blocks on the server; throws
+    /// PrivateExceptions::Layer3NotSet and the errors of the creation (no client listed then).
+    TelnetClient* ProtocolTelnetClientAdd();
+    /// The port's telnet clients in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<TelnetClient*> ProtocolTelnetClientGet();
+    /// Finalises (destroying it on the server, not waited for) and deletes the client if the port
+    /// holds it; nothing otherwise. Does not throw.
+    void ProtocolTelnetClientRemove(TelnetClient& client);
+
+    /// Adds a stopped TCP port mapping to the port (see TCPTunnel) and returns it (the port keeps
+    /// ownership). Sends nothing; may throw std::bad_alloc.
+    TCPTunnel* TunnelTcpAdd();
+    /// The port's TCP port mappings in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<TCPTunnel*> TunnelTcpGet();
+    /// Stops (joining its thread, bounded) and deletes the mapping if the port holds it; nothing
+    /// otherwise. Does not throw.
+    void TunnelTcpRemove(TCPTunnel& tunnel);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

@@ -13,6 +13,7 @@
 #include "HTTPWire.h"
 #include "InvalidEnumException.h"
 #include "LazyChild.h"
+#include "TCPSessionInfo.h"
 
 namespace API {
 
@@ -52,6 +53,7 @@ public:
     HTTPRequestMethod method = HTTPRequestMethod::Get;
     ChildObject<HTTPResultSnapshot> snapshot;
     ChildObject<HTTPResultHistory> history;
+    ChildObject<TCPSessionInfo> tcp; ///< released first
 
     /// Reads the request's fixed facts from the session on the server.
     void readRequest(const HTTPSessionInfo& session)
@@ -181,6 +183,11 @@ HTTPResultSnapshot* HTTPSessionInfo::ResultGet()
 HTTPResultHistory* HTTPSessionInfo::ResultHistoryGet()
 {
     return Detail::LazyChild(mImpl->history, *this);
+}
+
+TCPSessionInfo* HTTPSessionInfo::TcpSessionInfoGet()
+{
+    return Detail::LazyChild(mImpl->tcp, *this);
 }
 
 void HTTPSessionInfo::Destroy()

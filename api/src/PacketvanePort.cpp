@@ -28,6 +28,8 @@
 #include "PortChildren.h"
 #include "PPPoEClient.h"
 #include "Stream.h"
+#include "TCPTunnel.h"
+#include "TelnetClient.h"
 #include "PortRequests.h"
 #include "VLANTag.h"
 
@@ -37,8 +39,6 @@ namespace API {
 // operation is offered once its class is.
 class RTPProtocol;
 class RTCPProtocol;
-class TelnetClient;
-class TCPTunnel;
 class LatencyBasic;
 class LatencyDistribution;
 class OutOfSequence;
@@ -396,6 +396,36 @@ std::vector<HTTPMultiServer*> PacketvanePort::ProtocolHttpMultiServerGet()
 void PacketvanePort::ProtocolHttpMultiServerRemove(HTTPMultiServer& server)
 {
     mImpl->children.RemoveChild(mImpl->children.httpMultiServers, server);
+}
+
+TelnetClient* PacketvanePort::ProtocolTelnetClientAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.telnetClients);
+}
+
+std::vector<TelnetClient*> PacketvanePort::ProtocolTelnetClientGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.telnetClients);
+}
+
+void PacketvanePort::ProtocolTelnetClientRemove(TelnetClient& client)
+{
+    mImpl->children.RemoveChild(mImpl->children.telnetClients, client);
+}
+
+TCPTunnel* PacketvanePort::TunnelTcpAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.tcpTunnels);
+}
+
+std::vector<TCPTunnel*> PacketvanePort::TunnelTcpGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.tcpTunnels);
+}
+
+void PacketvanePort::TunnelTcpRemove(TCPTunnel& tunnel)
+{
+    mImpl->children.RemoveChild(mImpl->children.tcpTunnels, tunnel);
 }
 
 PPPoEClient* PacketvanePort::Layer25PPPoEAdd()

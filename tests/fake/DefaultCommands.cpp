@@ -503,6 +503,45 @@ const std::vector<CommandRow>& DefaultCommands()
         {"MLD.SessionInfo.Destroy", Behaviour::ByName, ""},
         {"MLD.SessionInfo.GetCumulativeSnapshot", Behaviour::Constant,
          "L[I64[1700000000000000000],L[I32[100,101,102,200,201,202,203],I64[1,2,3,1,2,3,4]]]"},
+        // TCP sessions: an established connection with the newreno algorithm, a segment size of
+        // 1460 and Prague off, whose counters report 10 segments each way and whose history holds
+        // no sample yet (of a buffer of 10). Telnet clients keep their settings and count 0 bytes.
+        {"TCP.SessionInfo.Create", Behaviour::ByName, ""},
+        {"TCP.SessionInfo.GetConnectionState", Behaviour::Constant, "I32[5]"},
+        {"TCP.SessionInfo.GetCongestionAvoidanceAlgorithm", Behaviour::Constant, "S[\"newreno\"]"},
+        {"TCP.SessionInfo.GetMaximumSegmentSize", Behaviour::Constant, "I32[1460]"},
+        {"TCP.SessionInfo.IsPragueEnabled", Behaviour::Constant, "I32[0]"},
+        {"TCP.SessionInfo.GetCumulativeSnapshot", Behaviour::Constant,
+         "L[I64[1700000002000000000],L[I32[100,110,130,150],I64[1700000002000000000,1700000000000000000,10,10]]]"},
+        {"TCP.SessionInfo.GetCombinedSnapshotHistory", Behaviour::Constant, "L[I64[1700000002000000000],L[],L[]]"},
+        {"TCP.SessionInfo.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
+        {"TCP.SessionInfo.SetIntervalDuration", Behaviour::Constant, "L[]"},
+        {"TCP.SessionInfo.GetBufferLength", Behaviour::Constant, "I64[10]"},
+        {"TCP.SessionInfo.SetIntervalBufferLength", Behaviour::Constant, "L[]"},
+        {"Telnet.Client.Create", Behaviour::ByName, ""},
+        {"Telnet.Client.Destroy", Behaviour::ByName, ""},
+        {"Telnet.Client.GetByteCounters", Behaviour::Constant, "I64[0,0]"},
+        {"Telnet.Client.SetRemoteAddress", Behaviour::ByName, ""},
+        {"Telnet.Client.GetRemoteAddress", Behaviour::ByName, ""},
+        {"Telnet.Client.SetRemotePort", Behaviour::ByName, ""},
+        {"Telnet.Client.GetRemotePort", Behaviour::ByName, ""},
+        {"Telnet.Client.SetLocalPort", Behaviour::ByName, ""},
+        {"Telnet.Client.GetLocalPort", Behaviour::ByName, ""},
+        {"Telnet.Client.Open", Behaviour::Constant, "L[]"},
+        {"Telnet.Client.Send", Behaviour::Constant, "L[]"},
+        {"Telnet.Client.Receive", Behaviour::Constant, "S[\"\"]"},
+        {"Telnet.Client.Close", Behaviour::Constant, "L[]"},
+        {"Telnet.Client.GetConnectionState", Behaviour::Constant, "I32[5]"},
+        // Relayed sockets of a port mapping keep their settings, open at once, and report the
+        // remote end finished (an empty receive) unless a test says otherwise.
+        {"TCP.Socket.Create", Behaviour::ByName, ""},
+        {"TCP.Socket.SetRemotePort", Behaviour::ByName, ""},
+        {"TCP.Socket.SetRemoteAddress", Behaviour::ByName, ""},
+        {"TCP.Socket.Open", Behaviour::Constant, "L[]"},
+        {"TCP.Socket.Receive", Behaviour::Constant, "S[\"\"]"},
+        {"TCP.Socket.Send", Behaviour::Constant, "L[]"},
+        {"TCP.Socket.Shutdown", Behaviour::Constant, "L[]"},
+        {"TCP.Socket.Destroy", Behaviour::ByName, ""},
     };
     return rows;
 }

@@ -173,6 +173,9 @@ public:
 
     std::set<std::string> commands;
 
+    /// True once the I/O loop has ended (the connection is gone). Never blocks, never throws.
+    bool ended() const { return loopEnded(); }
+
 private:
     static std::string Request(const std::string& command, const RecursiveAttribute& arguments)
     {
@@ -497,6 +500,16 @@ std::future<std::string> Client::sendImpl(const std::string& command, const Recu
         failed.set_exception(std::current_exception());
     }
     return failed.get_future();
+}
+
+void Client::sendForgetting(const std::string& command, const RecursiveAttribute& arguments) const noexcept
+{
+    try {
+        // An unlisted command or an ended connection is dropped here, without the mapper.
+        if (hasCommandImpl(command) && !impl_->ended())
+            impl_->send(command, arguments);
+    } catch (...) {
+    }
 }
 
 std::shared_ptr<PendingReply> Client::sendPendingImpl(const std::string& command,

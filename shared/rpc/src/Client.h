@@ -156,6 +156,10 @@ public:
     /// only an error while building or serialising the request tree is thrown.
     std::future<std::string> sendImpl(const std::string& command, const RecursiveAttribute& arguments) const;
 
+    /// Sends a request by name and drops its reply; a command the server did not list is not
+    /// sent. Never calls the exception mapper. Non-blocking; never throws.
+    void sendForgetting(const std::string& command, const RecursiveAttribute& arguments) const noexcept;
+
     /// Sends a request by name; the pending reply receives the reply bytes. What sendImpl does,
     /// with a lighter completion than a promise (Future's road). Non-blocking; fails as sendImpl.
     std::shared_ptr<PendingReply> sendPendingImpl(const std::string& command,
@@ -246,8 +250,9 @@ public:
         return do_send_async<B>(batch.columns());
     }
 
-    /// Sends Req and forgets it: the default mapper is in force during the call, the reply is
-    /// discarded and every error is swallowed. Non-blocking; never throws.
+    /// Sends Req and forgets it: the reply is discarded and every error is swallowed. The
+    /// installed exception mapper is left alone, so requests that other threads send at the same
+    /// time keep their error translation. Non-blocking; never throws.
     template <class Req, class... Args>
     void send_no_return(Args&&... args) const noexcept
     {
@@ -261,14 +266,8 @@ public:
     template <class Req>
     void do_send_no_return(const typename Req::argument_type& arguments) const noexcept
     {
-        std::optional<ScopedExceptionMapper> defaultMapper;
         try {
-            defaultMapper.emplace(*this, &Client::DefaultExceptionMapper);
-        } catch (...) {
-            return;
-        }
-        try {
-            sendImpl(Detail::CommandName<Req>(), Pack(arguments));
+            sendForgetting(Detail::CommandName<Req>(), Pack(arguments));
         } catch (...) {
         }
     }

@@ -1,0 +1,110 @@
+#include "TCPSessionInfo.h"
+
+#include <optional>
+
+#include "AskedOnce.h"
+#include "ChildObject.h"
+#include "HTTPSessionInfo.h"
+#include "LazyChild.h"
+#include "Logger.h"
+#include "TCPRecords.h"
+#include "TCPResultHistory.h"
+#include "TCPResultSnapshot.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::TCP::SessionInfo;
+
+namespace {
+
+/// The lowest and highest state number the server reports.
+constexpr int kFirstState = static_cast<int>(TCPConnectionState::CLOSED);
+constexpr int kLastState = static_cast<int>(TCPConnectionState::TIME_WAIT);
+
+} // namespace
+
+class TCPSessionInfo::Impl
+{
+public:
+    explicit Impl(HTTPSessionInfo& owner) : parent(owner) {}
+
+    HTTPSessionInfo& parent;
+    ChildObject<TCPResultSnapshot> snapshot;
+    ChildObject<TCPResultHistory> history;
+    std::optional<TCPCongestionAvoidanceAlgorithm> algorithm;
+    std::optional<int> segmentSize;
+    std::optional<bool> prague;
+};
+
+TCPSessionInfo::TCPSessionInfo(HTTPSessionInfo& parent)
+    : AbstractObject(parent, "TCPSessionInfo"),
+      Korvanta::RPC::ClientObject<TCPSessionInfo>(parent.getClient(), parent.send<Request::Create>()),
+      mImpl(new Impl(parent))
+{
+}
+
+TCPSessionInfo::~TCPSessionInfo() = default;
+
+bool TCPSessionInfo::Initialize()
+{
+    RegisterAttribute("ConnectionState", &TCPSessionInfo::ConnectionStateGet);
+    RegisterAttribute("CongestionAvoidanceAlgorithm", &TCPSessionInfo::CongestionAvoidanceAlgorithmGet);
+    RegisterAttribute("MaximumSegmentSize", &TCPSessionInfo::MaximumSegmentSizeGet);
+    RegisterAttribute("PragueEnabled", &TCPSessionInfo::PragueIsEnabled);
+    return AbstractObject::Initialize();
+}
+
+bool TCPSessionInfo::Finalize()
+{
+    if (mImpl) {
+        mImpl->history = ChildObject<TCPResultHistory>();
+        mImpl->snapshot = ChildObject<TCPResultSnapshot>();
+    }
+    return AbstractObject::Finalize();
+}
+
+void TCPSessionInfo::RefreshImpl() {}
+
+TCPConnectionState TCPSessionInfo::ConnectionStateGet() const
+{
+    const int state = send<Request::GetConnectionState>();
+    if (state < kFirstState || state > kLastState) {
+        KORVANTA_LOG(Korvanta::Logging::ERROR) << "Invalid connection state: " << state;
+        return TCPConnectionState::CLOSED;
+    }
+    return static_cast<TCPConnectionState>(state);
+}
+
+TCPCongestionAvoidanceAlgorithm TCPSessionInfo::CongestionAvoidanceAlgorithmGet() const
+{
+    return Detail::AskedOnce(mImpl->algorithm, [this] {
+        return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+    });
+}
+
+int TCPSessionInfo::MaximumSegmentSizeGet() const
+{
+    return Detail::AskedOnce(mImpl->segmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+}
+
+bool TCPSessionInfo::PragueIsEnabled() const
+{
+    return Detail::AskedOnce(mImpl->prague, [this] { return send<Request::IsPragueEnabled>(); });
+}
+
+TCPResultSnapshot* TCPSessionInfo::ResultGet()
+{
+    return Detail::LazyChild(mImpl->snapshot, *this);
+}
+
+TCPResultHistory* TCPSessionInfo::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->history, *this);
+}
+
+HTTPSessionInfo& TCPSessionInfo::HTTPSessionInfoGet() const
+{
+    return mImpl->parent;
+}
+
+} // namespace API

@@ -1,0 +1,177 @@
+#include "TCPTunnelSession.h"
+
+#include <chrono>
+#include <utility>
+
+#include "PacketvanePort.h"
+#include "TCPSocketRequests.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::TCP::Socket;
+
+namespace {
+
+/// The largest local read forwarded as one "TCP.Socket.Send".
+constexpr std::size_t kLocalBufferSize = 1048576;
+/// How often a pending "TCP.Socket.Receive" is looked at.
+constexpr std::chrono::milliseconds kPollInterval(20);
+/// How long a set-up request is waited for before the stop flag is looked at again.
+constexpr std::chrono::milliseconds kSetupSlice(20);
+
+/// The value of a set-up request once its reply came; throws SetupAbandoned once `stopping` is set
+/// first, and the request's errors.
+template <class R>
+R Await(Korvanta::RPC::Future<R> reply, const std::atomic<bool>& stopping)
+{
+    while (reply.wait_for(kSetupSlice) != std::future_status::ready) {
+        if (stopping.load())
+            throw TCPTunnelSession::SetupAbandoned();
+    }
+    return reply.get();
+}
+
+/// The server-side socket of a set-up that has not finished: destroyed there (not waited for)
+/// unless the set-up finished.
+class SocketGuard
+{
+public:
+    SocketGuard(Korvanta::RPC::Client& client, const Korvanta::RPC::RemoteId& id) : mClient(client), mId(id) {}
+    ~SocketGuard()
+    {
+        if (!mReleased)
+            mClient.send_no_return<Request::Destroy>(mId);
+    }
+    SocketGuard(const SocketGuard&) = delete;
+    SocketGuard& operator=(const SocketGuard&) = delete;
+
+    void release() noexcept { mReleased = true; }
+
+private:
+    Korvanta::RPC::Client& mClient;
+    Korvanta::RPC::RemoteId mId;
+    bool mReleased = false;
+};
+
+} // namespace
+
+std::shared_ptr<TCPTunnelSession> TCPTunnelSession::Open(PacketvanePort& port, boost::asio::io_context& context,
+                                                         Socket local, const std::string& remoteAddress,
+                                                         int remotePort, const std::atomic<bool>& stopping)
+{
+    Korvanta::RPC::Client& client = port.getClient();
+    const Korvanta::RPC::RemoteId id = Await(port.send_async<Request::Create>(), stopping);
+    SocketGuard guard(client, id);
+    Await(client.send_async<Request::SetRemotePort>(id, remotePort), stopping);
+    Await(client.send_async<Request::SetRemoteAddress>(id, remoteAddress), stopping);
+    Await(client.send_async<Request::Open>(id), stopping);
+    std::shared_ptr<TCPTunnelSession> session(new TCPTunnelSession(client, id, context, std::move(local)));
+    guard.release();
+    return session;
+}
+
+TCPTunnelSession::TCPTunnelSession(Korvanta::RPC::Client& client, const Korvanta::RPC::RemoteId& id,
+                                   boost::asio::io_context& context, Socket local)
+    : Korvanta::RPC::ClientObject<TCPTunnelSession>(client, id),
+      mLocal(std::move(local)),
+      mPoll(context),
+      mBuffer(kLocalBufferSize)
+{
+}
+
+TCPTunnelSession::~TCPTunnelSession()
+{
+    send_no_return<Request::Destroy>();
+    closeLocal();
+}
+
+void TCPTunnelSession::start()
+{
+    mPendingReceive.emplace(send_async<Request::Receive>());
+    std::shared_ptr<TCPTunnelSession> self = shared_from_this();
+    readLocal(self);
+    pollRemote(self);
+}
+
+void TCPTunnelSession::abandon() noexcept
+{
+    try {
+        mPoll.cancel();
+    } catch (...) {
+    }
+    closeLocal();
+}
+
+void TCPTunnelSession::closeLocal() noexcept
+{
+    boost::system::error_code ignored;
+    mLocal.close(ignored);
+}
+
+void TCPTunnelSession::readLocal(std::shared_ptr<TCPTunnelSession> self)
+{
+    mLocal.async_read_some(boost::asio::buffer(mBuffer),
+                           [this, self](const boost::system::error_code& error, std::size_t size) {
+                               if (error) {
+                                   // The local end of stream, a broken or a closed connection.
+                                   send_no_return<Request::Shutdown>();
+                                   return;
+                               }
+                               send_no_return<Request::Send>(std::string(mBuffer.data(), size));
+                               readLocal(self);
+                           });
+}
+
+void TCPTunnelSession::armPoll(std::shared_ptr<TCPTunnelSession> self)
+{
+    mPoll.expires_after(kPollInterval);
+    mPoll.async_wait([this, self](const boost::system::error_code& error) {
+        if (!error)
+            pollRemote(self);
+    });
+}
+
+void TCPTunnelSession::pollRemote(std::shared_ptr<TCPTunnelSession> self)
+{
+    if (!mPendingReceive)
+        return;
+    if (mPendingReceive->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        armPoll(self);
+        return;
+    }
+    std::shared_ptr<std::string> bytes;
+    try {
+        Korvanta::RPC::Future<std::string> reply = std::move(*mPendingReceive);
+        mPendingReceive.reset();
+        bytes = std::make_shared<std::string>(reply.get());
+    } catch (...) {
+        // The server failed the receive or the connection is gone: end this connection.
+        closeLocal();
+        return;
+    }
+    if (bytes->empty()) {
+        // The remote end finished sending; the local program sees the end of the stream.
+        boost::system::error_code ignored;
+        mLocal.shutdown(Socket::shutdown_send, ignored);
+        return;
+    }
+    writeLocal(self, bytes);
+}
+
+void TCPTunnelSession::writeLocal(std::shared_ptr<TCPTunnelSession> self, std::shared_ptr<std::string> bytes)
+{
+    boost::asio::async_write(mLocal, boost::asio::buffer(*bytes),
+                             [this, self, bytes](const boost::system::error_code& error, std::size_t) {
+                                 if (error)
+                                     return; // the local pump notices the broken connection itself
+                                 try {
+                                     mPendingReceive.emplace(send_async<Request::Receive>());
+                                 } catch (...) {
+                                     closeLocal();
+                                     return;
+                                 }
+                                 pollRemote(self);
+                             });
+}
+
+} // namespace API

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/asio.hpp>
+
+#include "ClientObject.h"
+#include "Future.h"
+
+namespace API {
+
+class PacketvanePort;
+
+/// One relayed connection of a TCP port mapping: the accepted local connection and the
+/// server-side socket ("TCP.Socket") that the port opens to the remote end. Local bytes go to the
+/// server as sends without waiting; the server's received bytes come back through one receive at a
+/// time, polled every 20 ms, and are written to the local socket asynchronously (one write at a
+/// time, so the order is kept). Either side's end of stream shuts down the other direction.
+/// Everything runs on the mapping's thread; the object lives as long as a pending operation holds
+/// it, and its destruction destroys the server-side socket without waiting. Not an API object.
+class TCPTunnelSession : public Korvanta::RPC::ClientObject<TCPTunnelSession>,
+                         public std::enable_shared_from_this<TCPTunnelSession>
+{
+public:
+    using Socket = boost::asio::ip::tcp::socket;
+
+    /// Sets the server side up: "TCP.Socket.Create" on the port, then "SetRemotePort",
+    /// "SetRemoteAddress" and "Open", each awaited in slices that give up once `stopping` is set
+    /// (the mapping stops). Blocks the mapping's thread meanwhile. Throws the server's errors and
+    /// SetupAbandoned; a socket made on the server before the failure is destroyed there (without
+    /// waiting) and the local socket is closed.
+    static std::shared_ptr<TCPTunnelSession> Open(PacketvanePort& port, boost::asio::io_context& context,
+                                                  Socket local, const std::string& remoteAddress, int remotePort,
+                                                  const std::atomic<bool>& stopping);
+
+    /// Thrown by Open() when the mapping stopped during the set-up.
+    struct SetupAbandoned {};
+
+    /// Sends "TCP.Socket.Destroy" without waiting and closes the local socket. Does not throw.
+    ~TCPTunnelSession() override;
+
+    /// Sends the first "TCP.Socket.Receive" and starts both pumps. Does not block. Throws what
+    /// sending throws.
+    void start();
+    /// Closes the local socket and the poll timer without running any handler (the mapping is
+    /// stopping and its thread is gone). Does not throw.
+    void abandon() noexcept;
+
+private:
+    TCPTunnelSession(Korvanta::RPC::Client& client, const Korvanta::RPC::RemoteId& id,
+                     boost::asio::io_context& context, Socket local);
+
+    void readLocal(std::shared_ptr<TCPTunnelSession> self);
+    void pollRemote(std::shared_ptr<TCPTunnelSession> self);
+    void writeLocal(std::shared_ptr<TCPTunnelSession> self, std::shared_ptr<std::string> bytes);
+    void armPoll(std::shared_ptr<TCPTunnelSession> self);
+    void closeLocal() noexcept;
+
+    Socket mLocal;
+    boost::asio::steady_timer mPoll;
+    std::optional<Korvanta::RPC::Future<std::string>> mPendingReceive;
+    std::vector<char> mBuffer;
+};
+
+} // namespace API

@@ -1,0 +1,268 @@
+"""The TCP view of an HTTP session, the TCP port mapping and the telnet client of a port from
+Python. The module's fake traffic server reports TCP connections established, with newreno, a
+segment size of 1460 and Prague off, relayed sockets whose remote end has finished at once, and
+telnet clients that keep their settings, unless a test says otherwise."""
+
+import ast
+import socket
+
+import pytest
+
+import _packetvane
+import packetvanell
+from conftest import argument_text, raises, wait_for_request
+
+
+def free_port():
+    """A TCP port of 127.0.0.1 that was free a moment ago."""
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    number = probe.getsockname()[1]
+    probe.close()
+    return number
+
+
+def commands_until(fake, start, command, timeout=10):
+    """The commands logged from `start` on, once `command` is among them."""
+    assert wait_for_request(fake, command, start, timeout), "no %s request" % command
+    return fake.logged_commands(start)
+
+
+@pytest.fixture
+def session(port):
+    return port.ProtocolHttpClientAdd().HttpSessionInfoGet()
+
+
+def test_tcp_view_of_an_http_session(session, fake, requests):
+    requests.new()
+    tcp = session.TcpSessionInfoGet()
+    (created,) = requests.new()
+    assert created.startswith("TCP.SessionInfo.Create L[I64[")
+    assert isinstance(tcp, packetvanell.TCPSessionInfo)
+    assert session.TcpSessionInfoGet().ConnectionStateGet() == _packetvane.TCPConnectionState_ESTABLISHED
+    assert [r.split()[0] for r in requests.new()] == ["TCP.SessionInfo.GetConnectionState"]
+
+    fake.reply("TCP.SessionInfo.GetConnectionState", "I32[12]")
+    try:
+        assert tcp.ConnectionStateGet() == _packetvane.TCPConnectionState_CLOSED
+    finally:
+        fake.reset("TCP.SessionInfo.GetConnectionState")
+    for _ in range(2):
+        assert tcp.CongestionAvoidanceAlgorithmGet() == _packetvane.TCPCongestionAvoidanceAlgorithm_NewReno
+        assert tcp.MaximumSegmentSizeGet() == 1460
+        assert tcp.PragueIsEnabled() is False
+    assert [r.split()[0] for r in requests.new()] == [
+        "TCP.SessionInfo.GetConnectionState", "TCP.SessionInfo.GetCongestionAvoidanceAlgorithm",
+        "TCP.SessionInfo.GetMaximumSegmentSize", "TCP.SessionInfo.IsPragueEnabled"]
+
+    # The counters, as one table: counter ids and the getters reading them.
+    table = {130: "RxSegmentCountTotalGet", 150: "TxSegmentCountTotalGet", 160: "RxByteCountHeaderGet",
+             170: "RxByteCountPayloadGet", 230: "CongestionWindowCurrentGet", 312: "RoundTripTimeAverageGet",
+             402: "NumberOfFinSentGet", 100: "TimestampGet"}
+    ids = sorted(table)
+    fake.reply("TCP.SessionInfo.GetCumulativeSnapshot",
+               "L[I64[42],L[I32[%s],I64[%s]]]" % (",".join(map(str, ids)), ",".join(str(i * 3) for i in ids)))
+    try:
+        snapshot = tcp.ResultGet()
+    finally:
+        fake.reset("TCP.SessionInfo.GetCumulativeSnapshot")
+    assert {i: getattr(snapshot, name)() for i, name in table.items()} == {i: i * 3 for i in table}
+    assert snapshot.RxByteCountTotalGet() == 160 * 3 + 170 * 3
+    assert snapshot.RefreshTimestampGet() == 42
+    with pytest.raises(packetvanell.DomainError) as raised:
+        snapshot.RetransmissionCountTotalGet()
+    assert str(raised.value) == "The counter RxtFast is unavailable"
+
+    sample = "L[I32[100,130],I64[%d,%d]]"
+    fake.reply("TCP.SessionInfo.GetCombinedSnapshotHistory",
+               "L[I64[9],L[%s,%s],L[%s]]" % (sample % (1, 5), sample % (2, 6), sample % (1, 7)))
+    history = tcp.ResultHistoryGet()
+    assert history.RefreshTimestampGet() == 9
+    assert [s.RxSegmentCountTotalGet() for s in history.IntervalGet()] == [5, 6]
+    assert history.IntervalLatestGet().RxSegmentCountTotalGet() == 5
+    newest = history.CumulativeLatestGet()
+    fake.reply("TCP.SessionInfo.GetCombinedSnapshotHistory",
+               "L[I64[10],L[],L[%s,%s,%s]]" % (sample % (1, 8), sample % (2, 1), sample % (1, 1)))
+    try:
+        packetvanell.PV().ResultsRefresh(packetvanell.AbstractRefreshableResultList([snapshot, history]))
+    finally:
+        fake.reset("TCP.SessionInfo.GetCombinedSnapshotHistory")
+    assert newest.RxSegmentCountTotalGet() == 8  # the newest sample, updated in place
+    assert [s.TimestampGet() for s in history.CumulativeGet()] == [1, 2, 1]  # an older time comes again
+    assert snapshot.RxSegmentCountTotalGet() == 10  # the fake's default snapshot
+    with pytest.raises(packetvanell.ConfigError):
+        history.CumulativeGetByIndex(3)
+
+
+@pytest.fixture
+def tunnel(port):
+    made = port.TunnelTcpAdd()
+    yield made
+    port.TunnelTcpRemove(made)
+
+
+def configured(tunnel, local_port):
+    tunnel.LocalPortSet(local_port)
+    tunnel.RemotePortSet(80)
+    tunnel.RemoteAddressSet("192.168.1.10")
+    return tunnel
+
+
+def test_tunnel_settings_and_running_refusals(tunnel):
+    m = _packetvane
+    for expected, setter in (("LocalPort", lambda: tunnel.LocalPortSet(12345)),
+                             ("RemotePort", lambda: tunnel.RemotePortSet(80)),
+                             ("RemoteAddress", lambda: tunnel.RemoteAddressSet(""))):
+        raises(packetvanell.ConfigError, "Incomplete config: " + expected, m.TCPTunnel_Start, tunnel)
+        setter()
+    raises(packetvanell.ConfigError, "Incomplete config: RemoteAddress", m.TCPTunnel_Start, tunnel)
+    tunnel.LocalPortSet(70000)
+    tunnel.RemoteAddressSet("192.168.1.10")
+    raises(packetvanell.ConfigError, "Invalid argument: LocalPort 70000", m.TCPTunnel_Start, tunnel)
+    assert m.TCPTunnel_Stop(tunnel) is None
+
+    configured(tunnel, free_port()).Start()
+    try:
+        for call in (lambda: tunnel.Start(), lambda: tunnel.LocalPortSet(8080), lambda: tunnel.RemotePortSet(8080),
+                     lambda: tunnel.RemoteAddressSet("10.0.0.1")):
+            raises(packetvanell.InProgressError, "Config attempted during run. Info: AlreadyStarted", call)
+        assert "Status: Started" in m.AbstractObject_DescriptionGet(tunnel)
+    finally:
+        tunnel.Stop()
+    tunnel.LocalPortSet(8080)
+    assert "Status: Stopped" in m.AbstractObject_DescriptionGet(tunnel)
+
+
+def test_tunnel_relays_a_loopback_connection(tunnel, fake):
+    local_port = free_port()
+    configured(tunnel, local_port).Start()
+    try:
+        with pytest.raises(OSError):
+            socket.create_connection(("127.0.0.2", local_port), timeout=5).close()
+        start = len(fake.log())
+        client = socket.create_connection(("127.0.0.1", local_port), timeout=10)
+        assert commands_until(fake, start, "TCP.Socket.Receive") == [
+            "TCP.Socket.Create", "TCP.Socket.SetRemotePort", "TCP.Socket.SetRemoteAddress", "TCP.Socket.Open",
+            "TCP.Socket.Receive"]
+        assert client.recv(65536) == b""  # the fake's remote end has finished: an empty receive
+        local = bytes(range(256)) * 4096 + b"\x00end"  # over 1 MiB, zero bytes included
+        client.sendall(local)
+        sent = b""
+        seen = start
+        while len(sent) < len(local):
+            fake.wait_log(seen + 1)
+            for entry in fake.log(seen):
+                seen += 1
+                if entry.command == "TCP.Socket.Send":
+                    text = entry.arguments[entry.arguments.index("S[") + 2:-2]
+                    sent += ast.literal_eval("b" + text)  # the fake's quoted text form
+        assert sent == local
+        closing = len(fake.log())
+        client.close()
+        assert commands_until(fake, closing, "TCP.Socket.Destroy")[-2:] == ["TCP.Socket.Shutdown",
+                                                                            "TCP.Socket.Destroy"]
+    finally:
+        fake.reset("TCP.Socket.Receive")
+        tunnel.Stop()
+
+
+def test_stopping_a_tunnel_whose_client_never_reads(tunnel, fake):
+    fake.reply("TCP.Socket.Receive", 'S["%s"]' % ("x" * 2000000))
+    local_port = free_port()
+    configured(tunnel, local_port).Start()
+    try:
+        start = len(fake.log())
+        client = socket.create_connection(("127.0.0.1", local_port), timeout=10)
+        commands_until(fake, start, "TCP.Socket.Receive")
+        tunnel.Stop()
+        after = commands_until(fake, start, "TCP.Socket.Destroy")
+        assert "TCP.Socket.Shutdown" not in after
+        client.close()
+    finally:
+        fake.reset("TCP.Socket.Receive")
+        tunnel.Stop()
+
+
+@pytest.fixture(params=["IPv4", "IPv6"])
+def telnet(request, port):
+    port.Layer2EthIISet()
+    if request.param == "IPv4":
+        port.Layer3IPv4Set()
+    else:
+        port.Layer3IPv6Set()
+    return request.param, port.ProtocolTelnetClientAdd()
+
+
+def test_telnet_client(telnet, fake, requests):
+    family, client = telnet
+    good, wrong = ("10.0.0.1", "2001:db8::1") if family == "IPv4" else ("2001:db8::1", "10.0.0.1")
+    requests.new()
+    for bad in (wrong, "telnet.example"):
+        raises(packetvanell.ConfigError, "Bad %s address: %s" % (family, bad), client.RemoteAddressSet, bad)
+    for number in (0, -1):
+        with pytest.raises(packetvanell.ConfigError):
+            client.RemotePortSet(number)
+        with pytest.raises(packetvanell.ConfigError):
+            client.LocalPortSet(number)
+    assert requests.new() == []
+    client.RemoteAddressSet(good)
+    assert client.RemoteAddressGet() == good
+    assert [r.split()[0] for r in requests.new()] == ["Telnet.Client.SetRemoteAddress"]
+
+    client.RemotePortSet(23)
+    client.LocalPortSet(4000)
+    assert "RxBytes: 0" in _packetvane.AbstractObject_DescriptionGet(client)
+    fake.reply("Telnet.Client.GetByteCounters", "I64[7,9]")
+    try:
+        description = _packetvane.AbstractObject_DescriptionGet(client)  # refreshes first
+    finally:
+        fake.reset("Telnet.Client.GetByteCounters")
+    assert "RxBytes: 7" in description and "TxBytes: 9" in description
+    fake.fail("Telnet.Client.Close", ["DomainError"], "not open")
+    try:
+        assert client.Close() is None
+    finally:
+        fake.reset("Telnet.Client.Close")
+    fake.reply("Telnet.Client.Receive", 'S["a\\xffb"]')
+    try:
+        assert client.Receive().encode("utf-8", "surrogateescape") == b"a\xffb"
+    finally:
+        fake.reset("Telnet.Client.Receive")
+    first, second = client.PortGet(), client.PortGet()
+    assert first is not second and first.InterfaceNameGet() == second.InterfaceNameGet()
+
+
+def test_entry_point_error_texts(port, tunnel):
+    m = _packetvane
+    port.Layer2EthIISet()
+    port.Layer3IPv4Set()
+    client = port.ProtocolTelnetClientAdd()
+    for kind, function, arguments, position, declared in (
+            (OverflowError, "TCPTunnel_LocalPortSet", (tunnel, 2 ** 31), 2, "int32_t"),
+            (TypeError, "TCPTunnel_LocalPortSet", (tunnel, "80"), 2, "int32_t"),
+            (TypeError, "TCPTunnel_RemoteAddressSet", (tunnel, b"x"), 2, "std::string const &"),
+            (TypeError, "TelnetClient_Send", (client, b"ls"), 2, "std::string const &"),
+            (OverflowError, "TelnetClient_RemotePortSet", (client, -2 ** 31 - 1), 2, "int32_t"),
+            (TypeError, "TelnetClient_Open", (tunnel,), 1, "API::TelnetClient *"),
+            (TypeError, "TelnetClient_RemotePortGet", (tunnel,), 1, "API::TelnetClient const *"),
+            (TypeError, "TCPSessionInfo_ResultGet", (client,), 1, "API::TCPSessionInfo *"),
+            (TypeError, "ParseTCPCongestionAvoidanceAlgorithmFromString", (None,), 1, "std::string"),
+            (TypeError, "PacketvanePort_TunnelTcpRemove", (port, client), 2, "API::TCPTunnel &")):
+        raises(kind, argument_text(function, position, declared), getattr(m, function), *arguments)
+    for function, arguments, declared in (("TelnetClient_Send", (client, None), "std::string const &"),
+                                          ("PacketvanePort_ProtocolTelnetClientRemove", (port, None),
+                                           "API::TelnetClient &")):
+        raises(ValueError, "invalid null reference " + argument_text(function, 2, declared), getattr(m, function),
+               *arguments)
+    assert m.ConvertTCPConnectionStateToString(m.TCPConnectionState_FIN_WAIT_2) == "FIN_WAIT_2"
+    assert m.ParseTCPConnectionStateFromString("TIME_WAIT") == 11
+    with pytest.raises(packetvanell.ConfigError):
+        m.ParseTCPConnectionStateFromString("time_wait")
+    assert m.ParseTCPCongestionAvoidanceAlgorithmFromString("SACK") == m.TCPCongestionAvoidanceAlgorithm_Sack
+    assert m.ConvertTCPCongestionAvoidanceAlgorithmToString(0) == "none"
+    with pytest.raises(RuntimeError):
+        m.ConvertTCPConnectionStateToString(0)
+    assert len(port.TunnelTcpGet()) == 1
+    assert len(port.ProtocolTelnetClientGet()) == 1
+    port.ProtocolTelnetClientRemove(client)
+    assert len(port.ProtocolTelnetClientGet()) == 0
