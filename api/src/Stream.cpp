@@ -10,6 +10,8 @@
 #include "MultipleBurstModifier.h"
 #include "NormalDistributionTimingModifier.h"
 #include "PacketvanePort.h"
+#include "StreamGrowingSizeModifier.h"
+#include "StreamRandomSizeModifier.h"
 #include "StreamRequests.h"
 #include "StreamResultHistory.h"
 #include "StreamResultSnapshot.h"
@@ -43,11 +45,21 @@ public:
         return modifier;
     }
 
+    /// Builds the modifier, then puts it in the frame-size slot, releasing the one held before.
+    template <class M>
+    M* replaceSize(M* modifier)
+    {
+        ChildObject<AbstractModifier> held(modifier);
+        sizeModifier = std::move(held);
+        return modifier;
+    }
+
     PacketvanePort& port;
     int64_t numberOfFrames = 100;
     int64_t interFrameGap = 10000000;
     int64_t initialTimeToWait = 0;
     ChildObjects<Frame> frames;
+    ChildObject<AbstractModifier> sizeModifier;
     ChildObject<AbstractModifier> timingModifier;
     ChildObject<StreamResultSnapshot> resultSnapshot;
     ChildObject<StreamResultHistory> resultHistory;
@@ -169,6 +181,26 @@ std::vector<Frame*> Stream::FrameGet()
 void Stream::FrameDestroy(Frame& frame)
 {
     mImpl->frames.Remove(frame);
+}
+
+StreamRandomSizeModifier* Stream::RandomSizeModifierAdd()
+{
+    return mImpl->replaceSize(new StreamRandomSizeModifier(*this));
+}
+
+StreamGrowingSizeModifier* Stream::GrowingSizeModifierAdd()
+{
+    return mImpl->replaceSize(new StreamGrowingSizeModifier(*this));
+}
+
+AbstractModifier* Stream::ModifierFrameGet() noexcept
+{
+    return Detail::HeldChild(mImpl->sizeModifier);
+}
+
+void Stream::ModifierFrameDestroy() noexcept
+{
+    mImpl->sizeModifier = ChildObject<AbstractModifier>();
 }
 
 MultipleBurstModifier* Stream::MultipleBurstModifierAdd()
