@@ -61,5 +61,6 @@ PV_LIBRARY_GUARD
 %include "ipconfig.i"
 %include "dhcp.i"
 %include "transmit.i"
+%include "modifiers.i"
 %include "http.i"
 %include "hub.i"

@@ -16,6 +16,7 @@
 #include "FrameTagTx.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
+#include "PlaceChild.h"
 #include "Stream.h"
 #include "StringUtils.h"
 
@@ -69,24 +70,13 @@ public:
         return frame.getClient().hasCommand<Req>() && frame.send<Req>();
     }
 
-    /// Builds the modifier, then puts it in the size slot, releasing the one held before.
-    template <class M>
-    M* replaceSize(M* modifier)
-    {
-        ChildObject<FrameSizeModifier> held(modifier);
-        sizeModifier = std::move(held);
-        return modifier;
-    }
-
     /// Builds the modifier and puts it in the field slot, which must be empty.
     template <class M>
     M* addField(Frame& frame)
     {
         if (Detail::HeldChild(fieldModifier) != nullptr)
             throw Korvanta::Communication::UnsupportedConfig("Multiple Frame Field Modifiers");
-        M* modifier = new M(frame);
-        fieldModifier = ChildObject<FrameFieldModifier>(modifier);
-        return modifier;
+        return Detail::PlaceChild(fieldModifier, new M(frame));
     }
 
     /// The field modifier held as a list of one when it is an M, else an empty list.
@@ -282,12 +272,12 @@ FrameTagTx* Frame::FrameTagSequenceGet()
 
 FrameSizeModifierGrowing* Frame::ModifierSizeGrowingSet()
 {
-    return mImpl->replaceSize(new FrameSizeModifierGrowing(*this));
+    return Detail::PlaceChild(mImpl->sizeModifier, new FrameSizeModifierGrowing(*this));
 }
 
 FrameSizeModifierRandom* Frame::ModifierSizeRandomSet()
 {
-    return mImpl->replaceSize(new FrameSizeModifierRandom(*this));
+    return Detail::PlaceChild(mImpl->sizeModifier, new FrameSizeModifierRandom(*this));
 }
 
 FrameSizeModifier* Frame::ModifierSizeGet() noexcept

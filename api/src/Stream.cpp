@@ -10,6 +10,7 @@
 #include "MultipleBurstModifier.h"
 #include "NormalDistributionTimingModifier.h"
 #include "PacketvanePort.h"
+#include "PlaceChild.h"
 #include "StreamGrowingSizeModifier.h"
 #include "StreamRandomSizeModifier.h"
 #include "StreamRequests.h"
@@ -35,24 +36,6 @@ class Stream::Impl
 {
 public:
     explicit Impl(PacketvanePort& owner) : port(owner) {}
-
-    /// Builds the modifier, then puts it in the timing slot, releasing the one held before.
-    template <class M>
-    M* replaceTiming(M* modifier)
-    {
-        ChildObject<AbstractModifier> held(modifier);
-        timingModifier = std::move(held);
-        return modifier;
-    }
-
-    /// Builds the modifier, then puts it in the frame-size slot, releasing the one held before.
-    template <class M>
-    M* replaceSize(M* modifier)
-    {
-        ChildObject<AbstractModifier> held(modifier);
-        sizeModifier = std::move(held);
-        return modifier;
-    }
 
     PacketvanePort& port;
     int64_t numberOfFrames = 100;
@@ -185,12 +168,12 @@ void Stream::FrameDestroy(Frame& frame)
 
 StreamRandomSizeModifier* Stream::RandomSizeModifierAdd()
 {
-    return mImpl->replaceSize(new StreamRandomSizeModifier(*this));
+    return Detail::PlaceChild(mImpl->sizeModifier, new StreamRandomSizeModifier(*this));
 }
 
 StreamGrowingSizeModifier* Stream::GrowingSizeModifierAdd()
 {
-    return mImpl->replaceSize(new StreamGrowingSizeModifier(*this));
+    return Detail::PlaceChild(mImpl->sizeModifier, new StreamGrowingSizeModifier(*this));
 }
 
 AbstractModifier* Stream::ModifierFrameGet() noexcept
@@ -205,12 +188,12 @@ void Stream::ModifierFrameDestroy() noexcept
 
 MultipleBurstModifier* Stream::MultipleBurstModifierAdd()
 {
-    return mImpl->replaceTiming(new MultipleBurstModifier(*this));
+    return Detail::PlaceChild(mImpl->timingModifier, new MultipleBurstModifier(*this));
 }
 
 NormalDistributionTimingModifier* Stream::NormalDistributionTimingModifierAdd()
 {
-    return mImpl->replaceTiming(new NormalDistributionTimingModifier(*this));
+    return Detail::PlaceChild(mImpl->timingModifier, new NormalDistributionTimingModifier(*this));
 }
 
 AbstractModifier* Stream::ModifierTimingGet()

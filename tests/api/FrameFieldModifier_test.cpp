@@ -7,7 +7,6 @@
 
 #include "CommunicationException.h"
 #include "Exception.h"
-#include "ExpectMessage.h"
 #include "Frame.h"
 #include "FrameFieldModifierIncremental.h"
 #include "FrameFieldModifierRandom.h"
@@ -40,6 +39,18 @@ protected:
         return shapes;
     }
 
+    /// The requests `call` sends, read once `count` of them reached the server (a destroy request
+    /// is not awaited).
+    template <class F>
+    std::vector<std::string> requestsOf(F call, std::size_t count)
+    {
+        newRequests();
+        const std::size_t logged = connected.fake.log().size();
+        call();
+        connected.fake.waitLog(logged + count);
+        return newRequests();
+    }
+
     API::Frame* frame = nullptr;
     std::string frameId;
 };
@@ -58,16 +69,22 @@ TEST_F(FrameFieldModifierTest, CreationReadsEverySettingAndAFrameTakesOnlyOneMod
     EXPECT_EQ(frame, modifier->FrameGet());
 
     for (auto add : {+[](API::Frame& f) { f.ModifierFieldRandomAdd(); },
-                     +[](API::Frame& f) { f.ModifierFieldIncrementalAdd(); }})
-        pvtest::ExpectThrowMessage<Korvanta::Communication::UnsupportedConfig>([&] { add(*frame); },
-                                                                               "Multiple Frame Field Modifiers");
+                     +[](API::Frame& f) { f.ModifierFieldIncrementalAdd(); }}) {
+        try {
+            add(*frame);
+            ADD_FAILURE() << "a second field modifier was taken";
+        } catch (const Korvanta::Communication::UnsupportedConfig& error) {
+            EXPECT_EQ("Multiple Frame Field Modifiers", error.message());
+        }
+    }
     EXPECT_TRUE(newRequests().empty());
     EXPECT_EQ(std::vector<FrameFieldModifierIncremental*>{modifier}, frame->ModifierFieldIncrementalGet());
     EXPECT_TRUE(frame->ModifierFieldRandomGet().empty());
 
     // The random kind's destroy empties the slot too: the argument is not consulted.
-    frame->ModifierFieldRandomDestroy(*reinterpret_cast<FrameFieldModifierRandom*>(modifier));
-    EXPECT_EQ(std::vector<std::string>{"FrameModifier.DestroyFieldModifier L[I64[501]]"}, newRequests());
+    EXPECT_EQ(std::vector<std::string>{"FrameModifier.DestroyFieldModifier L[I64[501]]"},
+              requestsOf([&] { frame->ModifierFieldRandomDestroy(*reinterpret_cast<FrameFieldModifierRandom*>(modifier)); },
+                         1));
     EXPECT_EQ(nullptr, frame->ModifierFieldGet());
     frame->ModifierFieldIncrementalDestroy(*modifier); // on an empty slot: nothing
     EXPECT_TRUE(newRequests().empty());
@@ -120,20 +137,21 @@ TEST_F(FrameFieldModifierTest, RangeSettersKeepWhatTheServerReadsBackOthersKeepT
 TEST_F(FrameFieldModifierTest, AReadFailingAfterTheCreationRemovesTheNewModifierOnTheServer)
 {
     connected.fake.fail("FrameModifier.GetFieldModifierMaximumValue", {"TechnicalError"}, "down");
-    EXPECT_THROW(frame->ModifierFieldRandomAdd(), API::TechnicalError);
-    const std::vector<std::string> sent = newRequests();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ("FrameModifier.DestroyFieldModifier L[I64[502]]", sent.back());
+    const std::vector<std::string> sent =
+        requestsOf([&] { EXPECT_THROW(frame->ModifierFieldRandomAdd(), API::TechnicalError); }, 6);
+    ASSERT_EQ(6u, sent.size());
+    EXPECT_EQ("FrameModifier.GetFieldModifierMaximumValue L[I64[502]]", sent[4]);
+    EXPECT_EQ("FrameModifier.DestroyFieldModifier L[I64[502]]", sent[5]);
     EXPECT_EQ(nullptr, frame->ModifierFieldGet());
 }
 
 TEST_F(FrameFieldModifierTest, RemovingTheFrameRemovesItFirstThenItsModifier)
 {
     frame->ModifierFieldIncrementalAdd();
-    newRequests();
-    frame->StreamGet()->FrameDestroy(*frame);
-    EXPECT_EQ((std::vector<std::string>{"Frame.Destroy L[" + frameId + "]", "FrameModifier.DestroyFieldModifier L[I64[501]]"}),
-              newRequests());
+    const std::string id = frameId;
+    API::Stream* stream = frame->StreamGet();
+    EXPECT_EQ((std::vector<std::string>{"Frame.Destroy L[" + id + "]", "FrameModifier.DestroyFieldModifier L[I64[501]]"}),
+              requestsOf([&] { stream->FrameDestroy(*frame); }, 2));
 }
 
 class OldServerFieldModifierTest : public FrameFieldModifierTest {
