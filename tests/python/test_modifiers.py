@@ -8,7 +8,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, wait_for_request
+from conftest import argument_text, raises, start_fake, wait_for_request
 
 
 @pytest.fixture
@@ -259,3 +259,27 @@ def test_proxies_of_replaced_or_removed_modifiers_raise_instead_of_crashing(isol
     """)
     assert finished.returncode == 0, finished.stdout + finished.stderr
     assert finished.stdout.splitlines() == ["refused"] * 5
+
+
+def test_size_modifier_counters_of_a_server_are_refreshed_by_one_batch():
+    fake = start_fake()
+    root = packetvanell.PV()
+    try:
+        fake.advertise("Frame.GetFrameSizeModifierResult/Batch")
+        server = root.ServerAdd(fake.address, fake.port)
+        try:
+            stream = server.PortCreate("trunk-1-1").TxStreamAdd()
+            snapshots = [stream.FrameAdd().ModifierSizeGrowingSet().ResultGet() for _ in range(2)]
+            fake.reply("Frame.GetFrameSizeModifierResult/Batch",
+                       "L[L[I64[1],L[I32[100,170],I64[11,1]],L[I32[64],I64[11]]],"
+                       "L[I64[2],L[I32[100,170],I64[22,1]],L[I32[65],I64[22]]]]")
+            start = len(fake.log())
+            root.ResultsRefresh(packetvanell.AbstractRefreshableResultList(snapshots))
+            (batch,) = fake.log(start)
+            assert batch.command == "Frame.GetFrameSizeModifierResult/Batch"
+            assert [(snapshot.PacketCountGet(), snapshot.PacketCountGet(64), snapshot.PacketCountGet(65))
+                    for snapshot in snapshots] == [(11, 11, 0), (22, 0, 22)]
+        finally:
+            root.ServerRemove(server)
+    finally:
+        fake.close()
