@@ -63,9 +63,10 @@ TEST_F(FrameFieldModifierTest, CreationReadsEverySettingAndAFrameTakesOnlyOneMod
          reads("I64[501]", {"Offset", "Length", "InitialValue", "MinimumValue", "MaximumValue", "ValueStep"}))
         expected.push_back(read);
     EXPECT_EQ(expected, newRequests());
-    EXPECT_EQ("FrameFieldModifierIncremental: {\n  Initial value: 0\n  Length: 2\n  Maximum value: 65535\n"
-              "  Minimum value: 0\n  Offset: 56\n  Step: 1\n}\n",
-              modifier->DescriptionGet());
+    EXPECT_EQ(
+        "FrameFieldModifierIncremental: {\n  Initial value: 0\n  Length: 2\n  Maximum value: 65535\n"
+        "  Minimum value: 0\n  Offset: 56\n  Step: 1\n}\n",
+        modifier->DescriptionGet());
     EXPECT_EQ(frame, modifier->FrameGet());
 
     for (auto add : {+[](API::Frame& f) { f.ModifierFieldRandomAdd(); },
@@ -82,9 +83,10 @@ TEST_F(FrameFieldModifierTest, CreationReadsEverySettingAndAFrameTakesOnlyOneMod
     EXPECT_TRUE(frame->ModifierFieldRandomGet().empty());
 
     // The random kind's destroy empties the slot too: the argument is not consulted.
-    EXPECT_EQ(std::vector<std::string>{"FrameModifier.DestroyFieldModifier L[I64[501]]"},
-              requestsOf([&] { frame->ModifierFieldRandomDestroy(*reinterpret_cast<FrameFieldModifierRandom*>(modifier)); },
-                         1));
+    EXPECT_EQ(
+        std::vector<std::string>{"FrameModifier.DestroyFieldModifier L[I64[501]]"},
+        requestsOf([&] { frame->ModifierFieldRandomDestroy(*reinterpret_cast<FrameFieldModifierRandom*>(modifier)); },
+                   1));
     EXPECT_EQ(nullptr, frame->ModifierFieldGet());
     frame->ModifierFieldIncrementalDestroy(*modifier); // on an empty slot: nothing
     EXPECT_TRUE(newRequests().empty());
@@ -150,8 +152,9 @@ TEST_F(FrameFieldModifierTest, RemovingTheFrameRemovesItFirstThenItsModifier)
     frame->ModifierFieldIncrementalAdd();
     const std::string id = frameId;
     API::Stream* stream = frame->StreamGet();
-    EXPECT_EQ((std::vector<std::string>{"Frame.Destroy L[" + id + "]", "FrameModifier.DestroyFieldModifier L[I64[501]]"}),
-              requestsOf([&] { stream->FrameDestroy(*frame); }, 2));
+    EXPECT_EQ(
+        (std::vector<std::string>{"Frame.Destroy L[" + id + "]", "FrameModifier.DestroyFieldModifier L[I64[501]]"}),
+        requestsOf([&] { stream->FrameDestroy(*frame); }, 2));
 }
 
 class OldServerFieldModifierTest : public FrameFieldModifierTest {

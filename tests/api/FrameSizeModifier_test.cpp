@@ -45,9 +45,10 @@ protected:
 TEST_F(FrameSizeModifierTest, ANewModifierChecksAndSendsItsDefaultsAndEachSetterSendsTheWholeRule)
 {
     FrameSizeModifierGrowing* modifier = frame->ModifierSizeGrowingSet();
-    EXPECT_EQ((std::vector<std::string>{mdlQuery, mdlQuery, growing("I64[60],I64[1514],I64[1],I64[1]")}), newRequests());
+    EXPECT_EQ((std::vector<std::string>{mdlQuery, mdlQuery, growing("I64[60],I64[1514],I64[1],I64[1]")}),
+              newRequests());
     EXPECT_EQ((std::vector<int>{60, 1514, 1, 1}), (std::vector<int>{modifier->MinimumGet(), modifier->MaximumGet(),
-                                                                     modifier->StepGet(), modifier->IterationGet()}));
+                                                                    modifier->StepGet(), modifier->IterationGet()}));
     modifier->MinimumSet(2000);
     modifier->MaximumSet(9000);
     modifier->StepSet(0);
@@ -126,10 +127,10 @@ TEST_F(FrameSizeModifierTest, TheResultCountsPacketsPerSizeAndTheFrameClearsIt)
     API::FrameSizeModifierResultSnapshot* result = modifier->ResultGet();
     EXPECT_EQ(result, modifier->ResultGet());
     EXPECT_EQ(std::vector<std::string>{"Frame.GetFrameSizeModifierResult L[" + frameId + "]"}, newRequests());
-    EXPECT_EQ((std::vector<int64_t>{10, 20, 0, 30, 1000000000, 1700000000500000000}),
-              (std::vector<int64_t>{result->PacketCountGet(60), result->PacketCountGet(61), result->PacketCountGet(62),
-                                    result->PacketCountGet(), result->IntervalDurationGet(),
-                                    result->RefreshTimestampGet()}));
+    EXPECT_EQ(
+        (std::vector<int64_t>{10, 20, 0, 30, 1000000000, 1700000000500000000}),
+        (std::vector<int64_t>{result->PacketCountGet(60), result->PacketCountGet(61), result->PacketCountGet(62),
+                              result->PacketCountGet(), result->IntervalDurationGet(), result->RefreshTimestampGet()}));
 
     connected.fake.reply("Frame.GetFrameSizeModifierResult",
                          "L[I64[5],L[I32[100,160],I64[7,4294967297]],L[I32[61],I64[7]]]");

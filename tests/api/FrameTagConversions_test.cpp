@@ -38,8 +38,8 @@ TEST(FrameTagConversionsTest, TextsRoundTripAndParsingIgnoresOnlyLetterCase)
     EXPECT_EQ(API::SequenceNumberFormat::SequenceNumber_0_CRC,
               API::ConvertSequenceNumberFormatFromString("sequencenumber-0_crc"));
     EXPECT_EQ(API::FrameTagType::TimeStamp, API::ConvertFrameTagTypeFromString("TIMESTAMP"));
-    ExpectParses<API::FrameTagType>(API::ConvertFrameTagTypeFromString,
-                                    {{"timestamp ", "FrameTagType: timestamp "}, {"Sequence", "FrameTagType: Sequence"}});
+    ExpectParses<API::FrameTagType>(API::ConvertFrameTagTypeFromString, {{"timestamp ", "FrameTagType: timestamp "},
+                                                                         {"Sequence", "FrameTagType: Sequence"}});
     ExpectParses<API::TimeStampFormat>(API::ConvertTimeStampFormatFromString,
                                        {{"TimeStamp-TenNanoseconds", "TimeStampFormat: TimeStamp-TenNanoseconds"},
                                         {"SequenceNumber-0", "TimeStampFormat: SequenceNumber-0"}});
