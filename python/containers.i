@@ -341,6 +341,18 @@ PV_VECTOR_BARE(FrameList, API::Frame *)
 PV_VECTOR_BARE(StreamResultList, API::StreamResultData *)
 PV_VECTOR_BARE(FrameResultDataList, API::FrameResultData *)
 
+/* The field modifier of a frame, listed by kind. */
+%{
+#include "FrameFieldModifierIncremental.h"
+#include "FrameFieldModifierRandom.h"
+%}
+namespace API {
+class FrameFieldModifierIncremental;
+class FrameFieldModifierRandom;
+}
+PV_VECTOR_BARE(FrameModifierFieldIncrementalList, API::FrameFieldModifierIncremental *)
+PV_VECTOR_BARE(FrameModifierFieldRandomList, API::FrameFieldModifierRandom *)
+
 /* Wireless-endpoint hubs, their endpoints and users. */
 namespace API {
 class Trystwell;
@@ -424,5 +436,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInfoMonitor * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInfoMonitorResultData * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInterface * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::WiFiLink * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierIncremental * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierRandom * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

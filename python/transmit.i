@@ -271,6 +271,13 @@ returned to change its settings.
 :returns: the modifier (AbstractModifier).
 :raises RuntimeError: when the stream has none.")
 PV_DOC(API::Stream::ModifierTimingDestroy, "Removes the stream's timing modifier, if it has one.")
+PV_DOC(API::Stream::RandomSizeModifierAdd, "Gives every frame the stream has now random sizes (60 to 1514 bytes until changed),
+replacing the stream's size modifier; prefer the frame's own size modifier.")
+PV_DOC(API::Stream::GrowingSizeModifierAdd, "Gives every frame the stream has now growing sizes (60 to 1514 bytes, step 1, one frame per
+size, until changed), replacing the stream's size modifier; prefer the frame's own size modifier.")
+PV_DOC(API::Stream::ModifierFrameGet, "Returns the stream's size modifier as its base class, or None: keep the object that the Add
+operation returned to change it.")
+PV_DOC(API::Stream::ModifierFrameDestroy, "Removes the stream's size modifier, if it has one; the frames keep theirs.")
 PV_DOC(API::Stream::StatusGet, "Returns whether the stream sends and whether it ran into an error, fetched on the first call.
 Every call returns the same status object; refresh it to read newer values.
 
@@ -364,6 +371,33 @@ PV_DOC(API::Frame::ResultHistoryGet, "Returns the frame's sampled transmit count
 returns the same history object.
 
 :returns: the history (FrameResultHistory), owned by the frame.")
+PV_DOC(API::Frame::FrameTagTimeGet, "Returns the frame's time-stamp tag, made (switched off) on the first call; every call returns
+the same tag.")
+PV_DOC(API::Frame::FrameTagSequenceGet, "Returns the frame's sequence-number tag, made (switched off) on the first call; every call
+returns the same tag.")
+PV_DOC(API::Frame::ModifierFieldIncrementalAdd, "Gives the frame a field that counts, with the server's starting settings.
+
+:raises RuntimeError: while the frame has a field modifier of either kind.")
+PV_DOC(API::Frame::ModifierFieldRandomAdd, "Gives the frame a field of random values, with the server's starting settings.
+
+:raises RuntimeError: while the frame has a field modifier of either kind.")
+PV_DOC(API::Frame::ModifierFieldIncrementalGet, "Returns the frame's field modifier when it counts: a list of one, else an empty list.")
+PV_DOC(API::Frame::ModifierFieldRandomGet, "Returns the frame's field modifier when it writes random values: a list of one, else an
+empty list.")
+PV_DOC(API::Frame::ModifierFieldIncrementalDestroy, "Removes the frame's field modifier, whatever its kind.")
+PV_DOC(API::Frame::ModifierFieldRandomDestroy, "Removes the frame's field modifier, whatever its kind.")
+PV_DOC(API::Frame::ModifierSizeGet, "Returns the frame's size modifier as its base class, or None.")
+PV_DOC(API::Frame::ModifierSizeGrowingSet, "Gives the frame growing sizes (60 to 1514 bytes, step 1, one frame per size), replacing its
+size modifier.
+
+:raises ConfigError: when the port's largest frame size is below 1514.")
+PV_DOC(API::Frame::ModifierSizeRandomSet, "Gives the frame random sizes (60 to 1514 bytes), replacing its size modifier.
+
+:raises ConfigError: when the port's largest frame size is below 1514.")
+PV_DOC(API::Frame::ModifierSizeGrowingGet, "Returns the frame's size modifier when it is a growing one, else None.")
+PV_DOC(API::Frame::ModifierSizeRandomGet, "Returns the frame's size modifier when it is a random one, else None.")
+PV_DOC(API::Frame::ModifierSizeGrowingDestroy, "Removes the frame's size modifier, whatever its kind.")
+PV_DOC(API::Frame::ModifierSizeRandomDestroy, "Removes the frame's size modifier, whatever its kind.")
 
 namespace API {
 
@@ -522,6 +556,14 @@ public:
 };
 
 class Stream;
+class FrameFieldModifierIncremental;
+class FrameFieldModifierRandom;
+class FrameSizeModifier;
+class FrameSizeModifierGrowing;
+class FrameSizeModifierRandom;
+class FrameTagTx;
+class StreamGrowingSizeModifier;
+class StreamRandomSizeModifier;
 
 %nodefaultctor Frame;
 %nodefaultdtor Frame;
@@ -550,6 +592,21 @@ public:
     void ResultClear();
     API::FrameResultSnapshot *ResultGet();
     API::FrameResultHistory *ResultHistoryGet();
+    API::FrameTagTx *FrameTagTimeGet();
+    API::FrameTagTx *FrameTagSequenceGet();
+    API::FrameFieldModifierIncremental *ModifierFieldIncrementalAdd();
+    std::vector< API::FrameFieldModifierIncremental * > ModifierFieldIncrementalGet();
+    void ModifierFieldIncrementalDestroy(API::FrameFieldModifierIncremental &modifier);
+    API::FrameFieldModifierRandom *ModifierFieldRandomAdd();
+    std::vector< API::FrameFieldModifierRandom * > ModifierFieldRandomGet();
+    void ModifierFieldRandomDestroy(API::FrameFieldModifierRandom &modifier);
+    API::FrameSizeModifier *ModifierSizeGet();
+    API::FrameSizeModifierGrowing *ModifierSizeGrowingSet();
+    API::FrameSizeModifierRandom *ModifierSizeRandomSet();
+    API::FrameSizeModifierGrowing *ModifierSizeGrowingGet();
+    API::FrameSizeModifierRandom *ModifierSizeRandomGet();
+    void ModifierSizeGrowingDestroy(API::FrameSizeModifierGrowing &modifier);
+    void ModifierSizeRandomDestroy(API::FrameSizeModifierRandom &modifier);
 };
 
 %nodefaultctor Stream;
@@ -571,6 +628,10 @@ public:
     API::Frame *FrameAdd();
     std::vector< API::Frame * > FrameGet();
     void FrameDestroy(API::Frame &frame);
+    API::StreamRandomSizeModifier *RandomSizeModifierAdd();
+    API::StreamGrowingSizeModifier *GrowingSizeModifierAdd();
+    API::AbstractModifier *ModifierFrameGet();
+    void ModifierFrameDestroy();
     API::MultipleBurstModifier *MultipleBurstModifierAdd();
     API::NormalDistributionTimingModifier *NormalDistributionTimingModifierAdd();
     API::AbstractModifier *ModifierTimingGet();

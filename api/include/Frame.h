@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AbstractObject.h"
 #include "ClientObject.h"
@@ -9,8 +10,15 @@
 
 namespace API {
 
+class FrameFieldModifier;
+class FrameFieldModifierIncremental;
+class FrameFieldModifierRandom;
 class FrameResultHistory;
 class FrameResultSnapshot;
+class FrameSizeModifier;
+class FrameSizeModifierGrowing;
+class FrameSizeModifierRandom;
+class FrameTagTx;
 class Stream;
 
 /// One frame of a stream: the bytes the server sends for it (an Ethernet frame without its CRC),
@@ -75,7 +83,7 @@ public:
     bool IsL4AutoLengthEnabled() const noexcept;
 
     /// Sets the counters back to zero on the server ("Frame.ClearCounters"), then empties the
-    /// history and the snapshot held (making neither). Blocks on the server; throws its remote and
+    /// history and the snapshot held and the size modifier's snapshot (making none). Blocks on the server; throws its remote and
     /// connection errors, the local results staying as they were.
     void ResultClear();
     /// The result snapshot and history, each made (and fetched once) on the first call and
@@ -83,6 +91,46 @@ public:
     /// call; throw the errors of the fetch, and the next call tries again.
     FrameResultSnapshot* ResultGet();
     FrameResultHistory* ResultHistoryGet();
+
+    /// The time-stamp tag and the sequence-number tag, each made on the first call (which switches
+    /// it off on the server, "Frame.EnableTag") and returned unchanged later (the frame keeps
+    /// ownership). Block on the server on the first call; throw its errors, and the next call
+    /// tries again.
+    FrameTagTx* FrameTagTimeGet();
+    FrameTagTx* FrameTagSequenceGet();
+
+    /// Make a new size modifier (which checks and sends its defaults) and put it in the size
+    /// slot; the modifier held before, of either kind, is released only then (sending nothing).
+    /// Block on the server; throw the errors of the new modifier's checks and request, the slot
+    /// keeping its modifier.
+    FrameSizeModifierGrowing* ModifierSizeGrowingSet();
+    FrameSizeModifierRandom* ModifierSizeRandomSet();
+    /// The size modifier held, or null; the two kinds' getters give null for the other kind too.
+    /// Do not block; do not throw.
+    FrameSizeModifier* ModifierSizeGet() noexcept;
+    FrameSizeModifierGrowing* ModifierSizeGrowingGet() noexcept;
+    FrameSizeModifierRandom* ModifierSizeRandomGet() noexcept;
+    /// Release the size modifier held, whatever the argument and the kind held; send nothing. Do
+    /// not throw.
+    void ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier) noexcept;
+    void ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier) noexcept;
+
+    /// Make a field modifier on the server (see its constructor) and put it in the empty field
+    /// slot. Block on the server. Throw Korvanta::Communication::UnsupportedConfig "Multiple Frame
+    /// Field Modifiers" when the slot holds one of either kind (nothing sent, the slot kept), and
+    /// the errors of the modifier's construction (the slot stays empty).
+    FrameFieldModifierIncremental* ModifierFieldIncrementalAdd();
+    FrameFieldModifierRandom* ModifierFieldRandomAdd();
+    /// The field modifier held when it is of the kind asked for (a list of one), else an empty
+    /// list. Do not block; may throw std::bad_alloc.
+    std::vector<FrameFieldModifierIncremental*> ModifierFieldIncrementalGet();
+    std::vector<FrameFieldModifierRandom*> ModifierFieldRandomGet();
+    /// The field modifier held, or null. Does not block; does not throw.
+    FrameFieldModifier* ModifierFieldGet() noexcept;
+    /// Release the field modifier held, whatever the argument and the kind held; its release
+    /// removes it on the server ("FrameModifier.DestroyFieldModifier", not awaited). Do not throw.
+    void ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier) noexcept;
+    void ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier) noexcept;
 
 private:
     class Impl;

@@ -20,12 +20,15 @@ class PacketvanePort;
 class StreamResultHistory;
 class StreamResultSnapshot;
 class StreamRuntimeStatus;
+class StreamGrowingSizeModifier;
+class StreamRandomSizeModifier;
 
 /// One transmit stream of a port: the server sends its frames, the given number of them (-1:
 /// until stopped) with a gap between two frames and a wait before the first one (ns). The stream
 /// holds the settings the server accepted last (starting from 100 frames, a 10 ms gap and no
 /// wait, which it does not send), and owns its frames, one timing modifier and its result objects
-/// (snapshot, history and runtime status, each made on first use). Made and owned by its port
+/// (snapshot, history and runtime status, each made on first use) and one size modifier for all
+/// its frames. Made and owned by its port
 /// (PacketvanePort::TxStreamAdd()); a schedule group may start it together with others, and a
 /// stream that goes leaves every group. Used from the interpreter's threads, one call at a time.
 class Stream : public AbstractStream,
@@ -90,6 +93,18 @@ public:
     /// Releases the frame (which sends "Frame.Destroy") if the stream holds it; the others keep
     /// their order. Does not throw.
     void FrameDestroy(Frame& frame);
+
+    /// Make a new size modifier (which checks its defaults and hands them to the stream's frames)
+    /// and put it in the frame-size slot; the modifier held before, of either kind, is released
+    /// only then (sending nothing). Block on the server; throw the errors of the new modifier's
+    /// construction, the slot keeping its modifier (frames handled before keep theirs).
+    StreamRandomSizeModifier* RandomSizeModifierAdd();
+    StreamGrowingSizeModifier* GrowingSizeModifierAdd();
+    /// The frame-size modifier, or null when the slot is empty. Does not block; does not throw.
+    AbstractModifier* ModifierFrameGet() noexcept;
+    /// Releases the frame-size modifier, if any; sends nothing and leaves the frames' modifiers
+    /// as they are. Does not throw.
+    void ModifierFrameDestroy() noexcept;
 
     /// Make a new timing modifier (which sends its defaults) and put it in the timing slot; the
     /// modifier held before is released only then (sending nothing). Block on the server; throw

@@ -4,12 +4,19 @@
 #include <vector>
 
 #include "ChildObject.h"
+#include "CommunicationException.h"
 #include "Exception.h"
+#include "FrameFieldModifierIncremental.h"
+#include "FrameFieldModifierRandom.h"
 #include "FrameRequests.h"
 #include "FrameResultHistory.h"
 #include "FrameResultSnapshot.h"
+#include "FrameSizeModifierGrowing.h"
+#include "FrameSizeModifierRandom.h"
+#include "FrameTagTx.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
+#include "PlaceChild.h"
 #include "Stream.h"
 #include "StringUtils.h"
 
@@ -63,12 +70,35 @@ public:
         return frame.getClient().hasCommand<Req>() && frame.send<Req>();
     }
 
+    /// Builds the modifier and puts it in the field slot, which must be empty.
+    template <class M>
+    M* addField(Frame& frame)
+    {
+        if (Detail::HeldChild(fieldModifier) != nullptr)
+            throw Korvanta::Communication::UnsupportedConfig("Multiple Frame Field Modifiers");
+        return Detail::PlaceChild(fieldModifier, new M(frame));
+    }
+
+    /// The field modifier held as a list of one when it is an M, else an empty list.
+    template <class M>
+    std::vector<M*> fieldOfKind() const
+    {
+        std::vector<M*> found;
+        if (M* modifier = dynamic_cast<M*>(Detail::HeldChild(fieldModifier)))
+            found.push_back(modifier);
+        return found;
+    }
+
     Stream& stream;
     bool l3AutoChecksum = false;
     bool l3AutoLength = false;
     bool l4AutoChecksum = false;
     bool l4AutoLength = false;
     std::vector<unsigned char> bytes;
+    ChildObject<FrameTagTx> timeTag;
+    ChildObject<FrameTagTx> sequenceTag;
+    ChildObject<FrameSizeModifier> sizeModifier;
+    ChildObject<FrameFieldModifier> fieldModifier;
     ChildObject<FrameResultSnapshot> resultSnapshot;
     ChildObject<FrameResultHistory> resultHistory;
 };
@@ -216,6 +246,8 @@ void Frame::ResultClear()
         history->Clear();
     if (FrameResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
         snapshot->Clear();
+    if (FrameSizeModifier* modifier = ModifierSizeGet())
+        modifier->ResultClear();
 }
 
 FrameResultSnapshot* Frame::ResultGet()
@@ -226,6 +258,86 @@ FrameResultSnapshot* Frame::ResultGet()
 FrameResultHistory* Frame::ResultHistoryGet()
 {
     return Detail::LazyChild(mImpl->resultHistory, *this);
+}
+
+FrameTagTx* Frame::FrameTagTimeGet()
+{
+    return Detail::LazyChild(mImpl->timeTag, *this, FrameTagType::TimeStamp);
+}
+
+FrameTagTx* Frame::FrameTagSequenceGet()
+{
+    return Detail::LazyChild(mImpl->sequenceTag, *this, FrameTagType::SequenceNumber);
+}
+
+FrameSizeModifierGrowing* Frame::ModifierSizeGrowingSet()
+{
+    return Detail::PlaceChild(mImpl->sizeModifier, new FrameSizeModifierGrowing(*this));
+}
+
+FrameSizeModifierRandom* Frame::ModifierSizeRandomSet()
+{
+    return Detail::PlaceChild(mImpl->sizeModifier, new FrameSizeModifierRandom(*this));
+}
+
+FrameSizeModifier* Frame::ModifierSizeGet() noexcept
+{
+    return Detail::HeldChild(mImpl->sizeModifier);
+}
+
+FrameSizeModifierGrowing* Frame::ModifierSizeGrowingGet() noexcept
+{
+    return dynamic_cast<FrameSizeModifierGrowing*>(ModifierSizeGet());
+}
+
+FrameSizeModifierRandom* Frame::ModifierSizeRandomGet() noexcept
+{
+    return dynamic_cast<FrameSizeModifierRandom*>(ModifierSizeGet());
+}
+
+void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing&) noexcept
+{
+    mImpl->sizeModifier = ChildObject<FrameSizeModifier>();
+}
+
+void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom&) noexcept
+{
+    mImpl->sizeModifier = ChildObject<FrameSizeModifier>();
+}
+
+FrameFieldModifierIncremental* Frame::ModifierFieldIncrementalAdd()
+{
+    return mImpl->addField<FrameFieldModifierIncremental>(*this);
+}
+
+FrameFieldModifierRandom* Frame::ModifierFieldRandomAdd()
+{
+    return mImpl->addField<FrameFieldModifierRandom>(*this);
+}
+
+std::vector<FrameFieldModifierIncremental*> Frame::ModifierFieldIncrementalGet()
+{
+    return mImpl->fieldOfKind<FrameFieldModifierIncremental>();
+}
+
+std::vector<FrameFieldModifierRandom*> Frame::ModifierFieldRandomGet()
+{
+    return mImpl->fieldOfKind<FrameFieldModifierRandom>();
+}
+
+FrameFieldModifier* Frame::ModifierFieldGet() noexcept
+{
+    return Detail::HeldChild(mImpl->fieldModifier);
+}
+
+void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental&) noexcept
+{
+    mImpl->fieldModifier = ChildObject<FrameFieldModifier>();
+}
+
+void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom&) noexcept
+{
+    mImpl->fieldModifier = ChildObject<FrameFieldModifier>();
 }
 
 } // namespace API

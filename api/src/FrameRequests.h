@@ -9,6 +9,8 @@
 #include "FrameRecords.h"
 #include "RemoteId.h"
 #include "Request.h"
+#include "TagFormat.h"
+#include "TagMetrics.h"
 
 namespace Korvanta {
 namespace Communication {
@@ -37,6 +39,20 @@ struct SetIntervalDuration : ObjectRequest<void(long long)> {};
 /// The number of samples the server keeps for the frame's counter history.
 struct GetIntervalBufferLength : ObjectRequest<long long()> {};
 struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
+
+/// The frame's size rule: growing (minimum, maximum, step, iteration) or random (minimum,
+/// maximum), each told whole on every change.
+struct SetGrowingSizeModifier : ObjectRequest<void(long long, long long, long long, long long)> {};
+struct SetRandomSizeModifier : ObjectRequest<void(long long, long long)> {};
+
+/// The frame's tags, each named by its kind (packet::TagType as an integer): switched on or off,
+/// placed (bytes back from the end of the frame, or where the server chooses) and described.
+struct EnableTag : ObjectRequest<void(int, bool)> {};
+struct GetTagPosition : ObjectRequest<int(int)> {};
+struct SetTagPosition : ObjectRequest<void(int, int)> {};
+struct SetAutomaticTagPosition : ObjectRequest<void(int)> {};
+struct GetTagFormat : ObjectRequest<packet::TagFormat(int)> {};
+struct GetTagMetrics : ObjectRequest<packet::TagMetrics(int)> {};
 
 } // namespace Frame
 } // namespace Communication

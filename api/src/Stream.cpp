@@ -10,6 +10,9 @@
 #include "MultipleBurstModifier.h"
 #include "NormalDistributionTimingModifier.h"
 #include "PacketvanePort.h"
+#include "PlaceChild.h"
+#include "StreamGrowingSizeModifier.h"
+#include "StreamRandomSizeModifier.h"
 #include "StreamRequests.h"
 #include "StreamResultHistory.h"
 #include "StreamResultSnapshot.h"
@@ -34,20 +37,12 @@ class Stream::Impl
 public:
     explicit Impl(PacketvanePort& owner) : port(owner) {}
 
-    /// Builds the modifier, then puts it in the timing slot, releasing the one held before.
-    template <class M>
-    M* replaceTiming(M* modifier)
-    {
-        ChildObject<AbstractModifier> held(modifier);
-        timingModifier = std::move(held);
-        return modifier;
-    }
-
     PacketvanePort& port;
     int64_t numberOfFrames = 100;
     int64_t interFrameGap = 10000000;
     int64_t initialTimeToWait = 0;
     ChildObjects<Frame> frames;
+    ChildObject<AbstractModifier> sizeModifier;
     ChildObject<AbstractModifier> timingModifier;
     ChildObject<StreamResultSnapshot> resultSnapshot;
     ChildObject<StreamResultHistory> resultHistory;
@@ -171,14 +166,34 @@ void Stream::FrameDestroy(Frame& frame)
     mImpl->frames.Remove(frame);
 }
 
+StreamRandomSizeModifier* Stream::RandomSizeModifierAdd()
+{
+    return Detail::PlaceChild(mImpl->sizeModifier, new StreamRandomSizeModifier(*this));
+}
+
+StreamGrowingSizeModifier* Stream::GrowingSizeModifierAdd()
+{
+    return Detail::PlaceChild(mImpl->sizeModifier, new StreamGrowingSizeModifier(*this));
+}
+
+AbstractModifier* Stream::ModifierFrameGet() noexcept
+{
+    return Detail::HeldChild(mImpl->sizeModifier);
+}
+
+void Stream::ModifierFrameDestroy() noexcept
+{
+    mImpl->sizeModifier = ChildObject<AbstractModifier>();
+}
+
 MultipleBurstModifier* Stream::MultipleBurstModifierAdd()
 {
-    return mImpl->replaceTiming(new MultipleBurstModifier(*this));
+    return Detail::PlaceChild(mImpl->timingModifier, new MultipleBurstModifier(*this));
 }
 
 NormalDistributionTimingModifier* Stream::NormalDistributionTimingModifierAdd()
 {
-    return mImpl->replaceTiming(new NormalDistributionTimingModifier(*this));
+    return Detail::PlaceChild(mImpl->timingModifier, new NormalDistributionTimingModifier(*this));
 }
 
 AbstractModifier* Stream::ModifierTimingGet()

@@ -542,6 +542,35 @@ const std::vector<CommandRow>& DefaultCommands()
         {"TCP.Socket.Send", Behaviour::Constant, "L[]"},
         {"TCP.Socket.Shutdown", Behaviour::Constant, "L[]"},
         {"TCP.Socket.Destroy", Behaviour::ByName, ""},
+        // Frame size and field modifiers, frame tags: a new field modifier reports the
+        // server's starting settings; a size-modifier result of 10 and 20 packets at 60 and 61
+        // bytes; a time-stamp tag in 10 ns units, 8 bytes long, at no particular alignment.
+        {"Frame.SetGrowingSizeModifier", Behaviour::Constant, "L[]"},
+        {"Frame.SetRandomSizeModifier", Behaviour::Constant, "L[]"},
+        {"Frame.GetFrameSizeModifierResult", Behaviour::Constant,
+         "L[I64[1700000000500000000],L[I32[100,110,120,170],I64[30,1900,1700000000000000000,1000000000]],"
+         "L[I32[60,61],I64[10,20]]]"},
+        {"Frame.EnableTag", Behaviour::Constant, "L[]"},
+        {"Frame.GetTagPosition", Behaviour::Constant, "I32[0]"},
+        {"Frame.SetTagPosition", Behaviour::Constant, "L[]"},
+        {"Frame.SetAutomaticTagPosition", Behaviour::Constant, "L[]"},
+        {"Frame.GetTagFormat", Behaviour::Constant, "L[I32[0],I32[2]]"},
+        {"Frame.GetTagMetrics", Behaviour::Constant, "L[I32[8],I32[1]]"},
+        {"FrameModifier.AddIncrementalFieldModifier", Behaviour::Constant, "I64[501]"},
+        {"FrameModifier.AddRandomFieldModifier", Behaviour::Constant, "I64[502]"},
+        {"FrameModifier.DestroyFieldModifier", Behaviour::Constant, "L[]"},
+        {"FrameModifier.GetFieldModifierOffset", Behaviour::Constant, "I32[56]"},
+        {"FrameModifier.GetFieldModifierLength", Behaviour::Constant, "I32[2]"},
+        {"FrameModifier.GetFieldModifierInitialValue", Behaviour::Constant, "I64[0]"},
+        {"FrameModifier.GetFieldModifierMinimumValue", Behaviour::Constant, "I64[0]"},
+        {"FrameModifier.GetFieldModifierMaximumValue", Behaviour::Constant, "I64[65535]"},
+        {"FrameModifier.GetFieldModifierValueStep", Behaviour::Constant, "I64[1]"},
+        {"FrameModifier.SetFieldModifierOffset", Behaviour::Constant, "L[]"},
+        {"FrameModifier.SetFieldModifierLength", Behaviour::Constant, "L[]"},
+        {"FrameModifier.SetFieldModifierInitialValue", Behaviour::Constant, "L[]"},
+        {"FrameModifier.SetFieldModifierMinimumValue", Behaviour::Constant, "L[]"},
+        {"FrameModifier.SetFieldModifierMaximumValue", Behaviour::Constant, "L[]"},
+        {"FrameModifier.SetFieldModifierValueStep", Behaviour::Constant, "L[]"},
     };
     return rows;
 }

@@ -16,6 +16,8 @@ namespace Frame {
 struct GetCumulativeSnapshot : ObjectRequest<Result()> {};
 /// The frame's buffered counter samples, interval and cumulative.
 struct GetHistoryCounters : ObjectRequest<History()> {};
+/// The counters of a frame with a size modifier, with its packets per frame size.
+struct GetFrameSizeModifierResult : ObjectRequest<FrameSizeModifierResult()> {};
 
 } // namespace Frame
 } // namespace Communication

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "FrameFieldModifier.h"
+#include "Proxy.h"
+
+namespace API {
+
+/// A field that counts: it holds the initial value when the stream starts and the server adds the
+/// step (which may be negative) at each change, within the minimum and maximum. Made on the
+/// server by Frame::ModifierFieldIncrementalAdd() and removed there when it goes (without
+/// waiting). Used from the interpreter's threads, one call at a time.
+class FrameFieldModifierIncremental : public FrameFieldModifier,
+                                      public proxy::Proxiable<FrameFieldModifierIncremental>
+{
+public:
+    /// Makes the modifier on the server ("FrameModifier.AddIncrementalFieldModifier"), then reads
+    /// its offset, length, initial value, minimum, maximum and step. Blocks on the server. Throws
+    /// UnsupportedFeature "Frame Field Modifiers" when the server lacks the command (nothing
+    /// sent), and the remote and connection errors; a read failing after the creation removes
+    /// the modifier on the server first.
+    explicit FrameFieldModifierIncremental(Frame& frame);
+    /// Removes the modifier on the server (without waiting) unless Finalize() did. Does not throw.
+    ~FrameFieldModifierIncremental() override;
+
+    /// Registers "Offset", "Length", "Initial value", "Minimum value", "Maximum value" and
+    /// "Step". Does not block; may throw std::bad_alloc.
+    bool Initialize() override;
+    /// Removes the modifier on the server ("FrameModifier.DestroyFieldModifier", not awaited).
+    /// Does not throw.
+    bool Finalize() override;
+
+    int32_t OffsetGet() const override;
+    void OffsetSet(int32_t offset) override;
+    int32_t LengthGet() const override;
+    void LengthSet(int32_t length) override;
+
+    /// The values held. Do not block; do not throw.
+    int64_t InitialValueGet() const noexcept;
+    int64_t MinimumGet() const noexcept;
+    int64_t MaximumGet() const noexcept;
+    int64_t StepGet() const noexcept;
+
+    /// Send the value unchecked, then read the initial value, minimum and maximum back (the server
+    /// may adjust them); the argument itself is not kept. Block on the server; throw its remote
+    /// and connection errors: a refused value changes nothing, a failed read keeps the values read
+    /// before it.
+    void InitialValueSet(int64_t value);
+    void MinimumSet(int64_t value);
+    void MaximumSet(int64_t value);
+    /// Sends the step unchecked ("FrameModifier.SetFieldModifierValueStep"), then keeps it. Blocks
+    /// on the server; throws its remote and connection errors, the step held staying.
+    void StepSet(int64_t step);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace API

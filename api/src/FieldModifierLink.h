@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ClientObject.h"
+#include "Exception.h"
+#include "Frame.h"
+#include "FrameModifierRequests.h"
+
+namespace API {
+namespace Detail {
+
+/// The server side of one field modifier of a frame: made on the frame's connection by AddReq,
+/// its settings as the server reported or accepted them last, and its removal (sent without
+/// waiting) when this goes. Used by the two field modifier kinds.
+class FieldModifierLink : public Korvanta::RPC::ClientObject<FieldModifierLink>
+{
+public:
+    /// Removes the modifier on the server, without waiting. Does not throw.
+    ~FieldModifierLink() override
+    {
+        send_no_return<Korvanta::Communication::FrameModifier::DestroyFieldModifier>();
+    }
+
+    /// Sends the setting (Req), then keeps it. Blocks on the server; throws its remote and
+    /// connection errors, the value held staying as it was.
+    template <class Req, class T>
+    void set(T& held, T value)
+    {
+        send<Req>(value);
+        held = value;
+    }
+
+    /// Sends the setting (Req), then reads the range back (with the initial value when asked),
+    /// keeping each value as it arrives. Blocks on the server; throws the first error, the values
+    /// read before it staying kept.
+    template <class Req>
+    void setAndReread(long long value, bool withInitial)
+    {
+        namespace FM = Korvanta::Communication::FrameModifier;
+        send<Req>(value);
+        if (withInitial)
+            initialValue = send<FM::GetFieldModifierInitialValue>();
+        minimum = send<FM::GetFieldModifierMinimumValue>();
+        maximum = send<FM::GetFieldModifierMaximumValue>();
+    }
+
+    int32_t offset = 0;
+    int32_t length = 0;
+    int64_t initialValue = 0;
+    int64_t minimum = 0;
+    int64_t maximum = 0;
+    int64_t step = 0;
+
+protected:
+    /// Makes the modifier on the server (AddReq for the frame, once the server's command list has
+    /// it), then reads its settings, with the initial value and the step when `incremental`.
+    /// Blocks on the server. Throws UnsupportedFeature "Frame Field Modifiers" (nothing sent) and
+    /// the remote and connection errors; when a read fails after the creation, the modifier is
+    /// removed on the server (without waiting) before the error passes on.
+    template <class AddReq>
+    FieldModifierLink(Frame& frame, const AddReq*, bool incremental)
+        : ClientObject(frame.getClient(), create<AddReq>(frame))
+    {
+        namespace FM = Korvanta::Communication::FrameModifier;
+        try {
+            offset = send<FM::GetFieldModifierOffset>();
+            length = send<FM::GetFieldModifierLength>();
+            if (incremental)
+                initialValue = send<FM::GetFieldModifierInitialValue>();
+            minimum = send<FM::GetFieldModifierMinimumValue>();
+            maximum = send<FM::GetFieldModifierMaximumValue>();
+            if (incremental)
+                step = send<FM::GetFieldModifierValueStep>();
+        } catch (...) {
+            send_no_return<FM::DestroyFieldModifier>();
+            throw;
+        }
+    }
+
+private:
+    template <class AddReq>
+    static Korvanta::RPC::RemoteId create(Frame& frame)
+    {
+        if (!frame.getClient().hasCommand<AddReq>())
+            throw UnsupportedFeature("Frame Field Modifiers");
+        return frame.send<AddReq>();
+    }
+};
+
+} // namespace Detail
+} // namespace API

@@ -1,0 +1,99 @@
+#include "FrameTagTx.h"
+
+#include "Frame.h"
+#include "FrameRequests.h"
+#include "InvalidEnumException.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Frame;
+
+/// The frame the tag belongs to and the switch last accepted.
+class FrameTagTx::Impl
+{
+public:
+    Impl(Frame& owner, FrameTagType kind) : frame(owner), type(kind) {}
+
+    /// Sends Req for the frame and the tag's kind (0 time stamp, 1 sequence number), with the
+    /// further arguments. Throws InvalidEnumException<FrameTagType> for another kind, sending
+    /// nothing.
+    template <class Req, class... Args>
+    typename Req::result_type send(Args... args) const
+    {
+        return frame.send<Req>(wireType(), args...);
+    }
+
+    int wireType() const
+    {
+        switch (type) {
+        case FrameTagType::TimeStamp:
+            return static_cast<int>(packet::TagType::TimeStamp);
+        case FrameTagType::SequenceNumber:
+            return static_cast<int>(packet::TagType::SequenceNumber);
+        }
+        throw InvalidEnumerator(type);
+    }
+
+    Frame& frame;
+    FrameTagType type;
+    bool enabled = false;
+};
+
+FrameTagTx::FrameTagTx(Frame& frame, FrameTagType type)
+    : FrameTag(frame, "FrameTagTx", type), mImpl(new Impl(frame, type))
+{
+}
+
+FrameTagTx::~FrameTagTx() = default;
+
+bool FrameTagTx::Initialize()
+{
+    mImpl->send<Request::EnableTag>(mImpl->enabled);
+    RegisterAttribute("Enabled", &FrameTagTx::IsEnabled);
+    return FrameTag::Initialize();
+}
+
+bool FrameTagTx::Finalize()
+{
+    const bool done = FrameTag::Finalize();
+    mImpl.reset();
+    return done;
+}
+
+bool FrameTagTx::IsEnabled() const noexcept
+{
+    return mImpl->enabled;
+}
+
+void FrameTagTx::Enable(bool enable)
+{
+    mImpl->send<Request::EnableTag>(enable);
+    mImpl->enabled = enable;
+}
+
+FrameTag::frame_position_type FrameTagTx::PositionGet()
+{
+    return static_cast<frame_position_type>(mImpl->send<Request::GetTagPosition>());
+}
+
+void FrameTagTx::PositionSet(frame_position_type position)
+{
+    mImpl->send<Request::SetTagPosition>(static_cast<int>(position));
+}
+
+void FrameTagTx::PositionAutomaticSet()
+{
+    mImpl->send<Request::SetAutomaticTagPosition>();
+}
+
+packet::TagFormat FrameTagTx::GetFormat()
+{
+    return mImpl->send<Request::GetTagFormat>();
+}
+
+packet::TagMetrics FrameTagTx::GetMetrics()
+{
+    return mImpl->send<Request::GetTagMetrics>();
+}
+
+} // namespace API

@@ -1,0 +1,86 @@
+#include "StreamRandomSizeModifier.h"
+
+#include "Frame.h"
+#include "FrameSizeModifierRandom.h"
+#include "Stream.h"
+
+namespace API {
+
+/// The values kept: the last ones that passed the size check.
+class StreamRandomSizeModifier::Impl
+{
+public:
+    explicit Impl(Stream& owner) : stream(owner) {}
+
+    /// Checks both sizes, keeps them, then hands them to every frame.
+    void commit(const SizeModifier& modifier, long long min, long long max)
+    {
+        modifier.checkSize(static_cast<unsigned long long>(min));
+        modifier.checkSize(static_cast<unsigned long long>(max));
+        minimum = min;
+        maximum = max;
+        for (Frame* frame : stream.FrameGet())
+            apply(*frame);
+    }
+
+    /// Gives the frame a random size modifier if it has none, then sets both values on it.
+    void apply(Frame& frame) const
+    {
+        FrameSizeModifierRandom* target = frame.ModifierSizeRandomGet();
+        if (target == nullptr)
+            target = frame.ModifierSizeRandomSet();
+        target->MinimumSet(static_cast<int>(minimum));
+        target->MaximumSet(static_cast<int>(maximum));
+    }
+
+    Stream& stream;
+    long long minimum = 0;
+    long long maximum = 0;
+};
+
+StreamRandomSizeModifier::StreamRandomSizeModifier(Stream& stream)
+    : SizeModifier(stream, "StreamRandomSizeModifier", ModifierType::RandomSize), mImpl(new Impl(stream))
+{
+    mImpl->commit(*this, 60, 1514);
+}
+
+StreamRandomSizeModifier::~StreamRandomSizeModifier() = default;
+
+bool StreamRandomSizeModifier::Initialize()
+{
+    RegisterAttribute("Minimum", &StreamRandomSizeModifier::MinimumGet);
+    RegisterAttribute("Maximum", &StreamRandomSizeModifier::MaximumGet);
+    return SizeModifier::Initialize();
+}
+
+bool StreamRandomSizeModifier::Finalize()
+{
+    return SizeModifier::Finalize();
+}
+
+long long StreamRandomSizeModifier::MinimumGet() const noexcept
+{
+    return mImpl->minimum;
+}
+
+long long StreamRandomSizeModifier::MaximumGet() const noexcept
+{
+    return mImpl->maximum;
+}
+
+void StreamRandomSizeModifier::MinimumSet(long long minimum)
+{
+    mImpl->commit(*this, minimum, mImpl->maximum);
+}
+
+void StreamRandomSizeModifier::MaximumSet(long long maximum)
+{
+    mImpl->commit(*this, mImpl->minimum, maximum);
+}
+
+void StreamRandomSizeModifier::ReCommitValues(Frame& frame)
+{
+    mImpl->apply(frame);
+}
+
+} // namespace API
