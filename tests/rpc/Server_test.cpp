@@ -404,7 +404,9 @@ TEST_F(ServerTest, DecompressionBombIsRefusedAtTheBound)
     auto client = connect();
     // Inflates to 120 MiB, past the largest payload a frame may carry.
     client->write(pvtest::Frame(1, pvtest::Deflate(std::string(120u << 20, '\0')), 1));
-    EXPECT_TRUE(client->waitForClose(10000ms));
+    // Inflating 100 MiB under the sanitizers on a loaded machine takes tens of seconds: the bound
+    // only tells a refusal from a hang.
+    EXPECT_TRUE(client->waitForClose(60000ms));
     EXPECT_EQ(log.matching(Korvanta::Logging::CRITICAL, "RPC Error: Message decompression failed. Reason: ").size(), 1u);
 }
 
