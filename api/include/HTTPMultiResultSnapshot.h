@@ -7,7 +7,7 @@
 
 #include "AbstractClientObject.h"
 #include "AbstractRefreshableResult.h"
-#include "DataRate.h"
+#include "HTTPMultiCounterGetters.h"
 #include "ResultRecords.h"
 #include "Proxy.h"
 
@@ -15,10 +15,6 @@ namespace API {
 
 class HTTPMultiClient;
 class HTTPMultiServer;
-
-namespace Detail {
-class HTTPMultiCounters;
-}
 
 /// The cumulative aggregated counters of one multi-session HTTP client or server, as the server
 /// last reported them ("HTTP.MultiClient.GetCumulativeSnapshot" or
@@ -29,6 +25,7 @@ class HTTPMultiCounters;
 /// threads, one call at a time.
 class HTTPMultiResultSnapshot : public AbstractRefreshableResult,
                                 public Korvanta::RPC::AbstractClientObject,
+                                public HTTPMultiCounterGetters,
                                 public proxy::Proxiable<HTTPMultiResultSnapshot>
 {
 public:
@@ -55,49 +52,13 @@ public:
     /// server's time of the counters (TimestampGet()). Does not throw.
     int64_t RefreshTimestampGet() const;
 
-    /// The getters of HTTPMultiResultData, on the last reply.
-    int64_t ConnectionsAttemptedGet() const;
-    int64_t ConnectionsEstablishedGet() const;
-    int64_t ConnectionsAbortedGet() const;
-    int64_t ConnectionsRefusedGet() const;
-    int64_t SessionsFinishedGet() const;
-    int64_t SessionsAbortedGet() const;
-    int64_t SessionsResetByPeerGet() const;
-    bool FinishedGet() const;
-    int64_t RxByteCountGet() const;
-    int64_t TxByteCountGet() const;
-    DataRate RxSpeedGet() const;
-    DataRate TxSpeedGet() const;
-    int64_t RxTimestampFirstGet(int64_t fallback) const;
-    int64_t RxTimestampLastGet(int64_t fallback) const;
-    int64_t TxTimestampFirstGet(int64_t fallback) const;
-    int64_t TxTimestampLastGet(int64_t fallback) const;
-    int64_t TcpRxByteCountGet() const;
-    int64_t TcpTxByteCountGet() const;
-    DataRate TcpRxSpeedGet() const;
-    DataRate TcpTxSpeedGet() const;
-    int64_t TcpRxSegmentCountGet() const;
-    int64_t TcpTxSegmentCountGet() const;
-    int64_t TcpRxTimestampFirstGet(int64_t fallback) const;
-    int64_t TcpRxTimestampLastGet(int64_t fallback) const;
-    int64_t TcpTxTimestampFirstGet(int64_t fallback) const;
-    int64_t TcpTxTimestampLastGet(int64_t fallback) const;
-    int64_t RoundTripTimeAverageGet(int64_t fallback) const;
-    int64_t RoundTripTimeMinimumGet(int64_t fallback) const;
-    int64_t RoundTripTimeMaximumGet(int64_t fallback) const;
-    int64_t RetransmissionsGet() const;
-    int64_t IntervalDurationGet() const;
-    int64_t TimestampGet() const;
-    std::vector<std::string> DebugCountersNamesGet() const;
-    int64_t DebugCountersGetByName(const std::string& name) const;
-
 protected:
     /// The bases of the snapshot of the client (server); sends nothing. May throw std::bad_alloc.
     explicit HTTPMultiResultSnapshot(HTTPMultiClient& client);
     explicit HTTPMultiResultSnapshot(HTTPMultiServer& server);
 
 private:
-    const Detail::HTTPMultiCounters& counters() const;
+    const Detail::HTTPMultiCounters& CountersGet() const noexcept override;
 
     std::unique_ptr<Impl> mImpl;
 };

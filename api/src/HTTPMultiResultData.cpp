@@ -1,7 +1,8 @@
 #include "HTTPMultiResultData.h"
 
 #include "DataSize.h"
-#include "HTTPMultiCounterGetters.h"
+#include "HTTPMultiCounterAttributes.h"
+#include "HTTPMultiCounters.h"
 #include "HTTPMultiResultHistory.h"
 
 namespace API {
@@ -34,11 +35,9 @@ bool HTTPMultiResultData::Finalize()
     return AbstractObject::Finalize();
 }
 
-const Detail::HTTPMultiCounters& HTTPMultiResultData::counters() const
+const Detail::HTTPMultiCounters& HTTPMultiResultData::CountersGet() const noexcept
 {
     return mImpl->counters;
 }
-
-PV_HTTP_MULTI_COUNTER_GETTERS(HTTPMultiResultData)
 
 } // namespace API

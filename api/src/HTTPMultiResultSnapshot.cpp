@@ -6,7 +6,8 @@
 #include "DataSize.h"
 #include "HTTPMultiClient.h"
 #include "HTTPMultiClock.h"
-#include "HTTPMultiCounterGetters.h"
+#include "HTTPMultiCounterAttributes.h"
+#include "HTTPMultiCounters.h"
 #include "HTTPMultiRequests.h"
 #include "HTTPMultiServer.h"
 #include "HTTPMultiSideResult.h"
@@ -113,11 +114,9 @@ int64_t HTTPMultiResultSnapshot::RefreshTimestampGet() const
     return mImpl->refreshTimestamp;
 }
 
-const Detail::HTTPMultiCounters& HTTPMultiResultSnapshot::counters() const
+const Detail::HTTPMultiCounters& HTTPMultiResultSnapshot::CountersGet() const noexcept
 {
     return mImpl->counters;
 }
-
-PV_HTTP_MULTI_COUNTER_GETTERS(HTTPMultiResultSnapshot)
 
 } // namespace API
