@@ -11,6 +11,7 @@ import pytest
 import _packetvane
 import packetvanell
 from conftest import argument_text, raises, wait_for_request
+from http_support import check_setting, identifier
 
 CLIENT = "API::HTTPClient *"
 CLIENT_CONST = "API::HTTPClient const *"
@@ -24,14 +25,6 @@ def client(port):
 @pytest.fixture
 def http_server(port):
     return port.ProtocolHttpServerAdd()
-
-
-def identifier(obj, probe, requests):
-    """The object's identifier as its requests carry it ("I64[<n>]"), read from one probe request."""
-    requests.new()
-    probe()
-    (sent,) = requests.new()
-    return sent[sent.index("L[") + 2:-1]
 
 
 # One row per setting: setter, getter, the setter's request, the getter's request (None: the getter
@@ -102,48 +95,11 @@ SERVER_SETTINGS = [
      "GetTcpHistoryBufferLength", 30, "I64[30]", "once", 10),
 ]
 
-SET_VALUES = {"put": _packetvane.HTTPRequestMethod_Put}
-
-
-def check_setting(make, service, row, fake, requests):
-    """Checks one row on a new object: what the getter sends, what the setter sends, what the
-    getter answers afterwards, and that a refused setter keeps what the getter answers."""
-    setter, getter, set_request, get_request, value, wire, kind, first = row
-    obj, ident = make()
-    get = getattr(obj, getter)
-    asked = [] if get_request is None else ["HTTP.%s.%s L[%s]" % (service, get_request, ident)]
-    requests.new()
-    assert get() == first, getter
-    assert get() == first, getter
-    expected = {"asks": asked * 2, "cache": [], "once": asked, "until set": asked * 2}[kind]
-    assert requests.new() == expected, getter
-
-    getattr(obj, setter)(value)
-    assert requests.new() == ["HTTP.%s.%s L[%s,%s]" % (service, set_request, ident, wire)], setter
-    stored = SET_VALUES.get(value, value)
-    if kind == "asks":
-        get()
-        assert requests.new() == asked, getter
-        return
-    assert get() == stored, getter
-    assert requests.new() == [], getter
-
-    command = "HTTP.%s.%s" % (service, set_request)
-    fake.fail(command, ["DomainError", "ConfigError"], "refused")
-    try:
-        with pytest.raises(packetvanell.ConfigError):
-            getattr(obj, setter)(first)
-    finally:
-        fake.reset(command)
-    assert get() == stored, getter
-    requests.new()
-
-
 @pytest.mark.parametrize("row", CLIENT_SETTINGS, ids=[row[0] for row in CLIENT_SETTINGS])
 def test_client_settings(port, fake, requests, row):
     def make():
         made = port.ProtocolHttpClientAdd()
-        return made, identifier(made, made.ClientIdGet, requests)
+        return made, identifier(made.ClientIdGet, requests)
     check_setting(make, "Client", row, fake, requests)
 
 
@@ -151,7 +107,7 @@ def test_client_settings(port, fake, requests, row):
 def test_server_settings(port, fake, requests, row):
     def make():
         made = port.ProtocolHttpServerAdd()
-        return made, identifier(made, made.StatusGet, requests)
+        return made, identifier(made.StatusGet, requests)
     check_setting(make, "Server", row, fake, requests)
 
 
@@ -170,7 +126,7 @@ def test_ports_below_one_are_refused_before_sending(client, http_server, request
 
 
 def test_a_scheduled_start_has_one_request_page_schedule(client, requests):
-    ident = identifier(client, client.ClientIdGet, requests)
+    ident = identifier(client.ClientIdGet, requests)
     client.RequestInitialTimeToWaitSet(60000000000)
     client.RequestStartTypeSet(_packetvane.HTTPClient_RequestStartType_Scheduled)
     (page,) = client.ScheduleGet()

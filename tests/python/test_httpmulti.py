@@ -8,7 +8,7 @@ import pytest
 import _packetvane
 import packetvanell
 from conftest import argument_text, raises
-from test_http import check_setting
+from http_support import check_setting, identifier
 
 CLIENT = "API::HTTPMultiClient *"
 CLIENT_CONST = "API::HTTPMultiClient const *"
@@ -24,14 +24,6 @@ def multi_server(port):
     return port.ProtocolHttpMultiServerAdd()
 
 
-def identifier(probe, requests):
-    """The object's identifier as its requests carry it ("I64[<n>]"), read from one probe request."""
-    requests.new()
-    probe()
-    (sent,) = requests.new()
-    return sent[sent.index("L[") + 2:-1]
-
-
 def counters(*pairs):
     """The wire text of a counter map of (identifier, value) pairs."""
     return "L[I32[%s],I64[%s]]" % (",".join(str(i) for i, _ in pairs), ",".join(str(v) for _, v in pairs))
@@ -43,7 +35,7 @@ def history_reply(timestamp, interval, cumulative):
 
 # One row per setting: setter, getter, the setter's request, the getter's request (None: the getter
 # never asks), the value set and its wire text (bool, INT32, INT64, text), the getter's kind, and
-# its first answer; the single-session suite's check_setting checks a row. Kinds: "cache" only,
+# its first answer; check_setting checks a row. Kinds: "cache" only,
 # answering the start value; "once", then cached (the maximum segment size asks while the answer is
 # its sentinel 0); "asks" every time; "until set": asks until a value is set, then answers it. Each
 # class has its own table: the same setting travels under other request names and is cached
