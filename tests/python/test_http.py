@@ -4,8 +4,6 @@ configuration state with the server's TCP defaults, servers stopped and without 
 sessions of a finished GET request of 1000000 bytes with 300 header and 1000000 payload bytes
 received, unless a test says otherwise."""
 
-import os
-
 import pytest
 
 import _packetvane
