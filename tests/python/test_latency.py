@@ -66,20 +66,17 @@ def test_the_receive_tag_and_its_exact_errors(latency, frame, fake, requests):
            _packetvane.TaggedRx_FrameTagSet, latency, None)
     requests.new()
 
-    with pytest.raises(packetvanell.ConfigError) as raised:
-        latency.FrameTagSet(frame.FrameTagSequenceGet())
-    assert "FrameTag is of incorrect Type" in str(raised.value)
+    raises(packetvanell.ConfigError, "Invalid argument: FrameTag is of incorrect Type",
+           _packetvane.TaggedRx_FrameTagSet, latency, frame.FrameTagSequenceGet())
     fake.reply("Frame.GetTagFormat", "L[I32[1],I32[1]]")
     try:
         sequence_format = frame.FrameTagSequenceGet().FormatGet()
     finally:
         fake.reset("Frame.GetTagFormat")
-    with pytest.raises(packetvanell.ConfigError) as raised:
-        tag.FormatSet(sequence_format)
-    assert "FrameTagFormat is for different Frame Tag Type" in str(raised.value)
-    with pytest.raises(packetvanell.ConfigError) as raised:
-        tag.FormatSetFromString("SequenceNumber-0_CRC")
-    assert "TimeStampFormat: SequenceNumber-0_CRC" in str(raised.value)
+    raises(packetvanell.ConfigError, "Invalid argument: FrameTagFormat is for different Frame Tag Type",
+           _packetvane.FrameTagRx_FormatSet, tag, sequence_format)
+    raises(packetvanell.ConfigError, "Failed to parse enum string: TimeStampFormat: SequenceNumber-0_CRC",
+           _packetvane.FrameTagRx_FormatSetFromString, tag, "SequenceNumber-0_CRC")
     assert not [request for request in requests.new() if request.startswith("Latency.Basic.Set")]
 
     held = tag.FormatGet()
@@ -111,9 +108,8 @@ def test_analyser_wrappers_results_and_clearing(port, latency, frame, requests):
 
     latency.ResultClear()
     assert snapshot.RefreshTimestampGet() == 0
-    with pytest.raises(packetvanell.DomainError) as raised:
-        snapshot.LatencyMinimumGet()
-    assert "The counter MinimumLatency is unavailable" in str(raised.value)
+    raises(packetvanell.DomainError, "The counter MinimumLatency is unavailable",
+           _packetvane.LatencyBasicResultSnapshot_LatencyMinimumGet, snapshot)
     snapshot.Refresh()
     assert snapshot.LatencyMinimumGet() == 10000
 
