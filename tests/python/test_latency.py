@@ -119,8 +119,9 @@ def test_analyser_wrappers_results_and_clearing(port, latency, frame, requests):
         snapshot.PacketCountGet()
 
     history = latency.ResultHistoryGet()
+    tag = latency.FrameTagGet()
     port.RxLatencyBasicRemove(latency)
-    for gone in (latency, snapshot, history):
+    for gone in (latency, snapshot, history, tag):
         with pytest.raises(ReferenceError):
             _packetvane.AbstractObject_Refresh(gone)
     assert len(port.RxLatencyBasicGet()) == 0
