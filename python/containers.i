@@ -341,6 +341,18 @@ PV_VECTOR_BARE(FrameList, API::Frame *)
 PV_VECTOR_BARE(StreamResultList, API::StreamResultData *)
 PV_VECTOR_BARE(FrameResultDataList, API::FrameResultData *)
 
+/* Basic latency: the analysers of a port and the samples of their histories. */
+%{
+#include "LatencyBasic.h"
+#include "LatencyBasicResultData.h"
+%}
+namespace API {
+class LatencyBasic;
+class LatencyBasicResultData;
+}
+PV_VECTOR_BARE(LatencyBasicList, API::LatencyBasic *)
+PV_VECTOR_BARE(LatencyBasicResultDataList, API::LatencyBasicResultData *)
+
 /* The field modifier of a frame, listed by kind. */
 %{
 #include "FrameFieldModifierIncremental.h"
@@ -438,5 +450,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInterface * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::WiFiLink * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierIncremental * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierRandom * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasic * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasicResultData * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

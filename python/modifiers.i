@@ -16,6 +16,7 @@
 #include "FrameTagFormat.h"
 #include "FrameTagMetrics.h"
 #include "FrameTagTx.h"
+#include "FrameTagRx.h"
 #include "StreamGrowingSizeModifier.h"
 #include "StreamRandomSizeModifier.h"
 %}
@@ -206,6 +207,34 @@ PV_DOC(API::FrameTagTx::IsEnabled, "Tells whether the tag is on, as last set.
 :returns: bool.")
 PV_DOC(API::FrameTagTx::PositionAutomaticSet, "Lets the server place the tag again (the default): at the end of the frame, without
 overlapping other tags.")
+/* The tag a latency or out-of-sequence analyser looks for; it sends its settings through the
+ * analyser. */
+PV_DOC(API::FrameTagRx::PositionGet, "Returns where the analyser looks for the tag: bytes from the end of the frame to its start.
+
+:returns: bytes (int).")
+PV_DOC(API::FrameTagRx::PositionSet, "Sets where the analyser looks for the tag.
+
+:param position: bytes from the end of the frame, from the tag's length up to the frame's.
+:type position: int")
+PV_DOC(API::FrameTagRx::FormatSet, "Sets the format the analyser expects, typically the transmit tag's; an equal format sends
+nothing. A format object read from this tag before a change is gone afterwards.
+
+:param format: a format of a tag of the same kind.
+:type format: FrameTagFormat
+:raises ConfigError: for a format of the other kind of tag.")
+PV_DOC(API::FrameTagRx::FormatSetFromString, "Sets the format the analyser expects by its text, in any letter case.
+
+:param format: a format text of the tag's own kind, such as \"TimeStamp-10Nanoseconds\".
+:type format: str
+:raises ConfigError: for any other text.")
+PV_DOC(API::FrameTagRx::FormatDefaultSet, "Puts the server's default format back: \"SequenceNumber-0_CRC\" for sequence tags,
+\"TimeStamp-10Nanoseconds\" for time tags (\"TimeStamp-Microseconds_CRC\" on older servers).")
+PV_DOC(API::FrameTagRx::MetricsSet, "Sets the length and alignment the analyser expects, typically the transmit tag's.
+
+:param metrics: the metrics to copy.
+:type metrics: FrameTagMetrics")
+PV_DOC(API::FrameTagRx::MetricsDefaultSet, "Puts the server's default metrics back: length 8, alignment 1.")
+PV_DOC(API::FrameTagRx::PositionDefaultSet, "Puts the default position back: the tag is looked for at the very end of the frame.")
 PV_DOC(API::FrameTagFormat::TypeGet, "Returns the kind of tag the format is for.
 
 :returns: a ``FrameTagType_*`` constant (int).")
@@ -396,6 +425,21 @@ public:
     void Enable(bool enable);
     bool IsEnabled() const;
     void PositionAutomaticSet();
+};
+
+%nodefaultctor FrameTagRx;
+%nodefaultdtor FrameTagRx;
+class FrameTagRx : public API::FrameTag
+{
+public:
+    virtual API::FrameTag::frame_position_type PositionGet();
+    virtual void PositionSet(API::FrameTag::frame_position_type position);
+    void FormatSet(API::FrameTagFormat const &format);
+    void FormatSetFromString(std::string const &format);
+    void FormatDefaultSet();
+    void MetricsSet(API::FrameTagMetrics const &metrics);
+    void MetricsDefaultSet();
+    void PositionDefaultSet();
 };
 
 %nodefaultctor FrameTagFormat;

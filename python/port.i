@@ -17,6 +17,7 @@
 #include "PacketvaneServer.h"
 #include "PPPoEClient.h"
 #include "Stream.h"
+#include "LatencyBasic.h"
 #include "TCPTunnel.h"
 #include "TelnetClient.h"
 #include "VLANTag.h"
@@ -244,6 +245,23 @@ afterwards.
 
 :param client: the client.
 :type client: TelnetClient")
+PV_DOC(API::PacketvanePort::RxLatencyBasicAdd, "Adds a basic latency analyser to the port, with an empty filter and zero counters. Blocks until
+the server has made it.
+
+:returns: the analyser (LatencyBasic), owned by the port.
+
+Example::
+
+    latency = port.RxLatencyBasicAdd()
+    latency.FrameTagSet(frame.FrameTagTimeGet())")
+PV_DOC(API::PacketvanePort::RxLatencyBasicRemove, "Removes a basic latency analyser from the port (and from the server), with its results; an
+analyser of another port is ignored.
+
+:param analyser: the analyser to remove.
+:type analyser: LatencyBasic")
+PV_DOC(API::PacketvanePort::RxLatencyBasicGet, "Returns the port's basic latency analysers in the order they were added.
+
+:returns: a copy of the list taken now (LatencyBasicList); the analysers belong to the port.")
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -275,6 +293,7 @@ class PPPoEClient;
 class VLANTag;
 class PacketvanePortResultSnapshot;
 class Stream;
+class LatencyBasic;
 class HTTPClient;
 class HTTPServer;
 class HTTPMultiClient;
@@ -330,6 +349,9 @@ public:
     API::TelnetClient *ProtocolTelnetClientAdd();
     std::vector< API::TelnetClient * > ProtocolTelnetClientGet();
     void ProtocolTelnetClientRemove(API::TelnetClient &client);
+    API::LatencyBasic *RxLatencyBasicAdd();
+    void RxLatencyBasicRemove(API::LatencyBasic &analyser);
+    std::vector< API::LatencyBasic * > RxLatencyBasicGet();
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

@@ -25,6 +25,7 @@ class PacketvanePortResultSnapshot;
 class PacketvaneServer;
 class PPPoEClient;
 class Stream;
+class LatencyBasic;
 class TCPTunnel;
 class TelnetClient;
 class VLANTag;
@@ -128,6 +129,17 @@ public:
     /// The port's layer 3 when it is an IPv6 configuration, null when it is of the other family.
     /// Does not block. Throws PrivateExceptions::Layer3NotSet when the port has no layer 3.
     IPv6Configuration* Layer3IPv6Get();
+
+    /// Adds a basic latency analyser to the port (see LatencyBasic: "Latency.Basic.Create", then
+    /// its empty filter and cleared counters) and returns it (the port keeps ownership). Blocks on
+    /// the server; throws the errors of the creation (no analyser is listed then).
+    LatencyBasic* RxLatencyBasicAdd();
+    /// The port's basic latency analysers in the order they were added. Does not block; may
+    /// throw std::bad_alloc.
+    std::vector<LatencyBasic*> RxLatencyBasicGet();
+    /// Finalises (destroying it on the server, not waited for) and deletes the analyser if the
+    /// port holds it; nothing otherwise. Does not throw.
+    void RxLatencyBasicRemove(LatencyBasic& analyser);
 
     /// Adds a transmit stream to the port ("Stream.Create") and returns it (the port keeps
     /// ownership). Blocks on the server. Throws the errors of the stream's creation (no stream is

@@ -15,8 +15,10 @@ namespace API {
 /// service (Map: a StaticMap of them). A getter reads its counter from the map and throws
 /// PrivateExceptions::CounterUnavailable (naming the counter) when the server did not send it;
 /// the two frame sizes are the low 32 bits of the stored value, sign kept. No getter blocks.
-template <class Map>
-class TransmitResultCounters : public ResultCounters
+/// Interface is the result interface implemented (ResultCounters or one derived from it, whose
+/// further getters the deriving class supplies).
+template <class Map, class Interface = ResultCounters>
+class TransmitResultCounters : public Interface
 {
 public:
     using CounterId = typename Map::key_type;

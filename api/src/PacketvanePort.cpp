@@ -17,6 +17,7 @@
 #include "IPv6Configuration.h"
 #include "Layer2Configuration.h"
 #include "Layer3Configuration.h"
+#include "LatencyBasic.h"
 #include "LazyChild.h"
 #include "Logger.h"
 #include "PacketvaneInterface.h"
@@ -461,6 +462,21 @@ IPv6Configuration* PacketvanePort::Layer3IPv6Set()
 IPv6Configuration* PacketvanePort::Layer3IPv6Get()
 {
     return mImpl->children.Layer3Get<IPv6Configuration>();
+}
+
+LatencyBasic* PacketvanePort::RxLatencyBasicAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.latencyBasics);
+}
+
+std::vector<LatencyBasic*> PacketvanePort::RxLatencyBasicGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.latencyBasics);
+}
+
+void PacketvanePort::RxLatencyBasicRemove(LatencyBasic& analyser)
+{
+    mImpl->children.RemoveChild(mImpl->children.latencyBasics, analyser);
 }
 
 Stream* PacketvanePort::TxStreamAdd()

@@ -571,6 +571,31 @@ const std::vector<CommandRow>& DefaultCommands()
         {"FrameModifier.SetFieldModifierMinimumValue", Behaviour::Constant, "L[]"},
         {"FrameModifier.SetFieldModifierMaximumValue", Behaviour::Constant, "L[]"},
         {"FrameModifier.SetFieldModifierValueStep", Behaviour::Constant, "L[]"},
+        // Basic latency analysers: 1000 frames of 64 bytes with 2 of them untagged, a latency of
+        // 10 to 30 us averaging 20 us with a jitter of 1 us, over one-second intervals; an empty
+        // sample buffer of 10 samples; a time-stamp tag in 10 ns units, 8 bytes long, at the end
+        // of the frame.
+        {"Latency.Basic.Create", Behaviour::ByName, ""},
+        {"Latency.Basic.Destroy", Behaviour::ByName, ""},
+        {"Latency.Basic.SetFilter", Behaviour::ByName, ""},
+        {"Latency.Basic.ClearCounters", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.GetCounters", Behaviour::Constant,
+         "L[I64[1700000000500000000],L[I32[100,110,120,170,180,190,200,210,220],"
+         "I64[1000,64000,1700000000000000000,10000,20000,30000,1000,2,1000000000]]]"},
+        {"Latency.Basic.GetHistoryCounters", Behaviour::Constant, "L[I64[1700000000000000000],L[],L[]]"},
+        {"Latency.Basic.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
+        {"Latency.Basic.SetIntervalDuration", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.GetIntervalBufferLength", Behaviour::Constant, "I64[10]"},
+        {"Latency.Basic.SetIntervalBufferLength", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.SetTagFormat", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.SetTagMetrics", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.SetTagPosition", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.SetDefaultTagFormat", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.SetDefaultTagMetrics", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.SetDefaultTagPosition", Behaviour::Constant, "L[]"},
+        {"Latency.Basic.GetTagFormat", Behaviour::Constant, "L[I32[0],I32[2]]"},
+        {"Latency.Basic.GetTagMetrics", Behaviour::Constant, "L[I32[8],I32[1]]"},
+        {"Latency.Basic.GetTagPosition", Behaviour::Constant, "I32[8]"},
     };
     return rows;
 }

@@ -1,0 +1,120 @@
+#include "FrameTagRx.h"
+
+#include "Exception.h"
+#include "TaggedRx.h"
+
+namespace API {
+
+namespace {
+
+bool IsKnownType(packet::TagType type)
+{
+    return type == packet::TagType::TimeStamp || type == packet::TagType::SequenceNumber;
+}
+
+} // namespace
+
+FrameTagRx::FrameTagRx(TaggedRx& rx, FrameTagType type) : FrameTag(rx, "FrameTagRx", type), mRx(&rx)
+{
+}
+
+FrameTagRx::~FrameTagRx() = default;
+
+bool FrameTagRx::Initialize()
+{
+    return FrameTag::Initialize();
+}
+
+bool FrameTagRx::Finalize()
+{
+    mRx = nullptr;
+    return FrameTag::Finalize();
+}
+
+FrameTag::frame_position_type FrameTagRx::PositionGet()
+{
+    return mRx->GetTagPosition();
+}
+
+void FrameTagRx::PositionSet(frame_position_type position)
+{
+    mRx->SetTagPosition(position);
+}
+
+packet::TagFormat FrameTagRx::GetFormat()
+{
+    return mRx->GetTagFormat();
+}
+
+packet::TagMetrics FrameTagRx::GetMetrics()
+{
+    return mRx->GetTagMetrics();
+}
+
+void FrameTagRx::FormatSet(const FrameTagFormat& format)
+{
+    const FrameTagFormat* current = FormatGet();
+    if (&format == current)
+        return;
+    const packet::TagFormat held = current->GetPacketTagFormat();
+    const packet::TagFormat wanted = format.GetPacketTagFormat();
+    if (held.type == wanted.type && IsKnownType(held.type) && held.format == wanted.format)
+        return;
+    const FrameTagType heldType = current->TypeGet();
+    if (format.TypeGet() != heldType)
+        throw PrivateExceptions::InvalidArgumentException(std::string("FrameTagFormat is for different Frame Tag Type"));
+    SetFormat(wanted);
+}
+
+void FrameTagRx::FormatSetFromString(const std::string& text)
+{
+    packet::TagFormat format;
+    if (FormatGet()->TypeGet() == FrameTagType::SequenceNumber) {
+        format.type = packet::TagType::SequenceNumber;
+        format.format = static_cast<std::int32_t>(ConvertSequenceNumberFormatFromString(text));
+    } else {
+        format.type = packet::TagType::TimeStamp;
+        format.format = static_cast<std::int32_t>(ConvertTimeStampFormatFromString(text));
+    }
+    SetFormat(format);
+}
+
+void FrameTagRx::SetFormat(const packet::TagFormat& format)
+{
+    mRx->SetTagFormat(format);
+    MetricsDestroy();
+    FormatDestroy();
+}
+
+void FrameTagRx::FormatDefaultSet()
+{
+    mRx->SetDefaultTagFormat();
+    MetricsDestroy();
+    FormatDestroy();
+}
+
+void FrameTagRx::MetricsSet(const FrameTagMetrics& metrics)
+{
+    mRx->SetTagMetrics(metrics.GetPacketTagMetrics());
+    MetricsDestroy();
+}
+
+void FrameTagRx::MetricsDefaultSet()
+{
+    mRx->SetDefaultTagMetrics();
+    MetricsDestroy();
+}
+
+void FrameTagRx::PositionDefaultSet()
+{
+    mRx->SetDefaultTagPosition();
+}
+
+TaggedRx* FrameTagRx::GetPacketvaneTaggedRx() const
+{
+    if (auto* rx = dynamic_cast<TaggedRx*>(const_cast<FrameTagRx*>(this)->ParentGet()))
+        return rx;
+    throw PrivateExceptions::BadCastException(std::string("PacketvaneTaggedRx"));
+}
+
+} // namespace API

@@ -1,0 +1,30 @@
+#include "LatencyBasicResultHistory.h"
+
+#include "LatencyBasic.h"
+#include "LatencyBasicRequests.h"
+#include "TransmitResultHistoryImpl.h"
+
+namespace API {
+
+namespace Detail {
+
+/// The sampling settings of a basic latency analyser's history.
+struct LatencyBasicHistoryRequests {
+    using GetIntervalDuration = Korvanta::Communication::Latency::Basic::GetIntervalDuration;
+    using SetIntervalDuration = Korvanta::Communication::Latency::Basic::SetIntervalDuration;
+    using GetIntervalBufferLength = Korvanta::Communication::Latency::Basic::GetIntervalBufferLength;
+    using SetIntervalBufferLength = Korvanta::Communication::Latency::Basic::SetIntervalBufferLength;
+};
+
+} // namespace Detail
+
+template class TransmitResultHistory<LatencyBasicResultHistory, LatencyBasic, LatencyBasicResultData,
+                                     Korvanta::Communication::Latency::Basic::GetHistoryCounters,
+                                     Detail::LatencyBasicHistoryRequests>;
+
+LatencyBasicResultHistory::LatencyBasicResultHistory(LatencyBasic& analyser)
+    : TransmitResultHistory(analyser, "LatencyBasicResultHistory")
+{
+}
+
+} // namespace API

@@ -1,0 +1,68 @@
+#include "LatencyBasicResultSnapshot.h"
+
+#include <typeinfo>
+
+#include "Duration.h"
+#include "LatencyBasic.h"
+#include "RefreshFunctions.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Latency::Basic;
+
+LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(LatencyBasic& analyser)
+    : AbstractRefreshableResult(analyser, "LatencyBasicResultSnapshot"), mAnalyser(analyser)
+{
+    Detail::RegisterRefreshFunction(typeid(LatencyBasicResultSnapshot),
+                                    &RefreshableResultImpl<LatencyBasicResultSnapshot, Request::GetCounters>::RefreshObjects);
+    RefreshImpl();
+}
+
+LatencyBasicResultSnapshot::~LatencyBasicResultSnapshot() = default;
+
+bool LatencyBasicResultSnapshot::Initialize()
+{
+    RegisterLatencyAttributes(*this);
+    RegisterAttribute("Interval.Duration", [this] { return Duration(IntervalDurationGet()); });
+    RegisterAttribute("Refresh.Timestamp", [this] { return Duration(RefreshTimestampGet()); });
+    return AbstractObject::Initialize();
+}
+
+bool LatencyBasicResultSnapshot::Finalize()
+{
+    return AbstractObject::Finalize();
+}
+
+void LatencyBasicResultSnapshot::RefreshImpl()
+{
+    AcceptResult(mAnalyser.send<Request::GetCounters>());
+}
+
+int64_t LatencyBasicResultSnapshot::IntervalDurationGet() const
+{
+    return Read(CounterId::IntervalDuration);
+}
+
+int64_t LatencyBasicResultSnapshot::RefreshTimestampGet() const noexcept
+{
+    return mRefreshTimestamp;
+}
+
+void LatencyBasicResultSnapshot::Clear() noexcept
+{
+    mRefreshTimestamp = 0;
+    Counters().clear();
+}
+
+void LatencyBasicResultSnapshot::AppendToBatch(Batch& batch)
+{
+    mAnalyser.append_to(batch);
+}
+
+void LatencyBasicResultSnapshot::AcceptResult(const Record& record) noexcept
+{
+    mRefreshTimestamp = record.timestamp;
+    Counters() = record.counters;
+}
+
+} // namespace API

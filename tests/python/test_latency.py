@@ -1,0 +1,188 @@
+"""Basic latency from Python: analysers on a port with their receive tag, their counters and the
+histories of them, and a stream measured from one port to another. The module's fake traffic
+server reports 1000 frames of 64 bytes with 2 untagged ones, a latency of 10 to 30 us averaging
+20 us, and a time-stamp tag in 10 ns units, 8 bytes long, unless a test says otherwise."""
+
+import pytest
+
+import _packetvane
+import packetvanell
+from conftest import argument_text, raises, start_fake
+from test_transmit import history_text, identifier
+
+
+@pytest.fixture
+def latency(port):
+    return port.RxLatencyBasicAdd()
+
+
+@pytest.fixture
+def frame(port):
+    return port.TxStreamAdd().FrameAdd()
+
+
+def test_a_stream_from_one_port_is_timed_on_another(server, port, requests):
+    receiver = server.PortCreate("trunk-1-2")
+    try:
+        frame = port.TxStreamAdd().FrameAdd()
+        tag = frame.FrameTagTimeGet()
+        tag.Enable(True)
+        requests.new()
+        latency = receiver.RxLatencyBasicAdd()
+        (create, set_filter, clear) = requests.new()
+        lid = identifier(set_filter)
+        assert create.startswith("Latency.Basic.Create L[")
+        assert (set_filter, clear) == ("Latency.Basic.SetFilter L[%s,S[\"\"]]" % lid,
+                                       "Latency.Basic.ClearCounters L[%s]" % lid)
+        latency.FilterSet("udp")
+        latency.FrameTagSet(tag)
+        assert [request.split(" ")[0] for request in requests.new()] == [
+            "Latency.Basic.SetFilter", "Latency.Basic.ClearCounters", "Frame.GetTagFormat", "Frame.GetTagMetrics",
+            "Frame.GetTagPosition", "Latency.Basic.GetTagFormat", "Latency.Basic.SetTagMetrics",
+            "Latency.Basic.SetTagPosition"]
+        port.TxStreamGet()[0].Start()
+        result = latency.ResultGet()
+        result.Refresh()
+        assert (result.PacketCountGet(), result.PacketCountValidGet(), result.PacketCountInvalidGet()) == (1000, 998, 2)
+        assert (result.LatencyMinimumGet(), result.LatencyAverageGet(), result.LatencyMaximumGet(),
+                result.JitterGet()) == (10000, 20000, 30000, 1000)
+        assert (result.ByteCountGet(), result.IntervalDurationGet()) == (64000, 10 ** 9)
+        assert [request.split(" ")[0] for request in requests.new()] == [
+            "Stream.Start", "Latency.Basic.GetCounters", "Latency.Basic.GetCounters"]
+    finally:
+        server.PortDestroy(receiver)
+
+
+def test_the_receive_tag_and_its_exact_errors(latency, frame, fake, requests):
+    tag = _packetvane.TaggedRx_FrameTagGet(latency)
+    assert isinstance(tag, packetvanell.FrameTagRx)
+    assert latency.FrameTagGet().this == tag.this
+    assert tag.TypeGet() == _packetvane.FrameTagType_TimeStamp
+    raises(TypeError, argument_text("TaggedRx_FrameTagGet", 1, "API::TaggedRx *"),
+           _packetvane.TaggedRx_FrameTagGet, frame)
+    raises(OverflowError, argument_text("FrameTagRx_PositionSet", 2, "API::FrameTag::frame_position_type"),
+           _packetvane.FrameTagRx_PositionSet, tag, -1)
+    raises(ValueError, "invalid null reference " + argument_text("TaggedRx_FrameTagSet", 2, "API::FrameTagTx &"),
+           _packetvane.TaggedRx_FrameTagSet, latency, None)
+    requests.new()
+
+    raises(packetvanell.ConfigError, "Invalid argument: FrameTag is of incorrect Type",
+           _packetvane.TaggedRx_FrameTagSet, latency, frame.FrameTagSequenceGet())
+    fake.reply("Frame.GetTagFormat", "L[I32[1],I32[1]]")
+    try:
+        sequence_format = frame.FrameTagSequenceGet().FormatGet()
+    finally:
+        fake.reset("Frame.GetTagFormat")
+    raises(packetvanell.ConfigError, "Invalid argument: FrameTagFormat is for different Frame Tag Type",
+           _packetvane.FrameTagRx_FormatSet, tag, sequence_format)
+    raises(packetvanell.ConfigError, "Failed to parse enum string: TimeStampFormat: SequenceNumber-0_CRC",
+           _packetvane.FrameTagRx_FormatSetFromString, tag, "SequenceNumber-0_CRC")
+    assert not [request for request in requests.new() if request.startswith("Latency.Basic.Set")]
+
+    held = tag.FormatGet()
+    tag.FormatSetFromString("timestamp-10nanoseconds")
+    with pytest.raises(ReferenceError):
+        held.FormatStringGet()
+    tag.PositionSet(2 ** 32 - 1)
+    assert tag.PositionGet() == 8
+    sent = requests.new()
+    lid = identifier(sent[0])
+    assert sent == ["Latency.Basic.SetTagFormat L[%s,L[I32[0],I32[2]]]" % lid,
+                    "Latency.Basic.SetTagPosition L[%s,I32[-1]]" % lid, "Latency.Basic.GetTagPosition L[%s]" % lid]
+    latency.FrameTagDefaultSet()
+    assert tag.FormatStringGet() == "TimeStamp-10Nanoseconds"
+    assert requests.new() == ["Latency.Basic.%s L[%s]" % (command, lid) for command in (
+        "SetDefaultTagFormat", "SetDefaultTagMetrics", "SetDefaultTagPosition", "GetTagFormat")]
+
+
+def test_analyser_wrappers_results_and_clearing(port, latency, frame, requests):
+    assert [listed.this for listed in port.RxLatencyBasicGet()] == [latency.this]
+    assert isinstance(port.RxLatencyBasicGet(), packetvanell.LatencyBasicList)
+    requests.new()
+    snapshot = _packetvane.LatencyBasic_ResultGet(latency)
+    assert _packetvane.LatencyBasic_ResultGet(latency).this == snapshot.this
+    assert [request.split(" ")[0] for request in requests.new()] == ["Latency.Basic.GetCounters"]
+    raises(TypeError, argument_text("LatencyBasic_ResultGet", 1, "API::LatencyBasic *"),
+           _packetvane.LatencyBasic_ResultGet, frame)
+    assert snapshot.RefreshTimestampGet() == 1700000000500000000
+
+    latency.ResultClear()
+    assert snapshot.RefreshTimestampGet() == 0
+    raises(packetvanell.DomainError, "The counter MinimumLatency is unavailable",
+           _packetvane.LatencyBasicResultSnapshot_LatencyMinimumGet, snapshot)
+    snapshot.Refresh()
+    assert snapshot.LatencyMinimumGet() == 10000
+
+    _packetvane.Rx_FilterSet(latency, "ip")
+    assert (_packetvane.Rx_FilterGet(latency), latency.FilterGet()) == ("ip", "ip")
+    with pytest.raises(packetvanell.DomainError):
+        snapshot.PacketCountGet()
+
+    history = latency.ResultHistoryGet()
+    tag = latency.FrameTagGet()
+    port.RxLatencyBasicRemove(latency)
+    for gone in (latency, snapshot, history, tag):
+        with pytest.raises(ReferenceError):
+            _packetvane.AbstractObject_Refresh(gone)
+    assert len(port.RxLatencyBasicGet()) == 0
+
+
+def test_histories_merge_in_time_order_and_dropped_samples_are_refused(latency, fake):
+    fake.reply("Latency.Basic.GetHistoryCounters",
+               history_text(1, [[(120, 10), (180, 1)], [(120, 20), (180, 2)]], [[(120, 10), (180, 1)]]))
+    try:
+        history = latency.ResultHistoryGet()
+        fake.reply("Latency.Basic.GetHistoryCounters",
+                   history_text(2, [[(120, 20), (180, 3)], [(120, 30), (180, 4)]], [[(120, 30), (180, 5)]]))
+        history.Refresh()
+    finally:
+        fake.reset("Latency.Basic.GetHistoryCounters")
+    interval = history.IntervalGet()
+    assert all(isinstance(sample, packetvanell.LatencyBasicResultData) for sample in interval)
+    assert [(sample.TimestampGet(), sample.LatencyAverageGet()) for sample in interval] == [(10, 1), (20, 3), (30, 4)]
+    assert history.IntervalLatestGet().this == interval[1].this
+    assert [sample.LatencyAverageGet() for sample in history.CumulativeGet()] == [1, 5]
+    assert interval[0].IntervalDurationGet() == 10 ** 9
+    with pytest.raises(packetvanell.DomainError):
+        interval[0].JitterGet()
+
+    history.Clear()
+    assert history.IntervalGet() == ()
+    for dropped in interval:
+        with pytest.raises(ReferenceError):
+            dropped.LatencyAverageGet()
+
+
+def test_results_of_a_server_refresh_by_one_batch_per_type():
+    fake = start_fake()
+    root = packetvanell.PV()
+    try:
+        fake.advertise("Latency.Basic.GetCounters/Batch", "Latency.Basic.GetHistoryCounters/Batch")
+        server = root.ServerAdd(fake.address, fake.port)
+        try:
+            port = server.PortCreate("trunk-1-1")
+            analysers = [port.RxLatencyBasicAdd(), port.RxLatencyBasicAdd()]
+            snapshots = [analyser.ResultGet() for analyser in analysers]
+            histories = [analyser.ResultHistoryGet() for analyser in analysers]
+            fake.reply("Latency.Basic.GetCounters/Batch",
+                       "L[L[I64[1],L[I32[100],I64[11]]],L[I64[2],L[I32[100],I64[22]]]]")
+            fake.reply("Latency.Basic.GetHistoryCounters/Batch",
+                       "L[%s,%s]" % (history_text(3, [], [[(120, 7), (100, 1)]]), history_text(3, [], [])))
+            start = len(fake.log())
+            root.ResultsRefresh(packetvanell.AbstractRefreshableResultList(snapshots + histories))
+            assert sorted(entry.command for entry in fake.log(start)) == [
+                "Latency.Basic.GetCounters/Batch", "Latency.Basic.GetHistoryCounters/Batch"]
+            assert [snapshot.PacketCountGet() for snapshot in snapshots] == [11, 22]
+            assert histories[0].CumulativeLatestGet().TimestampGet() == 7
+
+            # A reply longer than the group: the earlier results are taken, then it raises.
+            fake.reply("Latency.Basic.GetCounters/Batch",
+                       "L[L[I64[1],L[I32[100],I64[5]]],L[I64[2],L[I32[100],I64[6]]],L[I64[3],L[I32[100],I64[7]]]]")
+            with pytest.raises(RuntimeError) as raised:
+                root.ResultsRefresh(packetvanell.AbstractRefreshableResultList(snapshots))
+            assert "out_of_range" in str(raised.value)
+            assert [snapshot.PacketCountGet() for snapshot in snapshots] == [5, 6]
+        finally:
+            root.ServerRemove(server)
+    finally:
+        fake.close()
