@@ -69,3 +69,4 @@ PV_LIBRARY_GUARD
 %include "icmp.i"
 %include "multicast.i"
 %include "netinfo.i"
+%include "monitors.i"
