@@ -71,3 +71,4 @@ PV_LIBRARY_GUARD
 %include "netinfo.i"
 %include "receive.i"
 %include "latency.i"
+%include "monitors.i"

@@ -8,6 +8,8 @@
 
 #include "Capability.h"
 #include "CapabilityValue.h"
+#include "InterfaceMonitor.h"
+#include "PacketDump.h"
 #include "PacketvaneInterface.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
@@ -45,6 +47,30 @@ Example::
 
     for name in server.InterfaceNamesGet():
         print(name)")
+PV_DOC(API::PacketvaneServer::PacketDumpCreate, "Creates a packet dump on a port-hosting slot of the server, given as a slot object
+(PacketvaneInterface) or by its name (str). Blocks until the server has created it.
+
+:returns: the new dump (PacketDump), owned by its slot.
+:raises ConfigError: when the server has no slot of that name.
+:raises UnsupportedFeature: when the server has no packet dumps.
+
+Example::
+
+    dump = server.PacketDumpCreate(\"trunk-1-1\")")
+PV_DOC(API::PacketvaneServer::PacketDumpDestroy, "Destroys a packet dump on the server and in the library; a running download is stopped first.
+
+:param dump: the dump.
+:type dump: PacketDump")
+PV_DOC(API::PacketvaneServer::InterfaceMonitorCreate, "Creates an interface monitor on a port-hosting slot of the server, given as a slot object
+(PacketvaneInterface) or by its name (str). Blocks until the server has created it.
+
+:returns: the new monitor (InterfaceMonitor), owned by its slot.
+:raises ConfigError: when the server has no slot of that name.
+:raises UnsupportedFeature: when the server has no interface monitors.")
+PV_DOC(API::PacketvaneServer::InterfaceMonitorDestroy, "Destroys an interface monitor in the library; the server keeps its monitor.
+
+:param monitor: the monitor.
+:type monitor: InterfaceMonitor")
 PV_DOC(API::PacketvaneServer::PortCreate, "Creates a test port on a port-hosting slot of the server. Blocks until the server has created
 it.
 
@@ -188,6 +214,24 @@ ignored.
 
 :param port: the port.
 :type port: PacketvanePort")
+PV_DOC(API::PacketvaneInterface::PacketDumpCreate, "Creates a packet dump on the slot. Blocks until the server has created it.
+
+:returns: the new dump (PacketDump), owned by the slot.
+:raises UnsupportedFeature: when the server has no packet dumps.")
+PV_DOC(API::PacketvaneInterface::PacketDumpDestroy, "Destroys a packet dump of the slot on the server and in the library; a running download is
+stopped first. A dump of another slot is ignored.
+
+:param dump: the dump.
+:type dump: PacketDump")
+PV_DOC(API::PacketvaneInterface::InterfaceMonitorCreate, "Creates an interface monitor on the slot. Blocks until the server has created it.
+
+:returns: the new monitor (InterfaceMonitor), owned by the slot.
+:raises UnsupportedFeature: when the server has no interface monitors.")
+PV_DOC(API::PacketvaneInterface::InterfaceMonitorDestroy, "Destroys an interface monitor of the slot in the library; the server keeps its monitor. A monitor
+of another slot is ignored.
+
+:param monitor: the monitor.
+:type monitor: InterfaceMonitor")
 PV_DOC(API::PacketvaneInterface::SwitchIdGet, "Returns the identifier of the switch the slot sits on; asked on every call.
 
 :returns: the identifier (int).")
@@ -245,6 +289,8 @@ namespace API {
 class PhysicalInterface;
 class PacketvaneInterface;
 class PacketvaneServerServiceInfo;
+class PacketDump;
+class InterfaceMonitor;
 
 %nodefaultctor PacketvaneServer;
 %nodefaultdtor PacketvaneServer;
@@ -255,6 +301,12 @@ public:
     std::vector< API::PhysicalInterface * > PhysicalInterfacesGetByType(API::PhysicalInterfaceType type);
     API::PacketvaneInterface *InterfaceGetByName(std::string const &name);
     std::vector< std::string > InterfaceNamesGet();
+    API::PacketDump *PacketDumpCreate(std::string const &name);
+    API::PacketDump *PacketDumpCreate(API::PacketvaneInterface &slot);
+    void PacketDumpDestroy(API::PacketDump &dump);
+    API::InterfaceMonitor *InterfaceMonitorCreate(std::string const &name);
+    API::InterfaceMonitor *InterfaceMonitorCreate(API::PacketvaneInterface &slot);
+    void InterfaceMonitorDestroy(API::InterfaceMonitor &monitor);
     API::PacketvanePort *PortCreate(std::string const &name);
     API::PacketvanePort *PortCreate(API::PacketvaneInterface &slot);
     API::PacketvanePort *PortCreate(API::PhysicalInterface &physical, int index);
@@ -324,6 +376,10 @@ public:
     std::vector< API::PacketvanePort * > PortGet();
     API::PacketvanePort *PortCreate();
     void PortDestroy(API::PacketvanePort &port);
+    API::PacketDump *PacketDumpCreate();
+    void PacketDumpDestroy(API::PacketDump &dump);
+    API::InterfaceMonitor *InterfaceMonitorCreate();
+    void InterfaceMonitorDestroy(API::InterfaceMonitor &monitor);
     int64_t SwitchIdGet() const;
 };
 

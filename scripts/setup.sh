@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every package the project needs on Debian 12, then configures and
-# builds the release tree (build/) and the sanitizer tree (build-asan/).
+# builds the release tree (build/), the sanitizer tree (build-asan/) and the
+# thread sanitizer tree (build-tsan/, only the packet-dump download tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,5 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPython3_EXECUTA
 cmake --build build -j "$JOBS"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF
 cmake --build build-asan -j "$JOBS"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPV_TSAN=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF
+cmake --build build-tsan -j "$JOBS"

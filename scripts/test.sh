@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: the C++ suites in the release and sanitizer trees, then the
-# Python suite against the module in build/python/. Exits non-zero on any failure.
+# Runs every test: the C++ suites in the release and sanitizer trees, the
+# download suite in the thread sanitizer tree, then the Python suite against
+# the module in build/python/. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
@@ -12,6 +13,10 @@ ctest --test-dir build --output-on-failure -j "$JOBS" || status=1
 echo "== C++ tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" || status=1
+
+echo "== C++ download tests (ThreadSanitizer)"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$JOBS" || status=1
 
 echo "== Python tests"
 if compgen -G "tests/python/test_*.py" > /dev/null; then

@@ -12,12 +12,15 @@
 
 namespace API {
 
+class InterfaceMonitor;
+class PacketDump;
 class PacketvanePort;
 class PhysicalInterface;
 
 /// One port-hosting slot of a physical interface: the place where test ports are created. A trunk
 /// has one slot per switch interface, named "<physical name>-<index>" (index from 1); any other
-/// physical interface has one slot named like itself (index 0). Owns the ports created on it.
+/// physical interface has one slot named like itself (index 0). Owns the ports, packet dumps and
+/// interface monitors created on it.
 /// Used from the interpreter's threads, one call at a time.
 class PacketvaneInterface : public AbstractObject,
                             public Korvanta::RPC::ClientObject<PacketvaneInterface>,
@@ -32,8 +35,9 @@ public:
 
     /// Registers the attribute "Name". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Drops the ports, last created first, then the private state. Does not wait for the server;
-    /// does not throw.
+    /// Drops the ports, then the packet dumps, then the interface monitors, each last created first,
+    /// then the private state. Does not wait for the server beyond stopping running packet dumps
+    /// (see PacketDump::Stop()); does not throw.
     bool Finalize() override;
 
     /// The slot name, such as "trunk-1-4" or "nontrunk-1". Does not block; may throw std::bad_alloc.
@@ -64,6 +68,20 @@ public:
     /// Finalises (destroying it on the server without waiting) and deletes the port if the slot
     /// holds it; otherwise does nothing. Does not throw.
     void PortDestroy(PacketvanePort& port);
+
+    /// A new packet dump on this slot ("PacketDump.Create"). Blocks on the server. Throws as the
+    /// PacketDump constructor does; the slot is then unchanged.
+    PacketDump* PacketDumpCreate();
+    /// Finalises (stopping its download and destroying it on the server without waiting) and
+    /// deletes the dump if the slot holds it; otherwise does nothing. Blocks while a download
+    /// stops; does not throw.
+    void PacketDumpDestroy(PacketDump& dump);
+    /// A new interface monitor on this slot ("InterfaceMonitor.Create"). Blocks on the server.
+    /// Throws as the InterfaceMonitor constructor does; the slot is then unchanged.
+    InterfaceMonitor* InterfaceMonitorCreate();
+    /// Finalises and deletes the monitor if the slot holds it (nothing is sent); otherwise does
+    /// nothing. Does not block; does not throw.
+    void InterfaceMonitorDestroy(InterfaceMonitor& monitor);
 
 private:
     class Impl;

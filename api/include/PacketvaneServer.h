@@ -18,6 +18,8 @@ class Exception;
 
 namespace API {
 
+class InterfaceMonitor;
+class PacketDump;
 class Packetvane;
 class PacketvaneInterface;
 class PacketvanePort;
@@ -106,6 +108,21 @@ public:
     /// Destroys the port through its own slot (nothing if the slot does not hold it). Does not wait
     /// for the server; does not throw.
     void PortDestroy(PacketvanePort& port);
+
+    /// A new packet dump on the slot of that name, or on the slot. Blocks on the server. Throws as
+    /// InterfaceGetByName and as PacketvaneInterface::PacketDumpCreate.
+    PacketDump* PacketDumpCreate(const std::string& name);
+    PacketDump* PacketDumpCreate(PacketvaneInterface& slot);
+    /// Destroys the dump through its own slot (nothing if the slot does not hold it). Blocks while
+    /// its download stops; does not throw.
+    void PacketDumpDestroy(PacketDump& dump);
+    /// A new interface monitor on the slot of that name, or on the slot. Blocks on the server.
+    /// Throws as InterfaceGetByName and as PacketvaneInterface::InterfaceMonitorCreate.
+    InterfaceMonitor* InterfaceMonitorCreate(const std::string& name);
+    InterfaceMonitor* InterfaceMonitorCreate(PacketvaneInterface& slot);
+    /// Destroys the monitor through its own slot (nothing if the slot does not hold it). Does not
+    /// block; does not throw.
+    void InterfaceMonitorDestroy(InterfaceMonitor& monitor);
 
     /// Every port below the server: physical interfaces in order, their slots in order, each
     /// slot's ports in order of creation. Does not block; may throw std::bad_alloc.

@@ -70,6 +70,15 @@ public:
                 return;
             }
         }
+        Append(make);
+    }
+
+    /// Adopts the sample that `make()` builds (new, a child of the history) and appends it,
+    /// whatever its timestamp. Does not block. Throws what make throws, and what the new sample's
+    /// Initialize() throws (it is then gone).
+    template <class Make>
+    void Append(Make make)
+    {
         // Room first, so that the append cannot fail once the new sample is adopted.
         if (mIndex.size() == mIndex.capacity())
             mIndex.reserve(mIndex.empty() ? 8 : 2 * mIndex.size());

@@ -1,7 +1,9 @@
 #include "PacketvaneInterface.h"
 
 #include "ChildObjects.h"
+#include "InterfaceMonitor.h"
 #include "InterfaceRequests.h"
+#include "PacketDump.h"
 #include "PacketvanePort.h"
 #include "PhysicalInterface.h"
 
@@ -24,8 +26,8 @@ std::string SlotName(const PhysicalInterface& physical, int index)
 
 } // namespace
 
-/// The slot's private state. Packet dumps and interface monitors join the ports here, each in a
-/// list of its own.
+/// The slot's private state: its ports, packet dumps and interface monitors, each in a list of its
+/// own.
 class PacketvaneInterface::Impl
 {
 public:
@@ -35,6 +37,8 @@ public:
     int index;
     std::string name;
     ChildObjects<PacketvanePort> ports;
+    ChildObjects<PacketDump> dumps;
+    ChildObjects<InterfaceMonitor> monitors;
 };
 
 PacketvaneInterface::PacketvaneInterface(PhysicalInterface& physical, const Korvanta::RPC::RemoteId& id, int index)
@@ -56,6 +60,8 @@ bool PacketvaneInterface::Finalize()
 {
     if (mImpl) {
         mImpl->ports.Clear();
+        mImpl->dumps.Clear();
+        mImpl->monitors.Clear();
         mImpl.reset();
     }
     return AbstractObject::Finalize();
@@ -110,6 +116,26 @@ PacketvanePort* PacketvaneInterface::PortCreate()
 void PacketvaneInterface::PortDestroy(PacketvanePort& port)
 {
     mImpl->ports.Remove(port);
+}
+
+PacketDump* PacketvaneInterface::PacketDumpCreate()
+{
+    return mImpl->dumps.Add(new PacketDump(*this));
+}
+
+void PacketvaneInterface::PacketDumpDestroy(PacketDump& dump)
+{
+    mImpl->dumps.Remove(dump);
+}
+
+InterfaceMonitor* PacketvaneInterface::InterfaceMonitorCreate()
+{
+    return mImpl->monitors.Add(new InterfaceMonitor(*this));
+}
+
+void PacketvaneInterface::InterfaceMonitorDestroy(InterfaceMonitor& monitor)
+{
+    mImpl->monitors.Remove(monitor);
 }
 
 } // namespace API

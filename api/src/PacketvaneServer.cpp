@@ -6,7 +6,9 @@
 
 #include "AbstractRefreshableResult.h"
 #include "Exception.h"
+#include "InterfaceMonitor.h"
 #include "Logger.h"
+#include "PacketDump.h"
 #include "Packetvane.h"
 #include "PacketvaneInterface.h"
 #include "PacketvanePort.h"
@@ -187,6 +189,36 @@ PacketvanePort* PacketvaneServer::PortCreate(PhysicalInterface& physical, int in
 void PacketvaneServer::PortDestroy(PacketvanePort& port)
 {
     port.GetPacketvaneInterface()->PortDestroy(port);
+}
+
+PacketDump* PacketvaneServer::PacketDumpCreate(const std::string& name)
+{
+    return InterfaceGetByName(name)->PacketDumpCreate();
+}
+
+PacketDump* PacketvaneServer::PacketDumpCreate(PacketvaneInterface& slot)
+{
+    return slot.PacketDumpCreate();
+}
+
+void PacketvaneServer::PacketDumpDestroy(PacketDump& dump)
+{
+    dump.GetPacketvaneInterface()->PacketDumpDestroy(dump);
+}
+
+InterfaceMonitor* PacketvaneServer::InterfaceMonitorCreate(const std::string& name)
+{
+    return InterfaceGetByName(name)->InterfaceMonitorCreate();
+}
+
+InterfaceMonitor* PacketvaneServer::InterfaceMonitorCreate(PacketvaneInterface& slot)
+{
+    return slot.InterfaceMonitorCreate();
+}
+
+void PacketvaneServer::InterfaceMonitorDestroy(InterfaceMonitor& monitor)
+{
+    monitor.GetPacketvaneInterface()->InterfaceMonitorDestroy(monitor);
 }
 
 std::vector<PacketvanePort*> PacketvaneServer::PortGet()

@@ -596,6 +596,36 @@ const std::vector<CommandRow>& DefaultCommands()
         {"Latency.Basic.GetTagFormat", Behaviour::Constant, "L[I32[0],I32[2]]"},
         {"Latency.Basic.GetTagMetrics", Behaviour::Constant, "L[I32[8],I32[1]]"},
         {"Latency.Basic.GetTagPosition", Behaviour::Constant, "I32[8]"},
+        // Interface monitors that take every setting and action, sample every second into a buffer
+        // of 10, count 5 received packets of 320 bytes and 7 transmitted ones of 448, and hold no
+        // sample yet. Packet dumps with an empty filter and a snapshot length of 65535 that take
+        // every setting, start and stop, and whose download has no bytes yet.
+        {"InterfaceMonitor.Create", Behaviour::ByName, ""},
+        {"InterfaceMonitor.Start", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.Stop", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.SetFilter", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.SetRxFilter", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.SetTxFilter", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.SetRxEnabled", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.SetTxEnabled", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
+        {"InterfaceMonitor.SetIntervalDuration", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.GetIntervalBufferLength", Behaviour::Constant, "I64[10]"},
+        {"InterfaceMonitor.SetIntervalBufferLength", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.ClearCounters", Behaviour::Constant, "L[]"},
+        {"InterfaceMonitor.GetCounters", Behaviour::Constant,
+         "L[I64[1700000000000000000],L[I32[100,110,200,210,300,310],"
+         "I64[1700000000000000000,1000000000,5,320,7,448]]]"},
+        {"InterfaceMonitor.GetHistoryCounters", Behaviour::Constant, "L[I64[1700000000000000000],L[],L[]]"},
+        {"PacketDump.Create", Behaviour::ByName, ""},
+        {"PacketDump.Destroy", Behaviour::ByName, ""},
+        {"PacketDump.GetFilter", Behaviour::Constant, "S[\"\"]"},
+        {"PacketDump.SetFilter", Behaviour::Constant, "L[]"},
+        {"PacketDump.GetSnapshotLength", Behaviour::Constant, "I32[65535]"},
+        {"PacketDump.SetSnapshotLength", Behaviour::Constant, "L[]"},
+        {"PacketDump.Start", Behaviour::Constant, "L[]"},
+        {"PacketDump.Stop", Behaviour::Constant, "L[]"},
+        {"PacketDump.DownloadPart", Behaviour::Constant, "S[\"\"]"},
     };
     return rows;
 }

@@ -149,6 +149,12 @@ void FakeTrafficServer::send(Held& held)
 
 RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const RecursiveAttribute& argument)
 {
+    auto queued = queued_.find(command);
+    if (queued != queued_.end() && !queued->second.empty()) {
+        RecursiveAttribute value = std::move(queued->second.front());
+        queued->second.pop_front();
+        return value;
+    }
     auto canned = canned_.find(command);
     if (canned != canned_.end()) {
         if (canned->second.isError)
@@ -223,6 +229,11 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
         canned_[words[0]] = canned;
         return "OK";
     }
+    if (verb == "QUEUE") {
+        need(2);
+        queued_[words[0]].push_back(pvtest::ParseValueText(After(line, 2)));
+        return "OK";
+    }
     if (verb == "DEFER" || verb == "WITHHOLD" || verb == "CLOSE_ON") {
         need(1);
         (verb == "DEFER" ? deferred_ : verb == "WITHHOLD" ? withheld_ : closeOn_).insert(words[0]);
@@ -236,6 +247,7 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
         if (words.empty()) {
             closeAfter_ = -1;
             canned_.clear();
+            queued_.clear();
             deferred_.clear();
             withheld_.clear();
             closeOn_.clear();
@@ -289,6 +301,7 @@ std::string FakeTrafficServer::release(const std::string& command, const std::ve
 void FakeTrafficServer::reset(const std::string& command)
 {
     canned_.erase(command);
+    queued_.erase(command);
     deferred_.erase(command);
     withheld_.erase(command);
     closeOn_.erase(command);

@@ -77,6 +77,8 @@ private:
     std::map<std::string, Behaviour> behaviours_;
     std::map<std::string, Korvanta::RPC::RecursiveAttribute> constants_;
     std::map<std::string, Canned> canned_;
+    /// One-shot code-100 replies per command, used oldest first before anything else.
+    std::map<std::string, std::deque<Korvanta::RPC::RecursiveAttribute>> queued_;
     std::set<std::string> deferred_;
     std::set<std::string> withheld_;
     std::set<std::string> closeOn_;

@@ -146,6 +146,22 @@ TEST_F(FakeServerTest, CannedRepliesAndErrors)
     EXPECT_EQ(client->call(2, "Port.Create"), "L[I32[100],I64[1]]");
 }
 
+TEST_F(FakeServerTest, QueuedRepliesAnswerOnceEachInOrderBeforeTheCannedOne)
+{
+    fake_.reply("Echo", "S[\"canned\"]");
+    fake_.queue("Echo", "S[\"first\"]");
+    fake_.queue("Echo", "I64[2]");
+    auto client = connect();
+    ExpectReplies(*client, {
+                               {"Echo", Pb::Int32({5}), "L[I32[100],S[\"first\"]]"},
+                               {"Echo", Pb::Int32({5}), "L[I32[100],I64[2]]"},
+                               {"Echo", Pb::Int32({5}), "L[I32[100],S[\"canned\"]]"},
+                           });
+    fake_.queue("Echo", "S[\"dropped\"]");
+    fake_.reset("Echo");
+    EXPECT_EQ(client->call(9, "Echo", Pb::Int32({5})), "L[I32[100],I32[5]]");
+}
+
 TEST_F(FakeServerTest, ObjectStoreKeepsValuesPerObject)
 {
     auto client = connect();

@@ -195,6 +195,11 @@ void FakeServer::reply(const std::string& command, const std::string& valueText)
     ok("REPLY " + command + " " + valueText);
 }
 
+void FakeServer::queue(const std::string& command, const std::string& valueText)
+{
+    ok("QUEUE " + command + " " + valueText);
+}
+
 void FakeServer::fail(const std::string& command, const std::vector<std::string>& chain, const std::string& message)
 {
     std::string names;

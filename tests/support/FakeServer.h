@@ -14,6 +14,9 @@
 //                                       value (canonical value text, see ValueText.h)
 //   FAIL name value             OK      ... with code 101; value is L[S[type chain...],S["message"]]
 //                                       (S[] is the empty chain)
+//   QUEUE name value            OK      the next request of name (after those already queued) is
+//                                       answered with code 100 and the value, once, before any
+//                                       canned or default reply
 //   DEFER name                  OK      replies of name are held until released
 //   RELEASE name [messageId]    OK n    sends the held replies of name (oldest first), or the one
 //                                       of that request
@@ -21,7 +24,7 @@
 //   CLOSE_ON name               OK      a request of name closes its connection, unanswered
 //   CLOSE_AFTER n|OFF           OK      each connection serves n requests; its next request closes
 //                                       it, unanswered
-//   RESET [name...]             OK      forgets REPLY/FAIL/DEFER/WITHHOLD/CLOSE_ON of the names;
+//   RESET [name...]             OK      forgets REPLY/QUEUE/FAIL/DEFER/WITHHOLD/CLOSE_ON of the names;
 //                                       without names all of them and CLOSE_AFTER
 //   DISCONNECT                  OK n    closes every connection that has sent a request
 //   SESSIONS                    OK n    open connections
@@ -95,6 +98,8 @@ public:
     std::vector<std::string> commands();
     /// Canned code-100 reply: valueText in the canonical form (ValueText.h).
     void reply(const std::string& command, const std::string& valueText);
+    /// One-shot code-100 reply, after those queued before: valueText in the canonical form.
+    void queue(const std::string& command, const std::string& valueText);
     /// Canned code-101 reply with this type chain (possibly empty) and message.
     void fail(const std::string& command, const std::vector<std::string>& chain, const std::string& message);
     void defer(const std::string& command);

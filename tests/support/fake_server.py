@@ -151,6 +151,10 @@ class FakeServer(object):
         """Canned code-100 reply; value_text in the canonical value form, e.g. 'L[I64[7],S["x"]]'."""
         self.ok("REPLY %s %s" % (command, value_text))
 
+    def queue(self, command, value_text):
+        """One-shot code-100 reply, used after those queued before and ahead of any canned reply."""
+        self.ok("QUEUE %s %s" % (command, value_text))
+
     def fail(self, command, chain, message):
         """Canned code-101 reply with this type chain (possibly empty) and message."""
         names = ",".join(quote_text(name) for name in chain)

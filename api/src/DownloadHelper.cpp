@@ -1,0 +1,160 @@
+#include "DownloadHelper.h"
+
+#include <cerrno>
+#include <exception>
+#include <optional>
+#include <typeinfo>
+#include <utility>
+
+#include "Client.h"
+#include "Demangle.h"
+#include "Exception.h"
+#include "Logger.h"
+#include "PacketDumpRequests.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::PacketDump;
+
+namespace {
+
+/// How often a thread waiting for a reply looks at the stop flag.
+constexpr std::chrono::milliseconds kStopCheck{50};
+
+void StartThread(std::thread& thread, std::function<void()> body)
+{
+    thread = std::thread(std::move(body));
+}
+
+/// The error in flight as "<type>: <text>".
+std::string CurrentErrorText()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return Korvanta::RPC::Demangle(typeid(error).name()) + ": " + error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+} // namespace
+
+DownloadHelper::ThreadStarter& DownloadHelper::Starter() noexcept
+{
+    static ThreadStarter starter = &StartThread;
+    return starter;
+}
+
+DownloadHelper::DownloadHelper(const Korvanta::RPC::Client& client, Korvanta::RPC::RemoteId dump, std::string fileName)
+    : mClient(client), mDump(std::move(dump)), mFileName(std::move(fileName))
+{
+    mFile = std::fopen(mFileName.c_str(), "wb");
+    if (mFile == nullptr)
+        throw PrivateExceptions::InvalidArgumentException("Could not open " + mFileName);
+    // Each reply goes to the file at once and whole, so that the byte count is what the file holds.
+    std::setvbuf(mFile, nullptr, _IONBF, 0);
+}
+
+DownloadHelper::~DownloadHelper()
+{
+    if (mFile != nullptr)
+        std::fclose(mFile);
+}
+
+void DownloadHelper::start()
+{
+    Starter()(mThread, [this] { run(); });
+}
+
+bool DownloadHelper::requestStop() noexcept
+{
+    if (mStopRequested.exchange(true))
+        return false;
+    {
+        // Taken so that the stop cannot fall between a pausing thread's check and its wait.
+        std::lock_guard<std::mutex> lock(mPauseMutex);
+    }
+    mPauseEnd.notify_all();
+    return true;
+}
+
+std::error_code DownloadHelper::finish() noexcept
+{
+    if (mThread.joinable())
+        mThread.join();
+    std::error_code error = mWriteError;
+    if (mFile != nullptr) {
+        if (std::fclose(mFile) != 0 && !error)
+            error = std::error_code(errno, std::generic_category());
+        mFile = nullptr;
+    }
+    return error;
+}
+
+template <class Reply>
+bool DownloadHelper::awaitReply(const Reply& reply) const
+{
+    std::optional<std::chrono::steady_clock::time_point> giveUp;
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!giveUp && mStopRequested.load())
+            giveUp = now + kStopReplyLimit;
+        if (giveUp && now >= *giveUp)
+            return false;
+        auto until = now + kStopCheck;
+        if (giveUp && *giveUp < until)
+            until = *giveUp;
+        if (reply.wait_until(until))
+            return true;
+    }
+}
+
+bool DownloadHelper::write(const std::string& bytes) noexcept
+{
+    if (bytes.empty()) {
+        if (std::fflush(mFile) == 0)
+            return true;
+        mWriteError = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    errno = 0;
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), mFile);
+    const int reason = errno;
+    mReceived.fetch_add(static_cast<int64_t>(written));
+    if (written == bytes.size())
+        return true;
+    mWriteError = std::error_code(reason != 0 ? reason : EIO, std::generic_category());
+    return false;
+}
+
+void DownloadHelper::pause()
+{
+    std::unique_lock<std::mutex> lock(mPauseMutex);
+    mPauseEnd.wait_for(lock, kPause, [this] { return mStopRequested.load(); });
+}
+
+void DownloadHelper::run() noexcept
+{
+    try {
+        while (!mStopRequested.load()) {
+            auto reply = mClient.send_async<Request::DownloadPart>(mDump, static_cast<long long>(mReceived.load()), kPartLength);
+            // A reply that does not come in time after the stop is dropped: it is never written.
+            if (!awaitReply(reply))
+                return;
+            const std::string bytes = reply.get();
+            if (!write(bytes))
+                return;
+            if (bytes.empty())
+                pause();
+        }
+    } catch (...) {
+        try {
+            KORVANTA_LOG(Korvanta::Logging::ERROR)
+                << "PacketDump: the download into " << mFileName << " ended: " << CurrentErrorText();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace API

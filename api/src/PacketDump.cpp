@@ -1,0 +1,184 @@
+#include "PacketDump.h"
+
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+#include "CreatedOnSlot.h"
+#include "DataSize.h"
+#include "DownloadHelper.h"
+#include "Exception.h"
+#include "Logger.h"
+#include "PacketDumpRequests.h"
+#include "PacketvaneInterface.h"
+#include "PhysicalInterface.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::PacketDump;
+
+class PacketDump::Impl
+{
+public:
+    Impl(PacketDump& dump, std::string bpf, int length) : owner(dump), filter(std::move(bpf)), snapshotLength(length) {}
+
+    /// Starts the dump and its download into the file; nothing while a download runs.
+    void start(const std::string& name)
+    {
+        if (download)
+            return;
+        auto helper = std::make_unique<DownloadHelper>(owner.getClient(), owner.getRemoteId(), name);
+        owner.send<Request::Start>();
+        try {
+            helper->start();
+        } catch (...) {
+            owner.send_no_return<Request::Stop>();
+            throw;
+        }
+        download = std::move(helper);
+        fileName = name;
+    }
+
+    /// Stops the dump and its download; the write error that ended the download, if any, is
+    /// thrown once the file is closed.
+    void stop()
+    {
+        if (!download || !download->requestStop())
+            return;
+        owner.send_no_return<Request::Stop>();
+        const std::error_code error = download->finish();
+        lastSize = download->received();
+        const std::string name = download->fileName();
+        download.reset();
+        if (error)
+            throw std::system_error(error, "Could not write " + name);
+    }
+
+    int64_t size()
+    {
+        if (download)
+            lastSize = download->received();
+        return lastSize;
+    }
+
+    PacketDump& owner;
+    int64_t lastSize = 0;
+    std::string filter;
+    int snapshotLength;
+    std::string fileName;
+    std::unique_ptr<DownloadHelper> download;
+};
+
+PacketDump::PacketDump(PacketvaneInterface& slot)
+    : AbstractObject(slot, "PacketDump"),
+      Korvanta::RPC::ClientObject<PacketDump>(slot.getClient(), Detail::CreatedOnSlot<Request::Create>(slot, "PacketDump")),
+      mSlot(slot)
+{
+    try {
+        std::string filter = send<Request::GetFilter>();
+        const int length = send<Request::GetSnapshotLength>();
+        mImpl.reset(new Impl(*this, std::move(filter), length));
+    } catch (...) {
+        // The server object is made already: nothing will own it.
+        send_no_return<Request::Destroy>();
+        throw;
+    }
+}
+
+PacketDump::~PacketDump()
+{
+    if (!mImpl)
+        return;
+    try {
+        mImpl->stop();
+    } catch (const std::exception& error) {
+        KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << error.what();
+    } catch (...) {
+    }
+}
+
+PacketDump::Impl& PacketDump::impl() const
+{
+    if (!mImpl)
+        throw std::logic_error("PacketDump used after Finalize()");
+    return *mImpl;
+}
+
+bool PacketDump::Initialize()
+{
+    const PacketDump& self = *this;
+    RegisterAttribute("SnapshotLength", &PacketDump::SnapshotLengthGet);
+    RegisterAttribute("Filter", &PacketDump::FilterGet);
+    RegisterAttribute("Status", [&self] { return std::string(self.impl().download ? "Active" : "Inactive"); });
+    RegisterAttribute("Size", [&self] { return DataSize(self.FileSizeGet()); });
+    RegisterAttribute("File", &PacketDump::FileNameGet);
+    return AbstractObject::Initialize();
+}
+
+bool PacketDump::Finalize()
+{
+    if (mImpl) {
+        try {
+            mImpl->stop();
+        } catch (const std::exception& error) {
+            KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << error.what();
+        }
+        mImpl.reset();
+        send_no_return<Request::Destroy>();
+    }
+    return AbstractObject::Finalize();
+}
+
+std::string PacketDump::FilterGet() const
+{
+    return impl().filter;
+}
+
+void PacketDump::FilterSet(const std::string& bpf)
+{
+    send<Request::SetFilter>(bpf);
+    impl().filter = bpf;
+}
+
+int PacketDump::SnapshotLengthGet() const
+{
+    return impl().snapshotLength;
+}
+
+void PacketDump::SnapshotLengthSet(int length)
+{
+    send<Request::SetSnapshotLength>(length);
+    impl().snapshotLength = length;
+}
+
+void PacketDump::Start(const std::string& fileName)
+{
+    impl().start(fileName);
+}
+
+void PacketDump::Stop()
+{
+    impl().stop();
+}
+
+std::string PacketDump::FileNameGet() const
+{
+    return impl().fileName;
+}
+
+int64_t PacketDump::FileSizeGet() const
+{
+    return impl().size();
+}
+
+PacketvaneInterface* PacketDump::GetPacketvaneInterface()
+{
+    return &mSlot;
+}
+
+PacketvaneServer* PacketDump::ServerGet()
+{
+    return mSlot.GetPhysicalInterface()->GetPacketvaneServer();
+}
+
+} // namespace API
