@@ -571,6 +571,17 @@ const std::vector<CommandRow>& DefaultCommands()
         {"FrameModifier.SetFieldModifierMinimumValue", Behaviour::Constant, "L[]"},
         {"FrameModifier.SetFieldModifierMaximumValue", Behaviour::Constant, "L[]"},
         {"FrameModifier.SetFieldModifierValueStep", Behaviour::Constant, "L[]"},
+        // Captures: a new capture keeps its filter, has captured nothing and is inactive; asked
+        // for frames, it hands out made-up ones (tests set the PacketCount they want).
+        {"Capture.Add", Behaviour::ByName, ""},
+        {"Capture.Destroy", Behaviour::ByName, ""},
+        {"Capture.SetFilter", Behaviour::ByName, ""},
+        {"Capture.Start", Behaviour::Constant, "L[]"},
+        {"Capture.Stop", Behaviour::Constant, "L[]"},
+        {"Capture.Clear", Behaviour::Constant, "L[]"},
+        {"Capture.GetStatus", Behaviour::Constant, "L[I32[100,110,120,130,140],I64[0,0,0,0,2]]"},
+        {"Capture.GetFrames", Behaviour::Frames, ""},
+        {"Capture.GetFrames/Batch", Behaviour::Frames, ""},
     };
     return rows;
 }
