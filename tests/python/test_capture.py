@@ -342,7 +342,7 @@ def test_a_constructed_frame_belongs_to_nobody(isolated):
     assert "*** Leaks detected! ***" in finished.stderr and "CapturedFrame" in finished.stderr
 
 
-def test_frames_dropped_by_clear_are_refused_afterwards(isolated):
+def test_frames_dropped_by_clear_start_or_removal_are_refused_afterwards(isolated):
     finished = isolated("""
         import _packetvane, packetvanell
         from fake_server import FakeServer
@@ -350,23 +350,33 @@ def test_frames_dropped_by_clear_are_refused_afterwards(isolated):
             server = packetvanell.PV().ServerAdd(fake.address, fake.port)
             port = server.PortCreate("trunk-1-1")
             fake.reply("Capture.GetStatus", "L[I32[100],I64[2]]")
-            capture = port.RxCaptureBasicAdd()
-            snapshot = capture.ResultGet()
-            frames = snapshot.FramesGet()
-            frame = snapshot.FramesGetByIndex(0)
-            buffer = frame.BufferGet()
-            snapshot.Clear()
-            for use in (lambda: frame.BytesGet(), lambda: frames[1].LengthGet(),
-                        lambda: _packetvane.CapturedFrame_BufferGet(frames[0])):
-                try:
-                    use()
-                    print("used")
-                except ReferenceError:
-                    print("refused")
-            print(len(buffer), len(snapshot.FramesGet()))
-            snapshot.Refresh()
-            print(len(snapshot.FramesGet()))
+            for drop in ("Clear", "Start", "Remove"):
+                capture = port.RxCaptureBasicAdd()
+                snapshot = capture.ResultGet()
+                frames = _packetvane.CaptureResultSnapshot_FramesGet(snapshot)
+                frame = snapshot.FramesGetByIndex(0)
+                buffer = frame.BufferGet()
+                if drop == "Clear":
+                    snapshot.Clear()
+                elif drop == "Start":
+                    capture.Start()
+                else:
+                    port.RxCaptureBasicRemove(capture)
+                uses = [lambda: frame.BytesGet(), lambda: frames[1].LengthGet(),
+                        lambda: _packetvane.CapturedFrame_BufferGet(frames[0])]
+                if drop == "Remove":
+                    uses.append(lambda: snapshot.FramesGet())
+                refused = 0
+                for use in uses:
+                    try:
+                        use()
+                    except ReferenceError:
+                        refused += 1
+                print(drop, refused == len(uses), len(buffer))
+                if drop != "Remove":
+                    snapshot.Refresh()
+                    print(drop, len(snapshot.FramesGet()))
             packetvanell.PV().ServerRemove(server)
     """)
     assert finished.returncode == 0, finished.stdout + finished.stderr
-    assert finished.stdout.split() == ["refused", "refused", "refused", "60", "0", "2"]
+    assert finished.stdout.splitlines() == ["Clear True 60", "Clear 2", "Start True 60", "Start 2", "Remove True 60"]
