@@ -396,6 +396,18 @@ PV_VECTOR_BARE(NetworkInfoMonitorList, API::NetworkInfoMonitor *)
 PV_VECTOR_BARE(NetworkInterfaceList, API::NetworkInterface *)
 PV_VECTOR_BARE(WiFiLinkList, API::WiFiLink *)
 
+/* The captures of a port and the frames of a capture's snapshot. */
+%{
+#include "CaptureRawPacket.h"
+#include "CapturedFrame.h"
+%}
+namespace API {
+class CaptureRawPacket;
+class CapturedFrame;
+}
+PV_VECTOR_BARE(CaptureRawPacketList, API::CaptureRawPacket *)
+PV_VECTOR_BARE(CapturedFrameList, API::CapturedFrame *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -452,5 +464,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierIncremental * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierRandom * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasic * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasicResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::CaptureRawPacket * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::CapturedFrame * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -72,3 +72,4 @@ PV_LIBRARY_GUARD
 %include "receive.i"
 %include "latency.i"
 %include "monitors.i"
+%include "capture.i"

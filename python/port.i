@@ -6,6 +6,7 @@
 
 %{
 #include "Capability.h"
+#include "CaptureRawPacket.h"
 #include "EthernetConfiguration.h"
 #include "HTTPClient.h"
 #include "HTTPServer.h"
@@ -280,10 +281,24 @@ returns the same history object.
 :returns: the history (PacketvanePortResultHistory), owned by the port.")
 PV_DOC(API::PacketvanePort::ResultClear, "Resets the port's receive counters on the server, after emptying the snapshot and the history
 held locally. Counter sets and samples read before are gone afterwards.")
+PV_DOC(API::PacketvanePort::RxCaptureBasicAdd, "Adds a capture of the frames the port receives, made on the traffic server with an empty
+filter; it captures nothing until started.
+
+:returns: the capture (CaptureRawPacket), owned by the port.")
+PV_DOC(API::PacketvanePort::RxCaptureBasicRemove, "Removes the capture from the port and the traffic server (the frames the server holds for it
+are cleared first when it has a result snapshot); a proxy of it, of its snapshot or of its
+frames must not be used afterwards.
+
+:param capture: the capture.
+:type capture: CaptureRawPacket")
+PV_DOC(API::PacketvanePort::RxCaptureBasicGet, "Returns the port's captures in the order they were added.
+
+:returns: a copy (CaptureRawPacketList).")
 
 namespace API {
 
 class Capability;
+class CaptureRawPacket;
 class EthernetConfiguration;
 class PacketvaneServer;
 class PacketvanePortResultHistory;
@@ -357,6 +372,9 @@ public:
     API::PacketvanePortResultSnapshot *ResultGet();
     API::PacketvanePortResultHistory *ResultHistoryGet();
     void ResultClear();
+    API::CaptureRawPacket *RxCaptureBasicAdd();
+    void RxCaptureBasicRemove(API::CaptureRawPacket &capture);
+    std::vector< API::CaptureRawPacket * > RxCaptureBasicGet();
 };
 
 }

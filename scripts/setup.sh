@@ -11,6 +11,7 @@ PACKAGES=(
   libboost-dev libboost-system-dev libboost-date-time-dev
   swig python3-dev python3-pytest
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  tcpdump
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,6 +12,7 @@
 namespace API {
 
 class Capability;
+class CaptureRawPacket;
 class EthernetConfiguration;
 class HTTPClient;
 class HTTPServer;
@@ -196,6 +197,18 @@ public:
     /// Stops (joining its thread, bounded) and deletes the mapping if the port holds it; nothing
     /// otherwise. Does not throw.
     void TunnelTcpRemove(TCPTunnel& tunnel);
+
+    /// Adds a capture of the frames the port receives (see CaptureRawPacket: "Capture.Add", then
+    /// "Capture.SetFilter" with the empty filter) and returns it (the port keeps ownership). Blocks
+    /// on the server; throws the errors of the creation (no capture listed then).
+    CaptureRawPacket* RxCaptureBasicAdd();
+    /// The port's captures in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<CaptureRawPacket*> RxCaptureBasicGet();
+    /// Finalises and deletes the capture if the port holds it (its result snapshot clears the
+    /// server's frames, waiting; then the capture is destroyed on the server without waiting);
+    /// nothing otherwise. Does not throw.
+    void RxCaptureBasicRemove(CaptureRawPacket& capture);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "Capability.h"
+#include "CaptureRawPacket.h"
 #include "CapabilityValue.h"
 #include "EthernetConfiguration.h"
 #include "HTTPClient.h"
@@ -492,6 +493,21 @@ std::vector<Stream*> PacketvanePort::TxStreamGet()
 void PacketvanePort::TxStreamRemove(Stream& stream)
 {
     mImpl->children.RemoveChild(mImpl->children.streams, stream);
+}
+
+CaptureRawPacket* PacketvanePort::RxCaptureBasicAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.captures);
+}
+
+std::vector<CaptureRawPacket*> PacketvanePort::RxCaptureBasicGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.captures);
+}
+
+void PacketvanePort::RxCaptureBasicRemove(CaptureRawPacket& capture)
+{
+    mImpl->children.RemoveChild(mImpl->children.captures, capture);
 }
 
 void PacketvanePort::Start()

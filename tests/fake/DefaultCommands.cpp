@@ -626,6 +626,17 @@ const std::vector<CommandRow>& DefaultCommands()
         {"PacketDump.Start", Behaviour::Constant, "L[]"},
         {"PacketDump.Stop", Behaviour::Constant, "L[]"},
         {"PacketDump.DownloadPart", Behaviour::Constant, "S[\"\"]"},
+        // Captures: a new capture keeps its filter, has captured nothing and is inactive; asked
+        // for frames, it hands out made-up ones (tests set the PacketCount they want).
+        {"Capture.Add", Behaviour::ByName, ""},
+        {"Capture.Destroy", Behaviour::ByName, ""},
+        {"Capture.SetFilter", Behaviour::ByName, ""},
+        {"Capture.Start", Behaviour::Constant, "L[]"},
+        {"Capture.Stop", Behaviour::Constant, "L[]"},
+        {"Capture.Clear", Behaviour::Constant, "L[]"},
+        {"Capture.GetStatus", Behaviour::Constant, "L[I32[100,110,120,130,140],I64[0,0,0,0,2]]"},
+        {"Capture.GetFrames", Behaviour::Frames, ""},
+        {"Capture.GetFrames/Batch", Behaviour::Frames, ""},
     };
     return rows;
 }

@@ -11,6 +11,7 @@ enum class Behaviour {
     ByName,   ///< the object-store rule of the name's last part (Create..., Destroy, SetX, GetX)
     Echo,     ///< answers with the request's argument value unchanged
     Constant, ///< answers with a fixed value (the row's value text)
+    Frames,   ///< answers a capture's frames request with made-up frames (see CapturedFrames.h)
 };
 
 /// One row of the default command table.

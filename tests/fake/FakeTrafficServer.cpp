@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "../support/ValueText.h"
+#include "CapturedFrames.h"
 #include "GetCommands.h"
 #include "Pack.h"
 #include "RPCException.h"
@@ -168,6 +169,8 @@ RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const R
         return argument;
     if (behaviour != behaviours_.end() && behaviour->second == Behaviour::Constant)
         return constants_.at(command);
+    if (behaviour != behaviours_.end() && behaviour->second == Behaviour::Frames)
+        return CapturedFrames(command, argument);
     if (ObjectStore::Handles(command))
         return store_.apply(command, argument);
     throw TechnicalError("The fake traffic server has no reply for command " + command);

@@ -61,7 +61,7 @@ RemoteId ObjectId(const std::string& command, const RecursiveAttribute& tree)
 bool ObjectStore::Handles(const std::string& command)
 {
     const std::string operation = SplitName(command).second;
-    return StartsWith(operation, "Create") || operation == "Destroy" ||
+    return StartsWith(operation, "Create") || operation == "Add" || operation == "Destroy" ||
            (operation.size() > 3 && (StartsWith(operation, "Set") || StartsWith(operation, "Get")));
 }
 
@@ -76,7 +76,7 @@ ObjectStore::Object& ObjectStore::find(const RemoteId& id)
 RecursiveAttribute ObjectStore::apply(const std::string& command, const RecursiveAttribute& argument)
 {
     const auto [type, operation] = SplitName(command);
-    if (StartsWith(operation, "Create")) {
+    if (StartsWith(operation, "Create") || operation == "Add") {
         RemoteId id(nextId_++);
         objects_[id].type = type;
         return Korvanta::RPC::Pack(id);

@@ -11,6 +11,7 @@ namespace pvfake {
 
 /// The fake server's generic object store, driven by the last part of a command name:
 ///   X.Create...  hands out a fresh integer identifier (1, 2, ...) for a new object of type X
+///   X.Add        the same
 ///   X.Destroy    forgets the object of argument 1
 ///   X.SetY       stores, for the object of argument 1, argument 2 as its Y (several further
 ///                arguments are stored as one list of them); answers with an empty INT32 node

@@ -37,7 +37,7 @@
 //   QUIT                        OK      and the program ends (also when its input closes)
 //
 // Without a canned reply: "RPC.Server.GetCommands" lists the advertised names, "Echo" answers
-// with its argument, X.Create... hands out integer identifiers 1, 2, ..., X.SetY stores argument
+// with its argument, X.Create... (and X.Add) hands out integer identifiers 1, 2, ..., X.SetY stores argument
 // 2 for the object of argument 1, X.GetY returns it, X.Destroy forgets the object (see
 // tests/fake/ObjectStore.h); anything else is answered with code 101, chain ["TechnicalError"].
 

@@ -12,6 +12,7 @@
 
 #include "Pack.h"
 #include "RecursiveAttribute.h"
+#include "Request.h"
 
 namespace Korvanta {
 namespace Communication {
@@ -30,6 +31,10 @@ struct CaptureResult {
     std::vector<FrameInfo> frames;
 };
 KORVANTA_RECORD_TOLERANT(CaptureResult, timestamp, frames)
+
+/// At most `count` frames of the capture from the `offset`-th on (counted from 0), oldest first;
+/// the refresh of a capture's results.
+struct GetFrames : ObjectRequest<CaptureResult(long long, long long)> {};
 
 } // namespace Capture
 } // namespace Communication

@@ -1,0 +1,80 @@
+#include "CaptureRawPacket.h"
+
+#include "CaptureRequests.h"
+#include "CaptureResultSnapshot.h"
+#include "ChildObject.h"
+#include "HeldChild.h"
+#include "LazyChild.h"
+#include "PacketvanePort.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Capture;
+
+class CaptureRawPacket::Impl
+{
+public:
+    ChildObject<CaptureResultSnapshot> result;
+    std::string filter;
+};
+
+CaptureRawPacket::CaptureRawPacket(PacketvanePort& port)
+    : Capture(port, "CaptureRawPacket"),
+      Korvanta::RPC::ClientObject<CaptureRawPacket>(port.getClient(), port.send<Request::Add>()),
+      mImpl(new Impl)
+{
+}
+
+CaptureRawPacket::~CaptureRawPacket() = default;
+
+bool CaptureRawPacket::Initialize()
+{
+    RegisterAttribute("Filter", &CaptureRawPacket::FilterGet);
+    return Rx::Initialize();
+}
+
+bool CaptureRawPacket::Finalize()
+{
+    if (mImpl) {
+        // The snapshot's teardown clears the server's frames (waiting) before the capture goes.
+        mImpl->result = ChildObject<CaptureResultSnapshot>();
+        mImpl.reset();
+    }
+    send_no_return<Request::Destroy>();
+    return Rx::Finalize();
+}
+
+void CaptureRawPacket::FilterSet(const std::string& bpf)
+{
+    send<Request::SetFilter>(bpf);
+    mImpl->filter = bpf;
+}
+
+std::string CaptureRawPacket::FilterGet() const
+{
+    return mImpl->filter;
+}
+
+std::string CaptureRawPacket::FileNameRemoteGet()
+{
+    return "Capture_" + getRemoteId().toString() + ".out";
+}
+
+void CaptureRawPacket::Start()
+{
+    send<Request::Start>();
+    if (CaptureResultSnapshot* result = Detail::HeldChild(mImpl->result))
+        result->Clear();
+}
+
+void CaptureRawPacket::Stop()
+{
+    send<Request::Stop>();
+}
+
+CaptureResultSnapshot& CaptureRawPacket::ResultGet()
+{
+    return *Detail::LazyChild(mImpl->result, *this);
+}
+
+} // namespace API
