@@ -24,6 +24,8 @@ class PacketvanePortResultHistory;
 class PacketvanePortResultSnapshot;
 class PacketvaneServer;
 class PPPoEClient;
+class RTCPProtocol;
+class RTPProtocol;
 class Stream;
 class TCPTunnel;
 class TelnetClient;
@@ -184,6 +186,21 @@ public:
     /// Stops (joining its thread, bounded) and deletes the mapping if the port holds it; nothing
     /// otherwise. Does not throw.
     void TunnelTcpRemove(TCPTunnel& tunnel);
+
+    /// Adds an RTP session to the port (see RTPProtocol: "RTP.Create") and returns it (the port
+    /// keeps ownership). Blocks on the server; throws the errors of the creation (no session
+    /// listed then).
+    RTPProtocol* ProtocolRtpAdd();
+    /// The port's RTP sessions in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<RTPProtocol*> ProtocolRtpGet();
+    /// Finalises and deletes the session if the port holds it; sends nothing, so the session
+    /// stays on the server until the port goes. Does not block or throw.
+    void ProtocolRtpRemove(RTPProtocol& session);
+    /// The same three for RTCP sessions (see RTCPProtocol: "RTCP.Create").
+    RTCPProtocol* ProtocolRtcpAdd();
+    std::vector<RTCPProtocol*> ProtocolRtcpGet();
+    void ProtocolRtcpRemove(RTCPProtocol& session);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.
