@@ -40,15 +40,7 @@ Reader Numbered(E (RTCPProtocol::*getter)() const)
     return [getter](const RTCPProtocol& session) { return std::to_string(static_cast<int>((session.*getter)())); };
 }
 
-/// One setter: its request, what it sends after the session identifier, how its value reads
-/// back, and that text afterwards.
-struct SetterCase {
-    const char* command;
-    std::function<void(RTCPProtocol&)> set;
-    std::string argument;
-    Reader read;
-    std::string stored;
-};
+using SetterCase = pvtest::SessionSetter<RTCPProtocol>;
 
 /// Every setter that sends and keeps.
 std::vector<SetterCase> Setters()
@@ -130,19 +122,7 @@ TEST_F(RTCPProtocolTest, AFreshSessionReportsZeroEmptyAndFalseWithoutAsking)
 
 TEST_F(RTCPProtocolTest, SettersSendThenKeepAndARefusedValueLeavesTheCache)
 {
-    for (const SetterCase& row : Setters()) {
-        SCOPED_TRACE(row.command);
-        const std::string before = row.read(*session);
-        connected.fake.fail(row.command, {"ConfigError"}, "refused");
-        EXPECT_THROW(row.set(*session), API::ConfigError);
-        EXPECT_EQ(before, row.read(*session));
-        connected.fake.reset(row.command);
-
-        row.set(*session);
-        EXPECT_EQ(row.stored, row.read(*session));
-        const std::string request = sent(row.command, row.argument);
-        EXPECT_EQ((std::vector<std::string>{request, request}), newRequests());
-    }
+    expectSettersSendThenKeep(Setters());
     // Both canonical-name attributes show the one item.
     EXPECT_EQ("me@host", Attribute(*session, "SDESCCName"));
 }

@@ -106,15 +106,7 @@ TEST_F(RTPProtocolTest, AFreshSessionAnswersFromItsCacheWithoutAsking)
     EXPECT_TRUE(newRequests().empty());
 }
 
-/// One setter: what it sends after the session identifier, and the text of its getter afterwards
-/// (empty for a setter without getter).
-struct SetterCase {
-    const char* command;
-    std::function<void(RTPProtocol&)> set;
-    std::string argument;
-    std::function<std::string(const RTPProtocol&)> read;
-    std::string stored;
-};
+using SetterCase = pvtest::SessionSetter<RTPProtocol>;
 
 TEST_F(RTPProtocolTest, SettersSendThenKeepAndARefusedValueLeavesTheCache)
 {
@@ -153,19 +145,7 @@ TEST_F(RTPProtocolTest, SettersSendThenKeepAndARefusedValueLeavesTheCache)
         {"RTP.SetInboundPayloadBufferSize", [](RTPProtocol& s) { s.InboundPayloadBufferSizeSet(4096); }, "I32[4096]",
          [](const RTPProtocol&) { return std::string(); }, ""},
     };
-    for (const SetterCase& row : cases) {
-        SCOPED_TRACE(row.command);
-        const std::string before = row.read(*session);
-        connected.fake.fail(row.command, {"ConfigError"}, "refused");
-        EXPECT_THROW(row.set(*session), API::ConfigError);
-        EXPECT_EQ(before, row.read(*session));
-        connected.fake.reset(row.command);
-
-        row.set(*session);
-        EXPECT_EQ(row.stored, row.read(*session));
-        const std::string request = sent(row.command, row.argument);
-        EXPECT_EQ((std::vector<std::string>{request, request}), newRequests());
-    }
+    expectSettersSendThenKeep(cases);
 }
 
 TEST_F(RTPProtocolTest, AnSsrcAndATimestampWithAll32BitsSet)
