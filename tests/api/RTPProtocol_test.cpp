@@ -47,39 +47,45 @@ protected:
         requests.pop_back();
         return requests;
     }
+
+    /// Adding two sessions of one kind sends one creation each for the port and lists them in
+    /// order; removal sends nothing (also for a session that `start` set running) and a refused
+    /// creation lists nothing.
+    template <class S, class Start>
+    void expectAddGetRemove(S* (API::PacketvanePort::*add)(), std::vector<S*> (API::PacketvanePort::*get)(),
+                            void (API::PacketvanePort::*remove)(S&), const std::string& create, Start start)
+    {
+        auto* first = std::invoke(add, port);
+        auto* second = std::invoke(add, port);
+        EXPECT_NE(first->getRemoteId().toString(), second->getRemoteId().toString());
+        EXPECT_EQ((std::vector<std::string>{create + " L[" + portId + "]", create + " L[" + portId + "]"}),
+                  newRequests());
+        EXPECT_EQ((std::vector<decltype(first)>{first, second}), std::invoke(get, port));
+        start(*first);
+        newRequests();
+
+        std::invoke(remove, port, *first);
+        std::invoke(remove, port, *first); // no longer held: nothing happens
+        EXPECT_EQ((std::vector<decltype(first)>{second}), std::invoke(get, port));
+        EXPECT_TRUE(requestsBeforeAnMdlRead().empty());
+
+        connected.fake.fail(create, {"DomainError"}, "no more sessions");
+        EXPECT_THROW(std::invoke(add, port), API::DomainError);
+        EXPECT_EQ((std::vector<decltype(first)>{second}), std::invoke(get, port));
+        connected.fake.reset(create);
+        std::invoke(remove, port, *second);
+        newRequests();
+    }
 };
 
 TEST_F(RTPSessionsOnAPortTest, AddingSendsOneCreateForThePortAndRemovingSendsNothing)
 {
-    // The same for both kinds of session: each list keeps the order of adding, removal sends
-    // nothing (also for a session whose inbound side runs), and a refused creation lists nothing.
-    auto check = [&](auto add, auto get, auto remove, const std::string& create, auto start) {
-        auto* first = (port->*add)();
-        auto* second = (port->*add)();
-        EXPECT_NE(first->getRemoteId().toString(), second->getRemoteId().toString());
-        EXPECT_EQ((std::vector<std::string>{create + " L[" + portId + "]", create + " L[" + portId + "]"}),
-                  newRequests());
-        EXPECT_EQ((std::vector<decltype(first)>{first, second}), (port->*get)());
-        start(*first);
-        newRequests();
-
-        (port->*remove)(*first);
-        (port->*remove)(*first); // no longer held: nothing happens
-        EXPECT_EQ((std::vector<decltype(first)>{second}), (port->*get)());
-        EXPECT_TRUE(requestsBeforeAnMdlRead().empty());
-
-        connected.fake.fail(create, {"DomainError"}, "no more sessions");
-        EXPECT_THROW((port->*add)(), API::DomainError);
-        EXPECT_EQ((std::vector<decltype(first)>{second}), (port->*get)());
-        connected.fake.reset(create);
-        (port->*remove)(*second);
-        newRequests();
-    };
-    check(&API::PacketvanePort::ProtocolRtpAdd, &API::PacketvanePort::ProtocolRtpGet,
-          &API::PacketvanePort::ProtocolRtpRemove, "RTP.Create", [](RTPProtocol& rtp) { rtp.SessionCreate(); });
-    check(&API::PacketvanePort::ProtocolRtcpAdd, &API::PacketvanePort::ProtocolRtcpGet,
-          &API::PacketvanePort::ProtocolRtcpRemove, "RTCP.Create",
-          [](API::RTCPProtocol& rtcp) { rtcp.SessionAddDestination("10.0.0.1", 5005); });
+    expectAddGetRemove(&API::PacketvanePort::ProtocolRtpAdd, &API::PacketvanePort::ProtocolRtpGet,
+                       &API::PacketvanePort::ProtocolRtpRemove, "RTP.Create",
+                       [](RTPProtocol& rtp) { rtp.SessionCreate(); });
+    expectAddGetRemove(&API::PacketvanePort::ProtocolRtcpAdd, &API::PacketvanePort::ProtocolRtcpGet,
+                       &API::PacketvanePort::ProtocolRtcpRemove, "RTCP.Create",
+                       [](API::RTCPProtocol& rtcp) { rtcp.SessionAddDestination("10.0.0.1", 5005); });
 }
 
 using RTPProtocolTest = pvtest::RTPPortTest;
