@@ -20,13 +20,15 @@ class HTTPMultiClient;
 class HTTPMultiServer;
 class IPv4Configuration;
 class IPv6Configuration;
+class LatencyBasic;
 class PacketvaneInterface;
 class PacketvanePortResultHistory;
 class PacketvanePortResultSnapshot;
 class PacketvaneServer;
 class PPPoEClient;
+class RTCPProtocol;
+class RTPProtocol;
 class Stream;
-class LatencyBasic;
 class TCPTunnel;
 class TelnetClient;
 class VLANTag;
@@ -209,6 +211,20 @@ public:
     /// server's frames, waiting; then the capture is destroyed on the server without waiting);
     /// nothing otherwise. Does not throw.
     void RxCaptureBasicRemove(CaptureRawPacket& capture);
+    /// Adds an RTP session to the port (see RTPProtocol: "RTP.Create") and returns it (the port
+    /// keeps ownership). Blocks on the server; throws the errors of the creation (no session
+    /// listed then).
+    RTPProtocol* ProtocolRtpAdd();
+    /// The port's RTP sessions in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<RTPProtocol*> ProtocolRtpGet();
+    /// Finalises and deletes the session if the port holds it; sends nothing, so the session
+    /// stays on the server until the port goes. Does not block or throw.
+    void ProtocolRtpRemove(RTPProtocol& session);
+    /// The same three for RTCP sessions (see RTCPProtocol: "RTCP.Create").
+    RTCPProtocol* ProtocolRtcpAdd();
+    std::vector<RTCPProtocol*> ProtocolRtcpGet();
+    void ProtocolRtcpRemove(RTCPProtocol& session);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

@@ -29,6 +29,8 @@
 #include "PhysicalInterface.h"
 #include "PortChildren.h"
 #include "PPPoEClient.h"
+#include "RTCPProtocol.h"
+#include "RTPProtocol.h"
 #include "Stream.h"
 #include "TCPTunnel.h"
 #include "TelnetClient.h"
@@ -39,14 +41,10 @@ namespace API {
 
 // The children whose classes are not part of this library yet; each Add, Get and Remove
 // operation is offered once its class is.
-class RTPProtocol;
-class RTCPProtocol;
-class LatencyBasic;
 class LatencyDistribution;
 class OutOfSequence;
 class TriggerBasic;
 class TriggerSizeDistribution;
-class CaptureRawPacket;
 
 namespace Request = Korvanta::Communication::Port;
 
@@ -428,6 +426,36 @@ std::vector<TCPTunnel*> PacketvanePort::TunnelTcpGet()
 void PacketvanePort::TunnelTcpRemove(TCPTunnel& tunnel)
 {
     mImpl->children.RemoveChild(mImpl->children.tcpTunnels, tunnel);
+}
+
+RTPProtocol* PacketvanePort::ProtocolRtpAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.rtpProtocols);
+}
+
+std::vector<RTPProtocol*> PacketvanePort::ProtocolRtpGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.rtpProtocols);
+}
+
+void PacketvanePort::ProtocolRtpRemove(RTPProtocol& session)
+{
+    mImpl->children.RemoveChild(mImpl->children.rtpProtocols, session);
+}
+
+RTCPProtocol* PacketvanePort::ProtocolRtcpAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.rtcpProtocols);
+}
+
+std::vector<RTCPProtocol*> PacketvanePort::ProtocolRtcpGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.rtcpProtocols);
+}
+
+void PacketvanePort::ProtocolRtcpRemove(RTCPProtocol& session)
+{
+    mImpl->children.RemoveChild(mImpl->children.rtcpProtocols, session);
 }
 
 PPPoEClient* PacketvanePort::Layer25PPPoEAdd()

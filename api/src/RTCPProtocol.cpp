@@ -1,0 +1,511 @@
+#include "RTCPProtocol.h"
+
+#include "ChildObject.h"
+#include "PacketvanePort.h"
+#include "RTCPRequests.h"
+#include "RTCPSessionInfo.h"
+#include "RTPProtocol.h"
+#include "SendThenKeep.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::RTCP;
+
+using Detail::SendThenKeep;
+
+namespace {
+
+/// A switch as the RTCP service takes it: INT32 1 or 0.
+int SwitchValue(bool on)
+{
+    return on ? 1 : 0;
+}
+
+} // namespace
+
+/// The session's private state: the settings as this object last sent them successfully, each
+/// starting at zero, false or empty, and the current result snapshot.
+class RTCPProtocol::Impl
+{
+public:
+    explicit Impl(PacketvanePort& owner) : port(owner) {}
+
+    PacketvanePort& port;
+    ChildObject<RTCPSessionInfo> snapshot;
+    int localPort = 0;
+    int remotePort = 0;
+    std::string remoteAddress;
+    long long localSSRC = 0;
+    int packetizationPeriod = 0;
+    int sessionBandwidth = 0;
+    int timestampUnit = 0;
+    double controlTrafficFrag = 0.0;
+    std::string sdesCName;
+    std::string sdesName;
+    std::string sdesEmail;
+    std::string sdesPhone;
+    std::string sdesLoc;
+    std::string sdesNote;
+    std::string sdesTool;
+    bool sdesSendCName = false;
+    bool sdesSendName = false;
+    bool sdesSendEmail = false;
+    bool sdesSendPhone = false;
+    bool sdesSendLoc = false;
+    bool sdesSendNote = false;
+    bool sdesSendTool = false;
+    EncryptionProtocol inboundEncryption{};
+    EncryptionProtocol outboundEncryption{};
+    AuthenticationProtocol inboundAuthentication{};
+    AuthenticationProtocol outboundAuthentication{};
+    int minRtcpPacketSize = 0;
+    bool wrongRtcpMacBytes = false;
+    bool disableRtcpReports = false;
+    bool disableRtcpBye = false;
+    bool enableRtcpXr = false;
+    long long outboundCaptureId = 0;
+};
+
+RTCPProtocol::RTCPProtocol(PacketvanePort& port)
+    : AbstractObject(port, "RTCPProtocol"),
+      Korvanta::RPC::ClientObject<RTCPProtocol>(port.getClient(), port.send<Request::Create>()),
+      mImpl(new Impl(port))
+{
+}
+
+RTCPProtocol::~RTCPProtocol()
+{
+    // Released as in Finalize(): the snapshot finds the session without private state meanwhile.
+    std::unique_ptr<Impl> state = std::move(mImpl);
+}
+
+bool RTCPProtocol::Initialize()
+{
+    RegisterAttribute("LocalPort", &RTCPProtocol::LocalPortGet);
+    RegisterAttribute("RemotePort", &RTCPProtocol::RemotePortGet);
+    RegisterAttribute("RemoteAddress", &RTCPProtocol::RemoteAddressGet);
+    RegisterAttribute("LocalSSRC", &RTCPProtocol::LocalSSRCGet);
+    RegisterAttribute("PacketizationPeriod", &RTCPProtocol::PacketizationPeriodGet);
+    RegisterAttribute("SessionBandwidth", &RTCPProtocol::SessionBandwidthGet);
+    RegisterAttribute("TimestampUnit", &RTCPProtocol::TimestampUnitGet);
+    RegisterAttribute("ControlTrafficFrag", &RTCPProtocol::ControlTrafficFragGet);
+    RegisterAttribute("SDESCCName", &RTCPProtocol::SDESCNameGet);
+    RegisterAttribute("SDESCName", &RTCPProtocol::SDESCNameGet);
+    RegisterAttribute("SDESName", &RTCPProtocol::SDESNameGet);
+    RegisterAttribute("SDESEmail", &RTCPProtocol::SDESEmailGet);
+    RegisterAttribute("SDESPhone", &RTCPProtocol::SDESPhoneGet);
+    RegisterAttribute("SDESLoc", &RTCPProtocol::SDESLocGet);
+    RegisterAttribute("SDESTool", &RTCPProtocol::SDESToolGet);
+    RegisterAttribute("SDESNote", &RTCPProtocol::SDESNoteGet);
+    RegisterAttribute("SDESSendCName", &RTCPProtocol::SDESSendCNameGet);
+    RegisterAttribute("SDESSendName", &RTCPProtocol::SDESSendNameGet);
+    RegisterAttribute("SDESSendEmail", &RTCPProtocol::SDESSendEmailGet);
+    RegisterAttribute("SDESSendPhone", &RTCPProtocol::SDESSendPhoneGet);
+    RegisterAttribute("SDESSendLoc", &RTCPProtocol::SDESSendLocGet);
+    RegisterAttribute("SDESSendNote", &RTCPProtocol::SDESSendNoteGet);
+    RegisterAttribute("SDESSendTool", &RTCPProtocol::SDESSendToolGet);
+    RegisterAttribute("MinRtcpPacketSize", &RTCPProtocol::MinRtcpPacketSizeGet);
+    RegisterAttribute("WrongRtcpMacBytes", &RTCPProtocol::WrongRtcpMacBytesGet);
+    RegisterAttribute("DisableRtcpReports", &RTCPProtocol::DisableRtcpReportsGet);
+    RegisterAttribute("DisableRtcpBye", &RTCPProtocol::DisableRtcpByeGet);
+    RegisterAttribute("InboundCaptureId", &RTCPProtocol::InboundCaptureIdGet);
+    RegisterAttribute("OutboundCaptureId", &RTCPProtocol::OutboundCaptureIdGet);
+    RegisterAttribute("EnableRtcpXr", &RTCPProtocol::EnableRtcpXrGet);
+    return AbstractObject::Initialize();
+}
+
+bool RTCPProtocol::Finalize()
+{
+    std::unique_ptr<Impl> state = std::move(mImpl);
+    state.reset();
+    return AbstractObject::Finalize();
+}
+
+void RTCPProtocol::RefreshImpl()
+{
+    SessionInfo();
+}
+
+void RTCPProtocol::SessionCreate() {}
+
+void RTCPProtocol::SessionDestroy() {}
+
+void RTCPProtocol::SessionAddDestination(const std::string& address, int port)
+{
+    RemoteAddressSet(address);
+    RemotePortSet(port);
+    send<Request::StartOutbound>();
+}
+
+void RTCPProtocol::SessionWatchRtpSession(RTPProtocol& rtp)
+{
+    send<Request::WatchRTPSession>(rtp.getRemoteId());
+}
+
+RTCPSessionInfo* RTCPProtocol::SessionInfo()
+{
+    // Built (and fetched) before the previous snapshot is let go, so a failure keeps that one.
+    ChildObject<RTCPSessionInfo> fresh(new RTCPSessionInfo(*this));
+    mImpl->snapshot = std::move(fresh);
+    return mImpl->snapshot.Get();
+}
+
+PacketvanePort* RTCPProtocol::PortGet() const
+{
+    return &mImpl->port;
+}
+
+void RTCPProtocol::LocalPortSet(int port)
+{
+    SendThenKeep<Request::SetLocalPort>(*this, mImpl->localPort, port);
+}
+
+int RTCPProtocol::LocalPortGet() const
+{
+    return mImpl->localPort;
+}
+
+void RTCPProtocol::RemotePortSet(int port)
+{
+    SendThenKeep<Request::SetRemotePort>(*this, mImpl->remotePort, port);
+}
+
+int RTCPProtocol::RemotePortGet() const
+{
+    return mImpl->remotePort;
+}
+
+void RTCPProtocol::RemoteAddressSet(const std::string& address)
+{
+    SendThenKeep<Request::SetRemoteIP>(*this, mImpl->remoteAddress, address);
+}
+
+std::string RTCPProtocol::RemoteAddressGet() const
+{
+    return mImpl->remoteAddress;
+}
+
+void RTCPProtocol::LocalSSRCSet(long long ssrc)
+{
+    SendThenKeep<Request::SetLocalSSRC>(*this, mImpl->localSSRC, ssrc);
+}
+
+long long RTCPProtocol::LocalSSRCGet() const
+{
+    return mImpl->localSSRC;
+}
+
+void RTCPProtocol::PacketizationPeriodSet(int period)
+{
+    SendThenKeep<Request::SetPacketizationPeriod>(*this, mImpl->packetizationPeriod, period);
+}
+
+int RTCPProtocol::PacketizationPeriodGet() const
+{
+    return mImpl->packetizationPeriod;
+}
+
+void RTCPProtocol::SessionBandwidthSet(int bandwidth)
+{
+    SendThenKeep<Request::SetSessionBandwidth>(*this, mImpl->sessionBandwidth, bandwidth);
+}
+
+int RTCPProtocol::SessionBandwidthGet() const
+{
+    return mImpl->sessionBandwidth;
+}
+
+void RTCPProtocol::TimestampUnitSet(int unit)
+{
+    SendThenKeep<Request::SetTimestampUnit>(*this, mImpl->timestampUnit, unit);
+}
+
+int RTCPProtocol::TimestampUnitGet() const
+{
+    return mImpl->timestampUnit;
+}
+
+void RTCPProtocol::ControlTrafficFragSet(double fraction)
+{
+    SendThenKeep<Request::SetControlTrafficFrag>(*this, mImpl->controlTrafficFrag, fraction);
+}
+
+double RTCPProtocol::ControlTrafficFragGet() const
+{
+    return mImpl->controlTrafficFrag;
+}
+
+void RTCPProtocol::SDESCNameSet(const std::string& text)
+{
+    SendThenKeep<Request::SetSDESCName>(*this, mImpl->sdesCName, text);
+}
+
+const std::string& RTCPProtocol::SDESCNameGet() const
+{
+    return mImpl->sdesCName;
+}
+
+void RTCPProtocol::SDESNameSet(const std::string& text)
+{
+    SendThenKeep<Request::SetSDESName>(*this, mImpl->sdesName, text);
+}
+
+const std::string& RTCPProtocol::SDESNameGet() const
+{
+    return mImpl->sdesName;
+}
+
+void RTCPProtocol::SDESEmailSet(const std::string& text)
+{
+    SendThenKeep<Request::SetSDESEmail>(*this, mImpl->sdesEmail, text);
+}
+
+const std::string& RTCPProtocol::SDESEmailGet() const
+{
+    return mImpl->sdesEmail;
+}
+
+void RTCPProtocol::SDESPhoneSet(const std::string& text)
+{
+    SendThenKeep<Request::SetSDESPhone>(*this, mImpl->sdesPhone, text);
+}
+
+const std::string& RTCPProtocol::SDESPhoneGet() const
+{
+    return mImpl->sdesPhone;
+}
+
+void RTCPProtocol::SDESLocSet(const std::string& text)
+{
+    SendThenKeep<Request::SetSDESLoc>(*this, mImpl->sdesLoc, text);
+}
+
+const std::string& RTCPProtocol::SDESLocGet() const
+{
+    return mImpl->sdesLoc;
+}
+
+void RTCPProtocol::SDESToolSet(const std::string& text)
+{
+    SendThenKeep<Request::SetSDESTool>(*this, mImpl->sdesTool, text);
+}
+
+const std::string& RTCPProtocol::SDESToolGet() const
+{
+    return mImpl->sdesTool;
+}
+
+void RTCPProtocol::SDESNoteSet(const std::string& text)
+{
+    SendThenKeep<Request::SetSDESNote>(*this, mImpl->sdesNote, text);
+}
+
+const std::string& RTCPProtocol::SDESNoteGet() const
+{
+    return mImpl->sdesNote;
+}
+
+void RTCPProtocol::SDESSendCNameSet(bool enabled)
+{
+    SendThenKeep<Request::SetSDESSendCName>(*this, mImpl->sdesSendCName, enabled);
+}
+
+bool RTCPProtocol::SDESSendCNameGet() const
+{
+    return mImpl->sdesSendCName;
+}
+
+void RTCPProtocol::SDESSendNameSet(bool enabled)
+{
+    SendThenKeep<Request::SetSDESSendName>(*this, mImpl->sdesSendName, enabled);
+}
+
+bool RTCPProtocol::SDESSendNameGet() const
+{
+    return mImpl->sdesSendName;
+}
+
+void RTCPProtocol::SDESSendEmailSet(bool enabled)
+{
+    SendThenKeep<Request::SetSDESSendEmail>(*this, mImpl->sdesSendEmail, enabled);
+}
+
+bool RTCPProtocol::SDESSendEmailGet() const
+{
+    return mImpl->sdesSendEmail;
+}
+
+void RTCPProtocol::SDESSendPhoneSet(bool enabled)
+{
+    SendThenKeep<Request::SetSDESSendPhone>(*this, mImpl->sdesSendPhone, enabled);
+}
+
+bool RTCPProtocol::SDESSendPhoneGet() const
+{
+    return mImpl->sdesSendPhone;
+}
+
+void RTCPProtocol::SDESSendLocSet(bool enabled)
+{
+    SendThenKeep<Request::SetSDESSendLoc>(*this, mImpl->sdesSendLoc, enabled);
+}
+
+bool RTCPProtocol::SDESSendLocGet() const
+{
+    return mImpl->sdesSendLoc;
+}
+
+void RTCPProtocol::SDESSendToolSet(bool enabled)
+{
+    SendThenKeep<Request::SetSDESSendTool>(*this, mImpl->sdesSendTool, enabled);
+}
+
+bool RTCPProtocol::SDESSendToolGet() const
+{
+    return mImpl->sdesSendTool;
+}
+
+void RTCPProtocol::SDESSendNoteSet(bool enabled)
+{
+    SendThenKeep<Request::SetSDESSendNote>(*this, mImpl->sdesSendNote, enabled);
+}
+
+bool RTCPProtocol::SDESSendNoteGet() const
+{
+    return mImpl->sdesSendNote;
+}
+
+void RTCPProtocol::InboundEncryptionProtocolSet(EncryptionProtocol protocol)
+{
+    SendThenKeep<Request::SetInboundEncryptionProtocol>(*this, mImpl->inboundEncryption, protocol);
+}
+
+RTCPProtocol::EncryptionProtocol RTCPProtocol::InboundEncryptionProtocolGet() const
+{
+    return mImpl->inboundEncryption;
+}
+
+void RTCPProtocol::OutboundEncryptionProtocolSet(EncryptionProtocol protocol)
+{
+    SendThenKeep<Request::SetOutboundEncryptionProtocol>(*this, mImpl->outboundEncryption, protocol);
+}
+
+RTCPProtocol::EncryptionProtocol RTCPProtocol::OutboundEncryptionProtocolGet() const
+{
+    return mImpl->outboundEncryption;
+}
+
+void RTCPProtocol::InboundAuthenticationProtocolSet(AuthenticationProtocol protocol)
+{
+    SendThenKeep<Request::SetInboundAuthenticationProtocol>(*this, mImpl->inboundAuthentication, protocol);
+}
+
+RTCPProtocol::AuthenticationProtocol RTCPProtocol::InboundAuthenticationProtocolGet() const
+{
+    return mImpl->inboundAuthentication;
+}
+
+void RTCPProtocol::OutboundAuthenticationProtocolSet(AuthenticationProtocol protocol)
+{
+    SendThenKeep<Request::SetOutboundAuthenticationProtocol>(*this, mImpl->outboundAuthentication, protocol);
+}
+
+RTCPProtocol::AuthenticationProtocol RTCPProtocol::OutboundAuthenticationProtocolGet() const
+{
+    return mImpl->outboundAuthentication;
+}
+
+void RTCPProtocol::MinRtcpPacketSizeSet(int size)
+{
+    SendThenKeep<Request::SetMinRtcpPacketSize>(*this, mImpl->minRtcpPacketSize, size);
+}
+
+int RTCPProtocol::MinRtcpPacketSizeGet() const
+{
+    return mImpl->minRtcpPacketSize;
+}
+
+void RTCPProtocol::WrongRtcpMacBytesSet(bool wrong)
+{
+    mImpl->wrongRtcpMacBytes = wrong;
+}
+
+bool RTCPProtocol::WrongRtcpMacBytesGet() const
+{
+    return mImpl->wrongRtcpMacBytes;
+}
+
+void RTCPProtocol::DisableRtcpReportsSet(bool disable)
+{
+    send<Request::SetDisableRtcpReports>(SwitchValue(disable));
+    mImpl->disableRtcpReports = disable;
+}
+
+bool RTCPProtocol::DisableRtcpReportsGet() const
+{
+    return mImpl->disableRtcpReports;
+}
+
+void RTCPProtocol::DisableRtcpByeSet(bool disable)
+{
+    send<Request::SetDisableRtcpBye>(SwitchValue(disable));
+    mImpl->disableRtcpBye = disable;
+}
+
+bool RTCPProtocol::DisableRtcpByeGet() const
+{
+    return mImpl->disableRtcpBye;
+}
+
+void RTCPProtocol::EnableRtcpXrSet(bool enable)
+{
+    send<Request::SetEnableRtcpXr>(SwitchValue(enable));
+    mImpl->enableRtcpXr = enable;
+}
+
+bool RTCPProtocol::EnableRtcpXrGet() const
+{
+    return mImpl->enableRtcpXr;
+}
+
+void RTCPProtocol::OutboundCaptureIdSet(long long id)
+{
+    SendThenKeep<Request::SetOutboundCaptureId>(*this, mImpl->outboundCaptureId, id);
+}
+
+long long RTCPProtocol::OutboundCaptureIdGet() const
+{
+    return mImpl->outboundCaptureId;
+}
+
+long long RTCPProtocol::InboundCaptureIdGet() const
+{
+    return send<Request::GetInboundCaptureId>();
+}
+
+void RTCPProtocol::InboundSecretSet(const std::vector<unsigned char>& secret)
+{
+    send<Request::SetInboundSecret>(secret);
+}
+
+void RTCPProtocol::InboundPadSet(const std::vector<unsigned char>& pad)
+{
+    send<Request::SetInboundPad>(pad);
+}
+
+void RTCPProtocol::OutboundSecretSet(const std::vector<unsigned char>& secret)
+{
+    send<Request::SetOutboundSecret>(secret);
+}
+
+void RTCPProtocol::OutboundPadSet(const std::vector<unsigned char>& pad)
+{
+    send<Request::SetOutboundPad>(pad);
+}
+
+void RTCPProtocol::RtcpSequenceNumbersSet(const std::vector<int>& numbers)
+{
+    send<Request::SetSequenceNumbers>(numbers);
+}
+
+} // namespace API

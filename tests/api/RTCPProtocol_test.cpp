@@ -1,0 +1,220 @@
+#include "RTCPProtocol.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Exception.h"
+#include "RTCPOutboundResult.h"
+#include "RTCPSessionInfo.h"
+#include "RTPSetup.h"
+
+namespace {
+
+using API::RTCPProtocol;
+using Encryption = RTCPProtocol::EncryptionProtocol;
+using Authentication = RTCPProtocol::AuthenticationProtocol;
+
+using RTCPProtocolTest = pvtest::RTCPPortTest;
+
+/// The text of one attribute of the session, as its description shows it.
+std::string Attribute(const RTCPProtocol& session, const std::string& name)
+{
+    return session.GetAttributeGetters().at(name)();
+}
+
+using Reader = std::function<std::string(const RTCPProtocol&)>;
+
+/// Reads the attribute of that name.
+Reader Shown(const char* name)
+{
+    return [name](const RTCPProtocol& session) { return Attribute(session, name); };
+}
+
+/// Reads a protocol number, which no attribute shows.
+template <class E>
+Reader Numbered(E (RTCPProtocol::*getter)() const)
+{
+    return [getter](const RTCPProtocol& session) { return std::to_string(static_cast<int>((session.*getter)())); };
+}
+
+using SetterCase = pvtest::SessionSetter<RTCPProtocol>;
+
+/// Every setter that sends and keeps.
+std::vector<SetterCase> Setters()
+{
+    return {
+        {"RTCP.SetLocalPort", [](RTCPProtocol& s) { s.LocalPortSet(5005); }, "I32[5005]", Shown("LocalPort"), "5005"},
+        {"RTCP.SetRemotePort", [](RTCPProtocol& s) { s.RemotePortSet(5007); }, "I32[5007]", Shown("RemotePort"),
+         "5007"},
+        {"RTCP.SetRemoteIP", [](RTCPProtocol& s) { s.RemoteAddressSet("10.0.0.9"); }, "S[\"10.0.0.9\"]",
+         Shown("RemoteAddress"), "10.0.0.9"},
+        // Any 64-bit value passes unchanged.
+        {"RTCP.SetLocalSSRC", [](RTCPProtocol& s) { s.LocalSSRCSet(-(1LL << 40)); }, "I64[-1099511627776]",
+         Shown("LocalSSRC"), "-1099511627776"},
+        {"RTCP.SetPacketizationPeriod", [](RTCPProtocol& s) { s.PacketizationPeriodSet(20); }, "I32[20]",
+         Shown("PacketizationPeriod"), "20"},
+        {"RTCP.SetSessionBandwidth", [](RTCPProtocol& s) { s.SessionBandwidthSet(64000); }, "I32[64000]",
+         Shown("SessionBandwidth"), "64000"},
+        {"RTCP.SetTimestampUnit", [](RTCPProtocol& s) { s.TimestampUnitSet(8000); }, "I32[8000]",
+         Shown("TimestampUnit"), "8000"},
+        {"RTCP.SetControlTrafficFrag", [](RTCPProtocol& s) { s.ControlTrafficFragSet(0.05); }, "D[0.05]",
+         Shown("ControlTrafficFrag"), "0.05"},
+        {"RTCP.SetSDESCName", [](RTCPProtocol& s) { s.SDESCNameSet("me@host"); }, "S[\"me@host\"]", Shown("SDESCName"),
+         "me@host"},
+        {"RTCP.SetSDESName", [](RTCPProtocol& s) { s.SDESNameSet("Me"); }, "S[\"Me\"]", Shown("SDESName"), "Me"},
+        {"RTCP.SetSDESEmail", [](RTCPProtocol& s) { s.SDESEmailSet("me@example.org"); }, "S[\"me@example.org\"]",
+         Shown("SDESEmail"), "me@example.org"},
+        {"RTCP.SetSDESPhone", [](RTCPProtocol& s) { s.SDESPhoneSet("+1 555"); }, "S[\"+1 555\"]", Shown("SDESPhone"),
+         "+1 555"},
+        {"RTCP.SetSDESLoc", [](RTCPProtocol& s) { s.SDESLocSet("lab"); }, "S[\"lab\"]", Shown("SDESLoc"), "lab"},
+        {"RTCP.SetSDESTool", [](RTCPProtocol& s) { s.SDESToolSet("tool"); }, "S[\"tool\"]", Shown("SDESTool"), "tool"},
+        {"RTCP.SetSDESNote", [](RTCPProtocol& s) { s.SDESNoteSet("note"); }, "S[\"note\"]", Shown("SDESNote"), "note"},
+        {"RTCP.SetSDESSendCName", [](RTCPProtocol& s) { s.SDESSendCNameSet(true); }, "I32[1]", Shown("SDESSendCName"),
+         "1"},
+        {"RTCP.SetSDESSendName", [](RTCPProtocol& s) { s.SDESSendNameSet(true); }, "I32[1]", Shown("SDESSendName"),
+         "1"},
+        {"RTCP.SetSDESSendEmail", [](RTCPProtocol& s) { s.SDESSendEmailSet(true); }, "I32[1]", Shown("SDESSendEmail"),
+         "1"},
+        {"RTCP.SetSDESSendPhone", [](RTCPProtocol& s) { s.SDESSendPhoneSet(true); }, "I32[1]", Shown("SDESSendPhone"),
+         "1"},
+        {"RTCP.SetSDESSendLoc", [](RTCPProtocol& s) { s.SDESSendLocSet(true); }, "I32[1]", Shown("SDESSendLoc"), "1"},
+        {"RTCP.SetSDESSendTool", [](RTCPProtocol& s) { s.SDESSendToolSet(true); }, "I32[1]", Shown("SDESSendTool"),
+         "1"},
+        {"RTCP.SetSDESSendNote", [](RTCPProtocol& s) { s.SDESSendNoteSet(true); }, "I32[1]", Shown("SDESSendNote"),
+         "1"},
+        {"RTCP.SetMinRtcpPacketSize", [](RTCPProtocol& s) { s.MinRtcpPacketSizeSet(128); }, "I32[128]",
+         Shown("MinRtcpPacketSize"), "128"},
+        {"RTCP.SetDisableRtcpReports", [](RTCPProtocol& s) { s.DisableRtcpReportsSet(true); }, "I32[1]",
+         Shown("DisableRtcpReports"), "1"},
+        {"RTCP.SetDisableRtcpBye", [](RTCPProtocol& s) { s.DisableRtcpByeSet(true); }, "I32[1]",
+         Shown("DisableRtcpBye"), "1"},
+        {"RTCP.SetEnableRtcpXr", [](RTCPProtocol& s) { s.EnableRtcpXrSet(true); }, "I32[1]", Shown("EnableRtcpXr"),
+         "1"},
+        {"RTCP.SetOutboundCaptureId", [](RTCPProtocol& s) { s.OutboundCaptureIdSet(77); }, "I64[77]",
+         Shown("OutboundCaptureId"), "77"},
+        {"RTCP.SetInboundEncryptionProtocol", [](RTCPProtocol& s) { s.InboundEncryptionProtocolSet(Encryption(5)); },
+         "I32[5]", Numbered(&RTCPProtocol::InboundEncryptionProtocolGet), "5"},
+        {"RTCP.SetOutboundEncryptionProtocol", [](RTCPProtocol& s) { s.OutboundEncryptionProtocolSet(Encryption(6)); },
+         "I32[6]", Numbered(&RTCPProtocol::OutboundEncryptionProtocolGet), "6"},
+        {"RTCP.SetInboundAuthenticationProtocol",
+         [](RTCPProtocol& s) { s.InboundAuthenticationProtocolSet(Authentication(7)); }, "I32[7]",
+         Numbered(&RTCPProtocol::InboundAuthenticationProtocolGet), "7"},
+        {"RTCP.SetOutboundAuthenticationProtocol",
+         [](RTCPProtocol& s) { s.OutboundAuthenticationProtocolSet(Authentication(-8)); }, "I32[-8]",
+         Numbered(&RTCPProtocol::OutboundAuthenticationProtocolGet), "-8"},
+    };
+}
+
+TEST_F(RTCPProtocolTest, AFreshSessionReportsZeroEmptyAndFalseWithoutAsking)
+{
+    for (const SetterCase& row : Setters()) {
+        const std::string text = row.read(*session);
+        EXPECT_TRUE(text == "0" || text.empty()) << row.command << ": " << text;
+    }
+    EXPECT_EQ("", Attribute(*session, "SDESCCName"));
+    EXPECT_EQ("0", Attribute(*session, "WrongRtcpMacBytes"));
+    EXPECT_EQ(port, session->PortGet());
+    EXPECT_TRUE(newRequests().empty());
+}
+
+TEST_F(RTCPProtocolTest, SettersSendThenKeepAndARefusedValueLeavesTheCache)
+{
+    expectSettersSendThenKeep(Setters());
+    // Both canonical-name attributes show the one item.
+    EXPECT_EQ("me@host", Attribute(*session, "SDESCCName"));
+}
+
+TEST_F(RTCPProtocolTest, TheWrongMacFlagAndTheSessionSwitchesSendNothing)
+{
+    session->WrongRtcpMacBytesSet(true);
+    session->SessionCreate();
+    session->SessionDestroy();
+    EXPECT_TRUE(session->WrongRtcpMacBytesGet());
+    EXPECT_EQ("1", Attribute(*session, "WrongRtcpMacBytes"));
+    session->DisableRtcpByeSet(false);
+    EXPECT_EQ((std::vector<std::string>{sent("RTCP.SetDisableRtcpBye", "I32[0]")}), newRequests());
+}
+
+TEST_F(RTCPProtocolTest, ADestinationIsAddressPortAndStartAndStopsAtTheFirstRefusal)
+{
+    session->SessionAddDestination("10.0.0.2", 5005);
+    EXPECT_EQ((std::vector<std::string>{sent("RTCP.SetRemoteIP", "S[\"10.0.0.2\"]"),
+                                        sent("RTCP.SetRemotePort", "I32[5005]"), sent("RTCP.StartOutbound")}),
+              newRequests());
+    connected.fake.fail("RTCP.SetRemotePort", {"ConfigError"}, "port in use");
+    EXPECT_THROW(session->SessionAddDestination("10.0.0.3", 6001), API::ConfigError);
+    EXPECT_EQ((std::vector<std::string>{sent("RTCP.SetRemoteIP", "S[\"10.0.0.3\"]"),
+                                        sent("RTCP.SetRemotePort", "I32[6001]")}),
+              newRequests());
+    EXPECT_EQ("10.0.0.3", session->RemoteAddressGet());
+    EXPECT_EQ(5005, session->RemotePortGet());
+}
+
+TEST_F(RTCPProtocolTest, WatchingSendsTheRtpSessionsIdentifier)
+{
+    API::RTPProtocol* rtp = port->ProtocolRtpAdd();
+    newRequests();
+    session->SessionWatchRtpSession(*rtp);
+    EXPECT_EQ((std::vector<std::string>{sent("RTCP.WatchRTPSession", "I64[" + rtp->getRemoteId().toString() + "]")}),
+              newRequests());
+}
+
+TEST_F(RTCPProtocolTest, SecretsPadsAndSequenceNumbersAreSentWholeAndNotKept)
+{
+    const std::vector<unsigned char> secret = {0, 's', 0};
+    session->InboundSecretSet(secret);
+    session->InboundPadSet({});
+    session->OutboundSecretSet(secret);
+    session->OutboundPadSet({0, 0});
+    session->RtcpSequenceNumbersSet({});
+    session->RtcpSequenceNumbersSet({1, -2, 65535});
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            sent("RTCP.SetInboundSecret", "S[\"\\x00s\\x00\"]"), sent("RTCP.SetInboundPad", "S[\"\"]"),
+            sent("RTCP.SetOutboundSecret", "S[\"\\x00s\\x00\"]"), sent("RTCP.SetOutboundPad", "S[\"\\x00\\x00\"]"),
+            sent("RTCP.SetSequenceNumbers", "I32[]"), sent("RTCP.SetSequenceNumbers", "I32[1,-2,65535]")}),
+        newRequests());
+    EXPECT_EQ(30u, session->GetAttributeGetters().size());
+}
+
+TEST_F(RTCPProtocolTest, TheDescriptionAsksForTheInboundCaptureAndShowsFlagsAsDigits)
+{
+    session->SDESCNameSet("me@host");
+    session->SDESSendNoteSet(true);
+    connected.fake.reply("RTCP.GetInboundCaptureId", "I64[42]");
+    newRequests();
+    const std::string description = session->DescriptionGet();
+    for (const char* line : {"  SDESCCName: me@host\n", "  SDESCName: me@host\n", "  SDESSendNote: 1\n",
+                             "  SDESSendCName: 0\n", "  InboundCaptureId: 42\n", "  SDESTool: (empty)\n"}) {
+        EXPECT_NE(std::string::npos, description.find(line)) << line << description;
+    }
+    // The refresh replaces the snapshot and then refreshes the new one; the capture id is asked
+    // while printing.
+    EXPECT_EQ((std::vector<std::string>{sent("RTCP.GetInboundResults"), sent("RTCP.GetOutboundResult"),
+                                        sent("RTCP.GetInboundResults"), sent("RTCP.GetOutboundResult"),
+                                        sent("RTCP.GetInboundCaptureId")}),
+              newRequests());
+    EXPECT_EQ(42, session->InboundCaptureIdGet());
+    EXPECT_EQ(42, session->InboundCaptureIdGet());
+    EXPECT_EQ((std::vector<std::string>(2, sent("RTCP.GetInboundCaptureId"))), newRequests());
+}
+
+TEST_F(RTCPProtocolTest, EachSnapshotReplacesThePreviousOneAndAFailedOneKeepsIt)
+{
+    API::RTCPSessionInfo* first = session->SessionInfo();
+    API::RTCPSessionInfo* second = session->SessionInfo();
+    EXPECT_NE(first, second);
+    EXPECT_EQ((std::vector<API::MetaData*>{second}), session->GetMetaDataChildren());
+    EXPECT_EQ(session, second->GetRTCPProtocol());
+
+    connected.fake.fail("RTCP.GetOutboundResult", {"DomainError"}, "not now");
+    EXPECT_THROW(session->SessionInfo(), API::DomainError);
+    EXPECT_THROW(session->Refresh(), API::DomainError);
+    EXPECT_EQ((std::vector<API::MetaData*>{second}), session->GetMetaDataChildren());
+    EXPECT_EQ(5, second->OutboundResultsGet()->NumberOfPacketsSentGet());
+}
+
+} // namespace
