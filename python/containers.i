@@ -384,6 +384,21 @@ PV_VECTOR_BARE(NetworkInfoMonitorList, API::NetworkInfoMonitor *)
 PV_VECTOR_BARE(NetworkInterfaceList, API::NetworkInterface *)
 PV_VECTOR_BARE(WiFiLinkList, API::WiFiLink *)
 
+/* Receive: the triggers of a port and the samples of a basic trigger's history. */
+%{
+#include "TriggerBasic.h"
+#include "TriggerBasicResultData.h"
+#include "TriggerSizeDistribution.h"
+%}
+namespace API {
+class TriggerBasic;
+class TriggerBasicResultData;
+class TriggerSizeDistribution;
+}
+PV_VECTOR_EMPTY_SIZE(TriggerBasicList, API::TriggerBasic *)
+PV_VECTOR_EMPTY(TriggerSizeDistributionList, API::TriggerSizeDistribution *)
+PV_VECTOR_EMPTY_SIZE(TriggerBasicResultDataList, API::TriggerBasicResultData *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -438,5 +453,8 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInterface * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::WiFiLink * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierIncremental * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierRandom * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasic * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerSizeDistribution * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicResultData * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -70,3 +70,4 @@ PV_LIBRARY_GUARD
 %include "multicast.i"
 %include "netinfo.i"
 %include "receive.i"
+%include "triggers.i"

@@ -30,6 +30,8 @@
 #include "Stream.h"
 #include "TCPTunnel.h"
 #include "TelnetClient.h"
+#include "TriggerBasic.h"
+#include "TriggerSizeDistribution.h"
 #include "PortRequests.h"
 #include "VLANTag.h"
 
@@ -426,6 +428,36 @@ std::vector<TCPTunnel*> PacketvanePort::TunnelTcpGet()
 void PacketvanePort::TunnelTcpRemove(TCPTunnel& tunnel)
 {
     mImpl->children.RemoveChild(mImpl->children.tcpTunnels, tunnel);
+}
+
+TriggerBasic* PacketvanePort::RxTriggerBasicAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.triggerBasics);
+}
+
+std::vector<TriggerBasic*> PacketvanePort::RxTriggerBasicGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.triggerBasics);
+}
+
+void PacketvanePort::RxTriggerBasicRemove(TriggerBasic& trigger)
+{
+    mImpl->children.RemoveChild(mImpl->children.triggerBasics, trigger);
+}
+
+TriggerSizeDistribution* PacketvanePort::RxTriggerSizeDistributionAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.triggerSizeDistributions);
+}
+
+std::vector<TriggerSizeDistribution*> PacketvanePort::RxTriggerSizeDistributionGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.triggerSizeDistributions);
+}
+
+void PacketvanePort::RxTriggerSizeDistributionRemove(TriggerSizeDistribution& distribution)
+{
+    mImpl->children.RemoveChild(mImpl->children.triggerSizeDistributions, distribution);
 }
 
 PPPoEClient* PacketvanePort::Layer25PPPoEAdd()
