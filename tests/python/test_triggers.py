@@ -137,6 +137,30 @@ def test_the_history_merges_in_time_order_and_drops_samples_that_scripts_then_ca
             gone.PacketCountGet()
 
 
+# The operations that drop a basic trigger's samples: (name, call on trigger and history).
+DROPPERS = [
+    ("history clear", lambda trigger, h: _packetvane.TriggerBasicResultHistory_Clear(h)),
+    ("result clear", lambda trigger, h: _packetvane.TriggerBasic_ResultClear(trigger)),
+    ("new filter", lambda trigger, h: _packetvane.TriggerBasic_FilterSet(trigger, "udp")),
+    ("sampling interval", lambda trigger, h: _packetvane.TriggerBasicResultHistory_SamplingIntervalDurationSet(h, 1)),
+]
+
+
+@pytest.mark.parametrize("name, drop", DROPPERS, ids=[name for name, _ in DROPPERS])
+def test_samples_dropped_by_the_trigger_or_its_history_are_refused(trigger, canned, name, drop):
+    canned.reply("Trigger.GetHistoryCounters", history(10, [counter_map([(120, 1), (170, 1)])],
+                                                      [counter_map([(120, 1), (170, 1)])]))
+    h = trigger.ResultHistoryGet()
+    held = h.CumulativeGet() + h.IntervalGet()
+    assert [sample.TypeGet() for sample in held] == [0, 1]
+    drop(trigger, h)
+    assert (h.CumulativeLengthGet(), h.IntervalLengthGet()) == (0, 0)
+    for gone in held:
+        with pytest.raises(ReferenceError):
+            _packetvane.TriggerBasicResultData_TimestampGet(gone)
+    assert h.RefreshTimestampGet() == 10
+
+
 def test_the_port_lists_its_triggers_and_removing_one_refuses_its_proxies(port, trigger):
     other = port.RxTriggerBasicAdd()
     sizes = port.RxTriggerSizeDistributionAdd()
