@@ -103,7 +103,7 @@ TEST_F(TriggerBasicTest, AClearOfAFreshSnapshotMakesTheHistoryForTheIntervalFirs
     EXPECT_EQ(1000000000, snapshot->IntervalDurationGet());
 }
 
-TEST_F(TriggerBasicTest, AReplyWithoutIntervalThatFillsTheCounterSetKeepsTheOldCountersButTakesTheTimestamp)
+TEST_F(TriggerBasicTest, CounterMapsAtOrPastTheCapacityNeverReachPastTheSet)
 {
     API::TriggerBasicResultSnapshot* snapshot = trigger->ResultGet();
     pvtest::Counters full;
@@ -113,6 +113,15 @@ TEST_F(TriggerBasicTest, AReplyWithoutIntervalThatFillsTheCounterSetKeepsTheOldC
     pvtest::ExpectThrowMessage<std::runtime_error>([&] { snapshot->Refresh(); }, "StaticVector Capacity exceeded.");
     EXPECT_EQ(42, snapshot->RefreshTimestampGet());
     EXPECT_EQ(1000, snapshot->PacketCountGet());
+
+    // A map longer than the capacity is not read at all: the snapshot holds its timestamp and
+    // no counter but the interval duration.
+    full.push_back({100, 7});
+    connected.fake.reply("Trigger.GetCounters", CountersText(43, full));
+    snapshot->Refresh();
+    EXPECT_EQ(43, snapshot->RefreshTimestampGet());
+    EXPECT_THROW(snapshot->PacketCountGet(), CounterUnavailable);
+    EXPECT_EQ(1000000000, snapshot->IntervalDurationGet());
 }
 
 TEST_F(TriggerBasicTest, TheHistoryMergesInTimeOrderAndCompletesNewSamplesFromItsInterval)
