@@ -407,6 +407,20 @@ class CapturedFrame;
 }
 PV_VECTOR_BARE(CaptureRawPacketList, API::CaptureRawPacket *)
 PV_VECTOR_BARE(CapturedFrameList, API::CapturedFrame *)
+/* Receive: the triggers of a port and the samples of a basic trigger's history. */
+%{
+#include "TriggerBasic.h"
+#include "TriggerBasicResultData.h"
+#include "TriggerSizeDistribution.h"
+%}
+namespace API {
+class TriggerBasic;
+class TriggerBasicResultData;
+class TriggerSizeDistribution;
+}
+PV_VECTOR_EMPTY_SIZE(TriggerBasicList, API::TriggerBasic *)
+PV_VECTOR_EMPTY(TriggerSizeDistributionList, API::TriggerSizeDistribution *)
+PV_VECTOR_EMPTY_SIZE(TriggerBasicResultDataList, API::TriggerBasicResultData *)
 
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
@@ -466,5 +480,8 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasic * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasicResultData * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::CaptureRawPacket * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::CapturedFrame * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasic * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerSizeDistribution * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicResultData * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -70,6 +70,7 @@ PV_LIBRARY_GUARD
 %include "multicast.i"
 %include "netinfo.i"
 %include "receive.i"
+%include "triggers.i"
 %include "latency.i"
 %include "monitors.i"
 %include "capture.i"

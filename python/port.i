@@ -21,6 +21,8 @@
 #include "LatencyBasic.h"
 #include "TCPTunnel.h"
 #include "TelnetClient.h"
+#include "TriggerBasic.h"
+#include "TriggerSizeDistribution.h"
 #include "VLANTag.h"
 %}
 
@@ -174,6 +176,35 @@ is ignored.
 PV_DOC(API::PacketvanePort::TxStreamGet, "Returns the port's streams in the order they were added.
 
 :returns: a copy of the list taken now (StreamList); the streams belong to the port.")
+PV_DOC(API::PacketvanePort::RxTriggerBasicAdd, "Adds a basic trigger to the port, which counts the frames the port receives; it starts with an
+empty filter and zero counters. Blocks until the server has made it.
+
+:returns: the trigger (TriggerBasic), owned by the port.
+
+Example::
+
+    trigger = port.RxTriggerBasicAdd()
+    trigger.FilterSet('udp')")
+PV_DOC(API::PacketvanePort::RxTriggerBasicGet, "Returns the port's basic triggers in the order they were added.
+
+:returns: a copy of the list taken now (TriggerBasicList); the triggers belong to the port.")
+PV_DOC(API::PacketvanePort::RxTriggerBasicRemove, "Removes a basic trigger from the port (and from the server), with its results; a trigger of
+another port is ignored. A proxy of it, its snapshot or history must not be used afterwards.
+
+:param trigger: the trigger.
+:type trigger: TriggerBasic")
+PV_DOC(API::PacketvanePort::RxTriggerSizeDistributionAdd, "Adds a frame-size distribution to the port, which counts the frames the port receives per
+frame size; it starts with an empty filter. Blocks until the server has made it.
+
+:returns: the distribution (TriggerSizeDistribution), owned by the port.")
+PV_DOC(API::PacketvanePort::RxTriggerSizeDistributionGet, "Returns the port's frame-size distributions in the order they were added.
+
+:returns: a copy of the list taken now (TriggerSizeDistributionList); the distributions belong to the port.")
+PV_DOC(API::PacketvanePort::RxTriggerSizeDistributionRemove, "Removes a frame-size distribution from the port (and from the server), with its snapshot; one
+of another port is ignored.
+
+:param distribution: the distribution.
+:type distribution: TriggerSizeDistribution")
 PV_DOC(API::PacketvanePort::ProtocolHttpServerAdd, "Adds a single-session HTTP server to the port, created on the traffic server.
 
 :returns: the server (HTTPServer), owned by the port.")
@@ -315,6 +346,8 @@ class HTTPMultiClient;
 class HTTPMultiServer;
 class TCPTunnel;
 class TelnetClient;
+class TriggerBasic;
+class TriggerSizeDistribution;
 
 %nodefaultctor PacketvanePort;
 %nodefaultdtor PacketvanePort;
@@ -346,6 +379,12 @@ public:
     API::Stream *TxStreamAdd();
     void TxStreamRemove(API::Stream &stream);
     std::vector< API::Stream * > TxStreamGet();
+    API::TriggerBasic *RxTriggerBasicAdd();
+    std::vector< API::TriggerBasic * > RxTriggerBasicGet();
+    void RxTriggerBasicRemove(API::TriggerBasic &trigger);
+    API::TriggerSizeDistribution *RxTriggerSizeDistributionAdd();
+    std::vector< API::TriggerSizeDistribution * > RxTriggerSizeDistributionGet();
+    void RxTriggerSizeDistributionRemove(API::TriggerSizeDistribution &distribution);
     API::HTTPServer *ProtocolHttpServerAdd();
     std::vector< API::HTTPServer * > ProtocolHttpServerGet();
     void ProtocolHttpServerRemove(API::HTTPServer &server);

@@ -31,6 +31,8 @@ class RTPProtocol;
 class Stream;
 class TCPTunnel;
 class TelnetClient;
+class TriggerBasic;
+class TriggerSizeDistribution;
 class VLANTag;
 
 /// One test port: a virtual network host that the traffic server creates on a port-hosting slot,
@@ -225,6 +227,22 @@ public:
     RTCPProtocol* ProtocolRtcpAdd();
     std::vector<RTCPProtocol*> ProtocolRtcpGet();
     void ProtocolRtcpRemove(RTCPProtocol& session);
+    /// Adds a basic trigger to the port (see TriggerBasic: "Trigger.CreateBasic", then its empty
+    /// filter) and returns it (the port keeps ownership). Blocks on the server; throws the errors
+    /// of the creation and of the empty filter (no trigger is listed then; one that was created
+    /// is destroyed again).
+    TriggerBasic* RxTriggerBasicAdd();
+    /// The port's basic triggers in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<TriggerBasic*> RxTriggerBasicGet();
+    /// Finalises (destroying it on the server, not waited for, with its results) and deletes the
+    /// trigger if the port holds it; nothing otherwise. Does not throw.
+    void RxTriggerBasicRemove(TriggerBasic& trigger);
+    /// The same three for frame-size distributions (see TriggerSizeDistribution:
+    /// "SizeDistribution.Create").
+    TriggerSizeDistribution* RxTriggerSizeDistributionAdd();
+    std::vector<TriggerSizeDistribution*> RxTriggerSizeDistributionGet();
+    void RxTriggerSizeDistributionRemove(TriggerSizeDistribution& distribution);
 
     /// Starts (stops) every transmit stream and schedulable object of the port ("Port.Start",
     /// "Port.Stop"). Block on the server; throw its remote and connection errors.

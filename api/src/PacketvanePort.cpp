@@ -34,6 +34,8 @@
 #include "Stream.h"
 #include "TCPTunnel.h"
 #include "TelnetClient.h"
+#include "TriggerBasic.h"
+#include "TriggerSizeDistribution.h"
 #include "PortRequests.h"
 #include "VLANTag.h"
 
@@ -43,8 +45,6 @@ namespace API {
 // operation is offered once its class is.
 class LatencyDistribution;
 class OutOfSequence;
-class TriggerBasic;
-class TriggerSizeDistribution;
 
 namespace Request = Korvanta::Communication::Port;
 
@@ -456,6 +456,36 @@ std::vector<RTCPProtocol*> PacketvanePort::ProtocolRtcpGet()
 void PacketvanePort::ProtocolRtcpRemove(RTCPProtocol& session)
 {
     mImpl->children.RemoveChild(mImpl->children.rtcpProtocols, session);
+}
+
+TriggerBasic* PacketvanePort::RxTriggerBasicAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.triggerBasics);
+}
+
+std::vector<TriggerBasic*> PacketvanePort::RxTriggerBasicGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.triggerBasics);
+}
+
+void PacketvanePort::RxTriggerBasicRemove(TriggerBasic& trigger)
+{
+    mImpl->children.RemoveChild(mImpl->children.triggerBasics, trigger);
+}
+
+TriggerSizeDistribution* PacketvanePort::RxTriggerSizeDistributionAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.triggerSizeDistributions);
+}
+
+std::vector<TriggerSizeDistribution*> PacketvanePort::RxTriggerSizeDistributionGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.triggerSizeDistributions);
+}
+
+void PacketvanePort::RxTriggerSizeDistributionRemove(TriggerSizeDistribution& distribution)
+{
+    mImpl->children.RemoveChild(mImpl->children.triggerSizeDistributions, distribution);
 }
 
 PPPoEClient* PacketvanePort::Layer25PPPoEAdd()

@@ -428,6 +428,28 @@ const std::vector<CommandRow>& DefaultCommands()
         {"Frame.SetIntervalDuration", Behaviour::Constant, "L[]"},
         {"Frame.GetIntervalBufferLength", Behaviour::Constant, "I64[10]"},
         {"Frame.SetIntervalBufferLength", Behaviour::Constant, "L[]"},
+        // Receive triggers that keep their filters, whose counters report 1000 frames of 64 bytes
+        // over one-second intervals, whose histories hold no sample yet (of a buffer of 10), and
+        // whose size distributions saw all 1000 frames at 64 bytes, none outside their range.
+        {"Trigger.CreateBasic", Behaviour::ByName, ""},
+        {"Trigger.Destroy", Behaviour::ByName, ""},
+        {"Trigger.SetFilter", Behaviour::ByName, ""},
+        {"Trigger.ClearCounters", Behaviour::Constant, "L[]"},
+        {"Trigger.GetCounters", Behaviour::Constant,
+         "L[I64[1700000000500000000],L[I32[100,110,120,130,140,150,160,170],"
+         "I64[1000,64000,1700000000000000000,1699999999000000000,1699999999900000000,64,64,1000000000]]]"},
+        {"Trigger.GetHistoryCounters", Behaviour::Constant, "L[I64[1700000000000000000],L[],L[]]"},
+        {"Trigger.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
+        {"Trigger.SetIntervalDuration", Behaviour::Constant, "L[]"},
+        {"Trigger.GetIntervalBufferLength", Behaviour::Constant, "I64[10]"},
+        {"Trigger.SetIntervalBufferLength", Behaviour::Constant, "L[]"},
+        {"SizeDistribution.Create", Behaviour::ByName, ""},
+        {"SizeDistribution.Destroy", Behaviour::ByName, ""},
+        {"SizeDistribution.SetFilter", Behaviour::ByName, ""},
+        {"SizeDistribution.ClearCounters", Behaviour::Constant, "L[]"},
+        {"SizeDistribution.GetCounters", Behaviour::Constant,
+         "L[I64[1700000000500000000],L[I32[100,110,120,150,160,170,180],"
+         "I64[1000,64000,1700000000000000000,64,64,0,0]],L[I32[64],I64[1000]]]"},
         // ICMP and ICMPv6 echo sessions that take every setting and action, with counters of 1 echo
         // request and 2 replies received and 3 requests and 4 replies sent (the older reading: 5,
         // 6, 7, 8).

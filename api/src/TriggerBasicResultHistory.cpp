@@ -1,0 +1,29 @@
+#include "TriggerBasicResultHistory.h"
+
+#include "TransmitResultHistoryImpl.h"
+#include "TriggerBasic.h"
+#include "TriggerRequests.h"
+
+namespace API {
+
+namespace Detail {
+
+/// The sampling settings of a basic trigger's history.
+struct TriggerHistoryRequests {
+    using GetIntervalDuration = Korvanta::Communication::Trigger::GetIntervalDuration;
+    using SetIntervalDuration = Korvanta::Communication::Trigger::SetIntervalDuration;
+    using GetIntervalBufferLength = Korvanta::Communication::Trigger::GetIntervalBufferLength;
+    using SetIntervalBufferLength = Korvanta::Communication::Trigger::SetIntervalBufferLength;
+};
+
+} // namespace Detail
+
+template class TransmitResultHistory<TriggerBasicResultHistory, TriggerBasic, TriggerBasicResultData,
+                                     Korvanta::Communication::Trigger::GetHistoryCounters, Detail::TriggerHistoryRequests>;
+
+TriggerBasicResultHistory::TriggerBasicResultHistory(TriggerBasic& trigger)
+    : TransmitResultHistory(trigger, "TriggerBasicResultHistory")
+{
+}
+
+} // namespace API

@@ -1,0 +1,35 @@
+#pragma once
+
+// The requests of a traffic server's Trigger service (basic triggers). Trigger.CreateBasic
+// applies to the port the trigger is made on; every other request applies to the trigger itself
+// (its result objects, which have no server object of their own, send theirs for their trigger).
+// The result requests are in TriggerRecords.h.
+
+#include <string>
+
+#include "RemoteId.h"
+#include "Request.h"
+#include "TriggerRecords.h"
+
+namespace Korvanta {
+namespace Communication {
+namespace Trigger {
+
+/// A new basic trigger on the port.
+struct CreateBasic : ObjectRequest<RPC::RemoteId()> {};
+/// Removes the trigger from the server.
+struct Destroy : ObjectRequest<void()> {};
+/// The filter text (compiled by the server) that received frames must match to be counted.
+struct SetFilter : ObjectRequest<void(std::string)> {};
+/// Sets the trigger's counters back to zero.
+struct ClearCounters : ObjectRequest<void()> {};
+/// The sampling interval of the trigger's counter history, in nanoseconds.
+struct GetIntervalDuration : ObjectRequest<long long()> {};
+struct SetIntervalDuration : ObjectRequest<void(long long)> {};
+/// The number of samples the server keeps for the trigger's counter history.
+struct GetIntervalBufferLength : ObjectRequest<long long()> {};
+struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
+
+} // namespace Trigger
+} // namespace Communication
+} // namespace Korvanta
