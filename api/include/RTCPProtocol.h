@@ -12,6 +12,7 @@
 
 namespace API {
 
+class CaptureRawPacket;
 class PacketvanePort;
 class RTCPSessionInfo;
 class RTPProtocol;
@@ -147,6 +148,17 @@ public:
     /// Asks the server on every call ("RTCP.GetInboundCaptureId"); nothing is kept. Blocks on the
     /// server; throws its remote and connection errors.
     long long InboundCaptureIdGet() const;
+    /// The raw capture of the port remembered for inbound (outbound) packets; without one, a new
+    /// capture of the port (PacketvanePort::RxCaptureBasicAdd()) that is then remembered. The port
+    /// owns it; a capture that left the port is forgotten and never handed out again. No RTCP
+    /// request is sent. Blocks on the server when it makes a capture; throws the errors of the
+    /// port's RxCaptureBasicAdd(), nothing being remembered then.
+    CaptureRawPacket* InboundCaptureGet();
+    CaptureRawPacket* OutboundCaptureGet();
+    /// Forgets the capture if it is the remembered inbound one, else if it is the outbound one,
+    /// then removes it from the port (PacketvanePort::RxCaptureBasicRemove()). Blocks on the server
+    /// as that removal does; does not throw.
+    void CaptureRemove(CaptureRawPacket& capture);
 
     /// Send the bytes unchanged, zero bytes included, as one raw STRING; nothing is kept,
     /// described or logged. Block on the server; throw its remote and connection errors.

@@ -1,5 +1,6 @@
 #include "RTCPProtocol.h"
 
+#include "CaptureRawPacket.h"
 #include "ChildObject.h"
 #include "PacketvanePort.h"
 #include "RTCPRequests.h"
@@ -64,7 +65,23 @@ public:
     bool disableRtcpBye = false;
     bool enableRtcpXr = false;
     long long outboundCaptureId = 0;
+    // The captures handed out, as weak links: a capture removed from the port by any road clears
+    // its link, so a dead one is never handed out or compared.
+    proxy::Proxy<CaptureRawPacket> inboundCapture;
+    proxy::Proxy<CaptureRawPacket> outboundCapture;
 };
+
+namespace {
+
+/// The remembered capture, or a new one of the port that is then remembered.
+CaptureRawPacket* RememberedCapture(proxy::Proxy<CaptureRawPacket>& link, PacketvanePort& port)
+{
+    if (!link.IsSet())
+        link.Set(port.RxCaptureBasicAdd());
+    return link.Get();
+}
+
+} // namespace
 
 RTCPProtocol::RTCPProtocol(PacketvanePort& port)
     : AbstractObject(port, "RTCPProtocol"),
@@ -481,6 +498,25 @@ long long RTCPProtocol::OutboundCaptureIdGet() const
 long long RTCPProtocol::InboundCaptureIdGet() const
 {
     return send<Request::GetInboundCaptureId>();
+}
+
+CaptureRawPacket* RTCPProtocol::InboundCaptureGet()
+{
+    return RememberedCapture(mImpl->inboundCapture, mImpl->port);
+}
+
+CaptureRawPacket* RTCPProtocol::OutboundCaptureGet()
+{
+    return RememberedCapture(mImpl->outboundCapture, mImpl->port);
+}
+
+void RTCPProtocol::CaptureRemove(CaptureRawPacket& capture)
+{
+    if (mImpl->inboundCapture.IsSet() && mImpl->inboundCapture.Get() == &capture)
+        mImpl->inboundCapture.Set(nullptr);
+    else if (mImpl->outboundCapture.IsSet() && mImpl->outboundCapture.Get() == &capture)
+        mImpl->outboundCapture.Set(nullptr);
+    mImpl->port.RxCaptureBasicRemove(capture);
 }
 
 void RTCPProtocol::InboundSecretSet(const std::vector<unsigned char>& secret)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptureRawPacket.h"
 #include "Exception.h"
 #include "RTCPOutboundResult.h"
 #include "RTCPSessionInfo.h"
@@ -215,6 +216,63 @@ TEST_F(RTCPProtocolTest, EachSnapshotReplacesThePreviousOneAndAFailedOneKeepsIt)
     EXPECT_THROW(session->Refresh(), API::DomainError);
     EXPECT_EQ((std::vector<API::MetaData*>{second}), session->GetMetaDataChildren());
     EXPECT_EQ(5, second->OutboundResultsGet()->NumberOfPacketsSentGet());
+}
+
+/// The commands of the requests logged since the last look, without their arguments.
+std::vector<std::string> Commands(const std::vector<std::string>& requests)
+{
+    std::vector<std::string> commands;
+    for (const std::string& request : requests)
+        commands.push_back(request.substr(0, request.find(' ')));
+    return commands;
+}
+
+TEST_F(RTCPProtocolTest, EachDirectionKeepsOneCaptureOfThePortUntilItIsRemoved)
+{
+    API::CaptureRawPacket* inbound = session->InboundCaptureGet();
+    EXPECT_EQ(inbound, session->InboundCaptureGet());
+    EXPECT_EQ((std::vector<std::string>{"Capture.Add", "Capture.SetFilter"}), Commands(newRequests()))
+        << "one capture made on the port, no RTCP request";
+    API::CaptureRawPacket* outbound = session->OutboundCaptureGet();
+    EXPECT_NE(inbound, outbound);
+    EXPECT_EQ((std::vector<API::CaptureRawPacket*>{inbound, outbound}), port->RxCaptureBasicGet());
+
+    // A capture that is neither leaves both remembered ones alone.
+    API::CaptureRawPacket* other = port->RxCaptureBasicAdd();
+    session->CaptureRemove(*other);
+    EXPECT_EQ(inbound, session->InboundCaptureGet());
+    EXPECT_EQ(outbound, session->OutboundCaptureGet());
+    newRequests();
+
+    session->CaptureRemove(*inbound);
+    EXPECT_EQ((std::vector<API::CaptureRawPacket*>{outbound}), port->RxCaptureBasicGet());
+    API::CaptureRawPacket* renewed = session->InboundCaptureGet();
+    EXPECT_EQ((std::vector<API::CaptureRawPacket*>{outbound, renewed}), port->RxCaptureBasicGet());
+    EXPECT_EQ(outbound, session->OutboundCaptureGet());
+}
+
+TEST_F(RTCPProtocolTest, ACaptureRemovedThroughThePortIsNeverHandedOutAgain)
+{
+    API::CaptureRawPacket* outbound = session->OutboundCaptureGet();
+    port->RxCaptureBasicRemove(*outbound);
+    newRequests();
+    // The remembered link died with the capture: a new one is made, and removing the dead one
+    // through the session compares nothing with freed memory (the sanitizer build checks).
+    API::CaptureRawPacket* renewed = session->OutboundCaptureGet();
+    EXPECT_EQ((std::vector<std::string>{"Capture.Add", "Capture.SetFilter"}), Commands(newRequests()));
+    EXPECT_EQ((std::vector<API::CaptureRawPacket*>{renewed}), port->RxCaptureBasicGet());
+    session->CaptureRemove(*renewed);
+    EXPECT_TRUE(port->RxCaptureBasicGet().empty());
+}
+
+TEST_F(RTCPProtocolTest, AFailedCaptureIsNotRemembered)
+{
+    connected.fake.fail("Capture.Add", {"ConfigError"}, "no capture");
+    EXPECT_THROW(session->InboundCaptureGet(), API::ConfigError);
+    connected.fake.reset("Capture.Add");
+    EXPECT_TRUE(port->RxCaptureBasicGet().empty());
+    API::CaptureRawPacket* inbound = session->InboundCaptureGet();
+    EXPECT_EQ((std::vector<API::CaptureRawPacket*>{inbound}), port->RxCaptureBasicGet());
 }
 
 } // namespace
