@@ -255,6 +255,7 @@ TEST_F(RTCPProtocolTest, ACaptureRemovedThroughThePortIsNeverHandedOutAgain)
 {
     API::CaptureRawPacket* outbound = session->OutboundCaptureGet();
     port->RxCaptureBasicRemove(*outbound);
+    session->InboundCaptureIdGet(); // answered after the destroy, which is not waited for
     newRequests();
     // The remembered link died with the capture: a new one is made, and removing the dead one
     // through the session compares nothing with freed memory (the sanitizer build checks).
