@@ -53,6 +53,29 @@ def test_a_stream_from_one_port_is_timed_on_another(server, port, requests):
         server.PortDestroy(receiver)
 
 
+def test_a_stream_is_counted_and_timed_on_another_port_in_one_refresh(server, port, requests):
+    receiver = server.PortCreate("trunk-1-2")
+    try:
+        stream = port.TxStreamAdd()
+        stream.NumberOfFramesSet(1000)
+        tag = stream.FrameAdd().FrameTagTimeGet()
+        tag.Enable(True)
+        trigger = receiver.RxTriggerBasicAdd()
+        latency = receiver.RxLatencyBasicAdd()
+        trigger.FilterSet("udp")
+        latency.FilterSet("udp")
+        latency.FrameTagSet(tag)
+        counted, timed = trigger.ResultGet(), latency.ResultGet()
+        stream.Start()
+        requests.new()
+        packetvanell.PV().ResultsRefresh(packetvanell.AbstractRefreshableResultList([counted, timed]))
+        assert sorted(request.split(" ")[0] for request in requests.new()) == ["Latency.Basic.GetCounters",
+                                                                               "Trigger.GetCounters"]
+        assert (counted.PacketCountGet(), counted.ByteCountGet()) == (1000, 64000)
+        assert (timed.PacketCountValidGet(), timed.LatencyAverageGet(), timed.JitterGet()) == (998, 20000, 1000)
+    finally:
+        server.PortDestroy(receiver)
+
 def test_the_receive_tag_and_its_exact_errors(latency, frame, fake, requests):
     tag = _packetvane.TaggedRx_FrameTagGet(latency)
     assert isinstance(tag, packetvanell.FrameTagRx)
