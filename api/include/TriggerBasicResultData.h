@@ -27,6 +27,10 @@ public:
 
     /// Cumulative or Interval, as made. Does not block; does not throw.
     ResultDataType TypeGet() const noexcept;
+    /// The sample's interval (ns), completed when the sample was made; once the history renewed
+    /// the sample in place with a map without one, there is none. Does not block; throws
+    /// PrivateExceptions::CounterUnavailable then.
+    int64_t IntervalDurationGet() const;
 
 private:
     ResultDataType mKind;

@@ -23,7 +23,9 @@ bool TransmitResultData<Self, History, Map>::Initialize()
     const ResultDataType type = mType;
     RegisterAttribute("Snapshot.Type", [type] { return type; });
     this->RegisterCounterAttributes(*this);
-    RegisterAttribute("Interval.Duration", [this] { return Duration(IntervalDurationGet()); });
+    // The sample's own class may read its interval otherwise.
+    RegisterAttribute("Interval.Duration",
+                      [this] { return Duration(static_cast<const Self*>(this)->IntervalDurationGet()); });
     return AbstractObject::Initialize();
 }
 

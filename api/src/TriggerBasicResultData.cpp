@@ -30,4 +30,12 @@ ResultDataType TriggerBasicResultData::TypeGet() const noexcept
     return mKind;
 }
 
+int64_t TriggerBasicResultData::IntervalDurationGet() const
+{
+    const auto found = Counters().find(Counter::CounterId::IntervalDuration);
+    if (found == Counters().end())
+        throw PrivateExceptions::CounterUnavailable(Counter::CounterId::IntervalDuration);
+    return *found;
+}
+
 } // namespace API

@@ -123,7 +123,10 @@ def test_the_history_merges_in_time_order_and_drops_samples_that_scripts_then_ca
     samples = _packetvane.TriggerBasicResultHistory_CumulativeGet(h)
     assert [sample.TimestampGet() for sample in samples] == [1, 3, 2]
     assert running.PacketCountGet() == 5  # the running sample renewed in place
+    # A new sample completes its interval from the history; a renewed one has only what it was sent.
+    raises(packetvanell.DomainError, "The counter IntervalDuration is unavailable", running.IntervalDurationGet)
     assert h.CumulativeGetByTime(3).PacketCountGet() == 9
+    assert h.CumulativeGetByTime(3).IntervalDurationGet() == 1000000000
     assert (h.CumulativeLengthGet(), h.IntervalLengthGet(), h.RefreshTimestampGet()) == (3, 1, 20)
     raises(OverflowError, argument_text("TriggerBasicResultHistory_IntervalGetByIndex", 2, "std::size_t"),
            _packetvane.TriggerBasicResultHistory_IntervalGetByIndex, h, -1)
