@@ -10,7 +10,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, start_fake
+from conftest import argument_text, raises, start_fake, wait_for_request
 
 DOWNLOAD = "PacketDump.DownloadPart"
 
@@ -302,6 +302,7 @@ def test_dump_downloads_the_replies_into_the_file(dump, fake, tmp_path):
     with open(first, "rb") as written:
         assert written.read() == large + small
     assert dump.FileSizeGet() == len(large) + len(small), "kept until the next start"
+    assert wait_for_request(fake, "PacketDump.Stop", start), "the stop is sent without waiting for its answer"
     assert [e.command for e in fake.log(start) if not e.command == DOWNLOAD] == [
         "PacketDump.Start", "PacketDump.Stop"]
 
@@ -340,5 +341,5 @@ def test_dump_stop_is_bounded_and_reports_a_failed_write(dump, fake, tmp_path):
     time.sleep(0.1)
     raises(SystemError, "Could not write /dev/full: No space left on device", _packetvane.PacketDump_Stop, dump)
     assert dump.FileSizeGet() == 0
-    assert "PacketDump.Stop" in [e.command for e in fake.log(start)]
+    assert wait_for_request(fake, "PacketDump.Stop", start)
     assert dump.Stop() is None, "stopped all the same"
