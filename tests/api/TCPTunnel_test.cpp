@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,19 @@ std::size_t ThreadCount()
         while (dirent* entry = ::readdir(tasks))
             count += entry->d_name[0] != '.';
         ::closedir(tasks);
+    }
+    return count;
+}
+
+/// The number of threads once it has come down to `expected`, or as it stands after 5 s. A joined
+/// thread can stay listed for a moment: the kernel wakes the joiner before it reaps the thread.
+std::size_t ThreadCountSettlingAt(std::size_t expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::size_t count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = ThreadCount();
     }
     return count;
 }
@@ -285,7 +299,7 @@ TEST_F(TCPTunnelTest, StopEndsTheThreadWithinItsBoundWhateverTheConnectionIsDoin
         const auto begun = std::chrono::steady_clock::now();
         tunnel->Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(6)); // far above the 2 s bound
-        EXPECT_EQ(threads, ThreadCount());
+        EXPECT_EQ(threads, ThreadCountSettlingAt(threads));
         if (!c.closedAtOnce) {
             EXPECT_TRUE(logged(from, "TCP.Socket.Destroy"));
             const std::vector<std::string> after = connected.fake.loggedCommands(from);
