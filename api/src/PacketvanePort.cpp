@@ -19,6 +19,7 @@
 #include "Layer2Configuration.h"
 #include "Layer3Configuration.h"
 #include "LatencyBasic.h"
+#include "LatencyDistribution.h"
 #include "LazyChild.h"
 #include "Logger.h"
 #include "PacketvaneInterface.h"
@@ -43,7 +44,6 @@ namespace API {
 
 // The children whose classes are not part of this library yet; each Add, Get and Remove
 // operation is offered once its class is.
-class LatencyDistribution;
 class OutOfSequence;
 
 namespace Request = Korvanta::Communication::Port;
@@ -536,6 +536,21 @@ std::vector<LatencyBasic*> PacketvanePort::RxLatencyBasicGet()
 void PacketvanePort::RxLatencyBasicRemove(LatencyBasic& analyser)
 {
     mImpl->children.RemoveChild(mImpl->children.latencyBasics, analyser);
+}
+
+LatencyDistribution* PacketvanePort::RxLatencyDistributionAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.latencyDistributions);
+}
+
+std::vector<LatencyDistribution*> PacketvanePort::RxLatencyDistributionGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.latencyDistributions);
+}
+
+void PacketvanePort::RxLatencyDistributionRemove(LatencyDistribution& distribution)
+{
+    mImpl->children.RemoveChild(mImpl->children.latencyDistributions, distribution);
 }
 
 Stream* PacketvanePort::TxStreamAdd()
