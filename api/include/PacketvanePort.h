@@ -22,6 +22,7 @@ class IPv4Configuration;
 class IPv6Configuration;
 class LatencyBasic;
 class LatencyDistribution;
+class OutOfSequence;
 class PacketvaneInterface;
 class PacketvanePortResultHistory;
 class PacketvanePortResultSnapshot;
@@ -157,6 +158,17 @@ public:
     /// Finalises (destroying it on the server, not waited for) and deletes the distribution if
     /// the port holds it; nothing otherwise. Does not throw.
     void RxLatencyDistributionRemove(LatencyDistribution& distribution);
+
+    /// Adds an out-of-sequence detector to the port (see OutOfSequence: "OutOfSequence.Create",
+    /// then its empty filter and cleared counters) and returns it (the port keeps ownership).
+    /// Blocks on the server; throws the errors of the creation (no detector is listed then).
+    OutOfSequence* RxOutOfSequenceBasicAdd();
+    /// The port's out-of-sequence detectors in the order they were added. Does not block; may
+    /// throw std::bad_alloc.
+    std::vector<OutOfSequence*> RxOutOfSequenceBasicGet();
+    /// Finalises (destroying it on the server, not waited for) and deletes the detector if the
+    /// port holds it; nothing otherwise. Does not throw.
+    void RxOutOfSequenceBasicRemove(OutOfSequence& detector);
 
     /// Adds a transmit stream to the port ("Stream.Create") and returns it (the port keeps
     /// ownership). Blocks on the server. Throws the errors of the stream's creation (no stream is

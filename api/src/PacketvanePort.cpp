@@ -20,6 +20,7 @@
 #include "Layer3Configuration.h"
 #include "LatencyBasic.h"
 #include "LatencyDistribution.h"
+#include "OutOfSequence.h"
 #include "LazyChild.h"
 #include "Logger.h"
 #include "PacketvaneInterface.h"
@@ -41,10 +42,6 @@
 #include "VLANTag.h"
 
 namespace API {
-
-// The children whose classes are not part of this library yet; each Add, Get and Remove
-// operation is offered once its class is.
-class OutOfSequence;
 
 namespace Request = Korvanta::Communication::Port;
 
@@ -551,6 +548,21 @@ std::vector<LatencyDistribution*> PacketvanePort::RxLatencyDistributionGet()
 void PacketvanePort::RxLatencyDistributionRemove(LatencyDistribution& distribution)
 {
     mImpl->children.RemoveChild(mImpl->children.latencyDistributions, distribution);
+}
+
+OutOfSequence* PacketvanePort::RxOutOfSequenceBasicAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.outOfSequences);
+}
+
+std::vector<OutOfSequence*> PacketvanePort::RxOutOfSequenceBasicGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.outOfSequences);
+}
+
+void PacketvanePort::RxOutOfSequenceBasicRemove(OutOfSequence& detector)
+{
+    mImpl->children.RemoveChild(mImpl->children.outOfSequences, detector);
 }
 
 Stream* PacketvanePort::TxStreamAdd()

@@ -727,6 +727,30 @@ const std::vector<CommandRow>& DefaultCommands()
         {"Latency.Tracker.GetTagFormat", Behaviour::Constant, "L[I32[0],I32[2]]"},
         {"Latency.Tracker.GetTagMetrics", Behaviour::Constant, "L[I32[8],I32[1]]"},
         {"Latency.Tracker.GetTagPosition", Behaviour::Constant, "I32[8]"},
+        // Out-of-sequence detectors: 1000 frames of 64 bytes, 3 out of sequence, 2 with an invalid
+        // tag, 5 missing with a biggest gap of 4, over one-second intervals; an empty sample buffer
+        // of 10 samples; a sequence-number tag with CRC, 6 bytes long, at the end of the frame.
+        {"OutOfSequence.Create", Behaviour::ByName, ""},
+        {"OutOfSequence.Destroy", Behaviour::ByName, ""},
+        {"OutOfSequence.SetFilter", Behaviour::ByName, ""},
+        {"OutOfSequence.ClearCounters", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.GetCounters", Behaviour::Constant,
+         "L[I64[1700000000500000000],L[I32[100,110,120,170,180,190,200,210],"
+         "I64[1000,64000,1700000000000000000,3,2,1000000000,5,4]]]"},
+        {"OutOfSequence.GetHistoryCounters", Behaviour::Constant, "L[I64[1700000000000000000],L[],L[]]"},
+        {"OutOfSequence.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
+        {"OutOfSequence.SetIntervalDuration", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.GetIntervalBufferLength", Behaviour::Constant, "I64[10]"},
+        {"OutOfSequence.SetIntervalBufferLength", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetTagFormat", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetTagMetrics", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetTagPosition", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetDefaultTagFormat", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetDefaultTagMetrics", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetDefaultTagPosition", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.GetTagFormat", Behaviour::Constant, "L[I32[1],I32[1]]"},
+        {"OutOfSequence.GetTagMetrics", Behaviour::Constant, "L[I32[6],I32[1]]"},
+        {"OutOfSequence.GetTagPosition", Behaviour::Constant, "I32[6]"},
         // Interface monitors that take every setting and action, sample every second into a buffer
         // of 10, count 5 received packets of 320 bytes and 7 transmitted ones of 448, and hold no
         // sample yet. Packet dumps with an empty filter and a snapshot length of 65535 that take
