@@ -353,6 +353,30 @@ class LatencyBasicResultData;
 PV_VECTOR_BARE(LatencyBasicList, API::LatencyBasic *)
 PV_VECTOR_BARE(LatencyBasicResultDataList, API::LatencyBasicResultData *)
 
+/* Latency distributions: the distributions of a port and the samples of their histories. */
+%{
+#include "LatencyDistribution.h"
+#include "LatencyDistributionResultData.h"
+%}
+namespace API {
+class LatencyDistribution;
+class LatencyDistributionResultData;
+}
+PV_VECTOR_BARE(LatencyDistributionList, API::LatencyDistribution *)
+PV_VECTOR_BARE(LatencyDistributionResultDataList, API::LatencyDistributionResultData *)
+
+/* Out-of-sequence detection: the detectors of a port and the samples of their histories. */
+%{
+#include "OutOfSequence.h"
+#include "OutOfSequenceResultData.h"
+%}
+namespace API {
+class OutOfSequence;
+class OutOfSequenceResultData;
+}
+PV_VECTOR_BARE(OutOfSequenceList, API::OutOfSequence *)
+PV_VECTOR_BARE(OutOfSequenceResultDataList, API::OutOfSequenceResultData *)
+
 /* The field modifier of a frame, listed by kind. */
 %{
 #include "FrameFieldModifierIncremental.h"
@@ -478,6 +502,10 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierIncremental * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameFieldModifierRandom * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasic * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasicResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyDistribution * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyDistributionResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::OutOfSequence * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::OutOfSequenceResultData * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::CaptureRawPacket * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::CapturedFrame * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasic * >)

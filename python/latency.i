@@ -185,22 +185,22 @@ public:
 class LatencyBasicResultHistory : public API::AbstractRefreshableResult
 {
 public:
+    void Clear();
+    std::vector< API::LatencyBasicResultData * > CumulativeGet() const;
+    API::LatencyBasicResultData *CumulativeGetByIndex(std::size_t index) const;
+    size_t CumulativeLengthGet() const;
     int64_t SamplingIntervalDurationGet() const;
     int64_t SamplingBufferLengthGet() const;
     void SamplingIntervalDurationSet(int64_t nanoseconds);
     void SamplingBufferLengthSet(int64_t length);
-    void Clear();
-    std::vector< API::LatencyBasicResultData * > CumulativeGet() const;
-    API::LatencyBasicResultData *CumulativeGetByIndex(size_t index) const;
-    API::LatencyBasicResultData *CumulativeGetByTime(std::int64_t timestamp) const;
-    API::LatencyBasicResultData *CumulativeLatestGet() const;
-    size_t CumulativeLengthGet() const;
     std::vector< API::LatencyBasicResultData * > IntervalGet() const;
-    API::LatencyBasicResultData *IntervalGetByIndex(size_t index) const;
-    API::LatencyBasicResultData *IntervalGetByTime(std::int64_t timestamp) const;
-    API::LatencyBasicResultData *IntervalLatestGet() const;
+    API::LatencyBasicResultData *IntervalGetByIndex(std::size_t index) const;
     size_t IntervalLengthGet() const;
     int64_t RefreshTimestampGet() const;
+    API::LatencyBasicResultData *CumulativeGetByTime(std::int64_t timestamp) const;
+    API::LatencyBasicResultData *IntervalGetByTime(std::int64_t timestamp) const;
+    API::LatencyBasicResultData *CumulativeLatestGet() const;
+    API::LatencyBasicResultData *IntervalLatestGet() const;
 };
 
 } // namespace API

@@ -72,5 +72,7 @@ PV_LIBRARY_GUARD
 %include "receive.i"
 %include "triggers.i"
 %include "latency.i"
+%include "latency_distribution.i"
+%include "out_of_sequence.i"
 %include "monitors.i"
 %include "capture.i"

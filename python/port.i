@@ -19,6 +19,8 @@
 #include "PPPoEClient.h"
 #include "Stream.h"
 #include "LatencyBasic.h"
+#include "LatencyDistribution.h"
+#include "OutOfSequence.h"
 #include "TCPTunnel.h"
 #include "TelnetClient.h"
 #include "TriggerBasic.h"
@@ -294,6 +296,40 @@ analyser of another port is ignored.
 PV_DOC(API::PacketvanePort::RxLatencyBasicGet, "Returns the port's basic latency analysers in the order they were added.
 
 :returns: a copy of the list taken now (LatencyBasicList); the analysers belong to the port.")
+PV_DOC(API::PacketvanePort::RxLatencyDistributionAdd, "Adds a latency distribution to the port, with the server's range and an empty filter. Blocks
+until the server has made it.
+
+:returns: the distribution (LatencyDistribution), owned by the port.
+
+Example::
+
+    distribution = port.RxLatencyDistributionAdd()
+    distribution.RangeSet(0, 750000)")
+PV_DOC(API::PacketvanePort::RxLatencyDistributionRemove, "Removes a latency distribution from the port (and from the server), with its results; a
+distribution of another port is ignored.
+
+:param distribution: the distribution to remove.
+:type distribution: LatencyDistribution")
+PV_DOC(API::PacketvanePort::RxLatencyDistributionGet, "Returns the port's latency distributions in the order they were added.
+
+:returns: a copy of the list taken now (LatencyDistributionList); the distributions belong to the port.")
+PV_DOC(API::PacketvanePort::RxOutOfSequenceBasicAdd, "Adds an out-of-sequence detector to the port, with an empty filter and zero counters. Blocks
+until the server has made it.
+
+:returns: the detector (OutOfSequence), owned by the port.
+
+Example::
+
+    detector = port.RxOutOfSequenceBasicAdd()
+    detector.FrameTagSet(frame.FrameTagSequenceGet())")
+PV_DOC(API::PacketvanePort::RxOutOfSequenceBasicRemove, "Removes an out-of-sequence detector from the port (and from the server), with its results; a
+detector of another port is ignored.
+
+:param detector: the detector to remove.
+:type detector: OutOfSequence")
+PV_DOC(API::PacketvanePort::RxOutOfSequenceBasicGet, "Returns the port's out-of-sequence detectors in the order they were added.
+
+:returns: a copy of the list taken now (OutOfSequenceList); the detectors belong to the port.")
 PV_DOC(API::PacketvanePort::Start, "Starts every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::Stop, "Stops every transmit stream and schedule of the port. Blocks until the server has answered.")
 PV_DOC(API::PacketvanePort::ResultGet, "Returns the port's receive counters at their last refresh, fetching them on the first call.
@@ -340,6 +376,8 @@ class VLANTag;
 class PacketvanePortResultSnapshot;
 class Stream;
 class LatencyBasic;
+class LatencyDistribution;
+class OutOfSequence;
 class HTTPClient;
 class HTTPServer;
 class HTTPMultiClient;
@@ -406,6 +444,12 @@ public:
     API::LatencyBasic *RxLatencyBasicAdd();
     void RxLatencyBasicRemove(API::LatencyBasic &analyser);
     std::vector< API::LatencyBasic * > RxLatencyBasicGet();
+    API::LatencyDistribution *RxLatencyDistributionAdd();
+    void RxLatencyDistributionRemove(API::LatencyDistribution &distribution);
+    std::vector< API::LatencyDistribution * > RxLatencyDistributionGet();
+    API::OutOfSequence *RxOutOfSequenceBasicAdd();
+    void RxOutOfSequenceBasicRemove(API::OutOfSequence &detector);
+    std::vector< API::OutOfSequence * > RxOutOfSequenceBasicGet();
     void Start();
     void Stop();
     API::PacketvanePortResultSnapshot *ResultGet();

@@ -13,9 +13,11 @@ namespace API {
 /// reported them: besides the frame counters, the latency minimum, average and maximum, the
 /// jitter, and the frames whose time-stamp tag the server could not use (Map: a StaticMap of the
 /// analyser's counter identifiers). A getter throws PrivateExceptions::CounterUnavailable (naming
-/// the counter) when the server did not send its counter. No getter blocks.
-template <class Map>
-class LatencyResultCounters : public TransmitResultCounters<Map, ResultLatency>
+/// the counter) when the server did not send its counter. No getter blocks. Interface is the
+/// result interface implemented (ResultLatency or one derived from it, whose further getters the
+/// deriving class supplies).
+template <class Map, class Interface = ResultLatency>
+class LatencyResultCounters : public TransmitResultCounters<Map, Interface>
 {
 public:
     using CounterId = typename Map::key_type;

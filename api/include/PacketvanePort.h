@@ -21,6 +21,8 @@ class HTTPMultiServer;
 class IPv4Configuration;
 class IPv6Configuration;
 class LatencyBasic;
+class LatencyDistribution;
+class OutOfSequence;
 class PacketvaneInterface;
 class PacketvanePortResultHistory;
 class PacketvanePortResultSnapshot;
@@ -145,6 +147,28 @@ public:
     /// Finalises (destroying it on the server, not waited for) and deletes the analyser if the
     /// port holds it; nothing otherwise. Does not throw.
     void RxLatencyBasicRemove(LatencyBasic& analyser);
+
+    /// Adds a latency distribution to the port (see LatencyDistribution: "Latency.Tracker.Create"
+    /// and its range, then its empty filter) and returns it (the port keeps ownership). Blocks on
+    /// the server; throws the errors of the creation (no distribution is listed then).
+    LatencyDistribution* RxLatencyDistributionAdd();
+    /// The port's latency distributions in the order they were added. Does not block; may throw
+    /// std::bad_alloc.
+    std::vector<LatencyDistribution*> RxLatencyDistributionGet();
+    /// Finalises (destroying it on the server, not waited for) and deletes the distribution if
+    /// the port holds it; nothing otherwise. Does not throw.
+    void RxLatencyDistributionRemove(LatencyDistribution& distribution);
+
+    /// Adds an out-of-sequence detector to the port (see OutOfSequence: "OutOfSequence.Create",
+    /// then its empty filter and cleared counters) and returns it (the port keeps ownership).
+    /// Blocks on the server; throws the errors of the creation (no detector is listed then).
+    OutOfSequence* RxOutOfSequenceBasicAdd();
+    /// The port's out-of-sequence detectors in the order they were added. Does not block; may
+    /// throw std::bad_alloc.
+    std::vector<OutOfSequence*> RxOutOfSequenceBasicGet();
+    /// Finalises (destroying it on the server, not waited for) and deletes the detector if the
+    /// port holds it; nothing otherwise. Does not throw.
+    void RxOutOfSequenceBasicRemove(OutOfSequence& detector);
 
     /// Adds a transmit stream to the port ("Stream.Create") and returns it (the port keeps
     /// ownership). Blocks on the server. Throws the errors of the stream's creation (no stream is

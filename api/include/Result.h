@@ -57,7 +57,7 @@ public:
     virtual int64_t BucketCountGet() const = 0;
     virtual int64_t PacketCountBelowMinimumGet() const = 0;
     virtual int64_t PacketCountAboveMaximumGet() const = 0;
-    virtual std::vector<int64_t> PacketCountBucketsGet() const = 0;
+    virtual std::vector<long long> PacketCountBucketsGet() const = 0;
 };
 
 /// Packets received out of their sequence.

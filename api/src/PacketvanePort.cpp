@@ -19,6 +19,8 @@
 #include "Layer2Configuration.h"
 #include "Layer3Configuration.h"
 #include "LatencyBasic.h"
+#include "LatencyDistribution.h"
+#include "OutOfSequence.h"
 #include "LazyChild.h"
 #include "Logger.h"
 #include "PacketvaneInterface.h"
@@ -40,11 +42,6 @@
 #include "VLANTag.h"
 
 namespace API {
-
-// The children whose classes are not part of this library yet; each Add, Get and Remove
-// operation is offered once its class is.
-class LatencyDistribution;
-class OutOfSequence;
 
 namespace Request = Korvanta::Communication::Port;
 
@@ -536,6 +533,36 @@ std::vector<LatencyBasic*> PacketvanePort::RxLatencyBasicGet()
 void PacketvanePort::RxLatencyBasicRemove(LatencyBasic& analyser)
 {
     mImpl->children.RemoveChild(mImpl->children.latencyBasics, analyser);
+}
+
+LatencyDistribution* PacketvanePort::RxLatencyDistributionAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.latencyDistributions);
+}
+
+std::vector<LatencyDistribution*> PacketvanePort::RxLatencyDistributionGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.latencyDistributions);
+}
+
+void PacketvanePort::RxLatencyDistributionRemove(LatencyDistribution& distribution)
+{
+    mImpl->children.RemoveChild(mImpl->children.latencyDistributions, distribution);
+}
+
+OutOfSequence* PacketvanePort::RxOutOfSequenceBasicAdd()
+{
+    return mImpl->children.AddChild(*this, mImpl->children.outOfSequences);
+}
+
+std::vector<OutOfSequence*> PacketvanePort::RxOutOfSequenceBasicGet()
+{
+    return mImpl->children.GetChildren(mImpl->children.outOfSequences);
+}
+
+void PacketvanePort::RxOutOfSequenceBasicRemove(OutOfSequence& detector)
+{
+    mImpl->children.RemoveChild(mImpl->children.outOfSequences, detector);
 }
 
 Stream* PacketvanePort::TxStreamAdd()

@@ -696,6 +696,61 @@ const std::vector<CommandRow>& DefaultCommands()
         {"Latency.Basic.GetTagFormat", Behaviour::Constant, "L[I32[0],I32[2]]"},
         {"Latency.Basic.GetTagMetrics", Behaviour::Constant, "L[I32[8],I32[1]]"},
         {"Latency.Basic.GetTagPosition", Behaviour::Constant, "I32[8]"},
+        // Latency trackers (latency distributions): a range of [0, 1 s[ in 1000 buckets of 1 ms;
+        // 1000 frames of 64 bytes, 2 of them untagged, 3 below and 4 above the range, with a
+        // latency of 10 to 30 us averaging 20 us and a jitter of 1 us, counted in a bucket list
+        // of 5 (shorter than the bucket count); an empty sample buffer of 10 samples over
+        // one-second intervals; a time-stamp tag as on the basic latency analysers.
+        {"Latency.Tracker.Create", Behaviour::ByName, ""},
+        {"Latency.Tracker.Destroy", Behaviour::ByName, ""},
+        {"Latency.Tracker.SetFilter", Behaviour::ByName, ""},
+        {"Latency.Tracker.Reset", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.GetRange", Behaviour::Constant, "L[I64[0],I64[1000000000]]"},
+        {"Latency.Tracker.SetRange", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.GetBucketWidth", Behaviour::Constant, "I64[1000000]"},
+        {"Latency.Tracker.GetBucketCount", Behaviour::Constant, "I32[1000]"},
+        {"Latency.Tracker.GetCounters", Behaviour::Constant,
+         "L[I64[1700000000500000000],L[I32[100,110,120,170,180,190,200,220,230,240,250,260,270,280],"
+         "I64[1000,64000,1700000000000000000,10000,20000,30000,1000,0,1000000000,1000000,1000,2,3,4]],"
+         "I64[0,10,980,5,0]]"},
+        {"Latency.Tracker.GetHistoryCounters", Behaviour::Constant, "L[I64[1700000000000000000],L[],L[],L[],L[]]"},
+        {"Latency.Tracker.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
+        {"Latency.Tracker.SetIntervalDuration", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.GetIntervalBufferLength", Behaviour::Constant, "I64[10]"},
+        {"Latency.Tracker.SetIntervalBufferLength", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.SetTagFormat", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.SetTagMetrics", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.SetTagPosition", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.SetDefaultTagFormat", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.SetDefaultTagMetrics", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.SetDefaultTagPosition", Behaviour::Constant, "L[]"},
+        {"Latency.Tracker.GetTagFormat", Behaviour::Constant, "L[I32[0],I32[2]]"},
+        {"Latency.Tracker.GetTagMetrics", Behaviour::Constant, "L[I32[8],I32[1]]"},
+        {"Latency.Tracker.GetTagPosition", Behaviour::Constant, "I32[8]"},
+        // Out-of-sequence detectors: 1000 frames of 64 bytes, 3 out of sequence, 2 with an invalid
+        // tag, 5 missing with a biggest gap of 4, over one-second intervals; an empty sample buffer
+        // of 10 samples; a sequence-number tag with CRC, 6 bytes long, at the end of the frame.
+        {"OutOfSequence.Create", Behaviour::ByName, ""},
+        {"OutOfSequence.Destroy", Behaviour::ByName, ""},
+        {"OutOfSequence.SetFilter", Behaviour::ByName, ""},
+        {"OutOfSequence.ClearCounters", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.GetCounters", Behaviour::Constant,
+         "L[I64[1700000000500000000],L[I32[100,110,120,170,180,190,200,210],"
+         "I64[1000,64000,1700000000000000000,3,2,1000000000,5,4]]]"},
+        {"OutOfSequence.GetHistoryCounters", Behaviour::Constant, "L[I64[1700000000000000000],L[],L[]]"},
+        {"OutOfSequence.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
+        {"OutOfSequence.SetIntervalDuration", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.GetIntervalBufferLength", Behaviour::Constant, "I64[10]"},
+        {"OutOfSequence.SetIntervalBufferLength", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetTagFormat", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetTagMetrics", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetTagPosition", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetDefaultTagFormat", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetDefaultTagMetrics", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.SetDefaultTagPosition", Behaviour::Constant, "L[]"},
+        {"OutOfSequence.GetTagFormat", Behaviour::Constant, "L[I32[1],I32[1]]"},
+        {"OutOfSequence.GetTagMetrics", Behaviour::Constant, "L[I32[6],I32[1]]"},
+        {"OutOfSequence.GetTagPosition", Behaviour::Constant, "I32[6]"},
         // Interface monitors that take every setting and action, sample every second into a buffer
         // of 10, count 5 received packets of 320 bytes and 7 transmitted ones of 448, and hold no
         // sample yet. Packet dumps with an empty filter and a snapshot length of 65535 that take

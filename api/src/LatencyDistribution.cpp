@@ -1,0 +1,173 @@
+#include "LatencyDistribution.h"
+
+#include <utility>
+
+#include "ChildObject.h"
+#include "FrameTagFormat.h"
+#include "FrameTagMetrics.h"
+#include "FrameTagTx.h"
+#include "LatencyDistributionResultHistory.h"
+#include "LatencyDistributionResultSnapshot.h"
+#include "LatencyTrackerRequests.h"
+#include "LazyChild.h"
+#include "PacketvanePort.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Latency::Tracker;
+
+/// The results, once asked for, the range and the filter text last accepted; released in the
+/// reverse of this order, with the distribution itself (not by Finalize()).
+class LatencyDistribution::Impl
+{
+public:
+    ChildObject<LatencyDistributionResultSnapshot> snapshot;
+    ChildObject<LatencyDistributionResultHistory> history;
+    int64_t rangeMinimum = 0;
+    int64_t rangeMaximum = 0;
+    std::string filter;
+};
+
+LatencyDistribution::LatencyDistribution(PacketvanePort& port)
+    : Latency(port, "LatencyDistribution"),
+      Korvanta::RPC::ClientObject<LatencyDistribution>(port.getClient(), port.send<Request::Create>()),
+      mImpl(new Impl)
+{
+    try {
+        const std::pair<long long, long long> range = send<Request::GetRange>();
+        mImpl->rangeMinimum = range.first;
+        mImpl->rangeMaximum = range.second;
+    } catch (...) {
+        // The tracker just made would otherwise stay on the server with no client object.
+        send_no_return<Request::Destroy>();
+        throw;
+    }
+}
+
+LatencyDistribution::~LatencyDistribution() = default;
+
+bool LatencyDistribution::Initialize()
+{
+    RegisterAttribute("Filter", [this] { return FilterGet(); });
+    return Latency::Initialize();
+}
+
+bool LatencyDistribution::Finalize()
+{
+    send_no_return<Request::Destroy>();
+    return Latency::Finalize();
+}
+
+void LatencyDistribution::FilterSet(const std::string& filter)
+{
+    send<Request::SetFilter>(filter);
+    mImpl->filter = filter;
+}
+
+std::string LatencyDistribution::FilterGet() const
+{
+    return mImpl->filter;
+}
+
+void LatencyDistribution::ResultClear()
+{
+    send<Request::Reset>();
+}
+
+LatencyDistributionResultSnapshot* LatencyDistribution::ResultGet()
+{
+    ChildObject<LatencyDistributionResultSnapshot> fresh(new LatencyDistributionResultSnapshot(*this));
+    mImpl->snapshot = std::move(fresh);
+    return mImpl->snapshot.Get();
+}
+
+LatencyDistributionResultHistory* LatencyDistribution::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->history, *this);
+}
+
+void LatencyDistribution::RangeSet(int64_t minimum, int64_t maximum)
+{
+    send<Request::SetRange>(static_cast<long long>(minimum), static_cast<long long>(maximum));
+    mImpl->rangeMinimum = minimum;
+    mImpl->rangeMaximum = maximum;
+}
+
+LatencyDistributionRange LatencyDistribution::RangeGet() const noexcept
+{
+    return LatencyDistributionRange(mImpl->rangeMinimum, mImpl->rangeMaximum);
+}
+
+int64_t LatencyDistribution::RangeMinimumGet() const noexcept
+{
+    return mImpl->rangeMinimum;
+}
+
+int64_t LatencyDistribution::RangeMaximumGet() const noexcept
+{
+    return mImpl->rangeMaximum;
+}
+
+int64_t LatencyDistribution::BucketWidthGet() const
+{
+    return send<Request::GetBucketWidth>();
+}
+
+int LatencyDistribution::BucketCountGet() const
+{
+    return send<Request::GetBucketCount>();
+}
+
+void LatencyDistribution::FrameTagSet(FrameTagTx& tag)
+{
+    SetTagFormat(tag.FormatGet()->GetPacketTagFormat());
+    SetTagMetrics(tag.MetricsGet()->GetPacketTagMetrics());
+    SetTagPosition(tag.PositionGet());
+}
+
+void LatencyDistribution::SetTagFormat(const packet::TagFormat& format)
+{
+    send<Request::SetTagFormat>(format);
+}
+
+void LatencyDistribution::SetTagMetrics(const packet::TagMetrics& metrics)
+{
+    send<Request::SetTagMetrics>(metrics);
+}
+
+void LatencyDistribution::SetTagPosition(unsigned int position)
+{
+    send<Request::SetTagPosition>(static_cast<int>(position));
+}
+
+void LatencyDistribution::SetDefaultTagFormat()
+{
+    send<Request::SetDefaultTagFormat>();
+}
+
+void LatencyDistribution::SetDefaultTagMetrics()
+{
+    send<Request::SetDefaultTagMetrics>();
+}
+
+void LatencyDistribution::SetDefaultTagPosition()
+{
+    send<Request::SetDefaultTagPosition>();
+}
+
+packet::TagFormat LatencyDistribution::GetTagFormat() const
+{
+    return send<Request::GetTagFormat>();
+}
+
+packet::TagMetrics LatencyDistribution::GetTagMetrics() const
+{
+    return send<Request::GetTagMetrics>();
+}
+
+unsigned int LatencyDistribution::GetTagPosition() const
+{
+    return static_cast<unsigned int>(send<Request::GetTagPosition>());
+}
+
+} // namespace API
