@@ -320,8 +320,8 @@ namespace API {
 class TCPTunnel;
 class TelnetClient;
 }
-PV_VECTOR_BARE(TCPTunnelList, API::TCPTunnel *)
-PV_VECTOR_BARE(TelnetClientList, API::TelnetClient *)
+PV_VECTOR_EMPTY_SIZE(TCPTunnelList, API::TCPTunnel *)
+PV_VECTOR_EMPTY_SIZE(TelnetClientList, API::TelnetClient *)
 
 /* Transmit: the streams of a port, the frames of a stream, and the samples of their histories. */
 %{

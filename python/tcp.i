@@ -376,7 +376,7 @@ namespace API {
 class TCPResultData;
 }
 %exception;
-PV_VECTOR_BARE(TCPResultDataList, API::TCPResultData *)
+PV_VECTOR_EMPTY_SIZE(TCPResultDataList, API::TCPResultData *)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TCPResultData * >)
 PV_LIBRARY_GUARD
 

@@ -88,6 +88,41 @@ def test_further_operations():
                                  "'std::vector< std::string >::value_type const &'")
 
 
+# The operations a vector class offers beyond those every vector class has, by class; the vector
+# classes not named here offer none.
+FURTHER_OPERATIONS = {
+    ("empty", "size"): ["TCPResultDataList", "TriggerBasicResultDataList", "UserList", "UserMobileList",
+                        "StreamList", "TriggerBasicList", "TelnetClientList", "TCPTunnelList"],
+    ("append", "size"): ["AbstractObjectList", "TrystwellList", "AbstractRefreshableResultList"],
+    ("append",): ["ScheduleGroupList", "PacketvaneServerList"],
+    ("append", "empty", "size", "clear", "erase", "push_back"): ["WirelessEndpointList", "PacketvanePortList"],
+    ("append", "size", "clear"): ["StringList"],
+    ("empty",): ["TriggerSizeDistributionList"],
+    ("pop", "append", "empty", "size", "swap", "begin", "end", "rbegin", "rend", "clear", "get_allocator",
+     "pop_back", "erase", "push_back", "front", "back", "assign", "resize", "insert", "reserve", "capacity"):
+        ["PAPProtocolList"],
+}
+EVERY_VECTOR = {"iterator", "__nonzero__", "__bool__", "__len__", "__getslice__", "__setslice__", "__delslice__",
+                "__delitem__", "__getitem__", "__setitem__", "swigregister"}
+
+
+def vector_classes():
+    """The vector classes of the module with the operations each offers beyond every vector's."""
+    names = set(vars(_packetvane))
+    classes = {name[len("new_"):] for name in names if name.startswith("new_")
+               and name[len("new_"):] + "___getslice__" in names}
+    return {cls: {name[len(cls) + 1:] for name in names if name.startswith(cls + "_")} - EVERY_VECTOR
+            for cls in classes}
+
+
+def test_each_vector_class_offers_its_further_operations():
+    built = vector_classes()
+    expected = {cls: set(operations) for operations, classes in FURTHER_OPERATIONS.items() for cls in classes}
+    assert {cls: operations for cls, operations in built.items() if operations} == expected
+    assert all(EVERY_VECTOR <= {name[len(cls) + 1:] for name in vars(_packetvane) if name.startswith(cls + "_")}
+               for cls in built)
+
+
 def test_element_conversions_name_the_operation_and_the_element_type():
     buffer = packetvanell.Buffer([0, 0])
     buffer[0] = 255
