@@ -78,6 +78,65 @@ def module_rows(module):
             for position, (name, function) in enumerate(functions, 1)]
 
 
+# The reference method table by kind: its entry 0 (SWIG_PyInstanceMethod_New), the library's
+# classes and free functions, the list, map and pair classes, and the sequence iterator class.
+# The manifest follows the wrapper tables and is never padded to this total; summary() states the
+# difference.
+REFERENCE = collections.OrderedDict([("entry 0", 1), ("library", 2086), ("list, map and pair", 926),
+                                     ("iterator", 18)])
+ITERATOR_CLASS = "SwigPyIterator"
+
+
+def class_of(name):
+    """The class a function belongs to (the free functions each stand for themselves): its name
+    without new_/delete_, up to the first underscore."""
+    for prefix in ("new_", "delete_"):
+        if name.startswith(prefix):
+            name = name[len(prefix):]
+    return name.split("_", 1)[0]
+
+
+def kinds(rows):
+    """The number of rows of each kind of REFERENCE. A container class is one with an iterator
+    (the vectors and the map) or with a first and a second (the pair)."""
+    names = {row.name for row in rows}
+    counts = collections.OrderedDict((kind, 0) for kind in REFERENCE)
+    for index, row in enumerate(rows):
+        cls = class_of(row.name)
+        if index == 0:
+            kind = "entry 0"
+        elif cls == ITERATOR_CLASS:
+            kind = "iterator"
+        elif cls + "_iterator" in names or cls + "_first_get" in names:
+            kind = "list, map and pair"
+        else:
+            kind = "library"
+        counts[kind] += 1
+    return counts
+
+
+def summary(rows):
+    """The total of the rows by kind, against the reference table."""
+    counts = kinds(rows)
+    total = sum(REFERENCE.values())
+    difference = total - len(rows)
+    return "%s functions (%s); the reference table has %s (%s): %s" % (
+        format(len(rows), ","), ", ".join("%s %s" % (kind, format(n, ",")) for kind, n in counts.items()),
+        format(total, ","), ", ".join("%s %s" % (kind, format(n, ",")) for kind, n in REFERENCE.items()),
+        "%s fewer" % format(difference, ",") if difference >= 0 else "%s more" % format(-difference, ","))
+
+
+def class_differences(listed, built):
+    """The classes whose number of functions differs between the listed and the built rows, as
+    "<class> <listed>/<built>" in the order they first appear; None when every class agrees."""
+    listed_counts = collections.Counter(class_of(row.name) for row in listed)
+    built_counts = collections.Counter(class_of(row.name) for row in built)
+    order = list(collections.OrderedDict.fromkeys(class_of(row.name) for row in list(listed) + list(built)))
+    differing = ["%s %d/%d" % (cls, listed_counts[cls], built_counts[cls]) for cls in order
+                 if listed_counts[cls] != built_counts[cls]]
+    return "functions per class, listed/built: " + ", ".join(differing) if differing else None
+
+
 def first_difference(listed, built):
     """The first difference between the listed rows (the manifest's) and the built ones (the
     module's), as a sentence; None when they agree. Names are compared first, the documentation
@@ -127,12 +186,17 @@ def main(arguments):
     if options.write:
         with open(options.manifest, "w", encoding="utf-8") as manifest:
             manifest.write(render(built))
-        print("%s: %d functions" % (options.manifest, len(built)))
+        print("%s: %s" % (options.manifest, summary(built)))
         return 0
-    difference = first_difference(read(options.manifest), built)
+    listed = read(options.manifest)
+    difference = first_difference(listed, built)
     if difference:
         print("%s: %s" % (options.manifest, difference))
+        counts = class_differences(listed, built)
+        if counts:
+            print(counts)
         return 1
+    print("%s: %s" % (options.manifest, summary(built)))
     return 0
 
 

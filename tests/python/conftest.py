@@ -18,8 +18,11 @@ TESTING_DIR = os.path.join(os.path.dirname(_packetvane.__file__), "testing")
 sys.path.insert(0, TESTING_DIR)
 SUPPORT_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support")
 sys.path.insert(0, SUPPORT_DIR)
+PYTHON_SOURCES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "python")
+sys.path.append(PYTHON_SOURCES)  # python/manifest.py
 
 from fake_server import FakeServer  # noqa: E402
+import manifest  # noqa: E402
 
 FAKE_SERVER_PROGRAM = os.environ.get("FAKE_SERVER_PATH") or os.path.join(
     os.path.dirname(os.path.dirname(_packetvane.__file__)), "tests", "fake_traffic_server")
@@ -178,3 +181,8 @@ def port(server):
 def requests(fake):
     """The requests the module's fake server logs during the test."""
     return RequestLog(fake)
+
+
+def pytest_terminal_summary(terminalreporter):
+    # The size of the module's method table, by kind and against the reference table.
+    terminalreporter.write_line("method table of _packetvane: " + manifest.summary(manifest.module_rows(_packetvane)))

@@ -2,7 +2,6 @@
 order, each marked with whether it carries a documentation text. The test only compares; after
 a wrapper change the rows are rewritten with python/manifest.py --write."""
 
-import importlib.util
 import os
 import re
 
@@ -10,16 +9,36 @@ import pytest
 
 import _packetvane
 
-PYTHON_SOURCES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "python")
-_spec = importlib.util.spec_from_file_location("manifest", os.path.join(PYTHON_SOURCES, "manifest.py"))
-manifest = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(manifest)
+import manifest  # python/manifest.py, on the path through conftest.py
 
 
 def test_the_module_matches_its_manifest():
-    difference = manifest.first_difference(manifest.read(), manifest.module_rows(_packetvane))
-    assert difference is None, ("the module against python/manifest.txt: %s (after a wrapper change, rewrite it "
-                                "with python/manifest.py --write and review the diff)" % difference)
+    listed, built = manifest.read(), manifest.module_rows(_packetvane)
+    difference = manifest.first_difference(listed, built)
+    assert difference is None, ("the module against python/manifest.txt: %s; %s (after a wrapper change, rewrite "
+                                "it with python/manifest.py --write and review the diff)"
+                                % (difference, manifest.class_differences(listed, built) or "every class has its count"))
+
+
+def test_every_function_takes_positional_arguments_only():
+    # Entry 0 takes one object, every other function a tuple; none accepts keywords, which the
+    # interpreter refuses before any wrapper runs.
+    for row in manifest.module_rows(_packetvane):
+        with pytest.raises(TypeError, match="takes no keyword arguments"):
+            getattr(_packetvane, row.name)(keyword=None)
+
+
+def test_the_totals_are_counted_by_kind():
+    rows = [manifest.Row(name, False, 0) for name in (
+        "SWIG_PyInstanceMethod_New", "new_Port", "Port_NameGet", "ToNanoseconds", "new_PortList",
+        "PortList_iterator", "PortList___len__", "Int64Pair_first_get", "new_Int64Pair", "SwigPyIterator_next")]
+    assert list(manifest.kinds(rows).values()) == [1, 3, 5, 1]
+    assert manifest.summary(rows) == ("10 functions (entry 0 1, library 3, list, map and pair 5, iterator 1); "
+                                      "the reference table has 3,031 (entry 0 1, library 2,086, list, map and pair "
+                                      "926, iterator 18): 3,021 fewer")
+    assert manifest.class_differences(rows, rows[:5] + [manifest.Row("Port_NameSet", False, 0)] + rows[6:]) == (
+        "functions per class, listed/built: Port 2/3, PortList 3/2")
+    assert manifest.class_differences(rows, rows) is None
 
 
 def test_the_module_dictionary_keeps_the_method_table_order():

@@ -3,19 +3,14 @@ against one table: how each is obtained, the counter its samples are timed by, t
 index type, whether its latest interval is the newest sample, and the order of its entry points
 in the method table."""
 
-import importlib.util
-import os
 
 import pytest
 
 import _packetvane
+import manifest  # python/manifest.py, on the path through conftest.py
 import packetvanell
 from conftest import argument_text, raises
 
-PYTHON_SOURCES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "python")
-_spec = importlib.util.spec_from_file_location("manifest", os.path.join(PYTHON_SOURCES, "manifest.py"))
-manifest = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(manifest)
 
 # The sixteen shared entry points, numbered as the rows of ORDER below refer to them.
 OPERATIONS = {1: "SamplingIntervalDurationGet", 2: "SamplingBufferLengthGet", 3: "SamplingIntervalDurationSet",
