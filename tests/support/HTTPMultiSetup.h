@@ -9,13 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "HTTPMultiClient.h"
 #include "HTTPMultiServer.h"
-#include "PacketvaneInterface.h"
-#include "PacketvanePort.h"
-#include "TrafficServerSetup.h"
+#include "HTTPSetup.h"
 
 namespace pvtest {
 
@@ -45,32 +41,10 @@ inline std::string MultiHistory(long long timestamp, const std::vector<std::stri
     return "L[I64[" + std::to_string(timestamp) + "]," + list(interval) + "," + list(cumulative) + "]";
 }
 
-/// A port on slot nontrunk-1 with one multi-session client and one multi-session server; the
-/// requests of their creation are already read.
-class HTTPMultiPortTest : public ::testing::Test {
-protected:
-    HTTPMultiPortTest() : connected(TwoTrunksAndNonTrunk())
-    {
-        port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
-        client = port->ProtocolHttpMultiClientAdd();
-        server = port->ProtocolHttpMultiServerAdd();
-        clientId = "I64[" + client->getRemoteId().toString() + "]";
-        serverId = "I64[" + server->getRemoteId().toString() + "]";
-        connected.newRequests();
-    }
-
-    /// "command arguments" of the requests since the last call.
-    std::vector<std::string> newRequests() { return connected.newShapes(); }
-    /// Their commands only.
-    std::vector<std::string> newCommands() { return connected.newCommands(); }
-
-    ConnectedServer connected;
-    API::PacketvanePort* port = nullptr;
-    API::HTTPMultiClient* client = nullptr;
-    API::HTTPMultiServer* server = nullptr;
-    std::string clientId; ///< "I64[<client identifier>]"
-    std::string serverId; ///< "I64[<server identifier>]"
-};
+/// One multi-session client and one multi-session server.
+using HTTPMultiPortTest = ClientServerPortTest<API::HTTPMultiClient, API::HTTPMultiServer,
+                                               &API::PacketvanePort::ProtocolHttpMultiClientAdd,
+                                               &API::PacketvanePort::ProtocolHttpMultiServerAdd>;
 
 } // namespace pvtest
 

@@ -1,8 +1,7 @@
 #ifndef PV_TESTS_HTTPSETUP_H
 #define PV_TESTS_HTTPSETUP_H
 
-// An HTTP client and an HTTP server on a port of a fake traffic server, for the suites of the HTTP
-// classes. Header-only: only the API suites include it.
+// A client and a server on a port of a fake traffic server, for the suites of the HTTP classes. Header-only: only the API suites include it.
 
 #include <string>
 #include <vector>
@@ -17,15 +16,17 @@
 
 namespace pvtest {
 
-/// A port on slot nontrunk-1 with one HTTP client and one HTTP server; the requests of their
-/// creation are already read.
-class HTTPPortTest : public ::testing::Test {
+/// A port on slot nontrunk-1 with one client and one server made by the port's two operations;
+/// the requests of their creation are already read.
+template <class Client, class Server, Client* (API::PacketvanePort::*AddClient)(),
+          Server* (API::PacketvanePort::*AddServer)()>
+class ClientServerPortTest : public ::testing::Test {
 protected:
-    HTTPPortTest() : connected(TwoTrunksAndNonTrunk())
+    ClientServerPortTest() : connected(TwoTrunksAndNonTrunk())
     {
         port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
-        client = port->ProtocolHttpClientAdd();
-        server = port->ProtocolHttpServerAdd();
+        client = (port->*AddClient)();
+        server = (port->*AddServer)();
         clientId = "I64[" + client->getRemoteId().toString() + "]";
         serverId = "I64[" + server->getRemoteId().toString() + "]";
         connected.newRequests();
@@ -38,11 +39,15 @@ protected:
 
     ConnectedServer connected;
     API::PacketvanePort* port = nullptr;
-    API::HTTPClient* client = nullptr;
-    API::HTTPServer* server = nullptr;
+    Client* client = nullptr;
+    Server* server = nullptr;
     std::string clientId; ///< "I64[<client identifier>]"
     std::string serverId; ///< "I64[<server identifier>]"
 };
+
+/// One HTTP client and one HTTP server.
+using HTTPPortTest = ClientServerPortTest<API::HTTPClient, API::HTTPServer, &API::PacketvanePort::ProtocolHttpClientAdd,
+                                          &API::PacketvanePort::ProtocolHttpServerAdd>;
 
 } // namespace pvtest
 
