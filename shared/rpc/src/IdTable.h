@@ -12,7 +12,10 @@ namespace RPC {
 /// reply. Open addressing in one array (linear probing, deletion by backward shift), so that
 /// adding and taking an entry allocate nothing once the table has grown to the number of
 /// requests outstanding at once. Identifiers are process-wide counters: consecutive ones fill
-/// consecutive slots. Used by one thread at a time.
+/// consecutive slots, nearly all in their home slot, so the table counts the entries that are not
+/// and an erase shifts nothing while there are none (a window of requests is one long run of
+/// used slots, which the backward shift would otherwise walk on every reply). Used by one thread
+/// at a time.
 template <class V>
 class IdTable {
 public:
@@ -31,6 +34,8 @@ public:
         slots_[i].value = std::move(value);
         slots_[i].used = true;
         ++size_;
+        if (i != home(id))
+            ++displaced_;
         return true;
     }
 
@@ -65,6 +70,7 @@ public:
             }
         }
         size_ = 0;
+        displaced_ = 0;
         return all;
     }
 
@@ -82,10 +88,12 @@ private:
     std::size_t next(std::size_t i) const noexcept { return (i + 1) & (slots_.size() - 1); }
 
     // Empties slot i and moves later entries of its probe run back, so that no lookup meets a
-    // hole before its entry.
+    // hole before its entry. Only a displaced entry can move, so the walk ends once none is left.
     void erase_at(std::size_t i)
     {
-        for (std::size_t j = next(i);; j = next(j)) {
+        if (i != home(slots_[i].id))
+            --displaced_;
+        for (std::size_t j = next(i); displaced_ > 0; j = next(j)) {
             if (!slots_[j].used)
                 break;
             std::size_t const want = home(slots_[j].id);
@@ -94,6 +102,8 @@ private:
             if (movable) {
                 slots_[i].id = slots_[j].id;
                 slots_[i].value = std::move(slots_[j].value);
+                if (want == i)
+                    --displaced_;
                 i = j;
             }
         }
@@ -107,6 +117,7 @@ private:
         std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
         old.swap(slots_);
         size_ = 0;
+        displaced_ = 0;
         for (Slot& slot : old)
             if (slot.used)
                 insert(slot.id, std::move(slot.value));
@@ -114,6 +125,7 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t size_ = 0;
+    std::size_t displaced_ = 0; ///< used slots that are not their entry's home
 };
 
 } // namespace RPC
