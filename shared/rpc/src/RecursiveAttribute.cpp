@@ -275,11 +275,18 @@ private:
 
 std::string Serialize(const RecursiveAttribute& tree)
 {
-    std::vector<std::size_t> sizes;
+    // The node lengths of the first pass, in a list each thread keeps for its next message (a
+    // request is a dozen nodes, and growing a fresh list cost several allocations each time);
+    // one kept after a large message is given back.
+    constexpr std::size_t keptCapacity = 4096;
+    thread_local std::vector<std::size_t> sizes;
+    sizes.clear();
     std::size_t const size = Measurer(sizes).measure(tree);
     std::string bytes(size, '\0');
     Writer writer(sizes, &bytes[0]);
     writer.write(tree);
+    if (sizes.capacity() > keptCapacity)
+        std::vector<std::size_t>().swap(sizes);
     return bytes;
 }
 
@@ -303,12 +310,33 @@ bool ReadVarint(const unsigned char*& p, const unsigned char* end, std::uint64_t
     return false;
 }
 
+// The number of nested lists among the fields from p to end, so that a list node is allocated
+// once; a malformed field ends the count (the reading that follows refuses it).
+std::size_t CountLists(const unsigned char* p, const unsigned char* end) noexcept
+{
+    std::size_t count = 0;
+    while (p < end) {
+        unsigned char const tag = *p++;
+        std::uint64_t value;
+        if (!ReadVarint(p, end, value, tag == typeTag ? 10 : 5))
+            break;
+        if (tag == typeTag)
+            continue;
+        if (value > static_cast<std::uint64_t>(end - p))
+            break;
+        count += tag == listTag;
+        p += value;
+    }
+    return count;
+}
+
 bool ReadCommon(const unsigned char* p, const unsigned char* end, int depth, RecursiveAttribute& out)
 {
     if (depth > commonDepthLimit)
         return false;
     std::uint64_t type = 0;
     std::vector<RecursiveAttribute> list;
+    list.reserve(CountLists(p, end));
     std::vector<int> int32s;
     std::vector<long long> int64s;
     std::vector<double> doubles;
