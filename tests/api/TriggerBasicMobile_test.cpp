@@ -158,9 +158,16 @@ TEST_F(TriggerBasicMobileTest, TheFilterIsComposedFromTheThreeFieldsAskedInOrder
                                         "Trigger.GetFilterDestinationUdpPort"}),
               connected.newCommands());
 
-    // A filter text changes nothing; the held fields answer without a request.
+    // A filter text changes nothing; the held fields answer without a request, in the
+    // description too.
     trigger->FilterSet("udp port 53");
     EXPECT_EQ(" ip src 10.0.0.2 && udp src 4096 && udp dst 4097", trigger->FilterGet());
+    trigger->DurationSet(5);
+    connected.newShapes();
+    const std::string description = trigger->DescriptionGet();
+    for (const char* shown : {"Duration: 5", "Filter.SourceAddress: 10.0.0.2", "Filter.Udp.SourcePort: 4096",
+                              "Filter.Udp.DestinationPort: 4097"})
+        EXPECT_NE(std::string::npos, description.find(shown)) << shown << " in\n" << description;
     EXPECT_TRUE(connected.newShapes().empty());
 
     // An empty address from the hub leaves two blanks and is asked again on every read.
