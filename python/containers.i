@@ -445,6 +445,14 @@ class TriggerSizeDistribution;
 PV_VECTOR_EMPTY_SIZE(TriggerBasicList, API::TriggerBasic *)
 PV_VECTOR_EMPTY(TriggerSizeDistributionList, API::TriggerSizeDistribution *)
 PV_VECTOR_EMPTY_SIZE(TriggerBasicResultDataList, API::TriggerBasicResultData *)
+/* The basic triggers of a wireless endpoint. */
+%{
+#include "TriggerBasicMobile.h"
+%}
+namespace API {
+class TriggerBasicMobile;
+}
+PV_VECTOR_EMPTY_SIZE(TriggerBasicMobileList, API::TriggerBasicMobile *)
 
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
@@ -511,5 +519,6 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::CapturedFrame * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasic * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerSizeDistribution * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

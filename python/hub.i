@@ -188,6 +188,27 @@ PV_DOC(API::WirelessEndpoint::LogLevelSet, "Sets the log level of the endpoint's
 
 :param level: a ``LogLevel_*`` constant.
 :type level: int")
+PV_DOC(API::WirelessEndpoint::RxTriggerBasicAdd, "Adds a basic trigger to the endpoint, which counts the frames the endpoint receives from one
+source address on one UDP source and destination port. Blocks until the hub has made it.
+
+:returns: the trigger (TriggerBasicMobile), owned by the endpoint.
+
+Example::
+
+    trigger = endpoint.RxTriggerBasicAdd()
+    trigger.FilterSourceAddressSet('10.0.0.2')
+    trigger.FilterUdpSourcePortSet(4096)
+    trigger.FilterUdpDestinationPortSet(4097)")
+PV_DOC(API::WirelessEndpoint::RxTriggerBasicGet, "Returns the endpoint's basic triggers in the order they were added.
+
+:returns: a copy of the list taken now (TriggerBasicMobileList); the triggers belong to the endpoint.")
+PV_DOC(API::WirelessEndpoint::RxTriggerBasicRemove, "Removes a basic trigger from the endpoint (and from the hub), with its results; a trigger of
+another endpoint is ignored. A proxy of it, its snapshot or history raises ReferenceError afterwards.
+
+:param trigger: the trigger.
+:type trigger: TriggerBasicMobile
+:raises ValueError: for None.
+:raises TypeError: for an object that is not a TriggerBasicMobile.")
 PV_DOC(API::WirelessEndpoint::Prepare, "Has the hub validate the scenario and configure it on the app (needs the lock). Waits for the
 answer, or collects the one ``PrepareAsync`` asked for, at most the response time-out: 10 s, or
 twice the heartbeat interval (or the scenario heartbeat interval) when that is longer.
@@ -253,6 +274,7 @@ enum class DeviceStatus { Unavailable = 0, Available = 1, Reserved = 2, Starting
 
 class TrystwellServiceInfo;
 class DeviceInfo;
+class TriggerBasicMobile;
 class UserMobile;
 class WirelessEndpoint;
 
@@ -323,6 +345,9 @@ public:
     void LogClear() const;
     API::LogLevel LogLevelGet() const;
     void LogLevelSet(API::LogLevel level) const;
+    API::TriggerBasicMobile *RxTriggerBasicAdd();
+    std::vector< API::TriggerBasicMobile * > RxTriggerBasicGet();
+    void RxTriggerBasicRemove(API::TriggerBasicMobile &trigger);
     void Prepare();
     void PrepareAsync();
     int64_t Start();

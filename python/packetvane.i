@@ -71,6 +71,7 @@ PV_LIBRARY_GUARD
 %include "netinfo.i"
 %include "receive.i"
 %include "triggers.i"
+%include "trigger_mobile.i"
 %include "latency.i"
 %include "latency_distribution.i"
 %include "out_of_sequence.i"

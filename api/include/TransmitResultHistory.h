@@ -69,6 +69,9 @@ protected:
     /// The history of the owner, fetched once. Blocks on the server; throws its remote and
     /// connection errors, and nothing is left behind then.
     TransmitResultHistory(Owner& owner, const std::string& name);
+    /// The same for another kind of owner: the history goes under `parent` and sends through
+    /// `owner`, the parent's own sender.
+    TransmitResultHistory(AbstractObject& parent, const Korvanta::RPC::RequestSender& owner, const std::string& name);
 
 private:
     const Korvanta::RPC::RequestSender& mOwner;

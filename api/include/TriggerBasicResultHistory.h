@@ -7,6 +7,7 @@
 namespace API {
 
 class TriggerBasic;
+class TriggerBasicMobile;
 
 namespace Detail {
 struct TriggerHistoryRequests;
@@ -14,7 +15,8 @@ struct TriggerHistoryRequests;
 
 /// The sampled receive counters of a basic trigger ("Trigger.GetHistoryCounters"; see
 /// TransmitResultHistory for the merge, the sampling settings and the readers), with its samples
-/// as TriggerBasicResultData. Made by TriggerBasic::ResultHistoryGet() and owned by the trigger.
+/// as TriggerBasicResultData. Made by the ResultHistoryGet() of a TriggerBasic or a
+/// TriggerBasicMobile and owned by that trigger.
 class TriggerBasicResultHistory
     : public TransmitResultHistory<TriggerBasicResultHistory, TriggerBasic, TriggerBasicResultData,
                                    Korvanta::Communication::Trigger::GetHistoryCounters, Detail::TriggerHistoryRequests>
@@ -24,6 +26,8 @@ public:
     /// server for the sampling interval the first time). Blocks on the server; throws its remote
     /// and connection errors, and nothing is left behind then.
     explicit TriggerBasicResultHistory(TriggerBasic& trigger);
+    /// The same for a trigger on a wireless endpoint (its requests go to the hub).
+    explicit TriggerBasicResultHistory(TriggerBasicMobile& trigger);
 };
 
 } // namespace API

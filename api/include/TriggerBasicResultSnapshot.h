@@ -12,14 +12,15 @@
 namespace API {
 
 class TriggerBasic;
+class TriggerBasicMobile;
 
 /// The cumulative receive counters of a basic trigger as the server reported them at the last
 /// refresh ("Trigger.GetCounters"), and the server time of that reply. It has no server object of
 /// its own: it asks for its trigger's counters. Counters without an interval duration are given
 /// the sampling interval of the trigger's history (made for this if needed). A bulk refresh of
 /// many snapshots of one server sends one "Trigger.GetCounters/Batch" when the server lists it.
-/// Made by TriggerBasic::ResultGet() (which fetches once) and owned by the trigger. Used from the
-/// interpreter's threads, one call at a time.
+/// Made by the ResultGet() of a TriggerBasic or a TriggerBasicMobile (which fetches once) and
+/// owned by that trigger. Used from the interpreter's threads, one call at a time.
 class TriggerBasicResultSnapshot
     : public AbstractRefreshableResult,
       private RefreshableResultImpl<TriggerBasicResultSnapshot, Korvanta::Communication::Trigger::GetCounters>,
@@ -36,6 +37,8 @@ public:
     /// The snapshot of the trigger, refreshed once. Blocks on the server; throws the errors of
     /// the refresh (see AcceptResult()), and nothing is left behind then.
     explicit TriggerBasicResultSnapshot(TriggerBasic& trigger);
+    /// The same for a trigger on a wireless endpoint (its requests go to the hub).
+    explicit TriggerBasicResultSnapshot(TriggerBasicMobile& trigger);
     ~TriggerBasicResultSnapshot() override;
 
     /// Registers the counters' attributes, "Interval.Duration" and "Refresh.Timestamp". Does not
@@ -71,6 +74,9 @@ public:
     void AcceptResult(const Record& record);
 
 private:
+    /// The snapshot under the trigger, asking through its sender; refreshed once.
+    TriggerBasicResultSnapshot(AbstractObject& trigger, const Korvanta::RPC::RequestSender& sender);
+
     /// The counters, with the interval duration added when they lack it.
     Korvanta::Communication::Trigger::CounterSample Completed(Korvanta::Communication::Trigger::CounterSample counters);
 

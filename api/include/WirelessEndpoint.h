@@ -16,6 +16,7 @@ namespace API {
 class Capability;
 class DeviceInfo;
 class Trystwell;
+class TriggerBasicMobile;
 
 /// One wireless endpoint of a hub: a device running the test app, known to the hub by its device
 /// identifier. Mirrors the hub's object of the device on the hub's connection; the hub's registry
@@ -111,6 +112,17 @@ public:
     LogLevel LogLevelGet() const;
     /// "MobileDevice.LogLevelSet"; a value outside the enumeration is sent as Debug.
     void LogLevelSet(LogLevel level) const;
+
+    // Basic triggers on the device, in creation order.
+
+    /// Creates a trigger on the hub (see TriggerBasicMobile) and appends it. Blocks on the hub;
+    /// throws its translated errors (no trigger is added then).
+    TriggerBasicMobile* RxTriggerBasicAdd();
+    /// The triggers in creation order. Does not block; may throw std::bad_alloc.
+    std::vector<TriggerBasicMobile*> RxTriggerBasicGet();
+    /// Removes the trigger with its results and destroys it on the hub (not awaited); a trigger
+    /// that is not this endpoint's is ignored. Does not block; does not throw.
+    void RxTriggerBasicRemove(TriggerBasicMobile& trigger);
 
     // Scenario control. The asynchronous forms send their request unless one of their kind is
     // pending (they do not block; they throw only errors of sending). The synchronous forms

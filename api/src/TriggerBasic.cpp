@@ -1,11 +1,7 @@
 #include "TriggerBasic.h"
 
-#include "ChildObject.h"
-#include "HeldChild.h"
-#include "LazyChild.h"
 #include "PacketvanePort.h"
-#include "TriggerBasicResultHistory.h"
-#include "TriggerBasicResultSnapshot.h"
+#include "TriggerBasicResults.h"
 #include "TriggerRequests.h"
 
 namespace API {
@@ -25,8 +21,7 @@ Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
 class TriggerBasic::Impl
 {
 public:
-    ChildObject<TriggerBasicResultSnapshot> snapshot;
-    ChildObject<TriggerBasicResultHistory> history;
+    Detail::TriggerBasicResults results;
     std::string filter;
 };
 
@@ -47,10 +42,7 @@ bool TriggerBasic::Initialize()
 
 bool TriggerBasic::Finalize()
 {
-    if (mImpl) {
-        mImpl->snapshot = ChildObject<TriggerBasicResultSnapshot>();
-        mImpl.reset();
-    }
+    mImpl.reset();
     send_no_return<Request::Destroy>();
     return Trigger::Finalize();
 }
@@ -69,20 +61,17 @@ std::string TriggerBasic::FilterGet() const
 
 TriggerBasicResultSnapshot* TriggerBasic::ResultGet()
 {
-    return Detail::LazyChild(mImpl->snapshot, *this);
+    return mImpl->results.Snapshot(*this);
 }
 
 TriggerBasicResultHistory* TriggerBasic::ResultHistoryGet()
 {
-    return Detail::LazyChild(mImpl->history, *this);
+    return mImpl->results.History(*this);
 }
 
 void TriggerBasic::ResultClear()
 {
-    if (TriggerBasicResultHistory* history = Detail::HeldChild(mImpl->history))
-        history->Clear();
-    if (TriggerBasicResultSnapshot* snapshot = Detail::HeldChild(mImpl->snapshot))
-        snapshot->Clear();
+    mImpl->results.Clear();
     send<Request::ClearCounters>();
 }
 

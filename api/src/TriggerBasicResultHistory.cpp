@@ -2,6 +2,7 @@
 
 #include "TransmitResultHistoryImpl.h"
 #include "TriggerBasic.h"
+#include "TriggerBasicMobile.h"
 #include "TriggerRequests.h"
 
 namespace API {
@@ -23,6 +24,11 @@ template class TransmitResultHistory<TriggerBasicResultHistory, TriggerBasic, Tr
 
 TriggerBasicResultHistory::TriggerBasicResultHistory(TriggerBasic& trigger)
     : TransmitResultHistory(trigger, "TriggerBasicResultHistory")
+{
+}
+
+TriggerBasicResultHistory::TriggerBasicResultHistory(TriggerBasicMobile& trigger)
+    : TransmitResultHistory(trigger, trigger, "TriggerBasicResultHistory")
 {
 }
 

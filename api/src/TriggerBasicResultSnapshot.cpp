@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "RefreshFunctions.h"
 #include "TriggerBasic.h"
+#include "TriggerBasicMobile.h"
 #include "TriggerBasicResultHistory.h"
 
 namespace API {
@@ -14,7 +15,17 @@ namespace API {
 namespace Counter = Korvanta::Communication::Trigger;
 
 TriggerBasicResultSnapshot::TriggerBasicResultSnapshot(TriggerBasic& trigger)
-    : AbstractRefreshableResult(trigger, "TriggerBasicResult"), mTrigger(trigger)
+    : TriggerBasicResultSnapshot(trigger, trigger)
+{
+}
+
+TriggerBasicResultSnapshot::TriggerBasicResultSnapshot(TriggerBasicMobile& trigger)
+    : TriggerBasicResultSnapshot(trigger, trigger)
+{
+}
+
+TriggerBasicResultSnapshot::TriggerBasicResultSnapshot(AbstractObject& trigger, const Korvanta::RPC::RequestSender& sender)
+    : AbstractRefreshableResult(trigger, "TriggerBasicResult"), mTrigger(sender)
 {
     Detail::RegisterRefreshFunction(typeid(TriggerBasicResultSnapshot),
                                     &RefreshableResultImpl<TriggerBasicResultSnapshot, Request>::RefreshObjects);
@@ -72,10 +83,14 @@ Counter::CounterSample TriggerBasicResultSnapshot::Completed(Counter::CounterSam
 {
     if (counters.contains(CounterId::IntervalDuration))
         return counters;
-    auto* trigger = dynamic_cast<TriggerBasic*>(ParentGet());
-    if (trigger == nullptr)
+    TriggerBasicResultHistory* history = nullptr;
+    if (auto* trigger = dynamic_cast<TriggerBasic*>(ParentGet()))
+        history = trigger->ResultHistoryGet();
+    else if (auto* mobile = dynamic_cast<TriggerBasicMobile*>(ParentGet()))
+        history = mobile->ResultHistoryGet();
+    else
         throw PrivateExceptions::NullPointerException(std::string("TriggerBasicResultHistory"));
-    const int64_t interval = trigger->ResultHistoryGet()->SamplingIntervalDurationGet();
+    const int64_t interval = history->SamplingIntervalDurationGet();
     counters[CounterId::IntervalDuration] = interval;
     return counters;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// The requests of a traffic server's Trigger service (basic triggers). Trigger.CreateBasic
-// applies to the port the trigger is made on; every other request applies to the trigger itself
-// (its result objects, which have no server object of their own, send theirs for their trigger).
+// The requests of the Trigger service (basic triggers) of a traffic server or a hub.
+// Trigger.CreateBasic applies to the port (or wireless endpoint) the trigger is made on; every
+// other request applies to the trigger itself (its result objects, which have no server object
+// of their own, send theirs for their trigger).
 // The result requests are in TriggerRecords.h.
 
 #include <string>
 
+#include "RangedValue.h"
 #include "RemoteId.h"
 #include "Request.h"
 #include "TriggerRecords.h"
@@ -29,6 +31,26 @@ struct SetIntervalDuration : ObjectRequest<void(long long)> {};
 /// The number of samples the server keeps for the trigger's counter history.
 struct GetIntervalBufferLength : ObjectRequest<long long()> {};
 struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
+
+// The filter fields and listening time of a trigger on a wireless endpoint.
+
+/// A UDP port of the filter: 1 or more.
+using UdpPort = RangedValue<int, 1, 2147483647>;
+/// How long the trigger listens, in nanoseconds: 1 or more.
+using ListenDuration = RangedValue<long long, 1, 9223372036854775807LL>;
+
+/// The source address of the frames counted.
+struct GetFilterSourceAddress : ObjectRequest<std::string()> {};
+struct SetFilterSourceAddress : ObjectRequest<void(std::string)> {};
+/// The UDP source port of the frames counted.
+struct GetFilterSourceUdpPort : ObjectRequest<UdpPort()> {};
+struct SetFilterSourceUdpPort : ObjectRequest<void(UdpPort)> {};
+/// The UDP destination port of the frames counted.
+struct GetFilterDestinationUdpPort : ObjectRequest<UdpPort()> {};
+struct SetFilterDestinationUdpPort : ObjectRequest<void(UdpPort)> {};
+/// How long the trigger listens during the endpoint's scenario.
+struct GetDuration : ObjectRequest<ListenDuration()> {};
+struct SetDuration : ObjectRequest<void(ListenDuration)> {};
 
 } // namespace Trigger
 } // namespace Communication

@@ -16,6 +16,7 @@
 #include "MobileDeviceRequests.h"
 #include "OutstandingReply.h"
 #include "ScenarioWait.h"
+#include "TriggerBasicMobile.h"
 #include "Trystwell.h"
 
 namespace API {
@@ -87,6 +88,7 @@ public:
     std::string deviceIdentifier;
     // The objects that run on the device take their places here, each kind in a list of its own
     // in this order: HTTP clients, triggers, basic latency, latency histograms, streams.
+    ChildObjects<TriggerBasicMobile> triggers;
     ChildObjects<Capability> capabilities;
     ChildObject<DeviceInfo> deviceInfo;
     WirelessEndpoint& endpoint;
@@ -367,6 +369,21 @@ void WirelessEndpoint::LogLevelSet(LogLevel level) const
     // Debug and every value outside the enumeration travel as the lowest level.
     const int number = static_cast<int>(level);
     send<Request::LogLevelSet>(number >= 1 && number <= 4 ? 100 + 100 * number : 100);
+}
+
+TriggerBasicMobile* WirelessEndpoint::RxTriggerBasicAdd()
+{
+    return impl().triggers.Add(new TriggerBasicMobile(*this));
+}
+
+std::vector<TriggerBasicMobile*> WirelessEndpoint::RxTriggerBasicGet()
+{
+    return impl().triggers.Get();
+}
+
+void WirelessEndpoint::RxTriggerBasicRemove(TriggerBasicMobile& trigger)
+{
+    impl().triggers.Remove(trigger);
 }
 
 void WirelessEndpoint::Prepare()

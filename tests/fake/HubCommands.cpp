@@ -1,5 +1,7 @@
 #include "DefaultCommands.h"
 
+#include <string>
+
 namespace pvfake {
 
 const std::vector<CommandRow>& HubCommands()
@@ -65,8 +67,30 @@ const std::vector<CommandRow>& HubCommands()
         {"MobileDevice.NetworkInfoMonitorHistoryGet", Behaviour::Constant, "L[I64[0],L[]]"},
         {"MobileDevice.NetworkInfoMonitorIntervalDurationGet", Behaviour::Constant, "I64[1000000000]"},
         {"MobileDevice.NetworkInfoMonitorIntervalDurationSet", Behaviour::Constant, "L[]"},
+        // Basic triggers on an endpoint keep the filter fields and duration they are given (one
+        // never given is refused); the rest of their service is a traffic server's (below).
+        {"Trigger.SetFilterSourceAddress", Behaviour::ByName, ""},
+        {"Trigger.GetFilterSourceAddress", Behaviour::ByName, ""},
+        {"Trigger.SetFilterSourceUdpPort", Behaviour::ByName, ""},
+        {"Trigger.GetFilterSourceUdpPort", Behaviour::ByName, ""},
+        {"Trigger.SetFilterDestinationUdpPort", Behaviour::ByName, ""},
+        {"Trigger.GetFilterDestinationUdpPort", Behaviour::ByName, ""},
+        {"Trigger.SetDuration", Behaviour::ByName, ""},
+        {"Trigger.GetDuration", Behaviour::ByName, ""},
     };
-    return rows;
+    // The services that objects on an endpoint share with their port twins are served as a
+    // traffic server serves them (creation, destruction, counters and history settings).
+    static const std::vector<CommandRow> withTwins = [] {
+        std::vector<CommandRow> all = rows;
+        for (const CommandRow& row : DefaultCommands()) {
+            for (const char* service : {"Trigger."}) {
+                if (std::string(row.name).rfind(service, 0) == 0)
+                    all.push_back(row);
+            }
+        }
+        return all;
+    }();
+    return withTwins;
 }
 
 } // namespace pvfake

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ChildObject.h"
+#include "HeldChild.h"
+#include "LazyChild.h"
+#include "TriggerBasicResultHistory.h"
+#include "TriggerBasicResultSnapshot.h"
+
+namespace API {
+namespace Detail {
+
+/// The results of a basic trigger, on a port or on a wireless endpoint: its snapshot and its
+/// history, each made on first use for the trigger and owned here. Released snapshot first.
+class TriggerBasicResults
+{
+public:
+    /// The snapshot, made (and fetched) for the trigger on the first call; the same one later,
+    /// without a request. Blocks on the first call; throws the errors of the snapshot's
+    /// construction, and the next call tries again.
+    template <class Trigger>
+    TriggerBasicResultSnapshot* Snapshot(Trigger& trigger)
+    {
+        return LazyChild(mSnapshot, trigger);
+    }
+
+    /// The history, likewise.
+    template <class Trigger>
+    TriggerBasicResultHistory* History(Trigger& trigger)
+    {
+        return LazyChild(mHistory, trigger);
+    }
+
+    /// Drops the history's samples, then empties the snapshot, each when it exists (the
+    /// snapshot's interval duration may make the history first). Blocks and throws as the
+    /// snapshot's Clear() does.
+    void Clear()
+    {
+        if (TriggerBasicResultHistory* history = HeldChild(mHistory))
+            history->Clear();
+        if (TriggerBasicResultSnapshot* snapshot = HeldChild(mSnapshot))
+            snapshot->Clear();
+    }
+
+private:
+    ChildObject<TriggerBasicResultHistory> mHistory;
+    ChildObject<TriggerBasicResultSnapshot> mSnapshot;
+};
+
+} // namespace Detail
+} // namespace API
