@@ -92,7 +92,7 @@ def test_further_operations():
 # classes not named here offer none.
 FURTHER_OPERATIONS = {
     ("empty", "size"): ["TCPResultDataList", "TriggerBasicResultDataList", "UserList", "UserMobileList",
-                        "StreamList", "TriggerBasicList", "TelnetClientList", "TCPTunnelList"],
+                        "StreamList", "TriggerBasicList", "TriggerBasicMobileList", "TelnetClientList", "TCPTunnelList"],
     ("append", "size"): ["AbstractObjectList", "TrystwellList", "AbstractRefreshableResultList"],
     ("append",): ["ScheduleGroupList", "PacketvaneServerList"],
     ("append", "empty", "size", "clear", "erase", "push_back"): ["WirelessEndpointList", "PacketvanePortList"],

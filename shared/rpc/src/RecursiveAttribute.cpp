@@ -94,10 +94,37 @@ std::size_t PackedSize(const std::vector<T>& values) noexcept
     return size;
 }
 
+// The node lengths of the first pass, in pre-order: those of a request-sized tree on the stack,
+// the rest of a larger one in a list (growing a list for every message cost several allocations
+// each time).
+class NodeSizes {
+public:
+    std::size_t size() const noexcept { return count_; }
+    void push_back(std::size_t value)
+    {
+        if (count_ < inlineCount)
+            inline_[count_] = value;
+        else
+            more_.push_back(value);
+        ++count_;
+    }
+    std::size_t& operator[](std::size_t i) noexcept { return i < inlineCount ? inline_[i] : more_[i - inlineCount]; }
+    std::size_t operator[](std::size_t i) const noexcept
+    {
+        return i < inlineCount ? inline_[i] : more_[i - inlineCount];
+    }
+
+private:
+    static constexpr std::size_t inlineCount = 64;
+    std::size_t inline_[inlineCount];
+    std::vector<std::size_t> more_;
+    std::size_t count_ = 0;
+};
+
 // First pass: the length of every node's wire form, in pre-order.
 class Measurer {
 public:
-    explicit Measurer(std::vector<std::size_t>& sizes) noexcept : sizes_(sizes) {}
+    explicit Measurer(NodeSizes& sizes) noexcept : sizes_(sizes) {}
 
     std::size_t measure(const RecursiveAttribute& node)
     {
@@ -135,14 +162,14 @@ private:
         return payload == 0 ? 0 : 1 + VarintSize(payload) + payload;
     }
 
-    std::vector<std::size_t>& sizes_;
+    NodeSizes& sizes_;
     std::size_t size_ = 0;
 };
 
 // Second pass: the bytes, into a buffer of the measured length.
 class Writer {
 public:
-    Writer(const std::vector<std::size_t>& sizes, char* out) noexcept : sizes_(sizes), out_(out) {}
+    Writer(const NodeSizes& sizes, char* out) noexcept : sizes_(sizes), out_(out) {}
 
     void write(const RecursiveAttribute& node)
     {
@@ -212,7 +239,7 @@ private:
         byte(static_cast<unsigned char>(value));
     }
 
-    const std::vector<std::size_t>& sizes_;
+    const NodeSizes& sizes_;
     std::size_t next_ = 0;
     char* out_;
 };
@@ -275,18 +302,11 @@ private:
 
 std::string Serialize(const RecursiveAttribute& tree)
 {
-    // The node lengths of the first pass, in a list each thread keeps for its next message (a
-    // request is a dozen nodes, and growing a fresh list cost several allocations each time);
-    // one kept after a large message is given back.
-    constexpr std::size_t keptCapacity = 4096;
-    thread_local std::vector<std::size_t> sizes;
-    sizes.clear();
+    NodeSizes sizes;
     std::size_t const size = Measurer(sizes).measure(tree);
     std::string bytes(size, '\0');
     Writer writer(sizes, &bytes[0]);
     writer.write(tree);
-    if (sizes.capacity() > keptCapacity)
-        std::vector<std::size_t>().swap(sizes);
     return bytes;
 }
 
