@@ -446,6 +446,18 @@ PV_VECTOR_EMPTY_SIZE(TriggerBasicList, API::TriggerBasic *)
 PV_VECTOR_EMPTY(TriggerSizeDistributionList, API::TriggerSizeDistribution *)
 PV_VECTOR_EMPTY_SIZE(TriggerBasicResultDataList, API::TriggerBasicResultData *)
 
+/* The latency analysers of a wireless endpoint. */
+%{
+#include "LatencyBasicMobile.h"
+#include "LatencyDistributionMobile.h"
+%}
+namespace API {
+class LatencyBasicMobile;
+class LatencyDistributionMobile;
+}
+PV_VECTOR_FULL(LatencyBasicMobileList, API::LatencyBasicMobile *)
+PV_VECTOR_BARE(LatencyDistributionMobileList, API::LatencyDistributionMobile *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -511,5 +523,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::CapturedFrame * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasic * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerSizeDistribution * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasicMobile * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyDistributionMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -69,6 +69,9 @@ protected:
     /// The history of the owner, fetched once. Blocks on the server; throws its remote and
     /// connection errors, and nothing is left behind then.
     TransmitResultHistory(Owner& owner, const std::string& name);
+    /// The same under another parent that sends the owner's requests (an endpoint twin of the
+    /// owner, which is both); blocks and throws as the one above.
+    TransmitResultHistory(AbstractObject& parent, const Korvanta::RPC::RequestSender& owner, const std::string& name);
 
 private:
     const Korvanta::RPC::RequestSender& mOwner;

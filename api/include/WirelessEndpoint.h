@@ -16,6 +16,8 @@ namespace API {
 class Capability;
 class DeviceInfo;
 class Trystwell;
+class LatencyBasicMobile;
+class LatencyDistributionMobile;
 
 /// One wireless endpoint of a hub: a device running the test app, known to the hub by its device
 /// identifier. Mirrors the hub's object of the device on the hub's connection; the hub's registry
@@ -111,6 +113,19 @@ public:
     LogLevel LogLevelGet() const;
     /// "MobileDevice.LogLevelSet"; a value outside the enumeration is sent as Debug.
     void LogLevelSet(LogLevel level) const;
+
+    // Latency analysers on the device: basic ones and distributions, each kind a list of its own
+    // in order of creation. Add creates one on the hub for this endpoint (blocking on the hub,
+    // throwing its translated errors; nothing is added then) and starts it; Remove finalises and
+    // deletes it (its destroy request is not waited for), ignoring an object not in the list;
+    // Get copies the list (may throw std::bad_alloc).
+
+    LatencyBasicMobile* RxLatencyBasicAdd();
+    std::vector<LatencyBasicMobile*> RxLatencyBasicGet();
+    void RxLatencyBasicRemove(LatencyBasicMobile& analyser);
+    LatencyDistributionMobile* RxLatencyDistributionAdd();
+    std::vector<LatencyDistributionMobile*> RxLatencyDistributionGet();
+    void RxLatencyDistributionRemove(LatencyDistributionMobile& distribution);
 
     // Scenario control. The asynchronous forms send their request unless one of their kind is
     // pending (they do not block; they throw only errors of sending). The synchronous forms

@@ -13,6 +13,8 @@
 #include "Exception.h"
 #include "HostUtils.h"
 #include "InvalidEnumException.h"
+#include "LatencyBasicMobile.h"
+#include "LatencyDistributionMobile.h"
 #include "MobileDeviceRequests.h"
 #include "OutstandingReply.h"
 #include "ScenarioWait.h"
@@ -87,6 +89,8 @@ public:
     std::string deviceIdentifier;
     // The objects that run on the device take their places here, each kind in a list of its own
     // in this order: HTTP clients, triggers, basic latency, latency histograms, streams.
+    ChildObjects<LatencyBasicMobile> latencyBasics;
+    ChildObjects<LatencyDistributionMobile> latencyDistributions;
     ChildObjects<Capability> capabilities;
     ChildObject<DeviceInfo> deviceInfo;
     WirelessEndpoint& endpoint;
@@ -367,6 +371,36 @@ void WirelessEndpoint::LogLevelSet(LogLevel level) const
     // Debug and every value outside the enumeration travel as the lowest level.
     const int number = static_cast<int>(level);
     send<Request::LogLevelSet>(number >= 1 && number <= 4 ? 100 + 100 * number : 100);
+}
+
+LatencyBasicMobile* WirelessEndpoint::RxLatencyBasicAdd()
+{
+    return impl().latencyBasics.Add(new LatencyBasicMobile(*this));
+}
+
+std::vector<LatencyBasicMobile*> WirelessEndpoint::RxLatencyBasicGet()
+{
+    return impl().latencyBasics.Get();
+}
+
+void WirelessEndpoint::RxLatencyBasicRemove(LatencyBasicMobile& analyser)
+{
+    impl().latencyBasics.Remove(analyser);
+}
+
+LatencyDistributionMobile* WirelessEndpoint::RxLatencyDistributionAdd()
+{
+    return impl().latencyDistributions.Add(new LatencyDistributionMobile(*this));
+}
+
+std::vector<LatencyDistributionMobile*> WirelessEndpoint::RxLatencyDistributionGet()
+{
+    return impl().latencyDistributions.Get();
+}
+
+void WirelessEndpoint::RxLatencyDistributionRemove(LatencyDistributionMobile& distribution)
+{
+    impl().latencyDistributions.Remove(distribution);
 }
 
 void WirelessEndpoint::Prepare()

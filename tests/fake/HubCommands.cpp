@@ -1,13 +1,46 @@
 #include "DefaultCommands.h"
 
+#include <cstring>
+#include <deque>
+#include <string>
+
 namespace pvfake {
+
+namespace {
+
+/// The hub's latency services: the rows of "Latency.Basic" and "Latency.Tracker" of a traffic
+/// server (DefaultCommands()), then the settings of the analysers on an endpoint, which report
+/// source address 10.8.1.2, UDP ports 4096 and 4097 and a listening time of 10 s, and accept
+/// every set.
+std::vector<CommandRow> WithLatencyRows(std::vector<CommandRow> rows)
+{
+    for (const CommandRow& row : DefaultCommands()) {
+        if (std::strncmp(row.name, "Latency.", 8) == 0)
+            rows.push_back(row);
+    }
+    static std::deque<std::string> names; // the rows point into these texts
+    for (const char* service : {"Latency.Basic.", "Latency.Tracker."}) {
+        const std::pair<const char*, const char*> settings[] = {
+            {"GetFilterSourceAddress", "S[\"10.8.1.2\"]"}, {"SetFilterSourceAddress", "L[]"},
+            {"GetFilterSourceUdpPort", "I32[4096]"},      {"SetFilterSourceUdpPort", "L[]"},
+            {"GetFilterDestinationUdpPort", "I32[4097]"}, {"SetFilterDestinationUdpPort", "L[]"},
+            {"GetDuration", "I64[10000000000]"},          {"SetDuration", "L[]"}};
+        for (const auto& [name, value] : settings) {
+            names.push_back(std::string(service) + name);
+            rows.push_back({names.back().c_str(), Behaviour::Constant, value});
+        }
+    }
+    return rows;
+}
+
+} // namespace
 
 const std::vector<CommandRow>& HubCommands()
 {
     // A current hub that holds no device for anyone, has no users and knows every endpoint
     // command; its endpoints are idle apps with a one-second heartbeat and no capabilities of
     // their own. MobileDevice.Create hands out integer handles 1, 2, ...
-    static const std::vector<CommandRow> rows = {
+    static const std::vector<CommandRow> rows = WithLatencyRows({
         {"TWDaemon.GetCurrentTimestamp", Behaviour::Constant, "I64[1700000000000000000]"},
         {"TWDaemon.GetDevices", Behaviour::Constant, "I64[]"},
         {"TWDaemon.GetDeviceListSize", Behaviour::Constant, "I64[0]"},
@@ -65,7 +98,7 @@ const std::vector<CommandRow>& HubCommands()
         {"MobileDevice.NetworkInfoMonitorHistoryGet", Behaviour::Constant, "L[I64[0],L[]]"},
         {"MobileDevice.NetworkInfoMonitorIntervalDurationGet", Behaviour::Constant, "I64[1000000000]"},
         {"MobileDevice.NetworkInfoMonitorIntervalDurationSet", Behaviour::Constant, "L[]"},
-    };
+    });
     return rows;
 }
 
