@@ -454,6 +454,18 @@ class TriggerBasicMobile;
 }
 PV_VECTOR_EMPTY_SIZE(TriggerBasicMobileList, API::TriggerBasicMobile *)
 
+/* The latency analysers of a wireless endpoint. */
+%{
+#include "LatencyBasicMobile.h"
+#include "LatencyDistributionMobile.h"
+%}
+namespace API {
+class LatencyBasicMobile;
+class LatencyDistributionMobile;
+}
+PV_VECTOR_FULL(LatencyBasicMobileList, API::LatencyBasicMobile *)
+PV_VECTOR_BARE(LatencyDistributionMobileList, API::LatencyDistributionMobile *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -520,5 +532,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasic * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerSizeDistribution * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicResultData * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicMobile * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasicMobile * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyDistributionMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

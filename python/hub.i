@@ -7,6 +7,8 @@
 %{
 #include "Capability.h"
 #include "DeviceStatus.h"
+#include "LatencyBasicMobile.h"
+#include "LatencyDistributionMobile.h"
 #include "LogLevel.h"
 #include "Trystwell.h"
 #include "TrystwellServiceInfo.h"
@@ -209,6 +211,32 @@ another endpoint is ignored. A proxy of it, its snapshot or history raises Refer
 :type trigger: TriggerBasicMobile
 :raises ValueError: for None.
 :raises TypeError: for an object that is not a TriggerBasicMobile.")
+PV_DOC(API::WirelessEndpoint::RxLatencyBasicAdd, "Creates a basic latency analyser on the endpoint.
+
+:returns: the analyser (LatencyBasicMobile), owned by the endpoint.
+
+Example::
+
+    latency = endpoint.RxLatencyBasicAdd()")
+PV_DOC(API::WirelessEndpoint::RxLatencyBasicGet, "Returns the endpoint's basic latency analysers in the order they were made.
+
+:returns: a copy of the list taken now (LatencyBasicMobileList).")
+PV_DOC(API::WirelessEndpoint::RxLatencyBasicRemove, "Removes a basic latency analyser from the endpoint and destroys it; its handles are refused
+afterwards. An analyser the endpoint does not hold is ignored.
+
+:param analyser: the analyser.
+:type analyser: LatencyBasicMobile")
+PV_DOC(API::WirelessEndpoint::RxLatencyDistributionAdd, "Creates a latency distribution on the endpoint, reading its range from the hub.
+
+:returns: the distribution (LatencyDistributionMobile), owned by the endpoint.")
+PV_DOC(API::WirelessEndpoint::RxLatencyDistributionGet, "Returns the endpoint's latency distributions in the order they were made.
+
+:returns: a copy of the list taken now (LatencyDistributionMobileList).")
+PV_DOC(API::WirelessEndpoint::RxLatencyDistributionRemove, "Removes a latency distribution from the endpoint and destroys it; its handles are refused
+afterwards. A distribution the endpoint does not hold is ignored.
+
+:param distribution: the distribution.
+:type distribution: LatencyDistributionMobile")
 PV_DOC(API::WirelessEndpoint::Prepare, "Has the hub validate the scenario and configure it on the app (needs the lock). Waits for the
 answer, or collects the one ``PrepareAsync`` asked for, at most the response time-out: 10 s, or
 twice the heartbeat interval (or the scenario heartbeat interval) when that is longer.
@@ -277,6 +305,8 @@ class DeviceInfo;
 class TriggerBasicMobile;
 class UserMobile;
 class WirelessEndpoint;
+class LatencyBasicMobile;
+class LatencyDistributionMobile;
 
 %nodefaultctor Trystwell;
 %nodefaultdtor Trystwell;
@@ -348,6 +378,12 @@ public:
     API::TriggerBasicMobile *RxTriggerBasicAdd();
     std::vector< API::TriggerBasicMobile * > RxTriggerBasicGet();
     void RxTriggerBasicRemove(API::TriggerBasicMobile &trigger);
+    API::LatencyBasicMobile *RxLatencyBasicAdd();
+    std::vector< API::LatencyBasicMobile * > RxLatencyBasicGet();
+    void RxLatencyBasicRemove(API::LatencyBasicMobile &analyser);
+    API::LatencyDistributionMobile *RxLatencyDistributionAdd();
+    std::vector< API::LatencyDistributionMobile * > RxLatencyDistributionGet();
+    void RxLatencyDistributionRemove(API::LatencyDistributionMobile &distribution);
     void Prepare();
     void PrepareAsync();
     int64_t Start();

@@ -74,6 +74,7 @@ PV_LIBRARY_GUARD
 %include "trigger_mobile.i"
 %include "latency.i"
 %include "latency_distribution.i"
+%include "latency_mobile.i"
 %include "out_of_sequence.i"
 %include "monitors.i"
 %include "capture.i"

@@ -7,6 +7,7 @@
 namespace API {
 
 class LatencyBasic;
+class LatencyBasicMobile;
 
 namespace Detail {
 struct LatencyBasicHistoryRequests;
@@ -17,7 +18,8 @@ struct LatencyBasicHistoryRequests;
 /// histories do (see TransmitResultHistory), except that comparing a received sample with a held
 /// one that lacks its Timestamp throws PrivateExceptions::CounterUnavailable (the samples merged
 /// before stay), as does a lookup by time that meets such a sample. Made by
-/// LatencyBasic::ResultHistoryGet() and owned by the analyser.
+/// LatencyBasic::ResultHistoryGet() or LatencyBasicMobile::ResultHistoryGet() and owned by the
+/// analyser.
 class LatencyBasicResultHistory
     : public TransmitResultHistory<LatencyBasicResultHistory, LatencyBasic, LatencyBasicResultData,
                                    Korvanta::Communication::Latency::Basic::GetHistoryCounters,
@@ -27,6 +29,9 @@ public:
     /// The history of the analyser, fetched once. Blocks on the server; throws its remote and
     /// connection errors.
     explicit LatencyBasicResultHistory(LatencyBasic& analyser);
+    /// The history of an endpoint's analyser, fetched once on the hub's connection; blocks and
+    /// throws as the one above.
+    explicit LatencyBasicResultHistory(LatencyBasicMobile& analyser);
 };
 
 } // namespace API

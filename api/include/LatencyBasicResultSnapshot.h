@@ -12,11 +12,13 @@
 namespace API {
 
 class LatencyBasic;
+class LatencyBasicMobile;
 
 /// The current counters of a basic latency analyser ("Latency.Basic.GetCounters"; see
 /// LatencyResultCounters), as the server reported them at the last refresh, and the server time
 /// of that reply. It has no server object of its own: it asks for its analyser's counters. Made
-/// by LatencyBasic::ResultGet() (which fetches once) and owned by the analyser. A bulk refresh of
+/// by LatencyBasic::ResultGet() or LatencyBasicMobile::ResultGet() (which fetch once) and owned
+/// by the analyser. A bulk refresh of
 /// many snapshots of one server sends one "Latency.Basic.GetCounters/Batch" when the server lists
 /// it. Used from the interpreter's threads, one call at a time.
 class LatencyBasicResultSnapshot
@@ -31,6 +33,9 @@ public:
     /// The snapshot of the analyser, fetched once. Blocks on the server; throws its remote and
     /// connection errors (nothing is left behind then).
     explicit LatencyBasicResultSnapshot(LatencyBasic& analyser);
+    /// The snapshot of an endpoint's analyser, fetched once on the hub's connection; blocks and
+    /// throws as the one above.
+    explicit LatencyBasicResultSnapshot(LatencyBasicMobile& analyser);
     ~LatencyBasicResultSnapshot() override;
 
     /// Registers the counters' attributes, "Interval.Duration" and "Refresh.Timestamp". Does not
@@ -59,6 +64,9 @@ public:
     void AcceptResult(const Record& record) noexcept;
 
 private:
+    /// The snapshot under the analyser, which sends its requests; fetched once.
+    LatencyBasicResultSnapshot(AbstractObject& parent, const Korvanta::RPC::RequestSender& analyser);
+
     const Korvanta::RPC::RequestSender& mAnalyser;
     int64_t mRefreshTimestamp = 0;
 };

@@ -9,6 +9,7 @@
 namespace API {
 
 class LatencyDistribution;
+class LatencyDistributionMobile;
 class LatencyDistributionResultHistory;
 
 namespace Detail {
@@ -31,14 +32,17 @@ void LatencyDistributionHistoryBase::AcceptResult(const Record& record);
 /// The sampled histograms of a latency distribution ("Latency.Tracker.GetHistoryCounters"), with
 /// its samples as LatencyDistributionResultData, each with its bucket counts. It merges and reads
 /// its samples as the transmit histories do (see TransmitResultHistory and AcceptResult() above),
-/// and also offers the closed samples alone. Made by LatencyDistribution::ResultHistoryGet() and
-/// owned by the distribution.
+/// and also offers the closed samples alone. Made by LatencyDistribution::ResultHistoryGet() or
+/// LatencyDistributionMobile::ResultHistoryGet() and owned by the distribution.
 class LatencyDistributionResultHistory : public LatencyDistributionHistoryBase
 {
 public:
     /// The history of the distribution, fetched once. Blocks on the server; throws its remote
     /// and connection errors, and the errors of the merge.
     explicit LatencyDistributionResultHistory(LatencyDistribution& distribution);
+    /// The history of an endpoint's distribution, fetched once on the hub's connection; blocks
+    /// and throws as the one above.
+    explicit LatencyDistributionResultHistory(LatencyDistributionMobile& distribution);
 
     /// The samples without the newest one (which may still be running), oldest first; empty for
     /// a list of at most one sample. Do not block; may throw std::bad_alloc.

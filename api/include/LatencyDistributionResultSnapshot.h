@@ -12,13 +12,15 @@
 namespace API {
 
 class LatencyDistribution;
+class LatencyDistributionMobile;
 
 /// The current counters of a latency distribution ("Latency.Tracker.GetCounters"; see
 /// LatencyDistributionResultCounters) and its bucket counts, as the server reported them at the
 /// last refresh, and the server time of that reply. The invalid, below-range and above-range
 /// counts read 0 when the server did not send them. It has no server object of its own: it asks
-/// for its distribution's counters. Made by LatencyDistribution::ResultGet() (which fetches once)
-/// and owned by the distribution, which drops it at its next ResultGet(). A bulk refresh of many
+/// for its distribution's counters. Made by LatencyDistribution::ResultGet() or
+/// LatencyDistributionMobile::ResultGet() (which fetch once) and owned by the distribution, which
+/// drops it at its next ResultGet(). A bulk refresh of many
 /// snapshots of one server sends one "Latency.Tracker.GetCounters/Batch" when the server lists
 /// it. Used from the interpreter's threads, one call at a time.
 class LatencyDistributionResultSnapshot
@@ -33,6 +35,9 @@ public:
     /// The snapshot of the distribution, fetched once. Blocks on the server; throws its remote
     /// and connection errors (nothing is left behind then).
     explicit LatencyDistributionResultSnapshot(LatencyDistribution& distribution);
+    /// The snapshot of an endpoint's distribution, fetched once on the hub's connection; blocks
+    /// and throws as the one above.
+    explicit LatencyDistributionResultSnapshot(LatencyDistributionMobile& distribution);
     ~LatencyDistributionResultSnapshot() override;
 
     /// Registers "Range.Minimum", "Range.Maximum", the counters' attributes and
@@ -65,6 +70,9 @@ public:
     void AcceptResult(const Record& record);
 
 private:
+    /// The snapshot under the distribution, which sends its requests; fetched once.
+    LatencyDistributionResultSnapshot(AbstractObject& parent, const Korvanta::RPC::RequestSender& distribution);
+
     /// The counter's value, or 0 when the server did not send it.
     int64_t ReadOrZero(CounterId id) const noexcept;
 

@@ -17,6 +17,8 @@ class Capability;
 class DeviceInfo;
 class Trystwell;
 class TriggerBasicMobile;
+class LatencyBasicMobile;
+class LatencyDistributionMobile;
 
 /// One wireless endpoint of a hub: a device running the test app, known to the hub by its device
 /// identifier. Mirrors the hub's object of the device on the hub's connection; the hub's registry
@@ -123,6 +125,18 @@ public:
     /// Removes the trigger with its results and destroys it on the hub (not awaited); a trigger
     /// that is not this endpoint's is ignored. Does not block; does not throw.
     void RxTriggerBasicRemove(TriggerBasicMobile& trigger);
+    // Latency analysers on the device: basic ones and distributions, each kind a list of its own
+    // in order of creation. Add creates one on the hub for this endpoint (blocking on the hub,
+    // throwing its translated errors; nothing is added then) and starts it; Remove finalises and
+    // deletes it (its destroy request is not waited for), ignoring an object not in the list;
+    // Get copies the list (may throw std::bad_alloc).
+
+    LatencyBasicMobile* RxLatencyBasicAdd();
+    std::vector<LatencyBasicMobile*> RxLatencyBasicGet();
+    void RxLatencyBasicRemove(LatencyBasicMobile& analyser);
+    LatencyDistributionMobile* RxLatencyDistributionAdd();
+    std::vector<LatencyDistributionMobile*> RxLatencyDistributionGet();
+    void RxLatencyDistributionRemove(LatencyDistributionMobile& distribution);
 
     // Scenario control. The asynchronous forms send their request unless one of their kind is
     // pending (they do not block; they throw only errors of sending). The synchronous forms

@@ -19,5 +19,14 @@ T* HeldChild(const ChildObject<T>& holder)
     }
 }
 
+/// Empties the held result locally (its Clear(), which sends nothing); an empty holder is left
+/// alone. Does not block; throws only std::bad_alloc.
+template <class T>
+void ClearHeld(const ChildObject<T>& holder)
+{
+    if (T* held = HeldChild(holder))
+        held->Clear();
+}
+
 } // namespace Detail
 } // namespace API

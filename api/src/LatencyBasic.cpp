@@ -7,6 +7,7 @@
 #include "LatencyBasicResultSnapshot.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "TaggedRxOperations.h"
 
 namespace API {
 
@@ -76,49 +77,6 @@ LatencyBasicResultHistory* LatencyBasic::ResultHistoryGet()
     return Detail::LazyChild(mImpl->history, *this);
 }
 
-void LatencyBasic::SetTagFormat(const packet::TagFormat& format)
-{
-    send<Request::SetTagFormat>(format);
-}
-
-void LatencyBasic::SetTagMetrics(const packet::TagMetrics& metrics)
-{
-    send<Request::SetTagMetrics>(metrics);
-}
-
-void LatencyBasic::SetTagPosition(unsigned int position)
-{
-    send<Request::SetTagPosition>(static_cast<int>(position));
-}
-
-void LatencyBasic::SetDefaultTagFormat()
-{
-    send<Request::SetDefaultTagFormat>();
-}
-
-void LatencyBasic::SetDefaultTagMetrics()
-{
-    send<Request::SetDefaultTagMetrics>();
-}
-
-void LatencyBasic::SetDefaultTagPosition()
-{
-    send<Request::SetDefaultTagPosition>();
-}
-
-packet::TagFormat LatencyBasic::GetTagFormat() const
-{
-    return send<Request::GetTagFormat>();
-}
-
-packet::TagMetrics LatencyBasic::GetTagMetrics() const
-{
-    return send<Request::GetTagMetrics>();
-}
-
-unsigned int LatencyBasic::GetTagPosition() const
-{
-    return static_cast<unsigned int>(send<Request::GetTagPosition>());
-}
+PV_TAGGED_RX_OPERATIONS(LatencyBasic, Request)
 
 } // namespace API

@@ -1,10 +1,11 @@
 #pragma once
 
-// The requests of a traffic server's basic latency service (Latency.Basic). Latency.Basic.Create
-// applies to the port the analyser is made on; every other request applies to the analyser
-// itself (its result objects, which have no server object of their own, send theirs for it). The
-// result requests are in LatencyBasicRecords.h.
+// The requests of a traffic server's or a hub's basic latency service (Latency.Basic).
+// Latency.Basic.Create applies to the port or the wireless endpoint the analyser is made on;
+// every other request applies to the analyser itself (its result objects, which have no server
+// object of their own, send theirs for it). The result requests are in LatencyBasicRecords.h.
 
+#include "RangedValue.h"
 #include "RemoteId.h"
 #include "Request.h"
 #include "LatencyBasicRecords.h"
@@ -41,6 +42,26 @@ struct SetIntervalDuration : ObjectRequest<void(long long)> {};
 /// The number of samples the server keeps for the counter history.
 struct GetIntervalBufferLength : ObjectRequest<long long()> {};
 struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
+
+// An analyser on a wireless endpoint is made by Create bound to the endpoint; it has no BPF filter
+// but listens for the packets of one source address and two UDP ports during a duration. Ports
+// and durations below 1 are refused on both roads (InvalidConfig carrying the value).
+
+/// A UDP port of the endpoint analyser's filter: 1 or more.
+using PortNumber = RangedValue<int, 1, 2147483647>;
+/// How long the endpoint analyser listens, in nanoseconds: 1 or more.
+using ListeningDuration = RangedValue<long long, 1, 9223372036854775807>;
+/// The source address of the packets the endpoint analyser counts (text, unchecked).
+struct GetFilterSourceAddress : ObjectRequest<std::string()> {};
+struct SetFilterSourceAddress : ObjectRequest<void(std::string)> {};
+/// The UDP source and destination ports of those packets.
+struct GetFilterSourceUdpPort : ObjectRequest<PortNumber()> {};
+struct SetFilterSourceUdpPort : ObjectRequest<void(PortNumber)> {};
+struct GetFilterDestinationUdpPort : ObjectRequest<PortNumber()> {};
+struct SetFilterDestinationUdpPort : ObjectRequest<void(PortNumber)> {};
+/// The time for which the endpoint analyser listens.
+struct GetDuration : ObjectRequest<ListeningDuration()> {};
+struct SetDuration : ObjectRequest<void(ListeningDuration)> {};
 
 } // namespace Basic
 } // namespace Latency

@@ -1,6 +1,7 @@
 #include "LatencyBasicResultHistory.h"
 
 #include "LatencyBasic.h"
+#include "LatencyBasicMobile.h"
 #include "LatencyBasicRequests.h"
 #include "TransmitResultHistoryImpl.h"
 
@@ -24,6 +25,11 @@ template class TransmitResultHistory<LatencyBasicResultHistory, LatencyBasic, La
 
 LatencyBasicResultHistory::LatencyBasicResultHistory(LatencyBasic& analyser)
     : TransmitResultHistory(analyser, "LatencyBasicResultHistory")
+{
+}
+
+LatencyBasicResultHistory::LatencyBasicResultHistory(LatencyBasicMobile& analyser)
+    : TransmitResultHistory(analyser, analyser, "LatencyBasicResultHistory")
 {
 }
 

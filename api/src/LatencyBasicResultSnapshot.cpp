@@ -4,6 +4,7 @@
 
 #include "Duration.h"
 #include "LatencyBasic.h"
+#include "LatencyBasicMobile.h"
 #include "RefreshFunctions.h"
 
 namespace API {
@@ -11,7 +12,18 @@ namespace API {
 namespace Request = Korvanta::Communication::Latency::Basic;
 
 LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(LatencyBasic& analyser)
-    : AbstractRefreshableResult(analyser, "LatencyBasicResultSnapshot"), mAnalyser(analyser)
+    : LatencyBasicResultSnapshot(analyser, analyser)
+{
+}
+
+LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(LatencyBasicMobile& analyser)
+    : LatencyBasicResultSnapshot(analyser, analyser)
+{
+}
+
+LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(AbstractObject& parent,
+                                                       const Korvanta::RPC::RequestSender& analyser)
+    : AbstractRefreshableResult(parent, "LatencyBasicResultSnapshot"), mAnalyser(analyser)
 {
     Detail::RegisterRefreshFunction(typeid(LatencyBasicResultSnapshot),
                                     &RefreshableResultImpl<LatencyBasicResultSnapshot, Request::GetCounters>::RefreshObjects);

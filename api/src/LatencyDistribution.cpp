@@ -11,6 +11,7 @@
 #include "LatencyTrackerRequests.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "TaggedRxOperations.h"
 
 namespace API {
 
@@ -125,49 +126,6 @@ void LatencyDistribution::FrameTagSet(FrameTagTx& tag)
     SetTagPosition(tag.PositionGet());
 }
 
-void LatencyDistribution::SetTagFormat(const packet::TagFormat& format)
-{
-    send<Request::SetTagFormat>(format);
-}
-
-void LatencyDistribution::SetTagMetrics(const packet::TagMetrics& metrics)
-{
-    send<Request::SetTagMetrics>(metrics);
-}
-
-void LatencyDistribution::SetTagPosition(unsigned int position)
-{
-    send<Request::SetTagPosition>(static_cast<int>(position));
-}
-
-void LatencyDistribution::SetDefaultTagFormat()
-{
-    send<Request::SetDefaultTagFormat>();
-}
-
-void LatencyDistribution::SetDefaultTagMetrics()
-{
-    send<Request::SetDefaultTagMetrics>();
-}
-
-void LatencyDistribution::SetDefaultTagPosition()
-{
-    send<Request::SetDefaultTagPosition>();
-}
-
-packet::TagFormat LatencyDistribution::GetTagFormat() const
-{
-    return send<Request::GetTagFormat>();
-}
-
-packet::TagMetrics LatencyDistribution::GetTagMetrics() const
-{
-    return send<Request::GetTagMetrics>();
-}
-
-unsigned int LatencyDistribution::GetTagPosition() const
-{
-    return static_cast<unsigned int>(send<Request::GetTagPosition>());
-}
+PV_TAGGED_RX_OPERATIONS(LatencyDistribution, Request)
 
 } // namespace API

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "LatencyDistribution.h"
+#include "LatencyDistributionMobile.h"
 #include "LatencyTrackerRequests.h"
 #include "TransmitResultHistoryImpl.h"
 
@@ -73,6 +74,11 @@ template class TransmitResultHistory<LatencyDistributionResultHistory, LatencyDi
 
 LatencyDistributionResultHistory::LatencyDistributionResultHistory(LatencyDistribution& distribution)
     : TransmitResultHistory(distribution, "LatencyDistributionResultHistory")
+{
+}
+
+LatencyDistributionResultHistory::LatencyDistributionResultHistory(LatencyDistributionMobile& distribution)
+    : TransmitResultHistory(distribution, distribution, "LatencyDistributionResultHistory")
 {
 }
 

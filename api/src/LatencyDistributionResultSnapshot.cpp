@@ -4,6 +4,7 @@
 
 #include "Duration.h"
 #include "LatencyDistribution.h"
+#include "LatencyDistributionMobile.h"
 #include "RefreshFunctions.h"
 
 namespace API {
@@ -11,7 +12,18 @@ namespace API {
 namespace Request = Korvanta::Communication::Latency::Tracker;
 
 LatencyDistributionResultSnapshot::LatencyDistributionResultSnapshot(LatencyDistribution& distribution)
-    : AbstractRefreshableResult(distribution, "LatencyDistributionResult"), mDistribution(distribution)
+    : LatencyDistributionResultSnapshot(distribution, distribution)
+{
+}
+
+LatencyDistributionResultSnapshot::LatencyDistributionResultSnapshot(LatencyDistributionMobile& distribution)
+    : LatencyDistributionResultSnapshot(distribution, distribution)
+{
+}
+
+LatencyDistributionResultSnapshot::LatencyDistributionResultSnapshot(AbstractObject& parent,
+                                                                     const Korvanta::RPC::RequestSender& distribution)
+    : AbstractRefreshableResult(parent, "LatencyDistributionResult"), mDistribution(distribution)
 {
     Detail::RegisterRefreshFunction(
         typeid(LatencyDistributionResultSnapshot),

@@ -1,13 +1,15 @@
 #pragma once
 
-// The requests of a traffic server's latency tracker service (Latency.Tracker), the server side
-// of a latency distribution. Latency.Tracker.Create applies to the port the tracker is made on;
-// every other request applies to the tracker itself (its result objects, which have no server
-// object of their own, send theirs for it). The result requests are in LatencyTrackerRecords.h.
+// The requests of a traffic server's or a hub's latency tracker service (Latency.Tracker), the
+// server side of a latency distribution. Latency.Tracker.Create applies to the port or the
+// wireless endpoint the tracker is made on; every other request applies to the tracker itself
+// (its result objects, which have no server object of their own, send theirs for it). The result
+// requests are in LatencyTrackerRecords.h.
 
 #include <utility>
 
 #include "LatencyTrackerRecords.h"
+#include "RangedValue.h"
 #include "RemoteId.h"
 #include "Request.h"
 #include "TagFormat.h"
@@ -50,6 +52,26 @@ struct SetIntervalDuration : ObjectRequest<void(long long)> {};
 /// The number of samples the server keeps for the counter history.
 struct GetIntervalBufferLength : ObjectRequest<long long()> {};
 struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
+
+// A tracker on a wireless endpoint is made by Create bound to the endpoint; it has no BPF filter
+// but listens for the packets of one source address and two UDP ports during a duration. Ports
+// and durations below 1 are refused on both roads (InvalidConfig carrying the value).
+
+/// A UDP port of the endpoint tracker's filter: 1 or more.
+using PortNumber = RangedValue<int, 1, 2147483647>;
+/// How long the endpoint tracker listens, in nanoseconds: 1 or more.
+using ListeningDuration = RangedValue<long long, 1, 9223372036854775807>;
+/// The source address of the packets the endpoint tracker counts (text, unchecked).
+struct GetFilterSourceAddress : ObjectRequest<std::string()> {};
+struct SetFilterSourceAddress : ObjectRequest<void(std::string)> {};
+/// The UDP source and destination ports of those packets.
+struct GetFilterSourceUdpPort : ObjectRequest<PortNumber()> {};
+struct SetFilterSourceUdpPort : ObjectRequest<void(PortNumber)> {};
+struct GetFilterDestinationUdpPort : ObjectRequest<PortNumber()> {};
+struct SetFilterDestinationUdpPort : ObjectRequest<void(PortNumber)> {};
+/// The time for which the endpoint tracker listens.
+struct GetDuration : ObjectRequest<ListeningDuration()> {};
+struct SetDuration : ObjectRequest<void(ListeningDuration)> {};
 
 } // namespace Tracker
 } // namespace Latency

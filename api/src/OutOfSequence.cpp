@@ -7,6 +7,7 @@
 #include "OutOfSequenceResultHistory.h"
 #include "OutOfSequenceResultSnapshot.h"
 #include "PacketvanePort.h"
+#include "TaggedRxOperations.h"
 
 namespace API {
 
@@ -77,49 +78,6 @@ OutOfSequenceResultHistory* OutOfSequence::ResultHistoryGet()
     return Detail::LazyChild(mImpl->history, *this);
 }
 
-void OutOfSequence::SetTagFormat(const packet::TagFormat& format)
-{
-    send<Request::SetTagFormat>(format);
-}
-
-void OutOfSequence::SetTagMetrics(const packet::TagMetrics& metrics)
-{
-    send<Request::SetTagMetrics>(metrics);
-}
-
-void OutOfSequence::SetTagPosition(unsigned int position)
-{
-    send<Request::SetTagPosition>(static_cast<int>(position));
-}
-
-void OutOfSequence::SetDefaultTagFormat()
-{
-    send<Request::SetDefaultTagFormat>();
-}
-
-void OutOfSequence::SetDefaultTagMetrics()
-{
-    send<Request::SetDefaultTagMetrics>();
-}
-
-void OutOfSequence::SetDefaultTagPosition()
-{
-    send<Request::SetDefaultTagPosition>();
-}
-
-packet::TagFormat OutOfSequence::GetTagFormat() const
-{
-    return send<Request::GetTagFormat>();
-}
-
-packet::TagMetrics OutOfSequence::GetTagMetrics() const
-{
-    return send<Request::GetTagMetrics>();
-}
-
-unsigned int OutOfSequence::GetTagPosition() const
-{
-    return static_cast<unsigned int>(send<Request::GetTagPosition>());
-}
+PV_TAGGED_RX_OPERATIONS(OutOfSequence, Request)
 
 } // namespace API

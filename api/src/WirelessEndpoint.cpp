@@ -13,6 +13,8 @@
 #include "Exception.h"
 #include "HostUtils.h"
 #include "InvalidEnumException.h"
+#include "LatencyBasicMobile.h"
+#include "LatencyDistributionMobile.h"
 #include "MobileDeviceRequests.h"
 #include "OutstandingReply.h"
 #include "ScenarioWait.h"
@@ -89,6 +91,8 @@ public:
     // The objects that run on the device take their places here, each kind in a list of its own
     // in this order: HTTP clients, triggers, basic latency, latency histograms, streams.
     ChildObjects<TriggerBasicMobile> triggers;
+    ChildObjects<LatencyBasicMobile> latencyBasics;
+    ChildObjects<LatencyDistributionMobile> latencyDistributions;
     ChildObjects<Capability> capabilities;
     ChildObject<DeviceInfo> deviceInfo;
     WirelessEndpoint& endpoint;
@@ -384,6 +388,36 @@ std::vector<TriggerBasicMobile*> WirelessEndpoint::RxTriggerBasicGet()
 void WirelessEndpoint::RxTriggerBasicRemove(TriggerBasicMobile& trigger)
 {
     impl().triggers.Remove(trigger);
+}
+
+LatencyBasicMobile* WirelessEndpoint::RxLatencyBasicAdd()
+{
+    return impl().latencyBasics.Add(new LatencyBasicMobile(*this));
+}
+
+std::vector<LatencyBasicMobile*> WirelessEndpoint::RxLatencyBasicGet()
+{
+    return impl().latencyBasics.Get();
+}
+
+void WirelessEndpoint::RxLatencyBasicRemove(LatencyBasicMobile& analyser)
+{
+    impl().latencyBasics.Remove(analyser);
+}
+
+LatencyDistributionMobile* WirelessEndpoint::RxLatencyDistributionAdd()
+{
+    return impl().latencyDistributions.Add(new LatencyDistributionMobile(*this));
+}
+
+std::vector<LatencyDistributionMobile*> WirelessEndpoint::RxLatencyDistributionGet()
+{
+    return impl().latencyDistributions.Get();
+}
+
+void WirelessEndpoint::RxLatencyDistributionRemove(LatencyDistributionMobile& distribution)
+{
+    impl().latencyDistributions.Remove(distribution);
 }
 
 void WirelessEndpoint::Prepare()

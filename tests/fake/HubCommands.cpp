@@ -1,8 +1,31 @@
 #include "DefaultCommands.h"
 
+#include <deque>
 #include <string>
 
 namespace pvfake {
+
+namespace {
+
+/// The settings of the latency analysers on an endpoint, which report source address 10.8.1.2,
+/// UDP ports 4096 and 4097 and a listening time of 10 s, and accept every set.
+void AddLatencySettings(std::vector<CommandRow>& rows)
+{
+    static std::deque<std::string> names; // the rows point into these texts
+    for (const char* service : {"Latency.Basic.", "Latency.Tracker."}) {
+        const std::pair<const char*, const char*> settings[] = {
+            {"GetFilterSourceAddress", "S[\"10.8.1.2\"]"}, {"SetFilterSourceAddress", "L[]"},
+            {"GetFilterSourceUdpPort", "I32[4096]"},      {"SetFilterSourceUdpPort", "L[]"},
+            {"GetFilterDestinationUdpPort", "I32[4097]"}, {"SetFilterDestinationUdpPort", "L[]"},
+            {"GetDuration", "I64[10000000000]"},          {"SetDuration", "L[]"}};
+        for (const auto& [name, value] : settings) {
+            names.push_back(std::string(service) + name);
+            rows.push_back({names.back().c_str(), Behaviour::Constant, value});
+        }
+    }
+}
+
+} // namespace
 
 const std::vector<CommandRow>& HubCommands()
 {
@@ -83,11 +106,12 @@ const std::vector<CommandRow>& HubCommands()
     static const std::vector<CommandRow> withTwins = [] {
         std::vector<CommandRow> all = rows;
         for (const CommandRow& row : DefaultCommands()) {
-            for (const char* service : {"Trigger."}) {
+            for (const char* service : {"Trigger.", "Latency."}) {
                 if (std::string(row.name).rfind(service, 0) == 0)
                     all.push_back(row);
             }
         }
+        AddLatencySettings(all);
         return all;
     }();
     return withTwins;

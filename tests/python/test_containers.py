@@ -100,7 +100,7 @@ FURTHER_OPERATIONS = {
     ("empty",): ["TriggerSizeDistributionList"],
     ("pop", "append", "empty", "size", "swap", "begin", "end", "rbegin", "rend", "clear", "get_allocator",
      "pop_back", "erase", "push_back", "front", "back", "assign", "resize", "insert", "reserve", "capacity"):
-        ["PAPProtocolList"],
+        ["PAPProtocolList", "LatencyBasicMobileList"],
 }
 EVERY_VECTOR = {"iterator", "__nonzero__", "__bool__", "__len__", "__getslice__", "__setslice__", "__delslice__",
                 "__delitem__", "__getitem__", "__setitem__", "swigregister"}

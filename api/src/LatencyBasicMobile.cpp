@@ -1,0 +1,70 @@
+#include "LatencyBasicMobile.h"
+
+#include "ChildObject.h"
+#include "EndpointRxSettings.h"
+#include "HeldChild.h"
+#include "LatencyBasicRequests.h"
+#include "LatencyBasicResultHistory.h"
+#include "LatencyBasicResultSnapshot.h"
+#include "LazyChild.h"
+#include "TaggedRxOperations.h"
+#include "WirelessEndpoint.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Latency::Basic;
+
+/// The results, once asked for, and the settings held; released by Finalize(), the history
+/// before the snapshot.
+class LatencyBasicMobile::Impl
+{
+public:
+    ChildObject<LatencyBasicResultSnapshot> snapshot;
+    ChildObject<LatencyBasicResultHistory> history;
+    Detail::EndpointRxSettings settings;
+};
+
+LatencyBasicMobile::LatencyBasicMobile(WirelessEndpoint& endpoint)
+    : Latency(endpoint, "LatencyBasicMobile"),
+      Korvanta::RPC::ClientObject<LatencyBasicMobile>(endpoint.getClient(), endpoint.send<Request::Create>()),
+      mImpl(new Impl)
+{
+}
+
+LatencyBasicMobile::~LatencyBasicMobile() = default;
+
+bool LatencyBasicMobile::Initialize()
+{
+    Detail::RegisterEndpointRxAttributes(*this);
+    return Latency::Initialize();
+}
+
+bool LatencyBasicMobile::Finalize()
+{
+    mImpl.reset();
+    send_no_return<Request::Destroy>();
+    return Latency::Finalize();
+}
+
+PV_ENDPOINT_RX_SETTINGS(LatencyBasicMobile, Request)
+
+void LatencyBasicMobile::ResultClear()
+{
+    Detail::ClearHeld(mImpl->history);
+    Detail::ClearHeld(mImpl->snapshot);
+    send<Request::ClearCounters>();
+}
+
+LatencyBasicResultSnapshot* LatencyBasicMobile::ResultGet()
+{
+    return Detail::LazyChild(mImpl->snapshot, *this);
+}
+
+LatencyBasicResultHistory* LatencyBasicMobile::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->history, *this);
+}
+
+PV_TAGGED_RX_OPERATIONS(LatencyBasicMobile, Request)
+
+} // namespace API

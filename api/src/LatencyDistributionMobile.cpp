@@ -1,0 +1,108 @@
+#include "LatencyDistributionMobile.h"
+
+#include <utility>
+
+#include "ChildObject.h"
+#include "EndpointRxSettings.h"
+#include "LatencyDistributionResultHistory.h"
+#include "LatencyDistributionResultSnapshot.h"
+#include "LatencyTrackerRequests.h"
+#include "LazyChild.h"
+#include "TaggedRxOperations.h"
+#include "WirelessEndpoint.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Latency::Tracker;
+
+/// The results, once asked for, the range and the settings held; released in the reverse of this
+/// order, with the distribution itself (not by Finalize()).
+class LatencyDistributionMobile::Impl
+{
+public:
+    ChildObject<LatencyDistributionResultSnapshot> snapshot;
+    ChildObject<LatencyDistributionResultHistory> history;
+    long long rangeMinimum = 0;
+    long long rangeMaximum = 0;
+    Detail::EndpointRxSettings settings;
+};
+
+LatencyDistributionMobile::LatencyDistributionMobile(WirelessEndpoint& endpoint)
+    : Latency(endpoint, "LatencyDistributionMobile"),
+      Korvanta::RPC::ClientObject<LatencyDistributionMobile>(endpoint.getClient(), endpoint.send<Request::Create>()),
+      mImpl(new Impl)
+{
+    // A failing range read leaves the new tracker on the hub: no destroy request follows it.
+    const std::pair<long long, long long> range = send<Request::GetRange>();
+    mImpl->rangeMinimum = range.first;
+    mImpl->rangeMaximum = range.second;
+}
+
+LatencyDistributionMobile::~LatencyDistributionMobile() = default;
+
+bool LatencyDistributionMobile::Initialize()
+{
+    Detail::RegisterEndpointRxAttributes(*this);
+    return Latency::Initialize();
+}
+
+bool LatencyDistributionMobile::Finalize()
+{
+    send_no_return<Request::Destroy>();
+    return Latency::Finalize();
+}
+
+PV_ENDPOINT_RX_SETTINGS(LatencyDistributionMobile, Request)
+
+void LatencyDistributionMobile::ResultClear()
+{
+    send<Request::Reset>();
+}
+
+LatencyDistributionResultSnapshot* LatencyDistributionMobile::ResultGet()
+{
+    ChildObject<LatencyDistributionResultSnapshot> fresh(new LatencyDistributionResultSnapshot(*this));
+    mImpl->snapshot = std::move(fresh);
+    return mImpl->snapshot.Get();
+}
+
+LatencyDistributionResultHistory* LatencyDistributionMobile::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->history, *this);
+}
+
+void LatencyDistributionMobile::RangeSet(long long minimum, long long maximum)
+{
+    send<Request::SetRange>(minimum, maximum);
+    mImpl->rangeMinimum = minimum;
+    mImpl->rangeMaximum = maximum;
+}
+
+std::pair<long long, long long> LatencyDistributionMobile::RangeGet() const noexcept
+{
+    return {mImpl->rangeMinimum, mImpl->rangeMaximum};
+}
+
+long long LatencyDistributionMobile::RangeMinimumGet() const noexcept
+{
+    return mImpl->rangeMinimum;
+}
+
+long long LatencyDistributionMobile::RangeMaximumGet() const noexcept
+{
+    return mImpl->rangeMaximum;
+}
+
+long long LatencyDistributionMobile::BucketWidthGet() const
+{
+    return send<Request::GetBucketWidth>();
+}
+
+int LatencyDistributionMobile::BucketCountGet() const
+{
+    return send<Request::GetBucketCount>();
+}
+
+PV_TAGGED_RX_OPERATIONS(LatencyDistributionMobile, Request)
+
+} // namespace API
