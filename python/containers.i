@@ -446,6 +446,15 @@ PV_VECTOR_EMPTY_SIZE(TriggerBasicList, API::TriggerBasic *)
 PV_VECTOR_EMPTY(TriggerSizeDistributionList, API::TriggerSizeDistribution *)
 PV_VECTOR_EMPTY_SIZE(TriggerBasicResultDataList, API::TriggerBasicResultData *)
 
+/* The HTTP clients of a wireless endpoint. */
+%{
+#include "HTTPClientMobile.h"
+%}
+namespace API {
+class HTTPClientMobile;
+}
+PV_VECTOR_BARE(HTTPClientMobileList, API::HTTPClientMobile *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -511,5 +520,6 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::CapturedFrame * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasic * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerSizeDistribution * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicResultData * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPClientMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

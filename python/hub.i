@@ -188,6 +188,24 @@ PV_DOC(API::WirelessEndpoint::LogLevelSet, "Sets the log level of the endpoint's
 
 :param level: a ``LogLevel_*`` constant.
 :type level: int")
+PV_DOC(API::WirelessEndpoint::ProtocolHttpClientAdd, "Creates an HTTP client on the endpoint; the endpoint's scenario runs its request.
+
+:returns: the client (HTTPClientMobile).
+
+Example::
+
+    client = endpoint.ProtocolHttpClientAdd()
+    client.RemoteAddressSet(\"10.0.0.1\")
+    client.RemotePortSet(80)")
+PV_DOC(API::WirelessEndpoint::ProtocolHttpClientGet, "Returns the endpoint's HTTP clients in the order they were created, as they are now: clients
+added or removed later do not show in the list.
+
+:returns: the clients (HTTPClientMobileList).")
+PV_DOC(API::WirelessEndpoint::ProtocolHttpClientRemove, "Removes an HTTP client from the endpoint and destroys it with its session information; its
+handles are invalid afterwards. A client of another endpoint is ignored.
+
+:param client: the client.
+:type client: HTTPClientMobile")
 PV_DOC(API::WirelessEndpoint::Prepare, "Has the hub validate the scenario and configure it on the app (needs the lock). Waits for the
 answer, or collects the one ``PrepareAsync`` asked for, at most the response time-out: 10 s, or
 twice the heartbeat interval (or the scenario heartbeat interval) when that is longer.
@@ -255,6 +273,7 @@ class TrystwellServiceInfo;
 class DeviceInfo;
 class UserMobile;
 class WirelessEndpoint;
+class HTTPClientMobile;
 
 %nodefaultctor Trystwell;
 %nodefaultdtor Trystwell;
@@ -323,6 +342,9 @@ public:
     void LogClear() const;
     API::LogLevel LogLevelGet() const;
     void LogLevelSet(API::LogLevel level) const;
+    API::HTTPClientMobile *ProtocolHttpClientAdd();
+    std::vector< API::HTTPClientMobile * > ProtocolHttpClientGet();
+    void ProtocolHttpClientRemove(API::HTTPClientMobile &client);
     void Prepare();
     void PrepareAsync();
     int64_t Start();
