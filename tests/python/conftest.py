@@ -178,3 +178,22 @@ def port(server):
 def requests(fake):
     """The requests the module's fake server logs during the test."""
     return RequestLog(fake)
+
+
+@pytest.fixture(scope="module")
+def hub_fake():
+    """One fake hub (the fake traffic server serving a hub's commands) for the test module."""
+    fake = FakeServer(program=FAKE_SERVER_PROGRAM, commands="hub")
+    yield fake
+    fake.close()
+
+
+@pytest.fixture(scope="module")
+def hub(hub_fake):
+    """The module's fake hub, connected as a hub of the process's root and removed after the
+    module's tests."""
+    import packetvanell
+
+    connected = packetvanell.PV().TrystwellAdd(hub_fake.address, hub_fake.port)
+    yield connected
+    packetvanell.PV().TrystwellRemove(connected)

@@ -7,26 +7,11 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import FAKE_SERVER_PROGRAM, RequestLog, argument_text, raises, wait_for_request
-from fake_server import FakeServer
+from conftest import RequestLog, argument_text, raises, wait_for_request
 from http_support import check_setting, identifier
 
 CLIENT = "API::HTTPClientMobile *"
 CLIENT_REF = "API::HTTPClientMobile &"
-
-
-@pytest.fixture(scope="module")
-def hub_fake():
-    fake = FakeServer(program=FAKE_SERVER_PROGRAM, commands="hub")
-    yield fake
-    fake.close()
-
-
-@pytest.fixture(scope="module")
-def hub(hub_fake):
-    connected = packetvanell.PV().TrystwellAdd(hub_fake.address, hub_fake.port)
-    yield connected
-    packetvanell.PV().TrystwellRemove(connected)
 
 
 @pytest.fixture
