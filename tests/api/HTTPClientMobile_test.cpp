@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,11 @@ struct SettingCase {
     std::string refused;     ///< set next, refused by the hub
     bool port = false;       ///< a TCP port: below 1 refused unsent, above 65535 sent as it is
 };
+
+void PrintTo(const SettingCase& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
 
 std::string Text(int64_t value)
 {
