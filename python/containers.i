@@ -466,6 +466,15 @@ class LatencyDistributionMobile;
 PV_VECTOR_FULL(LatencyBasicMobileList, API::LatencyBasicMobile *)
 PV_VECTOR_BARE(LatencyDistributionMobileList, API::LatencyDistributionMobile *)
 
+/* The HTTP clients of a wireless endpoint. */
+%{
+#include "HTTPClientMobile.h"
+%}
+namespace API {
+class HTTPClientMobile;
+}
+PV_VECTOR_BARE(HTTPClientMobileList, API::HTTPClientMobile *)
+
 /* The map from 64-bit integers to texts, ordered by key. */
 %ignore std::map< int64, std::string >::empty;
 %ignore std::map< int64, std::string >::size;
@@ -534,5 +543,6 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicResultData * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicMobile * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasicMobile * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyDistributionMobile * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPClientMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

@@ -237,6 +237,24 @@ afterwards. A distribution the endpoint does not hold is ignored.
 
 :param distribution: the distribution.
 :type distribution: LatencyDistributionMobile")
+PV_DOC(API::WirelessEndpoint::ProtocolHttpClientAdd, "Creates an HTTP client on the endpoint; the endpoint's scenario runs its request.
+
+:returns: the client (HTTPClientMobile).
+
+Example::
+
+    client = endpoint.ProtocolHttpClientAdd()
+    client.RemoteAddressSet(\"10.0.0.1\")
+    client.RemotePortSet(80)")
+PV_DOC(API::WirelessEndpoint::ProtocolHttpClientGet, "Returns the endpoint's HTTP clients in the order they were created, as they are now: clients
+added or removed later do not show in the list.
+
+:returns: the clients (HTTPClientMobileList).")
+PV_DOC(API::WirelessEndpoint::ProtocolHttpClientRemove, "Removes an HTTP client from the endpoint and destroys it with its session information; its
+handles are invalid afterwards. A client of another endpoint is ignored.
+
+:param client: the client.
+:type client: HTTPClientMobile")
 PV_DOC(API::WirelessEndpoint::Prepare, "Has the hub validate the scenario and configure it on the app (needs the lock). Waits for the
 answer, or collects the one ``PrepareAsync`` asked for, at most the response time-out: 10 s, or
 twice the heartbeat interval (or the scenario heartbeat interval) when that is longer.
@@ -307,6 +325,7 @@ class UserMobile;
 class WirelessEndpoint;
 class LatencyBasicMobile;
 class LatencyDistributionMobile;
+class HTTPClientMobile;
 
 %nodefaultctor Trystwell;
 %nodefaultdtor Trystwell;
@@ -384,6 +403,9 @@ public:
     API::LatencyDistributionMobile *RxLatencyDistributionAdd();
     std::vector< API::LatencyDistributionMobile * > RxLatencyDistributionGet();
     void RxLatencyDistributionRemove(API::LatencyDistributionMobile &distribution);
+    API::HTTPClientMobile *ProtocolHttpClientAdd();
+    std::vector< API::HTTPClientMobile * > ProtocolHttpClientGet();
+    void ProtocolHttpClientRemove(API::HTTPClientMobile &client);
     void Prepare();
     void PrepareAsync();
     int64_t Start();

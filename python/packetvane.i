@@ -63,6 +63,7 @@ PV_LIBRARY_GUARD
 %include "transmit.i"
 %include "modifiers.i"
 %include "http.i"
+%include "http_mobile.i"
 %include "httpmulti.i"
 %include "tcp.i"
 %include "hub.i"

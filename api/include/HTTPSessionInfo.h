@@ -12,6 +12,7 @@
 namespace API {
 
 class HTTPClient;
+class HTTPClientMobile;
 class HTTPResultHistory;
 class HTTPResultSnapshot;
 class HTTPServer;
@@ -39,6 +40,9 @@ public:
     /// does not know; once the object was created on the server, a failure destroys it there
     /// ("HTTP.SessionInfo.Destroy", not waited for) before the error passes on.
     explicit HTTPSessionInfo(HTTPClient& client);
+    /// The client side of the session of a wireless endpoint's HTTP client: the same requests on
+    /// the hub's connection, and blocks and throws as the constructor above.
+    explicit HTTPSessionInfo(HTTPClientMobile& client);
     /// The server side of the session of the client that the server knows by `clientId`:
     /// "HTTP.SessionInfo.CreateServerInfoForClient" with the server's identifier and `clientId`,
     /// then the same three requests. Blocks and throws as the client-side constructor (the server
@@ -71,14 +75,16 @@ public:
     /// The identifier of the client on the server side; empty on the client side. Does not block;
     /// does not throw.
     std::string ServerClientIdGet() const;
-    /// The request's status: the client's own on the client side (HTTPClient::RequestStatusGet),
-    /// "HTTP.SessionInfo.GetRequestStatus" on the server side; asked on every call. Blocks; throws
-    /// the server's errors and InvalidEnumException<Korvanta::Communication::HTTP::RequestStatus>
-    /// for a status number the library does not know.
+    /// The request's status: the client's own on the client side (HTTPClient::RequestStatusGet,
+    /// HTTPClientMobile::RequestStatusGet), "HTTP.SessionInfo.GetRequestStatus" on the server
+    /// side; asked on every call. Blocks; throws the server's errors and
+    /// InvalidEnumException<Korvanta::Communication::HTTP::RequestStatus> for a status number the
+    /// library does not know.
     HTTPRequestStatus RequestStatusGet() const;
-    /// The request's error text: the client's own on the client side (HTTPClient::ErrorMessageGet);
-    /// on the server side the message of TCPConnectionResetByPeer when the status is Error, else
-    /// empty. Blocks and throws as RequestStatusGet().
+    /// The request's error text: the client's own on the client side (HTTPClient::ErrorMessageGet,
+    /// HTTPClientMobile::ErrorMessageGet, which is always empty); on the server side the message of
+    /// TCPConnectionResetByPeer when the status is Error, else empty. Blocks and throws as
+    /// RequestStatusGet().
     std::string ErrorMessageGet() const;
     /// The session's cumulative result snapshot and its history, made on first use (the history
     /// fetches the server's samples then) and kept (the object keeps ownership). Block while

@@ -15,6 +15,7 @@ namespace API {
 
 class Capability;
 class DeviceInfo;
+class HTTPClientMobile;
 class Trystwell;
 class TriggerBasicMobile;
 class LatencyBasicMobile;
@@ -137,6 +138,16 @@ public:
     LatencyDistributionMobile* RxLatencyDistributionAdd();
     std::vector<LatencyDistributionMobile*> RxLatencyDistributionGet();
     void RxLatencyDistributionRemove(LatencyDistributionMobile& distribution);
+    // HTTP clients on the device, in the order they were added; the endpoint owns them.
+
+    /// A new HTTP client on the device (created on the hub, see HTTPClientMobile), appended to
+    /// the list. Blocks on the hub; throws the errors of the creation (nothing appended then).
+    HTTPClientMobile* ProtocolHttpClientAdd();
+    /// The HTTP clients in creation order. Does not block; may throw std::bad_alloc.
+    std::vector<HTTPClientMobile*> ProtocolHttpClientGet();
+    /// Takes the client out of the list, finalises it (its destroy request is not waited for) and
+    /// deletes it; a client not in the list is ignored. Does not block; does not throw.
+    void ProtocolHttpClientRemove(HTTPClientMobile& client);
 
     // Scenario control. The asynchronous forms send their request unless one of their kind is
     // pending (they do not block; they throw only errors of sending). The synchronous forms

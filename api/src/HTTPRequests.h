@@ -106,6 +106,10 @@ struct SetTcpHistoryIntervalDuration : ObjectRequest<void(long long)> {};
 struct GetTcpHistoryIntervalDuration : ObjectRequest<long long()> {};
 struct SetTcpHistoryIntervalBufferLength : ObjectRequest<void(long long)> {};
 struct GetTcpHistoryBufferLength : ObjectRequest<long long()> {};
+/// The nanoseconds a wireless endpoint waits before it sends the request.
+struct SetRequestInitialTimeToWait : ObjectRequest<void(long long)> {};
+/// Whether a wireless endpoint sets up a new connection when its connection is lost.
+struct EnableTcpRestart : ObjectRequest<void(bool)> {};
 
 } // namespace Client
 

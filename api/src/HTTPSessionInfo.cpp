@@ -6,6 +6,7 @@
 #include "EnumNames.h"
 #include "Exception.h"
 #include "HTTPClient.h"
+#include "HTTPClientMobile.h"
 #include "HTTPRequests.h"
 #include "HTTPResultHistory.h"
 #include "HTTPResultSnapshot.h"
@@ -32,6 +33,11 @@ Korvanta::RPC::RemoteId CreateOnServer(HTTPClient& client)
     return client.send<Request::CreateClientInfo>();
 }
 
+Korvanta::RPC::RemoteId CreateOnServer(HTTPClientMobile& client)
+{
+    return client.send<Request::CreateClientInfo>();
+}
+
 Korvanta::RPC::RemoteId CreateOnServer(HTTPServer& server, const std::string& clientId)
 {
     return server.send<Request::CreateServerInfoForClient>(clientId);
@@ -45,6 +51,7 @@ class HTTPSessionInfo::Impl
 {
 public:
     HTTPClient* client = nullptr;
+    HTTPClientMobile* mobileClient = nullptr;
     HTTPServer* server = nullptr;
     std::string clientId;
     Role role = Role::Client;
@@ -62,6 +69,17 @@ public:
         requestValue = session.send<Request::GetRequestValue>();
         method = ParseHTTPRequestMethodFromString(session.send<Request::GetMethod>());
     }
+
+    /// readRequest(), destroying the session on the server when it fails.
+    void readRequestOrDestroy(const HTTPSessionInfo& session)
+    {
+        try {
+            readRequest(session);
+        } catch (...) {
+            session.send_no_return<Request::Destroy>();
+            throw;
+        }
+    }
 };
 
 HTTPSessionInfo::HTTPSessionInfo(HTTPClient& client)
@@ -70,12 +88,16 @@ HTTPSessionInfo::HTTPSessionInfo(HTTPClient& client)
       mImpl(new Impl)
 {
     mImpl->client = &client;
-    try {
-        mImpl->readRequest(*this);
-    } catch (...) {
-        send_no_return<Request::Destroy>();
-        throw;
-    }
+    mImpl->readRequestOrDestroy(*this);
+}
+
+HTTPSessionInfo::HTTPSessionInfo(HTTPClientMobile& client)
+    : AbstractObject(client, "HTTPSessionInfo"),
+      Korvanta::RPC::ClientObject<HTTPSessionInfo>(client.getClient(), CreateOnServer(client)),
+      mImpl(new Impl)
+{
+    mImpl->mobileClient = &client;
+    mImpl->readRequestOrDestroy(*this);
 }
 
 HTTPSessionInfo::HTTPSessionInfo(HTTPServer& server, const std::string& clientId)
@@ -86,12 +108,7 @@ HTTPSessionInfo::HTTPSessionInfo(HTTPServer& server, const std::string& clientId
     mImpl->server = &server;
     mImpl->clientId = clientId;
     mImpl->role = Role::Server;
-    try {
-        mImpl->readRequest(*this);
-    } catch (...) {
-        send_no_return<Request::Destroy>();
-        throw;
-    }
+    mImpl->readRequestOrDestroy(*this);
 }
 
 HTTPSessionInfo::~HTTPSessionInfo() = default;
@@ -99,8 +116,8 @@ HTTPSessionInfo::~HTTPSessionInfo() = default;
 bool HTTPSessionInfo::Initialize()
 {
     RegisterAttribute("Role", [this] { return ConvertRoleToString(mImpl->role); });
-    if (mImpl->client != nullptr)
-        RegisterAttribute("Request.Status", [this] { return mImpl->client->RequestStatusGet(); });
+    if (mImpl->client != nullptr || mImpl->mobileClient != nullptr)
+        RegisterAttribute("Request.Status", &HTTPSessionInfo::RequestStatusGet);
     RegisterAttribute("Request.Method", &HTTPSessionInfo::RequestMethodGet);
     switch (mImpl->requestType) {
     case WireType::Size:
@@ -162,6 +179,8 @@ HTTPRequestStatus HTTPSessionInfo::RequestStatusGet() const
 {
     if (mImpl->client != nullptr)
         return mImpl->client->RequestStatusGet();
+    if (mImpl->mobileClient != nullptr)
+        return mImpl->mobileClient->RequestStatusGet();
     return Detail::StatusFromWire(send<Request::GetRequestStatus>());
 }
 
@@ -169,6 +188,8 @@ std::string HTTPSessionInfo::ErrorMessageGet() const
 {
     if (mImpl->client != nullptr)
         return mImpl->client->ErrorMessageGet();
+    if (mImpl->mobileClient != nullptr)
+        return mImpl->mobileClient->ErrorMessageGet();
     // The server side keeps no error text: an errored session there was reset by its peer.
     if (RequestStatusGet() == HTTPRequestStatus::Error)
         return TCPConnectionResetByPeer().getMessage();
@@ -195,8 +216,11 @@ void HTTPSessionInfo::Destroy()
     if (mImpl->server != nullptr) {
         const std::string clientId = mImpl->clientId; // the object is gone once the server dropped it
         mImpl->server->HttpSessionInfoDestroy(clientId);
-    } else if (mImpl->client != nullptr)
+    } else if (mImpl->client != nullptr) {
         mImpl->client->HttpSessionInfoDestroy();
+    } else if (mImpl->mobileClient != nullptr) {
+        mImpl->mobileClient->HttpSessionInfoDestroy();
+    }
 }
 
 std::string HTTPSessionInfo::ConvertRoleToString(Role role)

@@ -11,6 +11,7 @@
 #include "Client.h"
 #include "DeviceInfo.h"
 #include "Exception.h"
+#include "HTTPClientMobile.h"
 #include "HostUtils.h"
 #include "InvalidEnumException.h"
 #include "LatencyBasicMobile.h"
@@ -90,6 +91,7 @@ public:
     std::string deviceIdentifier;
     // The objects that run on the device take their places here, each kind in a list of its own
     // in this order: HTTP clients, triggers, basic latency, latency histograms, streams.
+    ChildObjects<HTTPClientMobile> httpClients;
     ChildObjects<TriggerBasicMobile> triggers;
     ChildObjects<LatencyBasicMobile> latencyBasics;
     ChildObjects<LatencyDistributionMobile> latencyDistributions;
@@ -229,6 +231,21 @@ const Trystwell* WirelessEndpoint::TrystwellGet() const
 DeviceInfo* WirelessEndpoint::DeviceInfoGet() const
 {
     return impl().deviceInfo.Get();
+}
+
+HTTPClientMobile* WirelessEndpoint::ProtocolHttpClientAdd()
+{
+    return impl().httpClients.Add(new HTTPClientMobile(*this));
+}
+
+std::vector<HTTPClientMobile*> WirelessEndpoint::ProtocolHttpClientGet()
+{
+    return impl().httpClients.Get();
+}
+
+void WirelessEndpoint::ProtocolHttpClientRemove(HTTPClientMobile& client)
+{
+    impl().httpClients.Remove(client);
 }
 
 std::vector<Capability*> WirelessEndpoint::CapabilityListGet() const

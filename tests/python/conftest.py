@@ -186,3 +186,20 @@ def requests(fake):
 def pytest_terminal_summary(terminalreporter):
     # The size of the module's method table, by kind and against the reference table.
     terminalreporter.write_line("method table of _packetvane: " + manifest.summary(manifest.module_rows(_packetvane)))
+@pytest.fixture(scope="module")
+def hub_fake():
+    """One fake hub (the fake traffic server serving a hub's commands) for the test module."""
+    fake = FakeServer(program=FAKE_SERVER_PROGRAM, commands="hub")
+    yield fake
+    fake.close()
+
+
+@pytest.fixture(scope="module")
+def hub(hub_fake):
+    """The module's fake hub, connected as a hub of the process's root and removed after the
+    module's tests."""
+    import packetvanell
+
+    connected = packetvanell.PV().TrystwellAdd(hub_fake.address, hub_fake.port)
+    yield connected
+    packetvanell.PV().TrystwellRemove(connected)

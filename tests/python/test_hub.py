@@ -15,23 +15,6 @@ from fake_server import FakeServer
 ENDPOINT_VECTOR = "std::vector< API::WirelessEndpoint *,std::allocator< API::WirelessEndpoint * > > const &"
 
 
-@pytest.fixture(scope="module")
-def hub_fake():
-    """One fake hub for the test module."""
-    fake = FakeServer(program=FAKE_SERVER_PROGRAM, commands="hub")
-    yield fake
-    fake.close()
-
-
-@pytest.fixture(scope="module")
-def hub(hub_fake):
-    """The module's fake hub, connected as a hub of the process's root and removed after the
-    module's tests."""
-    connected = packetvanell.PV().TrystwellAdd(hub_fake.address, hub_fake.port)
-    yield connected
-    packetvanell.PV().TrystwellRemove(connected)
-
-
 @pytest.fixture
 def requests(hub_fake):
     return RequestLog(hub_fake)

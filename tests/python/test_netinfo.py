@@ -33,20 +33,6 @@ def history_text(timestamp, *sample_times):
     return "L[I64[%d],L[%s]]" % (timestamp, samples)
 
 
-@pytest.fixture(scope="module")
-def hub_fake():
-    fake = FakeServer(program=FAKE_SERVER_PROGRAM, commands="hub")
-    yield fake
-    fake.close()
-
-
-@pytest.fixture(scope="module")
-def hub(hub_fake):
-    connected = packetvanell.PV().TrystwellAdd(hub_fake.address, hub_fake.port)
-    yield connected
-    packetvanell.PV().TrystwellRemove(connected)
-
-
 @pytest.fixture
 def requests(hub_fake):
     return RequestLog(hub_fake)

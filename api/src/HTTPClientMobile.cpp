@@ -1,0 +1,271 @@
+#include "HTTPClientMobile.h"
+
+#include <optional>
+
+#include "AskedOnce.h"
+#include "ChildObject.h"
+#include "Duration.h"
+#include "HTTPRequests.h"
+#include "HTTPSessionInfo.h"
+#include "HTTPWire.h"
+#include "LazyChild.h"
+#include "WirelessEndpoint.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::HTTP::Client;
+using Korvanta::Communication::HTTP::PortNumber;
+
+namespace {
+
+/// Creates the client on the hub, on the endpoint, and returns its identifier.
+Korvanta::RPC::RemoteId CreateOnHub(WirelessEndpoint& endpoint)
+{
+    return endpoint.send<Request::Create>();
+}
+
+} // namespace
+
+/// The client's cache and its session information. A remote address left empty and a remote port
+/// of -1 stand for "not known yet".
+class HTTPClientMobile::Impl
+{
+public:
+    HTTPRequestMethod method = HTTPRequestMethod::Get;
+    HTTPRequestType requestType = HTTPRequestType::Duration;
+    std::string remoteAddress;
+    int remotePort = -1;
+    int64_t requestValue = 0; ///< bytes or nanoseconds, as requestType says
+    int64_t rateLimit = 0;
+    int64_t initialTimeToWait = 0;
+    std::optional<std::string> serverClientId;
+    int typeOfService = 0;
+    bool restartEnabled = false;
+    bool prague = false; ///< what the hub reported after the last TcpPragueEnable
+    std::optional<long long> historyInterval;
+    ChildObject<HTTPSessionInfo> sessionInfo;
+};
+
+HTTPClientMobile::HTTPClientMobile(WirelessEndpoint& endpoint)
+    : AbstractObject(endpoint, "HTTPClientMobile"),
+      Korvanta::RPC::ClientObject<HTTPClientMobile>(endpoint.getClient(), CreateOnHub(endpoint)),
+      mImpl(new Impl)
+{
+}
+
+HTTPClientMobile::~HTTPClientMobile() = default;
+
+bool HTTPClientMobile::Initialize()
+{
+    RegisterAttribute("Local.Port", &HTTPClientMobile::LocalPortGet);
+    RegisterAttribute("Remote.Address", &HTTPClientMobile::RemoteAddressGet);
+    RegisterAttribute("Remote.Port", &HTTPClientMobile::RemotePortGet);
+    RegisterAttribute("Request.Duration", [this] { return Duration(RequestDurationGet()); });
+    RegisterAttribute("Request.InitialTimeToWait", [this] { return Duration(mImpl->initialTimeToWait); });
+    RegisterAttribute("Request.Method", &HTTPClientMobile::HttpMethodGet);
+    RegisterAttribute("Request.Size", &HTTPClientMobile::RequestSizeGet);
+    RegisterAttribute("ClientId", &HTTPClientMobile::ClientIdGet);
+    RegisterAttribute("ServerClientId", &HTTPClientMobile::ServerClientIdGet);
+    RegisterAttribute("ServerId", &HTTPClientMobile::ServerIdGet);
+    return AbstractObject::Initialize();
+}
+
+bool HTTPClientMobile::Finalize()
+{
+    send_no_return<Request::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+void HTTPClientMobile::LocalPortSet(int port)
+{
+    send<Request::SetLocalPort>(PortNumber(port));
+}
+
+int HTTPClientMobile::LocalPortGet() const
+{
+    return send<Request::GetLocalPort>();
+}
+
+void HTTPClientMobile::RemotePortSet(int port)
+{
+    send<Request::SetRemotePort>(PortNumber(port));
+    mImpl->remotePort = port;
+}
+
+int HTTPClientMobile::RemotePortGet() const
+{
+    if (mImpl->remotePort == -1)
+        mImpl->remotePort = send<Request::GetRemotePort>();
+    return mImpl->remotePort;
+}
+
+void HTTPClientMobile::RemoteAddressSet(const std::string& address)
+{
+    send<Request::SetRemoteAddress>(address);
+    mImpl->remoteAddress = address;
+}
+
+std::string HTTPClientMobile::RemoteAddressGet() const
+{
+    if (mImpl->remoteAddress.empty())
+        mImpl->remoteAddress = send<Request::GetRemoteAddress>();
+    return mImpl->remoteAddress;
+}
+
+void HTTPClientMobile::HttpMethodSet(HTTPRequestMethod method)
+{
+    send<Request::SetMethod>(ConvertHTTPRequestMethodToString(method));
+    mImpl->method = method;
+}
+
+void HTTPClientMobile::HttpMethodSet(const std::string& method)
+{
+    HttpMethodSet(ParseHTTPRequestMethodFromString(method));
+}
+
+HTTPRequestMethod HTTPClientMobile::HttpMethodGet() const
+{
+    return mImpl->method;
+}
+
+void HTTPClientMobile::RequestSizeSet(int64_t bytes)
+{
+    send<Request::SetRequestSize>(static_cast<long long>(bytes));
+    mImpl->requestValue = bytes;
+    mImpl->requestType = HTTPRequestType::Size;
+}
+
+void HTTPClientMobile::RequestDurationSet(int64_t nanoseconds)
+{
+    send<Request::SetRequestDuration>(static_cast<long long>(nanoseconds));
+    mImpl->requestValue = nanoseconds;
+    mImpl->requestType = HTTPRequestType::Duration;
+}
+
+int64_t HTTPClientMobile::RequestSizeGet() const
+{
+    return mImpl->requestType == HTTPRequestType::Size ? mImpl->requestValue : 0;
+}
+
+int64_t HTTPClientMobile::RequestDurationGet() const
+{
+    return mImpl->requestType == HTTPRequestType::Duration ? mImpl->requestValue : 0;
+}
+
+void HTTPClientMobile::RequestRateLimitSet(int64_t bytesPerSecond)
+{
+    send<Request::SetRateLimit>(static_cast<long long>(bytesPerSecond));
+    mImpl->rateLimit = bytesPerSecond;
+}
+
+int64_t HTTPClientMobile::RequestRateLimitGet() const
+{
+    return mImpl->rateLimit;
+}
+
+void HTTPClientMobile::RequestInitialTimeToWaitSet(int64_t nanoseconds)
+{
+    send<Request::SetRequestInitialTimeToWait>(static_cast<long long>(nanoseconds));
+    mImpl->initialTimeToWait = nanoseconds;
+}
+
+int64_t HTTPClientMobile::RequestInitialTimeToWaitGet()
+{
+    return mImpl->initialTimeToWait;
+}
+
+void HTTPClientMobile::TypeOfServiceSet(int tos)
+{
+    send<Request::SetTypeOfService>(tos);
+    mImpl->typeOfService = tos;
+}
+
+int HTTPClientMobile::TypeOfServiceGet() const
+{
+    return mImpl->typeOfService;
+}
+
+void HTTPClientMobile::LatencyEnable(bool enable)
+{
+    send<Request::SetLatencyEnabled>(enable ? 1 : 0);
+}
+
+void HTTPClientMobile::RestartEnable(bool enable)
+{
+    send<Request::EnableTcpRestart>(enable);
+    mImpl->restartEnabled = enable;
+}
+
+bool HTTPClientMobile::RestartIsEnabled() const
+{
+    return mImpl->restartEnabled;
+}
+
+void HTTPClientMobile::TcpPragueEnable(bool enable)
+{
+    send<Request::SetPragueEnabled>(enable);
+    mImpl->prague = send<Request::IsPragueEnabled>();
+}
+
+bool HTTPClientMobile::TcpPragueIsEnabled() const
+{
+    return mImpl->prague || send<Request::IsPragueEnabled>();
+}
+
+void HTTPClientMobile::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
+{
+    send<Request::SetHistoryIntervalDuration>(static_cast<long long>(nanoseconds));
+    mImpl->historyInterval = nanoseconds;
+}
+
+int64_t HTTPClientMobile::HistorySamplingIntervalDurationGet() const
+{
+    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
+}
+
+std::string HTTPClientMobile::ClientIdGet() const
+{
+    return send<Request::GetClientId>();
+}
+
+std::string HTTPClientMobile::ServerIdGet() const
+{
+    return send<Request::GetServerId>();
+}
+
+std::string HTTPClientMobile::ServerClientIdGet() const
+{
+    return Detail::AskedOnce(mImpl->serverClientId, [this] { return send<Request::GetServerClientId>(); });
+}
+
+HTTPRequestStatus HTTPClientMobile::RequestStatusGet() const
+{
+    return Detail::StatusFromWire(send<Request::GetRequestStatus>());
+}
+
+std::string HTTPClientMobile::ErrorMessageGet() const
+{
+    return std::string();
+}
+
+HTTPSessionInfo* HTTPClientMobile::HttpSessionInfoGet()
+{
+    return Detail::LazyChild(mImpl->sessionInfo, *this);
+}
+
+void HTTPClientMobile::HttpSessionInfoDestroy()
+{
+    mImpl->sessionInfo = ChildObject<HTTPSessionInfo>();
+}
+
+HTTPResultSnapshot* HTTPClientMobile::ResultGet()
+{
+    return HttpSessionInfoGet()->ResultGet();
+}
+
+HTTPResultHistory* HTTPClientMobile::ResultHistoryGet()
+{
+    return HttpSessionInfoGet()->ResultHistoryGet();
+}
+
+} // namespace API
