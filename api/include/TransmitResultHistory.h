@@ -69,6 +69,10 @@ protected:
     /// The history of the owner, fetched once. Blocks on the server; throws its remote and
     /// connection errors, and nothing is left behind then.
     TransmitResultHistory(Owner& owner, const std::string& name);
+    /// The same for another kind of owner: a stream or frame of a wireless endpoint, `parent` in
+    /// the object tree and `sender` of the history and sampling requests. Blocks and throws as
+    /// above.
+    TransmitResultHistory(AbstractObject& parent, const Korvanta::RPC::RequestSender& sender, const std::string& name);
 
 private:
     const Korvanta::RPC::RequestSender& mOwner;

@@ -15,6 +15,7 @@ namespace API {
 
 class Capability;
 class DeviceInfo;
+class StreamMobile;
 class Trystwell;
 
 /// One wireless endpoint of a hub: a device running the test app, known to the hub by its device
@@ -111,6 +112,17 @@ public:
     LogLevel LogLevelGet() const;
     /// "MobileDevice.LogLevelSet"; a value outside the enumeration is sent as Debug.
     void LogLevelSet(LogLevel level) const;
+
+    // Transmit streams of the device, in creation order.
+
+    /// Makes a stream on the device ("Stream.Create") and appends it (the endpoint keeps
+    /// ownership). Blocks on the hub; throws its translated errors (no stream is listed then).
+    StreamMobile* TxStreamAdd();
+    /// The streams, oldest first. Does not block; may throw std::bad_alloc.
+    std::vector<StreamMobile*> TxStreamGet();
+    /// Releases the stream if the endpoint holds it (its frames' "Frame.Destroy", then
+    /// "Stream.Destroy", none awaited); the others keep their order. Does not throw.
+    void TxStreamRemove(StreamMobile& stream);
 
     // Scenario control. The asynchronous forms send their request unless one of their kind is
     // pending (they do not block; they throw only errors of sending). The synchronous forms

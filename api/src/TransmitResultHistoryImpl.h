@@ -49,7 +49,14 @@ void SendAndHold(const Korvanta::RPC::RequestSender& owner, int64_t& held, int64
 
 template <class Self, class Owner, class Sample, class Req, class Requests>
 TransmitResultHistory<Self, Owner, Sample, Req, Requests>::TransmitResultHistory(Owner& owner, const std::string& name)
-    : AbstractRefreshableResult(owner, name), mOwner(owner)
+    : TransmitResultHistory(owner, owner, name)
+{
+}
+
+template <class Self, class Owner, class Sample, class Req, class Requests>
+TransmitResultHistory<Self, Owner, Sample, Req, Requests>::TransmitResultHistory(
+    AbstractObject& parent, const Korvanta::RPC::RequestSender& sender, const std::string& name)
+    : AbstractRefreshableResult(parent, name), mOwner(sender)
 {
     Detail::RegisterRefreshFunction(typeid(Self), &RefreshableResultImpl<Self, Req>::RefreshObjects);
     RefreshImpl();

@@ -16,6 +16,7 @@
 #include "MobileDeviceRequests.h"
 #include "OutstandingReply.h"
 #include "ScenarioWait.h"
+#include "StreamMobile.h"
 #include "Trystwell.h"
 
 namespace API {
@@ -87,6 +88,7 @@ public:
     std::string deviceIdentifier;
     // The objects that run on the device take their places here, each kind in a list of its own
     // in this order: HTTP clients, triggers, basic latency, latency histograms, streams.
+    ChildObjects<StreamMobile> streams;
     ChildObjects<Capability> capabilities;
     ChildObject<DeviceInfo> deviceInfo;
     WirelessEndpoint& endpoint;
@@ -367,6 +369,21 @@ void WirelessEndpoint::LogLevelSet(LogLevel level) const
     // Debug and every value outside the enumeration travel as the lowest level.
     const int number = static_cast<int>(level);
     send<Request::LogLevelSet>(number >= 1 && number <= 4 ? 100 + 100 * number : 100);
+}
+
+StreamMobile* WirelessEndpoint::TxStreamAdd()
+{
+    return impl().streams.Add(new StreamMobile(*this));
+}
+
+std::vector<StreamMobile*> WirelessEndpoint::TxStreamGet()
+{
+    return impl().streams.Get();
+}
+
+void WirelessEndpoint::TxStreamRemove(StreamMobile& stream)
+{
+    impl().streams.Remove(stream);
 }
 
 void WirelessEndpoint::Prepare()
