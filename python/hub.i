@@ -255,6 +255,7 @@ class TrystwellServiceInfo;
 class DeviceInfo;
 class UserMobile;
 class WirelessEndpoint;
+class StreamMobile;
 
 %nodefaultctor Trystwell;
 %nodefaultdtor Trystwell;
@@ -323,6 +324,9 @@ public:
     void LogClear() const;
     API::LogLevel LogLevelGet() const;
     void LogLevelSet(API::LogLevel level) const;
+    API::StreamMobile *TxStreamAdd();
+    std::vector< API::StreamMobile * > TxStreamGet();
+    void TxStreamRemove(API::StreamMobile &stream);
     void Prepare();
     void PrepareAsync();
     int64_t Start();
