@@ -168,17 +168,16 @@ TEST_F(StreamMobileTest, PortsBelowOneAreRefusedUnsentAndOthersTravelUnchanged)
 {
     connected.fake.reply("Stream.GetLocalPort", "I32[1234]");
     connected.fake.reply("Stream.GetRemotePort", "I32[4321]");
+    const auto source = [](StreamMobile& s, int port) { s.SourcePortSet(port); };
+    const auto destination = [](StreamMobile& s, int port) { s.DestinationPortSet(port); };
     const struct {
-        void (StreamMobile::*set)(int);
-        int (StreamMobile::*get)() const;
+        std::function<void(StreamMobile&, int)> set;
         int port;
-    } refused[] = {{&StreamMobile::SourcePortSet, &StreamMobile::SourcePortGet, 0},
-                   {&StreamMobile::DestinationPortSet, &StreamMobile::DestinationPortGet, -5},
-                   {&StreamMobile::SourcePortSet, &StreamMobile::SourcePortGet, -2147483647 - 1}};
+    } refused[] = {{source, 0}, {destination, -5}, {source, -2147483647 - 1}};
     for (const auto& row : refused) {
         SCOPED_TRACE(row.port);
         try {
-            (stream->*row.set)(row.port);
+            row.set(*stream, row.port);
             ADD_FAILURE() << "no error";
         } catch (const API::Exception&) {
             ADD_FAILURE() << "translated as an API exception";
