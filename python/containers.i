@@ -398,6 +398,17 @@ class WirelessEndpoint;
 PV_VECTOR_APPEND_SIZE(TrystwellList, API::Trystwell *)
 PV_VECTOR_EDITABLE(WirelessEndpointList, API::WirelessEndpoint *)
 PV_VECTOR_EMPTY_SIZE(UserMobileList, API::UserMobile *)
+/* The transmit streams of an endpoint and their frames. */
+%{
+#include "FrameMobile.h"
+#include "StreamMobile.h"
+%}
+namespace API {
+class FrameMobile;
+class StreamMobile;
+}
+PV_VECTOR_SIZE(StreamMobileList, API::StreamMobile *)
+PV_VECTOR_BARE(FrameMobileList, API::FrameMobile *)
 /* The echo sessions of an ICMP or ICMPv6 facility. */
 PV_VECTOR_BARE(ICMPEchoSessionList, API::ICMPEchoSession *)
 PV_VECTOR_BARE(ICMPv6EchoSessionList, API::ICMPv6EchoSession *)
@@ -544,5 +555,7 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::TriggerBasicMobile * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyBasicMobile * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::LatencyDistributionMobile * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPClientMobile * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::StreamMobile * >)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)

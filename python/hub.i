@@ -326,6 +326,7 @@ class WirelessEndpoint;
 class LatencyBasicMobile;
 class LatencyDistributionMobile;
 class HTTPClientMobile;
+class StreamMobile;
 
 %nodefaultctor Trystwell;
 %nodefaultdtor Trystwell;
@@ -394,6 +395,9 @@ public:
     void LogClear() const;
     API::LogLevel LogLevelGet() const;
     void LogLevelSet(API::LogLevel level) const;
+    API::HTTPClientMobile *ProtocolHttpClientAdd();
+    std::vector< API::HTTPClientMobile * > ProtocolHttpClientGet();
+    void ProtocolHttpClientRemove(API::HTTPClientMobile &client);
     API::TriggerBasicMobile *RxTriggerBasicAdd();
     std::vector< API::TriggerBasicMobile * > RxTriggerBasicGet();
     void RxTriggerBasicRemove(API::TriggerBasicMobile &trigger);
@@ -403,9 +407,9 @@ public:
     API::LatencyDistributionMobile *RxLatencyDistributionAdd();
     std::vector< API::LatencyDistributionMobile * > RxLatencyDistributionGet();
     void RxLatencyDistributionRemove(API::LatencyDistributionMobile &distribution);
-    API::HTTPClientMobile *ProtocolHttpClientAdd();
-    std::vector< API::HTTPClientMobile * > ProtocolHttpClientGet();
-    void ProtocolHttpClientRemove(API::HTTPClientMobile &client);
+    API::StreamMobile *TxStreamAdd();
+    std::vector< API::StreamMobile * > TxStreamGet();
+    void TxStreamRemove(API::StreamMobile &stream);
     void Prepare();
     void PrepareAsync();
     int64_t Start();

@@ -61,6 +61,7 @@ PV_LIBRARY_GUARD
 %include "ipconfig.i"
 %include "dhcp.i"
 %include "transmit.i"
+%include "stream_mobile.i"
 %include "modifiers.i"
 %include "http.i"
 %include "http_mobile.i"

@@ -8,18 +8,23 @@
 namespace API {
 
 class Frame;
+class FrameMobile;
 
 /// A tag the server writes into every copy of a frame it sends: a time stamp or a sequence number,
 /// switched on or off, at a position the script or the server chooses; the server decides its
 /// format and metrics. Each request ("Frame.EnableTag", "Frame.GetTagPosition", ...) names the
 /// frame and the tag's kind. Made on first use by Frame::FrameTagTimeGet() or
-/// Frame::FrameTagSequenceGet() and owned by the frame; it lives on the server as part of its
+/// Frame::FrameTagSequenceGet() (or FrameMobile::FrameTagTimeGet(), whose requests go to the hub)
+/// and owned by the frame; it lives on the server as part of its
 /// frame, so releasing it sends nothing. Used from the interpreter's threads, one call at a time.
 class FrameTagTx : public FrameTag, public proxy::Proxiable<FrameTagTx>
 {
 public:
     /// A disabled tag of this kind of the frame. Sends nothing; may throw std::bad_alloc.
     FrameTagTx(Frame& frame, FrameTagType type);
+    /// The same for a frame of a wireless endpoint's stream. Sends nothing; may throw
+    /// std::bad_alloc.
+    FrameTagTx(FrameMobile& frame, FrameTagType type);
     ~FrameTagTx() override;
 
     /// Switches the tag off on the server ("Frame.EnableTag" with false), then registers

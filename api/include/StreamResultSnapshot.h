@@ -6,9 +6,11 @@
 namespace API {
 
 class Stream;
+class StreamMobile;
 
 /// The cumulative transmit counters of a stream ("Stream.GetCounters"; see
-/// TransmitResultSnapshot). Made by Stream::ResultGet() and owned by the stream.
+/// TransmitResultSnapshot). Made by Stream::ResultGet() (or StreamMobile::ResultGet()) and owned
+/// by the stream.
 class StreamResultSnapshot
     : public TransmitResultSnapshot<StreamResultSnapshot, Stream, Korvanta::Communication::Stream::GetCounters>
 {
@@ -16,6 +18,9 @@ public:
     /// The snapshot of the stream, fetched once. Blocks on the server; throws its remote and
     /// connection errors.
     explicit StreamResultSnapshot(Stream& stream);
+    /// The snapshot of a wireless endpoint's stream, fetched once on the hub. Blocks on the hub;
+    /// throws its translated errors.
+    explicit StreamResultSnapshot(StreamMobile& stream);
 };
 
 } // namespace API

@@ -62,6 +62,9 @@ protected:
     /// The snapshot of the owner, refreshed once. Blocks on the server; throws the remote and
     /// connection errors of the refresh, and nothing is left behind then.
     TransmitResultSnapshot(Owner& owner, const std::string& name);
+    /// The same for another kind of owner: a stream or frame of a wireless endpoint, `parent` in
+    /// the object tree and `sender` of the counters request. Blocks and throws as above.
+    TransmitResultSnapshot(AbstractObject& parent, const Korvanta::RPC::RequestSender& sender, const std::string& name);
 
 private:
     const Korvanta::RPC::RequestSender& mOwner;

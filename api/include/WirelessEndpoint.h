@@ -16,6 +16,7 @@ namespace API {
 class Capability;
 class DeviceInfo;
 class HTTPClientMobile;
+class StreamMobile;
 class Trystwell;
 class TriggerBasicMobile;
 class LatencyBasicMobile;
@@ -148,6 +149,16 @@ public:
     /// Takes the client out of the list, finalises it (its destroy request is not waited for) and
     /// deletes it; a client not in the list is ignored. Does not block; does not throw.
     void ProtocolHttpClientRemove(HTTPClientMobile& client);
+    // Transmit streams of the device, in creation order.
+
+    /// Makes a stream on the device ("Stream.Create") and appends it (the endpoint keeps
+    /// ownership). Blocks on the hub; throws its translated errors (no stream is listed then).
+    StreamMobile* TxStreamAdd();
+    /// The streams, oldest first. Does not block; may throw std::bad_alloc.
+    std::vector<StreamMobile*> TxStreamGet();
+    /// Releases the stream if the endpoint holds it (its frames' "Frame.Destroy", then
+    /// "Stream.Destroy", none awaited); the others keep their order. Does not throw.
+    void TxStreamRemove(StreamMobile& stream);
 
     // Scenario control. The asynchronous forms send their request unless one of their kind is
     // pending (they do not block; they throw only errors of sending). The synchronous forms

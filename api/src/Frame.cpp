@@ -15,6 +15,7 @@
 #include "FrameSizeModifierRandom.h"
 #include "FrameTagTx.h"
 #include "HeldChild.h"
+#include "HexText.h"
 #include "LazyChild.h"
 #include "PlaceChild.h"
 #include "Stream.h"
@@ -34,17 +35,13 @@ Korvanta::RPC::RemoteId CreateOnServer(Stream& stream)
 /// The bytes of a hexadecimal text (see Frame::BytesSet()).
 std::vector<unsigned char> ParseBytes(const std::string& text)
 {
-    unsigned char* bytes = nullptr;
-    int count = 0;
     try {
-        count = ConvertStringToByteString(text, &bytes);
+        return Detail::BytesFromHexText(text);
     } catch (const std::invalid_argument& error) {
         throw PrivateExceptions::InvalidArgumentException(std::string(error.what()));
     } catch (const std::out_of_range& error) {
         throw PrivateExceptions::OutOfRange(std::string(error.what()));
     }
-    std::unique_ptr<unsigned char[]> owned(bytes);
-    return std::vector<unsigned char>(owned.get(), owned.get() + count);
 }
 
 } // namespace

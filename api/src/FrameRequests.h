@@ -54,6 +54,9 @@ struct SetAutomaticTagPosition : ObjectRequest<void(int)> {};
 struct GetTagFormat : ObjectRequest<packet::TagFormat(int)> {};
 struct GetTagMetrics : ObjectRequest<packet::TagMetrics(int)> {};
 
+/// The UDP payload of a frame of a wireless endpoint's stream, as raw bytes.
+struct SetPayload : ObjectRequest<void(std::vector<unsigned char>)> {};
+
 } // namespace Frame
 } // namespace Communication
 } // namespace Korvanta

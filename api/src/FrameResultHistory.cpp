@@ -1,6 +1,7 @@
 #include "FrameResultHistory.h"
 
 #include "Frame.h"
+#include "FrameMobile.h"
 #include "FrameRequests.h"
 #include "TransmitResultHistoryImpl.h"
 
@@ -22,5 +23,10 @@ template class TransmitResultHistory<FrameResultHistory, Frame, FrameResultData,
                                      Detail::FrameHistoryRequests>;
 
 FrameResultHistory::FrameResultHistory(Frame& frame) : TransmitResultHistory(frame, "FrameResultHistory") {}
+
+FrameResultHistory::FrameResultHistory(FrameMobile& frame)
+    : TransmitResultHistory(frame, frame, "FrameResultHistory")
+{
+}
 
 } // namespace API

@@ -1,6 +1,7 @@
 #include "FrameTagTx.h"
 
 #include "Frame.h"
+#include "FrameMobile.h"
 #include "FrameRequests.h"
 #include "InvalidEnumException.h"
 
@@ -8,11 +9,11 @@ namespace API {
 
 namespace Request = Korvanta::Communication::Frame;
 
-/// The frame the tag belongs to and the switch last accepted.
+/// The frame the tag belongs to (the sender of its requests) and the switch last accepted.
 class FrameTagTx::Impl
 {
 public:
-    Impl(Frame& owner, FrameTagType kind) : frame(owner), type(kind) {}
+    Impl(const Korvanta::RPC::RequestSender& owner, FrameTagType kind) : frame(owner), type(kind) {}
 
     /// Sends Req for the frame and the tag's kind (0 time stamp, 1 sequence number), with the
     /// further arguments. Throws InvalidEnumException<FrameTagType> for another kind, sending
@@ -34,12 +35,17 @@ public:
         throw InvalidEnumerator(type);
     }
 
-    Frame& frame;
+    const Korvanta::RPC::RequestSender& frame;
     FrameTagType type;
     bool enabled = false;
 };
 
 FrameTagTx::FrameTagTx(Frame& frame, FrameTagType type)
+    : FrameTag(frame, "FrameTagTx", type), mImpl(new Impl(frame, type))
+{
+}
+
+FrameTagTx::FrameTagTx(FrameMobile& frame, FrameTagType type)
     : FrameTag(frame, "FrameTagTx", type), mImpl(new Impl(frame, type))
 {
 }

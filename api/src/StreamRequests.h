@@ -5,6 +5,9 @@
 // result objects, which have no server object of their own, send theirs for their stream). The
 // result requests are in StreamRecords.h.
 
+#include <string>
+
+#include "RangedValue.h"
 #include "RemoteId.h"
 #include "Request.h"
 #include "StreamRecords.h"
@@ -38,6 +41,23 @@ struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
 struct SetMultipleBurstModifier : ObjectRequest<void(long long, long long)> {};
 /// Spreads the stream's timing by a normal distribution of this variance.
 struct SetNormalDistributionModifier : ObjectRequest<void(long long)> {};
+
+// The addressing of a stream that a wireless endpoint sends: UDP ports (checked to be at least 1
+// before they are sent), the destination address as text and the IP type-of-service field.
+
+/// A UDP port number as the endpoint's stream takes it.
+using PortNumber = RangedValue<int, 1, 2147483647>;
+/// The UDP source port; 0 when the hub holds none.
+struct SetLocalPort : ObjectRequest<void(PortNumber)> {};
+struct GetLocalPort : ObjectRequest<int()> {};
+/// The destination address (IPv4 or IPv6 text); empty when the hub holds none.
+struct SetRemoteAddress : ObjectRequest<void(std::string)> {};
+struct GetRemoteAddress : ObjectRequest<std::string()> {};
+/// The UDP destination port; 0 when the hub holds none.
+struct SetRemotePort : ObjectRequest<void(PortNumber)> {};
+struct GetRemotePort : ObjectRequest<int()> {};
+/// The IP type-of-service byte, sent unchecked.
+struct SetTypeOfService : ObjectRequest<void(int)> {};
 
 } // namespace Stream
 } // namespace Communication

@@ -1,6 +1,7 @@
 #include "StreamResultHistory.h"
 
 #include "Stream.h"
+#include "StreamMobile.h"
 #include "StreamRequests.h"
 #include "TransmitResultHistoryImpl.h"
 
@@ -22,5 +23,10 @@ template class TransmitResultHistory<StreamResultHistory, Stream, StreamResultDa
                                      Detail::StreamHistoryRequests>;
 
 StreamResultHistory::StreamResultHistory(Stream& stream) : TransmitResultHistory(stream, "StreamResultHistory") {}
+
+StreamResultHistory::StreamResultHistory(StreamMobile& stream)
+    : TransmitResultHistory(stream, stream, "StreamResultHistory")
+{
+}
 
 } // namespace API

@@ -1,6 +1,7 @@
 #include "StreamResultSnapshot.h"
 
 #include "Stream.h"
+#include "StreamMobile.h"
 #include "StreamResultHistory.h"
 #include "TransmitResultSnapshotImpl.h"
 
@@ -9,5 +10,10 @@ namespace API {
 template class TransmitResultSnapshot<StreamResultSnapshot, Stream, Korvanta::Communication::Stream::GetCounters>;
 
 StreamResultSnapshot::StreamResultSnapshot(Stream& stream) : TransmitResultSnapshot(stream, "StreamResultSnapshot") {}
+
+StreamResultSnapshot::StreamResultSnapshot(StreamMobile& stream)
+    : TransmitResultSnapshot(stream, stream, "StreamResultSnapshot")
+{
+}
 
 } // namespace API

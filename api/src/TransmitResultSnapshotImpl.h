@@ -11,7 +11,15 @@ namespace API {
 
 template <class Self, class Owner, class Req>
 TransmitResultSnapshot<Self, Owner, Req>::TransmitResultSnapshot(Owner& owner, const std::string& name)
-    : AbstractRefreshableResult(owner, name), mOwner(owner)
+    : TransmitResultSnapshot(owner, owner, name)
+{
+}
+
+template <class Self, class Owner, class Req>
+TransmitResultSnapshot<Self, Owner, Req>::TransmitResultSnapshot(AbstractObject& parent,
+                                                                 const Korvanta::RPC::RequestSender& sender,
+                                                                 const std::string& name)
+    : AbstractRefreshableResult(parent, name), mOwner(sender)
 {
     Detail::RegisterRefreshFunction(typeid(Self), &RefreshableResultImpl<Self, Req>::RefreshObjects);
     RefreshImpl();

@@ -20,6 +20,7 @@
 #include "OutstandingReply.h"
 #include "ScenarioWait.h"
 #include "TriggerBasicMobile.h"
+#include "StreamMobile.h"
 #include "Trystwell.h"
 
 namespace API {
@@ -95,6 +96,7 @@ public:
     ChildObjects<TriggerBasicMobile> triggers;
     ChildObjects<LatencyBasicMobile> latencyBasics;
     ChildObjects<LatencyDistributionMobile> latencyDistributions;
+    ChildObjects<StreamMobile> streams;
     ChildObjects<Capability> capabilities;
     ChildObject<DeviceInfo> deviceInfo;
     WirelessEndpoint& endpoint;
@@ -435,6 +437,21 @@ std::vector<LatencyDistributionMobile*> WirelessEndpoint::RxLatencyDistributionG
 void WirelessEndpoint::RxLatencyDistributionRemove(LatencyDistributionMobile& distribution)
 {
     impl().latencyDistributions.Remove(distribution);
+}
+
+StreamMobile* WirelessEndpoint::TxStreamAdd()
+{
+    return impl().streams.Add(new StreamMobile(*this));
+}
+
+std::vector<StreamMobile*> WirelessEndpoint::TxStreamGet()
+{
+    return impl().streams.Get();
+}
+
+void WirelessEndpoint::TxStreamRemove(StreamMobile& stream)
+{
+    impl().streams.Remove(stream);
 }
 
 void WirelessEndpoint::Prepare()

@@ -32,7 +32,7 @@ const std::vector<CommandRow>& HubCommands()
     // A current hub that holds no device for anyone, has no users and knows every endpoint
     // command; its endpoints are idle apps with a one-second heartbeat and no capabilities of
     // their own. MobileDevice.Create hands out integer handles 1, 2, ...
-    static const std::vector<CommandRow> rows = {
+    static const std::vector<CommandRow> hubRows = {
         {"TWDaemon.GetCurrentTimestamp", Behaviour::Constant, "I64[1700000000000000000]"},
         {"TWDaemon.GetDevices", Behaviour::Constant, "I64[]"},
         {"TWDaemon.GetDeviceListSize", Behaviour::Constant, "I64[0]"},
@@ -138,14 +138,44 @@ const std::vector<CommandRow>& HubCommands()
         {"HTTP.SessionInfo.GetCombinedSnapshotHistory", Behaviour::Constant, "L[I64[1700000002000000000],L[],L[]]"},
         {"HTTP.SessionInfo.GetIntervalDuration", Behaviour::Constant, "I64[1000000000]"},
         {"HTTP.SessionInfo.GetBufferLength", Behaviour::Constant, "I64[10]"},
+        // Streams of an endpoint and their frames: ports and address unset (0, empty); their
+        // results and tags answer as those of a port's streams (borrowed below).
+        {"Stream.Create", Behaviour::ByName, ""},
+        {"Stream.Destroy", Behaviour::ByName, ""},
+        {"Stream.SetNumberOfFrames", Behaviour::Constant, "L[]"},
+        {"Stream.SetInterFrameGap", Behaviour::Constant, "L[]"},
+        {"Stream.SetInitialTimeToWait", Behaviour::Constant, "L[]"},
+        {"Stream.SetLocalPort", Behaviour::Constant, "L[]"},
+        {"Stream.GetLocalPort", Behaviour::Constant, "I32[0]"},
+        {"Stream.SetRemoteAddress", Behaviour::Constant, "L[]"},
+        {"Stream.GetRemoteAddress", Behaviour::Constant, "S[\"\"]"},
+        {"Stream.SetRemotePort", Behaviour::Constant, "L[]"},
+        {"Stream.GetRemotePort", Behaviour::Constant, "I32[0]"},
+        {"Stream.SetTypeOfService", Behaviour::Constant, "L[]"},
+        {"Frame.Create", Behaviour::ByName, ""},
+        {"Frame.Destroy", Behaviour::ByName, ""},
+        {"Frame.SetPayload", Behaviour::Constant, "L[]"},
     };
     // The services that objects on an endpoint share with their port twins are served as a
     // traffic server serves them (creation, destruction, counters and history settings).
     static const std::vector<CommandRow> withTwins = [] {
-        std::vector<CommandRow> all = rows;
+        std::vector<CommandRow> all = hubRows;
         for (const CommandRow& row : DefaultCommands()) {
             for (const char* service : {"Trigger.", "Latency."}) {
                 if (std::string(row.name).rfind(service, 0) == 0)
+                    all.push_back(row);
+            }
+        }
+        // The result and tag requests of the endpoints' streams and frames.
+        for (const std::string borrowed :
+             {"Stream.ClearCounters", "Stream.GetCounters", "Stream.GetHistoryCounters", "Stream.GetIntervalDuration",
+              "Stream.SetIntervalDuration", "Stream.GetIntervalBufferLength", "Stream.SetIntervalBufferLength",
+              "Frame.ClearCounters", "Frame.GetCumulativeSnapshot", "Frame.GetHistoryCounters",
+              "Frame.GetIntervalDuration", "Frame.SetIntervalDuration", "Frame.GetIntervalBufferLength",
+              "Frame.SetIntervalBufferLength", "Frame.EnableTag", "Frame.GetTagPosition", "Frame.SetTagPosition",
+              "Frame.SetAutomaticTagPosition", "Frame.GetTagFormat", "Frame.GetTagMetrics"}) {
+            for (const CommandRow& row : DefaultCommands()) {
+                if (borrowed == row.name)
                     all.push_back(row);
             }
         }

@@ -97,6 +97,7 @@ FURTHER_OPERATIONS = {
     ("append",): ["ScheduleGroupList", "PacketvaneServerList"],
     ("append", "empty", "size", "clear", "erase", "push_back"): ["WirelessEndpointList", "PacketvanePortList"],
     ("append", "size", "clear"): ["StringList"],
+    ("size",): ["StreamMobileList"],
     ("empty",): ["TriggerSizeDistributionList"],
     ("pop", "append", "empty", "size", "swap", "begin", "end", "rbegin", "rend", "clear", "get_allocator",
      "pop_back", "erase", "push_back", "front", "back", "assign", "resize", "insert", "reserve", "capacity"):

@@ -9,7 +9,7 @@ import pytest
 import _packetvane
 import packetvanell
 from conftest import argument_text, raises
-from test_hub import endpoint, hub, hub_fake, requests  # noqa: F401 (the hub's fixtures)
+from test_hub import endpoint, requests  # noqa: F401 (the hub suite's fixtures; the hub is conftest's)
 
 FULL_LIST_OPERATIONS = ("pop", "append", "empty", "size", "swap", "begin", "end", "rbegin", "rend", "clear",
                         "get_allocator", "pop_back", "erase", "push_back", "front", "back", "assign", "resize",

@@ -8,7 +8,7 @@ import pytest
 import _packetvane
 import packetvanell
 from conftest import argument_text, raises, wait_for_request
-from test_hub import endpoint, hub, hub_fake, requests  # noqa: F401 (the hub suite's fixtures)
+from test_hub import endpoint, requests  # noqa: F401 (the hub suite's fixtures; the hub is conftest's)
 
 
 @pytest.fixture

@@ -1,0 +1,104 @@
+#include "FrameMobile.h"
+
+#include <vector>
+
+#include "ChildObject.h"
+#include "FrameRequests.h"
+#include "FrameResultHistory.h"
+#include "FrameResultSnapshot.h"
+#include "FrameTagTx.h"
+#include "HeldChild.h"
+#include "HexText.h"
+#include "LazyChild.h"
+#include "StreamMobile.h"
+#include "StringUtils.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Frame;
+
+namespace {
+
+Korvanta::RPC::RemoteId CreateOnHub(StreamMobile& stream)
+{
+    return stream.send<Request::Create>();
+}
+
+} // namespace
+
+/// The frame's payload and results, released in the reverse of this order.
+class FrameMobile::Impl
+{
+public:
+    explicit Impl(StreamMobile& owner) : stream(owner), payload(60, 0) {}
+
+    StreamMobile& stream;
+    std::vector<unsigned char> payload;
+    ChildObject<FrameTagTx> timeTag;
+    ChildObject<FrameResultSnapshot> resultSnapshot;
+    ChildObject<FrameResultHistory> resultHistory;
+};
+
+FrameMobile::FrameMobile(StreamMobile& stream)
+    : AbstractObject(stream, "FrameMobile"),
+      Korvanta::RPC::ClientObject<FrameMobile>(stream.getClient(), CreateOnHub(stream)),
+      mImpl(new Impl(stream))
+{
+}
+
+FrameMobile::~FrameMobile() = default;
+
+bool FrameMobile::Initialize()
+{
+    RegisterAttribute("Payload", &FrameMobile::PayloadGet);
+    return AbstractObject::Initialize();
+}
+
+bool FrameMobile::Finalize()
+{
+    send_no_return<Request::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+StreamMobile* FrameMobile::StreamGet() noexcept
+{
+    return &mImpl->stream;
+}
+
+void FrameMobile::PayloadSet(const std::string& text)
+{
+    // Held before it is sent: a payload the hub refuses stays the one held.
+    mImpl->payload = Detail::BytesFromHexText(text);
+    send<Request::SetPayload>(mImpl->payload);
+}
+
+std::string FrameMobile::PayloadGet() const
+{
+    return ToHexString(mImpl->payload);
+}
+
+FrameTagTx* FrameMobile::FrameTagTimeGet()
+{
+    return Detail::LazyChild(mImpl->timeTag, *this, FrameTagType::TimeStamp);
+}
+
+void FrameMobile::ResultClear()
+{
+    send<Request::ClearCounters>();
+    if (FrameResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
+        history->Clear();
+    if (FrameResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
+        snapshot->Clear();
+}
+
+FrameResultSnapshot* FrameMobile::ResultGet()
+{
+    return Detail::LazyChild(mImpl->resultSnapshot, *this);
+}
+
+FrameResultHistory* FrameMobile::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->resultHistory, *this);
+}
+
+} // namespace API

@@ -1,0 +1,199 @@
+#include "StreamMobile.h"
+
+#include "ChildObject.h"
+#include "ChildObjects.h"
+#include "Duration.h"
+#include "FrameMobile.h"
+#include "HeldChild.h"
+#include "LazyChild.h"
+#include "PlaceChild.h"
+#include "StreamRequests.h"
+#include "StreamResultHistory.h"
+#include "StreamResultSnapshot.h"
+#include "WirelessEndpoint.h"
+
+namespace API {
+
+namespace Request = Korvanta::Communication::Stream;
+
+namespace {
+
+Korvanta::RPC::RemoteId CreateOnHub(WirelessEndpoint& endpoint)
+{
+    return endpoint.send<Request::Create>();
+}
+
+/// The value held; while it is unset (`unset`), asked with Req and held (an unset answer is
+/// asked again next time).
+template <class Req, class T>
+T AskWhileUnset(const StreamMobile& stream, T& held, const T& unset)
+{
+    if (held == unset)
+        held = stream.send<Req>();
+    return held;
+}
+
+/// Sends the value with Req, then holds it.
+template <class Req, class T>
+void SendThenHold(StreamMobile& stream, T& held, const T& value)
+{
+    stream.send<Req>(value);
+    held = value;
+}
+
+} // namespace
+
+/// The stream's settings and what it owns, released in the reverse of this order.
+class StreamMobile::Impl
+{
+public:
+    int64_t numberOfFrames = 100;
+    int64_t interFrameGap = 10000000;
+    int64_t initialTimeToWait = 0;
+    std::string destinationAddress;
+    int destinationPort = 0;
+    int sourcePort = 0;
+    int typeOfService = 0;
+    ChildObjects<FrameMobile> frames;
+    ChildObject<StreamResultSnapshot> resultSnapshot;
+    ChildObject<StreamResultHistory> resultHistory;
+};
+
+StreamMobile::StreamMobile(WirelessEndpoint& endpoint)
+    : AbstractObject(endpoint, "StreamMobile"),
+      Korvanta::RPC::ClientObject<StreamMobile>(endpoint.getClient(), CreateOnHub(endpoint)),
+      mImpl(new Impl)
+{
+}
+
+StreamMobile::~StreamMobile() = default;
+
+bool StreamMobile::Initialize()
+{
+    RegisterAttribute("Source Port", &StreamMobile::SourcePortGet);
+    RegisterAttribute("Destination Address", &StreamMobile::DestinationAddressGet);
+    RegisterAttribute("Destination Port", &StreamMobile::DestinationPortGet);
+    RegisterAttribute("NumberOfFrames", &StreamMobile::NumberOfFramesGet);
+    RegisterAttribute("InterPacketGap", [this] { return Duration(InterFrameGapGet()); });
+    RegisterAttribute("InitialTimeToWait", [this] { return Duration(InitialTimeToWaitGet()); });
+    return AbstractObject::Initialize();
+}
+
+bool StreamMobile::Finalize()
+{
+    std::unique_ptr<Impl> state = std::move(mImpl);
+    state.reset();
+    send_no_return<Request::Destroy>();
+    return AbstractObject::Finalize();
+}
+
+void StreamMobile::RefreshImpl()
+{
+    Detail::PlaceChild(mImpl->resultSnapshot, new StreamResultSnapshot(*this));
+}
+
+int64_t StreamMobile::NumberOfFramesGet() const
+{
+    return mImpl->numberOfFrames;
+}
+
+int64_t StreamMobile::InterFrameGapGet() const
+{
+    return mImpl->interFrameGap;
+}
+
+int64_t StreamMobile::InitialTimeToWaitGet() const
+{
+    return mImpl->initialTimeToWait;
+}
+
+int StreamMobile::TypeOfServiceGet() const noexcept
+{
+    return mImpl->typeOfService;
+}
+
+void StreamMobile::NumberOfFramesSet(int64_t frames)
+{
+    SendThenHold<Request::SetNumberOfFrames>(*this, mImpl->numberOfFrames, frames);
+}
+
+void StreamMobile::InterFrameGapSet(int64_t nanoseconds)
+{
+    SendThenHold<Request::SetInterFrameGap>(*this, mImpl->interFrameGap, nanoseconds);
+}
+
+void StreamMobile::InitialTimeToWaitSet(int64_t nanoseconds)
+{
+    SendThenHold<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait, nanoseconds);
+}
+
+void StreamMobile::TypeOfServiceSet(int tos)
+{
+    SendThenHold<Request::SetTypeOfService>(*this, mImpl->typeOfService, tos);
+}
+
+int StreamMobile::SourcePortGet() const
+{
+    return AskWhileUnset<Request::GetLocalPort>(*this, mImpl->sourcePort, 0);
+}
+
+int StreamMobile::DestinationPortGet() const
+{
+    return AskWhileUnset<Request::GetRemotePort>(*this, mImpl->destinationPort, 0);
+}
+
+std::string StreamMobile::DestinationAddressGet() const
+{
+    return AskWhileUnset<Request::GetRemoteAddress>(*this, mImpl->destinationAddress, std::string());
+}
+
+void StreamMobile::SourcePortSet(int port)
+{
+    SendThenHold<Request::SetLocalPort>(*this, mImpl->sourcePort, port);
+}
+
+void StreamMobile::DestinationPortSet(int port)
+{
+    SendThenHold<Request::SetRemotePort>(*this, mImpl->destinationPort, port);
+}
+
+void StreamMobile::DestinationAddressSet(const std::string& address)
+{
+    SendThenHold<Request::SetRemoteAddress>(*this, mImpl->destinationAddress, address);
+}
+
+void StreamMobile::ResultClear()
+{
+    send<Request::ClearCounters>();
+    if (StreamResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
+        snapshot->Clear();
+    if (StreamResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
+        history->Clear();
+}
+
+StreamResultSnapshot* StreamMobile::ResultGet()
+{
+    return Detail::LazyChild(mImpl->resultSnapshot, *this);
+}
+
+StreamResultHistory* StreamMobile::ResultHistoryGet()
+{
+    return Detail::LazyChild(mImpl->resultHistory, *this);
+}
+
+FrameMobile* StreamMobile::FrameAdd()
+{
+    return mImpl->frames.Add(new FrameMobile(*this));
+}
+
+std::vector<FrameMobile*> StreamMobile::FrameGet()
+{
+    return mImpl->frames.Get();
+}
+
+void StreamMobile::FrameDestroy(FrameMobile& frame)
+{
+    mImpl->frames.Remove(frame);
+}
+
+} // namespace API
