@@ -7,23 +7,12 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import RequestLog, argument_text, raises, wait_for_request
+from conftest import argument_text, raises, wait_for_request
 from http_support import check_setting, identifier
+from test_hub import endpoint, requests  # noqa: F401 (the hub suite's fixtures; the hub is conftest's)
 
 CLIENT = "API::HTTPClientMobile *"
 CLIENT_REF = "API::HTTPClientMobile &"
-
-
-@pytest.fixture
-def requests(hub_fake):
-    return RequestLog(hub_fake)
-
-
-@pytest.fixture
-def endpoint(hub):
-    made = hub.DeviceGet("endpoint-with-http")
-    yield made
-    hub.DeviceDestroy(made)
 
 
 @pytest.fixture
