@@ -8,12 +8,9 @@
 
 #include <utility>
 
+#include "AnalyserRequests.h"
 #include "LatencyTrackerRecords.h"
-#include "RangedValue.h"
 #include "RemoteId.h"
-#include "Request.h"
-#include "TagFormat.h"
-#include "TagMetrics.h"
 
 namespace Korvanta {
 namespace Communication {
@@ -35,17 +32,8 @@ struct GetBucketCount : ObjectRequest<int()> {};
 struct SetFilter : ObjectRequest<void(std::string)> {};
 /// Sets the tracker's counters and buckets back to zero.
 struct Reset : ObjectRequest<void()> {};
-/// The time-stamp tag the tracker expects: format, metrics and position (bytes back from the
-/// end of the frame), each also settable back to the server's default.
-struct SetTagFormat : ObjectRequest<void(packet::TagFormat)> {};
-struct SetTagMetrics : ObjectRequest<void(packet::TagMetrics)> {};
-struct SetTagPosition : ObjectRequest<void(int)> {};
-struct SetDefaultTagFormat : ObjectRequest<void()> {};
-struct SetDefaultTagMetrics : ObjectRequest<void()> {};
-struct SetDefaultTagPosition : ObjectRequest<void()> {};
-struct GetTagFormat : ObjectRequest<packet::TagFormat()> {};
-struct GetTagMetrics : ObjectRequest<packet::TagMetrics()> {};
-struct GetTagPosition : ObjectRequest<int()> {};
+/// The time-stamp tag the tracker expects (format, metrics, position).
+PV_TAG_REQUESTS()
 /// The sampling interval of the counter history, in nanoseconds.
 struct GetIntervalDuration : ObjectRequest<long long()> {};
 struct SetIntervalDuration : ObjectRequest<void(long long)> {};
@@ -53,25 +41,9 @@ struct SetIntervalDuration : ObjectRequest<void(long long)> {};
 struct GetIntervalBufferLength : ObjectRequest<long long()> {};
 struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
 
-// A tracker on a wireless endpoint is made by Create bound to the endpoint; it has no BPF filter
-// but listens for the packets of one source address and two UDP ports during a duration. Ports
-// and durations below 1 are refused on both roads (InvalidConfig carrying the value).
-
-/// A UDP port of the endpoint tracker's filter: 1 or more.
-using PortNumber = RangedValue<int, 1, 2147483647>;
-/// How long the endpoint tracker listens, in nanoseconds: 1 or more.
-using ListeningDuration = RangedValue<long long, 1, 9223372036854775807>;
-/// The source address of the packets the endpoint tracker counts (text, unchecked).
-struct GetFilterSourceAddress : ObjectRequest<std::string()> {};
-struct SetFilterSourceAddress : ObjectRequest<void(std::string)> {};
-/// The UDP source and destination ports of those packets.
-struct GetFilterSourceUdpPort : ObjectRequest<PortNumber()> {};
-struct SetFilterSourceUdpPort : ObjectRequest<void(PortNumber)> {};
-struct GetFilterDestinationUdpPort : ObjectRequest<PortNumber()> {};
-struct SetFilterDestinationUdpPort : ObjectRequest<void(PortNumber)> {};
-/// The time for which the endpoint tracker listens.
-struct GetDuration : ObjectRequest<ListeningDuration()> {};
-struct SetDuration : ObjectRequest<void(ListeningDuration)> {};
+/// A tracker on a wireless endpoint is made by Create bound to the endpoint; it listens for the
+/// packets of one source address and two UDP ports during a duration.
+PV_ENDPOINT_RX_REQUESTS()
 
 } // namespace Tracker
 } // namespace Latency

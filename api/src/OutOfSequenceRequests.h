@@ -5,11 +5,9 @@
 // to the detector itself (its result objects, which have no server object of their own, send
 // theirs for it). The result requests are in OutOfSequenceRecords.h.
 
+#include "AnalyserRequests.h"
 #include "OutOfSequenceRecords.h"
 #include "RemoteId.h"
-#include "Request.h"
-#include "TagFormat.h"
-#include "TagMetrics.h"
 
 namespace Korvanta {
 namespace Communication {
@@ -23,17 +21,8 @@ struct Destroy : ObjectRequest<void()> {};
 struct SetFilter : ObjectRequest<void(std::string)> {};
 /// Sets the detector's counters back to zero.
 struct ClearCounters : ObjectRequest<void()> {};
-/// The sequence-number tag the detector expects: format, metrics and position (bytes back from
-/// the end of the frame), each also settable back to the server's default.
-struct SetTagFormat : ObjectRequest<void(packet::TagFormat)> {};
-struct SetTagMetrics : ObjectRequest<void(packet::TagMetrics)> {};
-struct SetTagPosition : ObjectRequest<void(int)> {};
-struct SetDefaultTagFormat : ObjectRequest<void()> {};
-struct SetDefaultTagMetrics : ObjectRequest<void()> {};
-struct SetDefaultTagPosition : ObjectRequest<void()> {};
-struct GetTagFormat : ObjectRequest<packet::TagFormat()> {};
-struct GetTagMetrics : ObjectRequest<packet::TagMetrics()> {};
-struct GetTagPosition : ObjectRequest<int()> {};
+/// The sequence-number tag the detector expects (format, metrics, position).
+PV_TAG_REQUESTS()
 /// The sampling interval of the counter history, in nanoseconds.
 struct GetIntervalDuration : ObjectRequest<long long()> {};
 struct SetIntervalDuration : ObjectRequest<void(long long)> {};

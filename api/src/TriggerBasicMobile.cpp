@@ -1,5 +1,6 @@
 #include "TriggerBasicMobile.h"
 
+#include "EndpointRxSettings.h"
 #include "TriggerBasicResults.h"
 #include "TriggerRequests.h"
 #include "WirelessEndpoint.h"
@@ -15,15 +16,6 @@ Korvanta::RPC::RemoteId CreateOnHub(WirelessEndpoint& endpoint)
     return endpoint.send<Request::CreateBasic>();
 }
 
-/// The value held; while it is the unset marker, the hub's answer to Req, held from then on.
-template <class Req, class T>
-T HeldOrAsked(const TriggerBasicMobile& trigger, T& held, const T& unset)
-{
-    if (held == unset)
-        held = trigger.send<Req>();
-    return held;
-}
-
 } // namespace
 
 /// The trigger's results and the settings held (unset: empty, -1, -1, 0), released in the
@@ -32,10 +24,7 @@ class TriggerBasicMobile::Impl
 {
 public:
     Detail::TriggerBasicResults results;
-    std::string sourceAddress;
-    int sourcePort = -1;
-    int destinationPort = -1;
-    long long duration = 0;
+    Detail::EndpointRxSettings settings;
 };
 
 TriggerBasicMobile::TriggerBasicMobile(WirelessEndpoint& endpoint)
@@ -49,10 +38,7 @@ TriggerBasicMobile::~TriggerBasicMobile() = default;
 
 bool TriggerBasicMobile::Initialize()
 {
-    RegisterAttribute("Duration", &TriggerBasicMobile::DurationGet);
-    RegisterAttribute("Filter.SourceAddress", &TriggerBasicMobile::FilterSourceAddressGet);
-    RegisterAttribute("Filter.Udp.SourcePort", &TriggerBasicMobile::FilterUdpSourcePortGet);
-    RegisterAttribute("Filter.Udp.DestinationPort", &TriggerBasicMobile::FilterUdpDestinationPortGet);
+    Detail::RegisterEndpointRxAttributes(*this);
     return Trigger::Initialize();
 }
 
@@ -63,61 +49,7 @@ bool TriggerBasicMobile::Finalize()
     return Trigger::Finalize();
 }
 
-void TriggerBasicMobile::FilterSet(const std::string&)
-{
-}
-
-std::string TriggerBasicMobile::FilterGet() const
-{
-    std::string filter = " ip src " + FilterSourceAddressGet();
-    filter += " && udp src " + std::to_string(FilterUdpSourcePortGet());
-    filter += " && udp dst " + std::to_string(FilterUdpDestinationPortGet());
-    return filter;
-}
-
-std::string TriggerBasicMobile::FilterSourceAddressGet() const
-{
-    return HeldOrAsked<Request::GetFilterSourceAddress>(*this, mImpl->sourceAddress, std::string());
-}
-
-void TriggerBasicMobile::FilterSourceAddressSet(const std::string& address)
-{
-    send<Request::SetFilterSourceAddress>(address);
-    mImpl->sourceAddress = address;
-}
-
-int TriggerBasicMobile::FilterUdpSourcePortGet() const
-{
-    return HeldOrAsked<Request::GetFilterSourceUdpPort>(*this, mImpl->sourcePort, -1);
-}
-
-void TriggerBasicMobile::FilterUdpSourcePortSet(int port)
-{
-    send<Request::SetFilterSourceUdpPort>(Request::UdpPort(port));
-    mImpl->sourcePort = port;
-}
-
-int TriggerBasicMobile::FilterUdpDestinationPortGet() const
-{
-    return HeldOrAsked<Request::GetFilterDestinationUdpPort>(*this, mImpl->destinationPort, -1);
-}
-
-void TriggerBasicMobile::FilterUdpDestinationPortSet(int port)
-{
-    send<Request::SetFilterDestinationUdpPort>(Request::UdpPort(port));
-    mImpl->destinationPort = port;
-}
-
-long long TriggerBasicMobile::DurationGet() const
-{
-    return HeldOrAsked<Request::GetDuration>(*this, mImpl->duration, 0LL);
-}
-
-void TriggerBasicMobile::DurationSet(long long duration)
-{
-    send<Request::SetDuration>(Request::ListenDuration(duration));
-    mImpl->duration = duration;
-}
+PV_ENDPOINT_RX_SETTINGS(TriggerBasicMobile, Request)
 
 TriggerBasicResultSnapshot* TriggerBasicMobile::ResultGet()
 {

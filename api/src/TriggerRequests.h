@@ -8,9 +8,8 @@
 
 #include <string>
 
-#include "RangedValue.h"
+#include "AnalyserRequests.h"
 #include "RemoteId.h"
-#include "Request.h"
 #include "TriggerRecords.h"
 
 namespace Korvanta {
@@ -32,25 +31,8 @@ struct SetIntervalDuration : ObjectRequest<void(long long)> {};
 struct GetIntervalBufferLength : ObjectRequest<long long()> {};
 struct SetIntervalBufferLength : ObjectRequest<void(long long)> {};
 
-// The filter fields and listening time of a trigger on a wireless endpoint.
-
-/// A UDP port of the filter: 1 or more.
-using UdpPort = RangedValue<int, 1, 2147483647>;
-/// How long the trigger listens, in nanoseconds: 1 or more.
-using ListenDuration = RangedValue<long long, 1, 9223372036854775807LL>;
-
-/// The source address of the frames counted.
-struct GetFilterSourceAddress : ObjectRequest<std::string()> {};
-struct SetFilterSourceAddress : ObjectRequest<void(std::string)> {};
-/// The UDP source port of the frames counted.
-struct GetFilterSourceUdpPort : ObjectRequest<UdpPort()> {};
-struct SetFilterSourceUdpPort : ObjectRequest<void(UdpPort)> {};
-/// The UDP destination port of the frames counted.
-struct GetFilterDestinationUdpPort : ObjectRequest<UdpPort()> {};
-struct SetFilterDestinationUdpPort : ObjectRequest<void(UdpPort)> {};
-/// How long the trigger listens during the endpoint's scenario.
-struct GetDuration : ObjectRequest<ListenDuration()> {};
-struct SetDuration : ObjectRequest<void(ListenDuration)> {};
+/// The filter fields and listening time of a trigger on a wireless endpoint.
+PV_ENDPOINT_RX_REQUESTS()
 
 } // namespace Trigger
 } // namespace Communication
