@@ -14,20 +14,12 @@
 
 #include "CapturedLog.h"
 #include "Client.h"
+#include "EchoRequest.h"
 #include "Exception.h"
 #include "FakeServer.h"
 #include "RemoteId.h"
 #include "TempDirectory.h"
 #include "ValueText.h"
-
-namespace Korvanta {
-namespace Communication {
-
-// Answered by the fake traffic server with its own argument list.
-struct Echo : Request<std::tuple<std::string>(std::string)> {};
-
-} // namespace Communication
-} // namespace Korvanta
 
 namespace {
 

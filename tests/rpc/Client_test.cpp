@@ -18,20 +18,12 @@
 
 #include "CapturedLog.h"
 #include "ClientPeerSession.h"
+#include "EchoRequest.h"
 #include "FakeServer.h"
 #include "HexBytes.h"
 #include "MessageClient.h"
 #include "RawPeer.h"
 #include "UnknownCommand.h"
-
-namespace Korvanta {
-namespace Communication {
-
-// Answered by the fake traffic server with its own argument list.
-struct Echo : Request<std::tuple<std::string>(std::string)> {};
-
-} // namespace Communication
-} // namespace Korvanta
 
 namespace {
 

@@ -15,15 +15,13 @@
 #include "AbstractRefreshableResult.h"
 #include "Client.h"
 #include "ClientObject.h"
+#include "EchoRequest.h"
 #include "FakeServer.h"
 #include "RefreshFunctions.h"
 #include "RefreshableResultImpl.h"
 
 namespace Korvanta {
 namespace Communication {
-
-/// Answered by the fake server with its argument list.
-struct Echo : Request<std::tuple<std::string>(std::string)> {};
 
 namespace Meter {
 
