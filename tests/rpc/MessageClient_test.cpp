@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "CapturedLog.h"
+#include "PendingReply.h"
 #include "LoopbackSockets.h"
 #include "RawPeer.h"
 
@@ -27,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using Korvanta::Logging::INFO;
 using Korvanta::RPC::Expected;
+using Korvanta::RPC::PendingReply;
 using Korvanta::RPC::MessageProtocol::MessageClient;
 using pvtest::ReceivedFrame;
 
@@ -91,6 +93,7 @@ public:
     }
 
     MessageClient& client() { return *client_; }
+    boost::asio::io_context& io() { return io_; }
 
 private:
     boost::asio::io_context io_;
@@ -126,6 +129,80 @@ TEST(MessageClient, BrokenConnectionFailsPendingRequestsInIdentifierOrder)
     EXPECT_THROW(c.send("d"), MessageClient::ConnectionError);
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(c.outcomes(5).size(), 5u);
+}
+
+// A caller about to wait writes its own frame when nothing is queued, without the I/O thread; a
+// frame queued for the I/O thread is never overtaken; replies reach their callers either way.
+TEST(MessageClient, AWaitingCallerWritesItsOwnFrameButNeverAheadOfQueuedOnes)
+{
+    pvtest::RawPeer peer;
+    Connection c(peer.port());
+    ASSERT_TRUE(peer.accept());
+    std::promise<void> release;
+    std::shared_future<void> held = release.get_future().share();
+    boost::asio::post(c.io(), [held] { held.wait(); });
+
+    auto const now1 = std::make_shared<PendingReply>();
+    unsigned const id1 = c.client().send("now-1", now1, true);
+    ReceivedFrame frame;
+    ASSERT_TRUE(peer.read(frame));  // while the I/O thread is held
+    EXPECT_EQ(frame.payload, "now-1");
+
+    auto const queued = std::make_shared<PendingReply>();
+    auto const now2 = std::make_shared<PendingReply>();
+    unsigned const queuedId = c.client().send("queued", queued);
+    unsigned const id2 = c.client().send("now-2", now2, true);
+    EXPECT_TRUE(peer.silentFor(100ms));
+    release.set_value();
+    ASSERT_TRUE(peer.read(frame));
+    EXPECT_EQ(frame.payload, "queued");
+    ASSERT_TRUE(peer.read(frame));
+    EXPECT_EQ(frame.payload, "now-2");
+
+    peer.write(pvtest::Frame(id2, "r2") + pvtest::Frame(queuedId, "rq") + pvtest::Frame(id1, "r1"));
+    for (auto [reply, expected] : {std::pair{now1, "r1"}, {queued, "rq"}, {now2, "r2"}}) {
+        ASSERT_TRUE(reply->wait(std::chrono::steady_clock::now() + 4s, nullptr));
+        EXPECT_EQ(reply->take(), expected);
+    }
+}
+
+// Frames larger than the socket takes at once leave whole and in order, whichever thread began
+// them, while requests come from several threads.
+TEST(MessageClient, FramesFromSeveralThreadsLeaveWholeAndInOrderPerThread)
+{
+    pvtest::RawPeer peer;
+    Connection c(peer.port());
+    ASSERT_TRUE(peer.accept());
+    constexpr int threads = 4, perThread = 30;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < threads; ++t) {
+        senders.emplace_back([&c, t] {
+            for (int i = 0; i < perThread; ++i) {
+                // Every third frame is large (random bytes, not compressed) and leaves in pieces.
+                std::string payload = std::to_string(t) + ":" + std::to_string(i) + ":";
+                if (i % 3 == 0) {
+                    std::uint32_t x = 2463534242u * (t + 1) + i;
+                    for (int k = 0; k < 300000; ++k) {
+                        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                        payload += static_cast<char>(x);
+                    }
+                }
+                c.client().send(std::move(payload), std::make_shared<PendingReply>(), i % 2 == 0);
+            }
+        });
+    }
+    std::vector<int> next(threads, 0);
+    ReceivedFrame frame;
+    for (int n = 0; n < threads * perThread; ++n) {
+        ASSERT_TRUE(peer.read(frame)) << n;
+        int t = -1, i = -1;
+        ASSERT_EQ(std::sscanf(frame.payload.c_str(), "%d:%d:", &t, &i), 2);
+        ASSERT_TRUE(t >= 0 && t < threads);
+        EXPECT_EQ(i, next[t]++) << "thread " << t;
+        EXPECT_EQ(frame.payload.size() > 300000, i % 3 == 0);
+    }
+    for (std::thread& sender : senders)
+        sender.join();
 }
 
 TEST(MessageClient, ConnectFailures)

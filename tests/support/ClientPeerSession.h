@@ -68,6 +68,15 @@ inline std::size_t EntriesOf(const char* directory)
 
 inline std::size_t ThreadCount()
 {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer starts a thread of its own along with the process's first other
+    // thread: have it running before anything is counted.
+    static bool const started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)started;
+#endif
     return EntriesOf("/proc/self/task");
 }
 

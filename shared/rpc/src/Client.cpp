@@ -124,7 +124,9 @@ public:
     // Sends the request; its outcome goes to `outcome`. Non-blocking.
     void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<Outcome> outcome);
     // Sends the request; its outcome goes to `reply`. Non-blocking.
-    void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<PendingReply> reply);
+    // With `now`, the caller waits for the reply next (see MessageClient::send).
+    void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<PendingReply> reply,
+              bool now = false);
     std::shared_ptr<PendingReply> sendPending(const std::string& command, const RecursiveAttribute& arguments)
     {
         auto reply = std::make_shared<PendingReply>();
@@ -144,7 +146,7 @@ public:
                             const std::optional<Clock::time_point>& deadline)
     {
         auto reply = std::make_shared<PendingReply>();
-        send(command, arguments, reply);
+        send(command, arguments, reply, true);
         if (!reply->wait(deadline, WaitInterruption::Installed()))
             throw Client::ConnectionTimeout(host(), port());
         return reply->take();
@@ -182,52 +184,31 @@ private:
         return Serialize(Pack(std::make_tuple(command, arguments)));
     }
 
-    // A request (or a rarer job) waiting for the I/O thread.
-    // Its outcome goes to `reply` straight from the connection, or else through `outcome`. A
-    // submission destroyed unrun (the loop was stopped without it) abandons its reply.
-    struct Submission {
-        std::string request;
-        std::shared_ptr<Outcome> outcome;
-        std::shared_ptr<Detail::Benchmark> benchmark;
-        std::function<void()> job;  // set instead of a request
-        std::shared_ptr<PendingReply> reply;
-
-        Submission() = default;
-        Submission(Submission&&) = default;
-        Submission& operator=(Submission&&) = default;
-        ~Submission()
-        {
-            if (reply)
-                Abandon(*reply);
-        }
-    };
-
-    // Queues the submission for the I/O thread unless the loop has ended; the check and the
-    // queueing are one step with respect to the end of the loop, so an accepted submission is
-    // always run (or, when the loop is stopped without it, destroyed, which fails its request).
-    // The I/O thread is woken once for all the submissions queued before it gets to them.
-    bool submit(Submission&& submission)
+    // Runs the job on the I/O thread unless the loop has ended; the check and the posting are one
+    // step with respect to the end of the loop, so an accepted job is always run (or, when the
+    // loop is stopped without it, destroyed).
+    template <class Job>
+    bool post(Job&& job)
     {
         std::lock_guard<std::mutex> lock(loopMutex_);
         if (loopEnded_)
             return false;
-        submitted_.push_back(std::move(submission));
-        if (!drainPosted_) {
-            boost::asio::post(io_, [this] { drain(); });
-            drainPosted_ = true;
-        }
+        boost::asio::post(io_, std::forward<Job>(job));
         return true;
     }
-    template <class Job>
-    bool post(Job&& job)
+
+    // Hands the request to the connection; a failure to queue it goes to `fail`.
+    template <class Send, class Fail>
+    void deliverTo(Send&& send, Fail&& fail) noexcept
     {
-        Submission submission;
-        submission.job = std::forward<Job>(job);
-        return submit(std::move(submission));
+        try {
+            send();
+        } catch (const MessageClient::ConnectionError& e) {
+            fail(unconnected(e.host, e.port));
+        } catch (...) {
+            fail(std::current_exception());
+        }
     }
-    // On the I/O thread: sends everything queued so far; the frames leave together.
-    void drain();
-    void run(Submission& submission) noexcept;
 
     bool loopEnded() const
     {
@@ -253,9 +234,6 @@ private:
     int timeoutSeconds_;
     mutable std::mutex loopMutex_;
     bool loopEnded_ = false;
-    std::vector<Submission> submitted_;  // guarded by loopMutex_
-    bool drainPosted_ = false;           // guarded by loopMutex_
-    std::vector<Submission> draining_;   // I/O thread only
     std::thread thread_;
 };
 
@@ -299,8 +277,9 @@ void Client::Impl::runLoop() noexcept
         std::lock_guard<std::mutex> lock(loopMutex_);
         loopEnded_ = true;
     }
-    // Jobs accepted before the loop was marked as ended still run, against a closed socket:
-    // their requests fail instead of waiting for ever, and pending ones get their error.
+    // Requests still pending get their error (a stopped loop reads no reply any more), and jobs
+    // accepted before the loop was marked as ended still run, against a closed socket.
+    messageClient_->abort();
     for (;;) {
         try {
             messageClient_->close();
@@ -364,16 +343,25 @@ void Client::Impl::send(const std::string& command, const RecursiveAttribute& ar
     std::shared_ptr<Detail::Benchmark> benchmark;
     if (Logging::Detail::IsAllowed(Logging::INFO))
         benchmark = std::make_shared<Detail::Benchmark>(command);
-    Submission submission;
-    submission.request = std::move(request);
-    submission.outcome = outcome;
-    submission.benchmark = std::move(benchmark);
-    if (!submit(std::move(submission)))
-        failUnconnected(*outcome, host(), port());
+    deliverTo(
+        [&] {
+            messageClient_->send(
+                std::move(request),
+                [outcome, benchmark = std::move(benchmark)](Expected<std::string> reply) {
+                    if (benchmark)
+                        benchmark->report();
+                    if (reply.hasValue())
+                        outcome->setValue(std::move(reply.value()));
+                    else
+                        outcome->setError(reply.exception());
+                },
+                false);
+        },
+        [&](std::exception_ptr error) { outcome->setError(std::move(error)); });
 }
 
 void Client::Impl::send(const std::string& command, const RecursiveAttribute& arguments,
-                        std::shared_ptr<PendingReply> reply)
+                        std::shared_ptr<PendingReply> reply, bool now)
 {
     // A timing line to report needs a callback; without one the reply is set by the connection.
     if (Logging::Detail::IsAllowed(Logging::INFO)) {
@@ -384,66 +372,9 @@ void Client::Impl::send(const std::string& command, const RecursiveAttribute& ar
         reply->set(std::string(), unconnected(host(), port()));
         return;
     }
-    Submission submission;
-    submission.request = Request(command, arguments);
-    submission.reply = reply;
-    if (!submit(std::move(submission)))
-        reply->set(std::string(), unconnected(host(), port()));
-}
-
-void Client::Impl::drain()
-{
-    {
-        std::lock_guard<std::mutex> lock(loopMutex_);
-        draining_.swap(submitted_);
-        drainPosted_ = false;
-    }
-    messageClient_->hold_writes();
-    for (Submission& submission : draining_)
-        run(submission);
-    draining_.clear();  // keeps its capacity for the next batch
-    messageClient_->release_writes();
-}
-
-void Client::Impl::run(Submission& submission) noexcept
-{
-    if (submission.job) {
-        try {
-            submission.job();
-        } catch (...) {
-            // Every job reports its own failures; nothing is left to tell here.
-        }
-        return;
-    }
-    if (submission.reply) {
-        std::shared_ptr<PendingReply> const reply = std::move(submission.reply);
-        try {
-            messageClient_->send(std::move(submission.request), reply);
-        } catch (const MessageClient::ConnectionError& e) {
-            reply->set(std::string(), unconnected(e.host, e.port));
-        } catch (...) {
-            reply->set(std::string(), std::current_exception());
-        }
-        return;
-    }
-    std::shared_ptr<Outcome>& outcome = submission.outcome;
-    try {
-        messageClient_->send(
-            std::move(submission.request),
-            [outcome, benchmark = std::move(submission.benchmark)](Expected<std::string> reply) {
-                if (benchmark)
-                    benchmark->report();
-                if (reply.hasValue())
-                    outcome->setValue(std::move(reply.value()));
-                else
-                    outcome->setError(reply.exception());
-            },
-            false);
-    } catch (const MessageClient::ConnectionError& e) {
-        failUnconnected(*outcome, e.host, e.port);
-    } catch (...) {
-        outcome->setCurrentError();
-    }
+    std::string request = Request(command, arguments);
+    deliverTo([&] { messageClient_->send(std::move(request), reply, now); },
+              [&](std::exception_ptr error) { reply->set(std::string(), std::move(error)); });
 }
 
 unsigned Client::Impl::sendPersistent(const std::string& command, const RecursiveAttribute& arguments,

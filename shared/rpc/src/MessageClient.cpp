@@ -1,5 +1,8 @@
 #include "MessageClient.h"
 
+#include <sys/socket.h>
+#include <sys/types.h>
+
 #include <future>
 #include <typeinfo>
 #include <utility>
@@ -7,6 +10,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/deadline_timer.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
@@ -114,6 +118,11 @@ void MessageClient::connect(const std::string& host, unsigned short port,
         error_code ignored;
         socket_->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
         socket_->socket.non_blocking(true, ignored);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            descriptor_ = socket_->socket.native_handle();
+            accepting_ = true;
+        }
         read();
         return;
     }
@@ -161,7 +170,12 @@ void MessageClient::deliver()
     unsigned const id = reader_.id();
     try {
         Waiter waiter;
-        if (oneShot_.take(id, waiter)) {
+        bool oneShot;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            oneShot = oneShot_.take(id, waiter);
+        }
+        if (oneShot) {
             if (waiter.reply)
                 waiter.reply->set(reader_.payload(), nullptr);
             else
@@ -178,63 +192,95 @@ void MessageClient::deliver()
     }
 }
 
+void MessageClient::throw_closed() const
+{
+    KORVANTA_LOG(Logging::ERROR) << "RPC::MessageProtocol::MessageClient: send failed because socket is not open.";
+    throw ConnectionError(host_, port_);
+}
+
 unsigned MessageClient::send(std::string payload, Callback callback, bool persistent)
 {
     if (!persistent)
-        return send_one_shot(std::move(payload), Waiter{nullptr, std::move(callback)});
-    if (!socket_->socket.is_open()) {
-        KORVANTA_LOG(Logging::ERROR) << "RPC::MessageProtocol::MessageClient: send failed because socket is not open.";
-        throw ConnectionError(host_, port_);
-    }
+        return send_one_shot(std::move(payload), Waiter{nullptr, std::move(callback)}, false);
     Message frame(std::move(payload));
     unsigned const id = frame.get_id();
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!accepting_) {
+        lock.unlock();
+        throw_closed();
+    }
     // After the counter has wrapped an old entry may still hold the identifier; it keeps it.
     persistent_.emplace(id, std::move(callback));
-    do_write(std::move(frame));
+    queue_frame(std::move(frame), false);
     return id;
 }
 
-unsigned MessageClient::send(std::string payload, std::shared_ptr<PendingReply> reply)
+unsigned MessageClient::send(std::string payload, std::shared_ptr<PendingReply> reply, bool now)
 {
-    return send_one_shot(std::move(payload), Waiter{std::move(reply), nullptr});
+    return send_one_shot(std::move(payload), Waiter{std::move(reply), nullptr}, now);
 }
 
-unsigned MessageClient::send_one_shot(std::string payload, Waiter waiter)
+unsigned MessageClient::send_one_shot(std::string payload, Waiter waiter, bool now)
 {
-    if (!socket_->socket.is_open()) {
-        KORVANTA_LOG(Logging::ERROR) << "RPC::MessageProtocol::MessageClient: send failed because socket is not open.";
-        throw ConnectionError(host_, port_);
-    }
-    Message frame(std::move(payload));
+    Message frame(std::move(payload));  // framed (and compressed) outside the lock
     unsigned const id = frame.get_id();
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!accepting_) {
+        lock.unlock();
+        throw_closed();
+    }
     // After the counter has wrapped an old entry may still hold the identifier; it keeps it, and
     // the newer request's reply could never be told apart: it fails at once.
-    if (!oneShot_.insert(id, std::move(waiter)) && waiter.reply)
+    bool const registered = oneShot_.insert(id, std::move(waiter));
+    queue_frame(std::move(frame), now);
+    lock.unlock();
+    if (!registered && waiter.reply)
         waiter.reply->set(std::string(), std::make_exception_ptr(std::future_error(std::future_errc::broken_promise)));
-    do_write(std::move(frame));
     return id;
 }
 
-void MessageClient::do_write(Message message)
+void MessageClient::queue_frame(Message frame, bool now)
 {
-    if (writeQueue_.push(std::move(message)) && !holdWrites_)
-        write_front();
+    if (now && writeQueue_.idle() && !flushPosted_) {
+        // Nothing is ahead of this frame: it leaves from here, without waking the I/O thread.
+        // An error is left to the I/O thread's write of the rest, which reports it.
+        ssize_t const sent = ::send(descriptor_, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent == static_cast<ssize_t>(frame.size()))
+            return;
+        writeQueue_.push_started(std::move(frame), sent > 0 ? static_cast<std::size_t>(sent) : 0);
+    } else {
+        writeQueue_.push(std::move(frame));
+    }
+    if (!writeQueue_.in_flight() && !flushPosted_) {
+        asio::post(io_, [self = shared_from_this()] { self->flush(); });
+        flushPosted_ = true;
+    }
 }
 
-void MessageClient::release_writes()
+void MessageClient::flush()
 {
-    holdWrites_ = false;
-    if (!writeQueue_.idle() && !writeQueue_.in_flight() && socket_->socket.is_open())
-        write_front();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        flushPosted_ = false;
+    }
+    write_front();
 }
 
 void MessageClient::write_front()
 {
-    auto self = shared_from_this();
-    writeQueue_.write(socket_->socket, [self](error_code const& error, std::size_t) { self->handle_write(error); });
+    bool idle;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!writeQueue_.idle() && !writeQueue_.in_flight() && socket_->socket.is_open()) {
+            auto self = shared_from_this();
+            writeQueue_.write(socket_->socket,
+                              [self](error_code const& error, std::size_t) { self->handle_write(error); });
+        }
+        idle = writeQueue_.idle();
+    }
     // Everything may have left at once, without a completion to come: a close waiting for the
     // writes goes on now.
-    if (writeQueue_.idle() && closedAfterWrites_)
+    if (idle && closedAfterWrites_)
         stop_sending();
 }
 
@@ -244,7 +290,12 @@ void MessageClient::handle_write(const error_code& error)
         handle_error();
         return;
     }
-    if (writeQueue_.written())
+    bool more;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        more = writeQueue_.written();
+    }
+    if (more)
         write_front();
     else if (closedAfterWrites_)
         stop_sending();
@@ -253,9 +304,16 @@ void MessageClient::handle_write(const error_code& error)
 void MessageClient::close_after_writes(std::function<void()> closed)
 {
     closedAfterWrites_ = std::move(closed);
-    if (!socket_->socket.is_open())
+    bool open, idle;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        accepting_ = false;  // what is queued now is the last to leave
+        open = socket_->socket.is_open();
+        idle = writeQueue_.idle();
+    }
+    if (!open)
         finish_close_after_writes();
-    else if (writeQueue_.idle())
+    else if (idle)
         stop_sending();
 }
 
@@ -291,10 +349,18 @@ void MessageClient::finish_close_after_writes()
         closed();
 }
 
-void MessageClient::handle_error()
+void MessageClient::handle_error() noexcept
 {
-    std::vector<Waiter> pending = oneShot_.take_all();
-    close();
+    std::vector<Waiter> pending;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        try {
+            pending = oneShot_.take_all();
+        } catch (std::exception const& e) {
+            KORVANTA_LOG(Logging::ERROR) << "MessageClient::handle_error: " << e.what();
+        }
+        close_socket();
+    }
     for (Waiter& waiter : pending) {
         try {
             if (waiter.reply)
@@ -309,12 +375,30 @@ void MessageClient::handle_error()
                                             "callback. Reason: unknown exception.";
         }
     }
-    if (closedAfterWrites_)
-        finish_close_after_writes();
+    if (closedAfterWrites_) {
+        try {
+            finish_close_after_writes();
+        } catch (...) {
+            KORVANTA_LOG(Logging::ERROR) << "MessageClient::handle_error: the close callback failed";
+        }
+    }
+}
+
+void MessageClient::abort() noexcept
+{
+    handle_error();
 }
 
 void MessageClient::close()
 {
+    std::lock_guard<std::mutex> lock(mutex_);
+    close_socket();
+}
+
+void MessageClient::close_socket() noexcept
+{
+    accepting_ = false;
+    descriptor_ = -1;
     auto& socket = socket_->socket;
     if (!socket.is_open())
         return;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "Expected.h"
@@ -39,7 +40,10 @@ namespace MessageProtocol {
 /// each reply to the callback registered under its message identifier. Never reconnects: after a read or write error
 /// the socket is closed and every pending one-shot request fails with ConnectionError.
 ///
-/// Apart from Create, every member runs on the thread that runs the I/O context.
+/// One-shot requests may be sent from any thread: the frame is queued and the I/O thread woken
+/// once for all the frames queued before it gets to them, or, for a caller that is about to wait
+/// for its reply while nothing else is queued, written at once on the calling thread. Every
+/// other member runs on the thread that runs the I/O context (Create before anything runs it).
 class MessageClient : public std::enable_shared_from_this<MessageClient> {
 public:
     /// The socket error of a request that was pending when its connection broke.
@@ -92,25 +96,26 @@ public:
 
     /// Frames the payload, registers the callback under the new frame's identifier (in the
     /// persistent map when `persistent`, else as one-shot), queues the frame and returns the
-    /// identifier. I/O thread only; non-blocking. Throws ConnectionError (after an ERROR line)
-    /// when the socket is closed, and the errors of framing (payload too long, compression);
-    /// in both cases nothing is registered.
+    /// identifier. Any thread for a one-shot request, the I/O thread for a persistent one;
+    /// non-blocking. Throws ConnectionError (after an ERROR line) when the socket is closed or
+    /// closing, and the errors of framing (payload too long, compression); in both cases
+    /// nothing is registered.
     unsigned send(std::string payload, Callback callback, bool persistent);
 
     /// The same for a one-shot request whose outcome goes straight to `reply` (the reply
     /// payload, or ConnectionError when the connection breaks first): no callback to make.
-    /// I/O thread only; non-blocking; throws as the other overload.
-    unsigned send(std::string payload, std::shared_ptr<PendingReply> reply);
+    /// With `now`, a caller that waits for the reply next writes the frame itself when no other
+    /// frame is queued or being written (what the socket does not take at once is left to the
+    /// I/O thread). Any thread; non-blocking; throws as the other overload.
+    unsigned send(std::string payload, std::shared_ptr<PendingReply> reply, bool now = false);
 
-    /// Holds the frames queued from now on until release_writes(), so that a burst of sends
-    /// leaves in one write. I/O thread only; never throws.
-    void hold_writes() noexcept { holdWrites_ = true; }
-    /// Starts writing what hold_writes() held. I/O thread only; non-blocking; throws only
-    /// std::bad_alloc.
-    void release_writes();
+    /// Fails every pending one-shot request with ConnectionError and closes the socket, as a
+    /// broken connection does; for the owner of a loop that has ended. Any thread once the
+    /// loop has ended; never throws.
+    void abort() noexcept;
 
-    /// Shuts the socket down and closes it; harmless when already closed. I/O thread only;
-    /// non-blocking; never throws (failures are logged).
+    /// Shuts the socket down and closes it; harmless when already closed. I/O thread (or any
+    /// thread once the loop has ended); non-blocking; never throws (failures are logged).
     void close();
 
     /// Lets the frames already queued leave, shuts the sending side down, and once the peer has
@@ -139,25 +144,35 @@ private:
         Callback callback;
     };
 
-    unsigned send_one_shot(std::string payload, Waiter waiter);
-    void do_write(Message message);
+    unsigned send_one_shot(std::string payload, Waiter waiter, bool now);
+    // Queues the frame, or writes it at once (`now`); under mutex_.
+    void queue_frame(Message frame, bool now);
+    void flush();
     void write_front();
     void handle_write(const boost::system::error_code& error);
-    void handle_error();
+    void handle_error() noexcept;
+    void close_socket() noexcept;
     void deliver();
     void stop_sending();
     void finish_close_after_writes();
+    [[noreturn]] void throw_closed() const;
 
     boost::asio::io_context& io_;
     std::string host_;
     int port_ = 0;
     FrameReader reader_;  // one receive serves every frame it holds
-    WriteQueue writeQueue_;  // frames queued meanwhile leave together in the next write
-    IdTable<Waiter> oneShot_;  // allocates nothing per request once grown
     std::map<unsigned, Callback> persistent_;
     std::unique_ptr<Socket> socket_;  // the Asio socket and the connect deadline
-    bool holdWrites_ = false;
     std::function<void()> closedAfterWrites_;  // set while close_after_writes waits for the queue
+
+    // What the calling threads share with the I/O thread. The socket is closed under the lock,
+    // so a descriptor written to under it is still this connection's.
+    std::mutex mutex_;
+    WriteQueue writeQueue_;  // frames queued meanwhile leave together in the next write
+    IdTable<Waiter> oneShot_;  // allocates nothing per request once grown
+    int descriptor_ = -1;      // the connected socket's, while it is open for sending
+    bool accepting_ = false;   // open, and no close has begun
+    bool flushPosted_ = false;  // the I/O thread will look at the queue
 };
 
 } // namespace MessageProtocol

@@ -30,6 +30,15 @@ public:
         return inFlight_ == 0;
     }
 
+    /// Queues a frame whose first `sent` bytes have left already (written by another road
+    /// while the queue was idle); the next write starts after them. Only when idle().
+    /// Throws only std::bad_alloc.
+    void push_started(Message frame, std::size_t sent)
+    {
+        queue_.push_back(std::move(frame));
+        frontSent_ = sent;
+    }
+
     /// Writes queued frames: each batch first as far as the socket takes it at once (no
     /// completion handler, no trip through the event loop), the rest of a batch with an
     /// asynchronous write whose completion goes to `handler` (error_code, bytes). The socket
@@ -67,6 +76,7 @@ public:
     {
         for (; inFlight_ > 0; --inFlight_)
             queue_.pop_front();
+        frontSent_ = 0;
         return !queue_.empty();
     }
 
@@ -80,8 +90,9 @@ private:
         for (const Message& frame : queue_) {
             if (!buffers_.empty() && (bytes + frame.size() > batchBytes || buffers_.size() == batchFrames))
                 break;
-            buffers_.emplace_back(frame.data(), frame.size());
-            bytes += frame.size();
+            std::size_t const skip = buffers_.empty() ? frontSent_ : 0;
+            buffers_.emplace_back(frame.data() + skip, frame.size() - skip);
+            bytes += frame.size() - skip;
         }
         inFlight_ = buffers_.size();
         batchSize_ = bytes;
@@ -104,6 +115,7 @@ private:
 
     std::deque<Message> queue_;  // the first inFlight_ frames are being written
     std::size_t inFlight_ = 0;
+    std::size_t frontSent_ = 0;  // bytes of the front frame that left before it was queued
     std::vector<boost::asio::const_buffer> buffers_;
     std::size_t batchSize_ = 0;
 };
