@@ -1,5 +1,11 @@
 #include "PendingReply.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <ctime>
 #include <utility>
 
 namespace Korvanta {
@@ -8,6 +14,35 @@ namespace RPC {
 namespace {
 // The wake-ups held on this thread (null: none are held).
 thread_local std::vector<std::shared_ptr<PendingReply>>* heldWakeups = nullptr;
+
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
+              "the state word is a plain int to the kernel");
+
+int* Word(std::atomic<int>& word) noexcept
+{
+    return reinterpret_cast<int*>(&word);
+}
+
+// Wakes every thread asleep on the word.
+void FutexWake(std::atomic<int>& word) noexcept
+{
+    ::syscall(SYS_futex, Word(word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// Sleeps while the word holds `value`, until woken, a signal, or the steady clock (which is
+// CLOCK_MONOTONIC, the clock of FUTEX_WAIT_BITSET) reaches `until` (none: no limit).
+void FutexWait(std::atomic<int>& word, int value, const std::chrono::steady_clock::time_point* until) noexcept
+{
+    timespec at{};
+    if (until != nullptr) {
+        auto const ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(until->time_since_epoch()).count();
+        at.tv_sec = static_cast<time_t>(ns / 1000000000);
+        at.tv_nsec = static_cast<long>(ns % 1000000000);
+    }
+    ::syscall(SYS_futex, Word(word), FUTEX_WAIT_BITSET_PRIVATE, value, until != nullptr ? &at : nullptr, nullptr,
+              FUTEX_BITSET_MATCH_ANY);
+}
 } // namespace
 
 PendingReply::HeldWakeups::HeldWakeups() noexcept : previous_(heldWakeups)
@@ -19,22 +54,16 @@ PendingReply::HeldWakeups::~HeldWakeups()
 {
     heldWakeups = previous_;
     for (const std::shared_ptr<PendingReply>& reply : held_)
-        reply->ready_.notify_one();
+        FutexWake(reply->state_);
 }
 
 void PendingReply::set(std::string value, std::exception_ptr error) noexcept
 {
-    bool sleeping;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (done_)
-            return;
-        value_ = std::move(value);
-        error_ = std::move(error);
-        done_ = true;
-        sleeping = sleeping_;
-    }
-    if (sleeping)
+    if (claimed_.exchange(true, std::memory_order_acquire))
+        return;
+    value_ = std::move(value);
+    error_ = std::move(error);
+    if (state_.exchange(Done, std::memory_order_release) == Waited)
         wake();
 }
 
@@ -48,56 +77,54 @@ void PendingReply::wake() noexcept
             // Not held (no memory, or not shared): wake at once.
         }
     }
-    ready_.notify_one();
+    FutexWake(state_);
 }
 
 bool PendingReply::done()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return done_;
+    return state_.load(std::memory_order_acquire) == Done;
+}
+
+void PendingReply::sleep(const Clock::time_point* until) noexcept
+{
+    int expected = Pending;
+    // Announce the sleeper, unless the outcome came meanwhile (or another caller sleeps already).
+    if (!state_.compare_exchange_strong(expected, Waited, std::memory_order_acquire) && expected == Done)
+        return;
+    FutexWait(state_, Waited, until);
 }
 
 bool PendingReply::wait(const std::optional<Clock::time_point>& deadline, WaitInterruption::Check check)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (done_)
+    if (done())
         return true;
-    auto const isDone = [this] { return done_; };
-    struct Sleeping {
-        bool& flag;
-        explicit Sleeping(bool& f) : flag(f) { flag = true; }
-        ~Sleeping() { flag = false; }
-    } const sleeping(sleeping_);  // changed under the lock only: the waits hold it on return
     if (check == nullptr) {
-        if (!deadline) {
-            ready_.wait(lock, isDone);
-            return true;
+        while (!done()) {
+            if (deadline && Clock::now() >= *deadline)
+                return false;
+            sleep(deadline ? &*deadline : nullptr);
         }
-        return ready_.wait_until(lock, *deadline, isDone);
+        return true;
     }
     for (;;) {
         Clock::time_point const now = Clock::now();
         if (deadline && now >= *deadline)
-            return done_;
+            return done();
         Clock::time_point sliceEnd = now + WaitInterruption::Slice;
         if (deadline && *deadline < sliceEnd)
             sliceEnd = *deadline;
-        if (ready_.wait_until(lock, sliceEnd, isDone))
+        while (!done() && Clock::now() < sliceEnd)
+            sleep(&sliceEnd);
+        if (done())
             return true;
-        lock.unlock();
-        try {
-            WaitInterruption::Poll(check);
-        } catch (...) {
-            lock.lock();  // the flag is reset under the lock
-            throw;
-        }
-        lock.lock();
+        WaitInterruption::Poll(check);
     }
 }
 
 std::string PendingReply::take()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    if (!done())
+        return std::string();
     if (error_)
         std::rethrow_exception(error_);
     return std::move(value_);

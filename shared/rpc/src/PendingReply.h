@@ -1,11 +1,10 @@
 #ifndef KORVANTA_RPC_PENDINGREPLY_H
 #define KORVANTA_RPC_PENDINGREPLY_H
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +15,13 @@ namespace Korvanta {
 namespace RPC {
 
 /// The reply a caller waits for: the reply bytes or the error that replaced them, set once by
-/// the connection's I/O thread. Lighter than a promise: setting it makes a system call only to
-/// wake a caller that sleeps, and the wake-ups of the replies that one read of the connection
+/// the connection's I/O thread. Lighter than a promise: no lock, one word that says pending,
+/// waited for or done; setting it makes a system call only to wake a caller that sleeps, and a
+/// woken caller makes none. The wake-ups of the replies that one read of the connection
 /// completes can be held back until all of them are set (HeldWakeups), so that a woken caller
 /// finds the next replies ready instead of sleeping again. A caller that stops waiting
-/// (deadline, interruption) just drops its share.
+/// (deadline, interruption) just drops its share. Waits sleep on the word itself (a Linux
+/// futex).
 class PendingReply : public std::enable_shared_from_this<PendingReply> {
 public:
     using Clock = std::chrono::steady_clock;
@@ -52,16 +53,19 @@ public:
     /// WaitInterruption::Interrupted.
     bool wait(const std::optional<Clock::time_point>& deadline, WaitInterruption::Check check);
 
-    /// The outcome, once wait() has seen it: the reply bytes, or throws the error.
+    /// The outcome, once wait() has seen it: the reply bytes, or throws the error (an empty
+    /// text before the outcome is set).
     std::string take();
 
 private:
-    void wake() noexcept;
+    enum State : int { Pending, Waited, Done };  // Waited: a caller sleeps, or is about to
 
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    bool done_ = false;
-    bool sleeping_ = false;  // a caller waits on ready_
+    void wake() noexcept;
+    // Sleeps while the state is Waited, until woken or the time (none: no limit) has come.
+    void sleep(const Clock::time_point* until) noexcept;
+
+    std::atomic<int> state_{Pending};
+    std::atomic<bool> claimed_{false};  // a setter has taken the outcome's fields
     std::string value_;
     std::exception_ptr error_;
 };
