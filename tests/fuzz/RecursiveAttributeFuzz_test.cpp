@@ -125,3 +125,41 @@ TEST(RecursiveAttributeFuzz, RandomTreesSurviveTheWireForm)
         ASSERT_EQ(Serialize(back), bytes);
     }
 }
+
+// The envelope readers take a short cut through requests and replies in their common form: on
+// damaged envelopes around random trees they either decline or read exactly what the whole
+// decoding and unpacking read.
+TEST(RecursiveAttributeFuzz, EnvelopeShortCutsAgreeWithTheWholeDecoding)
+{
+    std::mt19937_64 random(20261213);
+    int shortCuts = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const RecursiveAttribute tree = RandomTree(random, 0);
+        bool const call = i % 2 == 0;
+        int const code = static_cast<int>(random());
+        std::string bytes = call ? Korvanta::RPC::SerializeCall("Cmd" + std::to_string(i % 7), tree)
+                                 : Korvanta::RPC::SerializeResult(code, tree);
+        if (i % 3 == 1)
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        else if (i % 3 == 2)
+            bytes.resize(random() % bytes.size());
+
+        std::string name;
+        int number = 0;
+        RecursiveAttribute value;
+        bool const taken = call ? Korvanta::RPC::DeserializeCall(bytes, name, value)
+                                : Korvanta::RPC::DeserializeResult(bytes, number, value);
+        if (!taken)
+            continue;
+        ++shortCuts;
+        const RecursiveAttribute whole = Deserialize(bytes);
+        const std::vector<RecursiveAttribute>& entries = whole.elements<RecursiveAttribute>();
+        ASSERT_EQ(entries.size(), 2u);
+        if (call)
+            ASSERT_EQ(name, entries[0].get_by_index<std::string>(0));
+        else
+            ASSERT_EQ(number, entries[0].get_by_index<int>(0));
+        ASSERT_EQ(pvtest::ValueText(value), pvtest::ValueText(entries[1]));
+    }
+    EXPECT_GT(shortCuts, 2000);
+}

@@ -14,7 +14,11 @@
 
 using Korvanta::RPC::Deserialize;
 using Korvanta::RPC::RecursiveAttribute;
+using Korvanta::RPC::DeserializeCall;
+using Korvanta::RPC::DeserializeResult;
 using Korvanta::RPC::Serialize;
+using Korvanta::RPC::SerializeCall;
+using Korvanta::RPC::SerializeResult;
 using pvtest::Dbl;
 using pvtest::Hex;
 using pvtest::I32;
@@ -56,6 +60,83 @@ TEST(RecursiveAttributeTest, WireFormTable)
         EXPECT_EQ(ToHex(Serialize(c.tree)), ToHex(Hex(c.bytes)));
         EXPECT_EQ(ValueText(Deserialize(Hex(c.bytes))), c.text);
     }
+}
+
+// Requests and replies written around their tree are the bytes of the packed envelope.
+TEST(RecursiveAttributeTest, EnvelopesAreTheBytesOfThePackedTuple)
+{
+    std::string const longName(200, 'n');  // its length takes two varint bytes
+    const RecursiveAttribute trees[] = {RecursiveAttribute(), List({}), Str({longName}),
+                                        List({I64({7}), List({Str({"x"}), Dbl({1.5})})})};
+    for (const RecursiveAttribute& tree : trees) {
+        SCOPED_TRACE(ValueText(tree));
+        for (const std::string& command : {std::string(), std::string("Port.Get"), longName})
+            EXPECT_EQ(ToHex(SerializeCall(command, tree)), ToHex(Serialize(List({Str({command}), tree}))));
+        for (int code : {0, 100, 101, 300, -1, 2147483647})
+            EXPECT_EQ(ToHex(SerializeResult(code, tree)), ToHex(Serialize(List({I32({code}), tree}))));
+    }
+    EXPECT_EQ(ToHex(SerializeResult(100, Str({"ok"}))),
+              ToHex(Hex("08 01 12 05 08 02 1A 01 64 12 06 08 05 32 02 6F 6B")));
+}
+
+// The envelopes read back directly; any other form, valid or not, is left to Deserialize.
+TEST(RecursiveAttributeTest, EnvelopesReadBackOnlyInTheirCommonForm)
+{
+    std::string const longName(200, 'n');
+    RecursiveAttribute const tree = List({I64({7}), List({Str({"x"}), Dbl({1.5})})});
+    for (const std::string& command : {std::string(), std::string("Port.Get"), longName}) {
+        std::string name = "kept";
+        RecursiveAttribute arguments;
+        ASSERT_TRUE(DeserializeCall(SerializeCall(command, tree), name, arguments));
+        EXPECT_EQ(name, command);
+        EXPECT_EQ(ValueText(arguments), ValueText(tree));
+    }
+    for (int code : {0, 101, -1, 2147483647}) {
+        int read = 7;
+        RecursiveAttribute value;
+        ASSERT_TRUE(DeserializeResult(SerializeResult(code, tree), read, value));
+        EXPECT_EQ(read, code);
+        EXPECT_EQ(ValueText(value), ValueText(tree));
+    }
+    const char* const otherForms[] = {
+        "08 01 12 09 08 05 32 01 61 32 01 62 12 02 08 02",  // a head of two strings
+        "08 01 12 05 08 05 32 01 61 12 02 08 02 12 02 08 02",  // three entries
+        "08 01 12 05 08 05 32 01 61",                          // one entry
+        "12 05 08 05 32 01 61 12 02 08 02 08 01",              // the type field last
+        "08 01 12 05 32 01 61 08 05 12 02 08 02",              // the head's type field last
+        "08 01 12 05 08 05 32 01 61 12 03 08 02",              // truncated
+        "08 01 12 05 08 05 32 01 61 12 02 08 02 00",           // a byte more
+        "08 01 12 05 08 05 32 01 61 12 02 10 02",              // a tree that does not parse
+        "08 02 1A 01 05",                                      // no list at all
+    };
+    for (const char* bytes : otherForms) {
+        SCOPED_TRACE(bytes);
+        std::string name = "kept";
+        RecursiveAttribute arguments = Str({"kept"});
+        EXPECT_FALSE(DeserializeCall(Hex(bytes), name, arguments));
+        EXPECT_EQ(name, "kept");
+        EXPECT_EQ(ValueText(arguments), R"(S["kept"])");
+    }
+    // A reply head holds exactly one number; a string head is no reply.
+    int code = 7;
+    RecursiveAttribute value = Str({"kept"});
+    for (const char* bytes : {"08 01 12 06 08 02 1A 02 64 65 12 02 08 02", "08 01 12 05 08 05 32 01 61 12 02 08 02"}) {
+        EXPECT_FALSE(DeserializeResult(Hex(bytes), code, value)) << bytes;
+        EXPECT_EQ(code, 7);
+        EXPECT_EQ(ValueText(value), R"(S["kept"])");
+    }
+}
+
+// Default trees share one node, which outlives every handle.
+TEST(RecursiveAttributeTest, DefaultTreesShareOneEmptyNode)
+{
+    const RecursiveAttribute first;
+    {
+        RecursiveAttribute second;
+        EXPECT_EQ(&second.elements<int>(), &first.elements<int>());
+    }
+    EXPECT_TRUE(first.elements<int>().empty());
+    EXPECT_EQ(ToHex(Serialize(first)), ToHex(Hex("08 02")));
 }
 
 // Every valid encoding is accepted; entries of a field that is not the node's own are ignored.

@@ -181,7 +181,7 @@ public:
 private:
     static std::string Request(const std::string& command, const RecursiveAttribute& arguments)
     {
-        return Serialize(Pack(std::make_tuple(command, arguments)));
+        return SerializeCall(command, arguments);
     }
 
     // Runs the job on the I/O thread unless the loop has ended; the check and the posting are one

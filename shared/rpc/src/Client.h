@@ -291,7 +291,8 @@ public:
     R deserialize_maybe_result(const std::string& bytes) const
     {
         std::pair<std::int32_t, RecursiveAttribute> reply;
-        Unpack(Deserialize(bytes), reply);
+        if (!DeserializeResult(bytes, reply.first, reply.second))
+            Unpack(Deserialize(bytes), reply);
         switch (reply.first) {
         case RESULT_OK:
             if constexpr (std::is_void<R>::value)

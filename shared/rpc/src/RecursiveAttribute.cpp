@@ -12,7 +12,22 @@
 
 namespace Korvanta::RPC {
 
-RecursiveAttribute::RecursiveAttribute() : RecursiveAttribute(std::vector<int>()) {}
+namespace {
+// The empty INT32 node that every default-constructed handle shares: handles are made empty and
+// then assigned in many places (every parsed node, every decoded reply), and a node of their own
+// would cost an allocation each. The node keeps one reference of its own, so it lives as long as
+// the process.
+RecursiveAttribute::ImplBase* EmptyNode()
+{
+    static RecursiveAttribute::ImplBase* const node = new RecursiveAttribute::Impl<int>(std::vector<int>());
+    return node;
+}
+} // namespace
+
+RecursiveAttribute::RecursiveAttribute() : node_(EmptyNode())
+{
+    node_->addRef();
+}
 
 RecursiveAttribute::RecursiveAttribute(std::vector<int> values) : node_(new Impl<int>(std::move(values))) {}
 
@@ -83,6 +98,14 @@ std::size_t VarintSize(std::uint64_t value) noexcept
 std::uint64_t WireValue(long long value) noexcept
 {
     return static_cast<std::uint64_t>(value);
+}
+
+char* WriteVarint(char* out, std::uint64_t value) noexcept
+{
+    for (; value >= 0x80; value >>= 7)
+        *out++ = static_cast<char>(static_cast<unsigned char>(value | 0x80));
+    *out++ = static_cast<char>(static_cast<unsigned char>(value));
+    return out;
 }
 
 template <class T>
@@ -312,6 +335,65 @@ std::string Serialize(const RecursiveAttribute& tree)
 
 namespace {
 
+// LIST [head, tree], where the head is a one-element node of `headSize` bytes that `writeHead`
+// writes: the envelope of every request and reply, written around the tree without building the
+// two envelope nodes.
+template <class WriteHead>
+std::string SerializeEnvelope(std::size_t headSize, WriteHead&& writeHead, const RecursiveAttribute& tree)
+{
+    NodeSizes sizes;
+    std::size_t const treeSize = Measurer(sizes).measure(tree);
+    std::string bytes(2 + 1 + VarintSize(headSize) + headSize + 1 + VarintSize(treeSize) + treeSize, '\0');
+    char* out = &bytes[0];
+    *out++ = static_cast<char>(typeTag);
+    *out++ = static_cast<char>(PbMessage::LIST);
+    *out++ = static_cast<char>(listTag);
+    out = WriteVarint(out, headSize);
+    out = writeHead(out);
+    *out++ = static_cast<char>(listTag);
+    out = WriteVarint(out, treeSize);
+    Writer(sizes, out).write(tree);
+    return bytes;
+}
+
+} // namespace
+
+std::string SerializeCall(const std::string& command, const RecursiveAttribute& arguments)
+{
+    // STRING [command]
+    std::size_t const headSize = 2 + 1 + VarintSize(command.size()) + command.size();
+    return SerializeEnvelope(
+        headSize,
+        [&command](char* out) {
+            *out++ = static_cast<char>(typeTag);
+            *out++ = static_cast<char>(PbMessage::STRING);
+            *out++ = static_cast<char>(stringTag);
+            out = WriteVarint(out, command.size());
+            std::memcpy(out, command.data(), command.size());
+            return out + command.size();
+        },
+        arguments);
+}
+
+std::string SerializeResult(int code, const RecursiveAttribute& value)
+{
+    // INT32 [code], packed
+    std::uint64_t const wire = WireValue(code);
+    std::size_t const headSize = 2 + 1 + VarintSize(VarintSize(wire)) + VarintSize(wire);
+    return SerializeEnvelope(
+        headSize,
+        [wire](char* out) {
+            *out++ = static_cast<char>(typeTag);
+            *out++ = static_cast<char>(PbMessage::INT32);
+            *out++ = static_cast<char>(int32Tag);
+            out = WriteVarint(out, VarintSize(wire));
+            return WriteVarint(out, wire);
+        },
+        value);
+}
+
+namespace {
+
 // The encodings that writers produce (single-byte tags of the known fields, packed numbers, a
 // valid type) are read directly into the tree; ReadCommon gives up on anything else (another
 // tag, an unpacked or unknown field, a malformed or too deep message), and the message class,
@@ -456,7 +538,66 @@ RecursiveAttribute Parse(const char* data, std::size_t size)
     return Decompose(message);
 }
 
+// The common form of an envelope LIST [head, tree]: the type field, then the two entries and
+// nothing else. Hands out the head's field bytes (from its type field on) and reads the tree;
+// false for any other form.
+bool ReadEnvelope(const std::string& bytes, const unsigned char*& head, const unsigned char*& headEnd,
+                  RecursiveAttribute& tree)
+{
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    auto const* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + bytes.size();
+    std::uint64_t length;
+    if (end - p < 3 || p[0] != typeTag || p[1] != PbMessage::LIST || p[2] != listTag)
+        return false;
+    p += 3;
+    if (!ReadVarint(p, end, length, 5) || length > static_cast<std::uint64_t>(end - p))
+        return false;
+    head = p;
+    headEnd = p + length;
+    p = headEnd;
+    if (p == end || *p++ != listTag || !ReadVarint(p, end, length, 5) ||
+        length != static_cast<std::uint64_t>(end - p))
+        return false;
+    return ReadCommon(p, end, 1, tree);
+}
+
+// The head's one field after its type: `tag`, then a length that runs to the end.
+bool ReadHeadField(const unsigned char*& p, const unsigned char* end, PbMessage::Type type, unsigned char tag)
+{
+    std::uint64_t length;
+    if (end - p < 3 || p[0] != typeTag || p[1] != type || p[2] != tag)
+        return false;
+    p += 3;
+    return ReadVarint(p, end, length, 5) && length == static_cast<std::uint64_t>(end - p);
+}
+
 } // namespace
+
+bool DeserializeCall(const std::string& bytes, std::string& command, RecursiveAttribute& arguments)
+{
+    const unsigned char *head, *headEnd;
+    RecursiveAttribute tree;
+    if (!ReadEnvelope(bytes, head, headEnd, tree) || !ReadHeadField(head, headEnd, PbMessage::STRING, stringTag))
+        return false;
+    command.assign(reinterpret_cast<const char*>(head), static_cast<std::size_t>(headEnd - head));
+    arguments.swap(tree);
+    return true;
+}
+
+bool DeserializeResult(const std::string& bytes, int& code, RecursiveAttribute& value)
+{
+    const unsigned char *head, *headEnd;
+    RecursiveAttribute tree;
+    std::uint64_t number;
+    if (!ReadEnvelope(bytes, head, headEnd, tree) || !ReadHeadField(head, headEnd, PbMessage::INT32, int32Tag) ||
+        !ReadVarint(head, headEnd, number, 10) || head != headEnd)
+        return false;
+    code = static_cast<int>(static_cast<std::uint32_t>(number));
+    value.swap(tree);
+    return true;
+}
 
 void Deserialize(const char* data, std::size_t size, RecursiveAttribute& out)
 {

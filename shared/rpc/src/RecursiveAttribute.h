@@ -28,7 +28,8 @@ public:
     template <class V>
     class GenericVisitorWrapper;
 
-    /// A new INT32 node without elements (also the packed empty identifier list). Throws std::bad_alloc only.
+    /// An INT32 node without elements (also the packed empty identifier list); every such handle
+    /// shares one node. Throws std::bad_alloc only (on first use).
     RecursiveAttribute();
     /// A node of the matching kind that takes the vector's storage over. Throws std::bad_alloc only.
     explicit RecursiveAttribute(std::vector<int> values);
@@ -211,6 +212,24 @@ void RecursiveAttribute::apply(V&& visitor) const
 /// The serialised payload of the tree. Never blocks. Throws std::runtime_error for a handle
 /// without node (anywhere in the tree), std::bad_alloc.
 std::string Serialize(const RecursiveAttribute& tree);
+
+/// Serialize(Pack(std::make_tuple(command, arguments))): the payload of a request, LIST
+/// [STRING [command], arguments], without building its envelope. Never blocks. Throws as
+/// Serialize.
+std::string SerializeCall(const std::string& command, const RecursiveAttribute& arguments);
+
+/// Serialize(Pack(std::make_tuple(code, value))): the payload of a reply, LIST [INT32 [code],
+/// value], without building its envelope. Never blocks. Throws as Serialize.
+std::string SerializeResult(int code, const RecursiveAttribute& value);
+
+/// Decodes a request payload in the form SerializeCall writes (LIST [STRING [command],
+/// arguments], fields in their usual order and encoding) without building its envelope; false,
+/// with the outputs unchanged, for bytes in any other form, valid or not: Deserialize reads those.
+/// Never blocks; throws only std::bad_alloc.
+bool DeserializeCall(const std::string& bytes, std::string& command, RecursiveAttribute& arguments);
+
+/// The same for a reply payload in the form SerializeResult writes (LIST [INT32 [code], value]).
+bool DeserializeResult(const std::string& bytes, int& code, RecursiveAttribute& value);
 
 /// Replaces `out`'s node by the tree decoded from `bytes`; on any failure `out` is unchanged.
 /// Never blocks. Throws std::runtime_error "Failed to deserialize message." for bytes that do not

@@ -32,9 +32,9 @@ constexpr std::chrono::microseconds tickPeriod(100000);
 using MessageProtocol::AbstractMessageSession;
 
 /// The reply LIST [INT32 code, value] as payload bytes.
-std::string SerializeReply(ResultCode code, RecursiveAttribute value)
+std::string SerializeReply(ResultCode code, const RecursiveAttribute& value)
 {
-    return Serialize(Pack(std::make_tuple(static_cast<int>(code), std::move(value))));
+    return SerializeResult(static_cast<int>(code), value);
 }
 
 /// A remote error as it travels: LIST [STRING type chain, STRING message].
@@ -58,9 +58,11 @@ long long NowMicroseconds()
 /// The name and argument of a request payload: LIST [STRING name, argument, ...].
 TypeErasedCommand DecodeRequest(const std::string& payload)
 {
+    TypeErasedCommand command;
+    if (DeserializeCall(payload, command.name, command.argument))
+        return command;
     RecursiveAttribute request = Deserialize(payload);
     const std::vector<RecursiveAttribute>& elements = request.elements<RecursiveAttribute>();
-    TypeErasedCommand command;
     Unpack(elements.at(0), command.name);
     command.argument = elements.at(1);
     return command;
