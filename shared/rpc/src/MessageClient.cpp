@@ -151,14 +151,13 @@ void MessageClient::handle_read(const error_code& error, std::size_t n)
         return;
     }
     reader_.received(n);
+    // The callers of the replies of this read are woken once all of them are delivered, and once
+    // the next read has been tried: on a socket that has nothing more that attempt fails, and
+    // where a caller shares the CPU with this thread, it need not wait for the attempt.
+    PendingReply::HeldWakeups const held;
     FrameReader::Status status;
-    {
-        // The callers of the replies of this read are woken once all of them are delivered, and
-        // before the next read is tried.
-        PendingReply::HeldWakeups const held;
-        while ((status = reader_.next()) == FrameReader::Status::Frame)
-            deliver();
-    }
+    while ((status = reader_.next()) == FrameReader::Status::Frame)
+        deliver();
     if (status == FrameReader::Status::Bad)
         handle_error();
     else
