@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every package the project needs on Debian 12, then configures and
 # builds the release tree (build/), the sanitizer tree (build-asan/) and the
-# thread sanitizer tree (build-tsan/, only the packet-dump download tests).
+# thread sanitizer tree (build-tsan/, only the packet-dump download and connection tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
