@@ -64,7 +64,7 @@ TEST(Client, SeededFuzzOfTheReplyReaderLeavesOnlyStatedErrors)
 {
     std::mt19937 random(20240612);
     Session s;
-    std::size_t const threads = ThreadCount();
+    std::size_t const threads = pvtest::SettledThreadCount();
     FuzzOutcomes outcomes;
     auto const deadline = std::chrono::steady_clock::now() + 60s;
     for (int round = 0; round < 200 && std::chrono::steady_clock::now() < deadline; ++round) {

@@ -3,6 +3,7 @@
 
 #include "RecursiveAttribute.h"
 
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -146,9 +147,8 @@ TEST(RecursiveAttributeFuzz, EnvelopeShortCutsAgreeWithTheWholeDecoding)
 
         std::string name;
         int number = 0;
-        RecursiveAttribute value;
-        bool const taken = call ? Korvanta::RPC::DeserializeCall(bytes, name, value)
-                                : Korvanta::RPC::DeserializeResult(bytes, number, value);
+        std::optional<RecursiveAttribute> const taken =
+            call ? Korvanta::RPC::DeserializeCall(bytes, name) : Korvanta::RPC::DeserializeResult(bytes, number);
         if (!taken)
             continue;
         ++shortCuts;
@@ -159,7 +159,7 @@ TEST(RecursiveAttributeFuzz, EnvelopeShortCutsAgreeWithTheWholeDecoding)
             ASSERT_EQ(name, entries[0].get_by_index<std::string>(0));
         else
             ASSERT_EQ(number, entries[0].get_by_index<int>(0));
-        ASSERT_EQ(pvtest::ValueText(value), pvtest::ValueText(entries[1]));
+        ASSERT_EQ(pvtest::ValueText(*taken), pvtest::ValueText(entries[1]));
     }
     EXPECT_GT(shortCuts, 2000);
 }

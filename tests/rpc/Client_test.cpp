@@ -43,7 +43,7 @@ using pvtest::EntriesOf;
 using pvtest::Hex;
 using pvtest::Ready;
 using pvtest::ReceivedFrame;
-using pvtest::ThreadCount;
+using pvtest::SettledThreadCount;
 using pvtest::ThreadCountSettledAt;
 using pvtest::ToHex;
 using Session = pvtest::ClientPeerSession;
@@ -337,7 +337,7 @@ TEST(Client, CommandListFailures)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        std::size_t const threads = ThreadCount();
+        std::size_t const threads = SettledThreadCount();
         auto pending = s.startClient(1);
         ASSERT_TRUE(s.peer.accept());
         ReceivedFrame const request = s.expect("RPC.Server.GetCommands");
@@ -355,7 +355,7 @@ TEST(Client, DestroyingWithARequestPendingFailsItAndReturns)
 {
     Session s;
     ASSERT_TRUE(s.connect());
-    std::size_t const threads = ThreadCount();
+    std::size_t const threads = SettledThreadCount();
     auto pending = s.add(1, 2);
     s.expect("Test.Add");
     auto destroyed = std::async(std::launch::async, [&] { s.client.reset(); });
@@ -429,7 +429,7 @@ TEST(Client, PeerAnnouncingMoreThanItSendsDoesNotHoldTheClient)
 {
     Session s;
     ASSERT_TRUE(s.connect());
-    std::size_t const threads = ThreadCount();
+    std::size_t const threads = SettledThreadCount();
     auto pending = s.add(1, 1);
     ReceivedFrame const request = s.expect("Test.Add");
     s.peer.write(pvtest::Header(1, 0, 0, request.id(), 12 + (1u << 20)) + std::string(100, 'p'));
@@ -628,7 +628,7 @@ TEST(Client, SoakLeavesThreadsAndDescriptorsAsTheyWere)
     pvtest::FakeServer server;
     server.withhold("Hold");
     server.advertise({"Hold"});
-    std::size_t const threads = ThreadCount();
+    std::size_t const threads = SettledThreadCount();
     std::size_t const descriptors = EntriesOf("/proc/self/fd");
 
     {

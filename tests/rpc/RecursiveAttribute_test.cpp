@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -86,17 +87,17 @@ TEST(RecursiveAttributeTest, EnvelopesReadBackOnlyInTheirCommonForm)
     RecursiveAttribute const tree = List({I64({7}), List({Str({"x"}), Dbl({1.5})})});
     for (const std::string& command : {std::string(), std::string("Port.Get"), longName}) {
         std::string name = "kept";
-        RecursiveAttribute arguments;
-        ASSERT_TRUE(DeserializeCall(SerializeCall(command, tree), name, arguments));
+        std::optional<RecursiveAttribute> const arguments = DeserializeCall(SerializeCall(command, tree), name);
+        ASSERT_TRUE(arguments);
         EXPECT_EQ(name, command);
-        EXPECT_EQ(ValueText(arguments), ValueText(tree));
+        EXPECT_EQ(ValueText(*arguments), ValueText(tree));
     }
     for (int code : {0, 101, -1, 2147483647}) {
         int read = 7;
-        RecursiveAttribute value;
-        ASSERT_TRUE(DeserializeResult(SerializeResult(code, tree), read, value));
+        std::optional<RecursiveAttribute> const value = DeserializeResult(SerializeResult(code, tree), read);
+        ASSERT_TRUE(value);
         EXPECT_EQ(read, code);
-        EXPECT_EQ(ValueText(value), ValueText(tree));
+        EXPECT_EQ(ValueText(*value), ValueText(tree));
     }
     const char* const otherForms[] = {
         "08 01 12 09 08 05 32 01 61 32 01 62 12 02 08 02",  // a head of two strings
@@ -112,31 +113,15 @@ TEST(RecursiveAttributeTest, EnvelopesReadBackOnlyInTheirCommonForm)
     for (const char* bytes : otherForms) {
         SCOPED_TRACE(bytes);
         std::string name = "kept";
-        RecursiveAttribute arguments = Str({"kept"});
-        EXPECT_FALSE(DeserializeCall(Hex(bytes), name, arguments));
+        EXPECT_FALSE(DeserializeCall(Hex(bytes), name));
         EXPECT_EQ(name, "kept");
-        EXPECT_EQ(ValueText(arguments), R"(S["kept"])");
     }
     // A reply head holds exactly one number; a string head is no reply.
     int code = 7;
-    RecursiveAttribute value = Str({"kept"});
     for (const char* bytes : {"08 01 12 06 08 02 1A 02 64 65 12 02 08 02", "08 01 12 05 08 05 32 01 61 12 02 08 02"}) {
-        EXPECT_FALSE(DeserializeResult(Hex(bytes), code, value)) << bytes;
+        EXPECT_FALSE(DeserializeResult(Hex(bytes), code)) << bytes;
         EXPECT_EQ(code, 7);
-        EXPECT_EQ(ValueText(value), R"(S["kept"])");
     }
-}
-
-// Default trees share one node, which outlives every handle.
-TEST(RecursiveAttributeTest, DefaultTreesShareOneEmptyNode)
-{
-    const RecursiveAttribute first;
-    {
-        RecursiveAttribute second;
-        EXPECT_EQ(&second.elements<int>(), &first.elements<int>());
-    }
-    EXPECT_TRUE(first.elements<int>().empty());
-    EXPECT_EQ(ToHex(Serialize(first)), ToHex(Hex("08 02")));
 }
 
 // Every valid encoding is accepted; entries of a field that is not the node's own are ignored.

@@ -80,6 +80,25 @@ inline std::size_t ThreadCount()
     return EntriesOf("/proc/self/task");
 }
 
+/// The thread count once it has stayed the same for 50 ms (at most a second): a baseline taken
+/// just after a thread was joined would otherwise still count it now and then.
+inline std::size_t SettledThreadCount()
+{
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    std::size_t count = ThreadCount();
+    for (auto since = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::size_t const now = ThreadCount();
+        if (now != count) {
+            count = now;
+            since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(50)) {
+            break;
+        }
+    }
+    return count;
+}
+
 /// The thread count once it has settled at `expected` (a joined thread may still be listed for
 /// a moment), or as it is after a second.
 inline std::size_t ThreadCountSettledAt(std::size_t expected)

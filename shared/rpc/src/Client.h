@@ -290,18 +290,23 @@ public:
     template <class R>
     R deserialize_maybe_result(const std::string& bytes) const
     {
-        std::pair<std::int32_t, RecursiveAttribute> reply;
-        if (!DeserializeResult(bytes, reply.first, reply.second))
+        std::int32_t code = 0;
+        std::optional<RecursiveAttribute> value = DeserializeResult(bytes, code);
+        if (!value) {
+            std::pair<std::int32_t, RecursiveAttribute> reply;
             Unpack(Deserialize(bytes), reply);
-        switch (reply.first) {
+            code = reply.first;
+            value = std::move(reply.second);
+        }
+        switch (code) {
         case RESULT_OK:
             if constexpr (std::is_void<R>::value)
                 return;
             else
-                return Extract<R>(reply.second);
+                return Extract<R>(*value);
         case RESULT_EXCEPTION: {
             // A malformed error value raises its decoding error here, before the mapper.
-            Exception error = Extract<Exception>(reply.second);
+            Exception error = Extract<Exception>(*value);
             try {
                 throw error;
             } catch (...) {
@@ -309,7 +314,7 @@ public:
             }
         }
         default:
-            throw BadResultCode(static_cast<ResultCode>(reply.first));
+            throw BadResultCode(static_cast<ResultCode>(code));
         }
     }
 

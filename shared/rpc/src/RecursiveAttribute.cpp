@@ -8,26 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace Korvanta::RPC {
 
-namespace {
-// The empty INT32 node that every default-constructed handle shares: handles are made empty and
-// then assigned in many places (every parsed node, every decoded reply), and a node of their own
-// would cost an allocation each. The node keeps one reference of its own, so it lives as long as
-// the process.
-RecursiveAttribute::ImplBase* EmptyNode()
-{
-    static RecursiveAttribute::ImplBase* const node = new RecursiveAttribute::Impl<int>(std::vector<int>());
-    return node;
-}
-} // namespace
-
-RecursiveAttribute::RecursiveAttribute() : node_(EmptyNode())
-{
-    node_->addRef();
-}
+RecursiveAttribute::RecursiveAttribute() : RecursiveAttribute(std::vector<int>()) {}
 
 RecursiveAttribute::RecursiveAttribute(std::vector<int> values) : node_(new Impl<int>(std::move(values))) {}
 
@@ -432,7 +418,8 @@ std::size_t CountLists(const unsigned char* p, const unsigned char* end) noexcep
     return count;
 }
 
-bool ReadCommon(const unsigned char* p, const unsigned char* end, int depth, RecursiveAttribute& out)
+// The node goes to `out` (an empty optional: a default handle would cost a node of its own).
+bool ReadCommon(const unsigned char* p, const unsigned char* end, int depth, std::optional<RecursiveAttribute>& out)
 {
     if (depth > commonDepthLimit)
         return false;
@@ -460,10 +447,10 @@ bool ReadCommon(const unsigned char* p, const unsigned char* end, int depth, Rec
         const unsigned char* const fieldEnd = p + length;
         switch (tag) {
         case listTag: {
-            RecursiveAttribute nested;
+            std::optional<RecursiveAttribute> nested;
             if (!ReadCommon(p, fieldEnd, depth + 1, nested))
                 return false;
-            list.push_back(std::move(nested));
+            list.push_back(std::move(*nested));
             break;
         }
         case int32Tag:
@@ -500,19 +487,19 @@ bool ReadCommon(const unsigned char* p, const unsigned char* end, int depth, Rec
     }
     switch (type) {
     case PbMessage::LIST:
-        out = RecursiveAttribute(std::move(list));
+        out.emplace(std::move(list));
         return true;
     case PbMessage::INT32:
-        out = RecursiveAttribute(std::move(int32s));
+        out.emplace(std::move(int32s));
         return true;
     case PbMessage::INT64:
-        out = RecursiveAttribute(std::move(int64s));
+        out.emplace(std::move(int64s));
         return true;
     case PbMessage::DOUBLE:
-        out = RecursiveAttribute(std::move(doubles));
+        out.emplace(std::move(doubles));
         return true;
     case PbMessage::STRING:
-        out = RecursiveAttribute(std::move(strings));
+        out.emplace(std::move(strings));
         return true;
     default:
         return false;  // no type: the message class reports the missing field
@@ -522,10 +509,10 @@ bool ReadCommon(const unsigned char* p, const unsigned char* end, int depth, Rec
 RecursiveAttribute Parse(const char* data, std::size_t size)
 {
     if (size <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        RecursiveAttribute tree;
+        std::optional<RecursiveAttribute> tree;
         auto const* bytes = reinterpret_cast<const unsigned char*>(data);
         if (ReadCommon(bytes, bytes + size, 0, tree))
-            return tree;
+            return std::move(*tree);
     }
     // The partial parse plus the check of the required fields fails exactly where ParseFromArray
     // would, without the library logging every malformed payload. Both keep the library's
@@ -542,7 +529,7 @@ RecursiveAttribute Parse(const char* data, std::size_t size)
 // nothing else. Hands out the head's field bytes (from its type field on) and reads the tree;
 // false for any other form.
 bool ReadEnvelope(const std::string& bytes, const unsigned char*& head, const unsigned char*& headEnd,
-                  RecursiveAttribute& tree)
+                  std::optional<RecursiveAttribute>& tree)
 {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
@@ -575,28 +562,26 @@ bool ReadHeadField(const unsigned char*& p, const unsigned char* end, PbMessage:
 
 } // namespace
 
-bool DeserializeCall(const std::string& bytes, std::string& command, RecursiveAttribute& arguments)
+std::optional<RecursiveAttribute> DeserializeCall(const std::string& bytes, std::string& command)
 {
     const unsigned char *head, *headEnd;
-    RecursiveAttribute tree;
+    std::optional<RecursiveAttribute> tree;
     if (!ReadEnvelope(bytes, head, headEnd, tree) || !ReadHeadField(head, headEnd, PbMessage::STRING, stringTag))
-        return false;
+        return std::nullopt;
     command.assign(reinterpret_cast<const char*>(head), static_cast<std::size_t>(headEnd - head));
-    arguments.swap(tree);
-    return true;
+    return tree;
 }
 
-bool DeserializeResult(const std::string& bytes, int& code, RecursiveAttribute& value)
+std::optional<RecursiveAttribute> DeserializeResult(const std::string& bytes, int& code)
 {
     const unsigned char *head, *headEnd;
-    RecursiveAttribute tree;
+    std::optional<RecursiveAttribute> tree;
     std::uint64_t number;
     if (!ReadEnvelope(bytes, head, headEnd, tree) || !ReadHeadField(head, headEnd, PbMessage::INT32, int32Tag) ||
         !ReadVarint(head, headEnd, number, 10) || head != headEnd)
-        return false;
+        return std::nullopt;
     code = static_cast<int>(static_cast<std::uint32_t>(number));
-    value.swap(tree);
-    return true;
+    return tree;
 }
 
 void Deserialize(const char* data, std::size_t size, RecursiveAttribute& out)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -28,8 +29,7 @@ public:
     template <class V>
     class GenericVisitorWrapper;
 
-    /// An INT32 node without elements (also the packed empty identifier list); every such handle
-    /// shares one node. Throws std::bad_alloc only (on first use).
+    /// A new INT32 node without elements (also the packed empty identifier list). Throws std::bad_alloc only.
     RecursiveAttribute();
     /// A node of the matching kind that takes the vector's storage over. Throws std::bad_alloc only.
     explicit RecursiveAttribute(std::vector<int> values);
@@ -223,13 +223,14 @@ std::string SerializeCall(const std::string& command, const RecursiveAttribute& 
 std::string SerializeResult(int code, const RecursiveAttribute& value);
 
 /// Decodes a request payload in the form SerializeCall writes (LIST [STRING [command],
-/// arguments], fields in their usual order and encoding) without building its envelope; false,
-/// with the outputs unchanged, for bytes in any other form, valid or not: Deserialize reads those.
-/// Never blocks; throws only std::bad_alloc.
-bool DeserializeCall(const std::string& bytes, std::string& command, RecursiveAttribute& arguments);
+/// arguments], fields in their usual order and encoding) without building its envelope: the
+/// arguments, with the command in `command`; nothing, with `command` unchanged, for bytes in any
+/// other form, valid or not: Deserialize reads those. Never blocks; throws only std::bad_alloc.
+std::optional<RecursiveAttribute> DeserializeCall(const std::string& bytes, std::string& command);
 
-/// The same for a reply payload in the form SerializeResult writes (LIST [INT32 [code], value]).
-bool DeserializeResult(const std::string& bytes, int& code, RecursiveAttribute& value);
+/// The same for a reply payload in the form SerializeResult writes (LIST [INT32 [code], value]):
+/// the value, with the code in `code`.
+std::optional<RecursiveAttribute> DeserializeResult(const std::string& bytes, int& code);
 
 /// Replaces `out`'s node by the tree decoded from `bytes`; on any failure `out` is unchanged.
 /// Never blocks. Throws std::runtime_error "Failed to deserialize message." for bytes that do not

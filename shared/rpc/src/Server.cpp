@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
@@ -58,14 +59,13 @@ long long NowMicroseconds()
 /// The name and argument of a request payload: LIST [STRING name, argument, ...].
 TypeErasedCommand DecodeRequest(const std::string& payload)
 {
-    TypeErasedCommand command;
-    if (DeserializeCall(payload, command.name, command.argument))
-        return command;
+    std::string name;
+    if (std::optional<RecursiveAttribute> argument = DeserializeCall(payload, name))
+        return TypeErasedCommand{std::move(name), std::move(*argument)};
     RecursiveAttribute request = Deserialize(payload);
     const std::vector<RecursiveAttribute>& elements = request.elements<RecursiveAttribute>();
-    Unpack(elements.at(0), command.name);
-    command.argument = elements.at(1);
-    return command;
+    Unpack(elements.at(0), name);
+    return TypeErasedCommand{std::move(name), elements.at(1)};
 }
 
 } // namespace
@@ -165,16 +165,16 @@ void Server::Impl::handleRequest(AbstractMessageSession& session, const std::str
     auto entry = sessions.find(&session);
     if (entry != sessions.end())
         request->client = entry->second;
-    TypeErasedCommand command;
+    std::optional<TypeErasedCommand> command;  // no default tree to build and throw away
     const ExecuteFunction* handler = nullptr;
     try {
-        command = DecodeRequest(payload);
-        request->name = command.name;
-        auto found = commands.find(command.name);
+        command.emplace(DecodeRequest(payload));
+        request->name = command->name;
+        auto found = commands.find(command->name);
         if (found != commands.end())
             handler = &found->second;
         else if (!defaultCommand)
-            throw UnknownCommand(command.name);
+            throw UnknownCommand(command->name);
     } catch (...) {
         replyError(*request, std::current_exception());
         return;
@@ -191,9 +191,9 @@ void Server::Impl::handleRequest(AbstractMessageSession& session, const std::str
     Completion completion = Detail::ServerCompletion{request};
     try {
         if (handler)
-            (*handler)(client, std::move(command.argument), std::move(completion));
+            (*handler)(client, std::move(command->argument), std::move(completion));
         else
-            defaultCommand(command.name, client, std::move(command.argument), std::move(completion));
+            defaultCommand(command->name, client, std::move(command->argument), std::move(completion));
     } catch (...) {
         // A handler that answered and then threw has answered: the request gets one reply.
         replyError(*request, std::current_exception());
@@ -204,15 +204,15 @@ void Server::Impl::complete(Request& request, std::future<RecursiveAttribute> re
 {
     if (request.answered)
         return;
-    RecursiveAttribute value;
+    std::optional<RecursiveAttribute> value;
     try {
-        value = result.get();
+        value.emplace(result.get());
     } catch (...) {
         KORVANTA_LOG(Logging::INFO) << "RPC: " << request.name << " " << (NowMicroseconds() - request.start) << " us";
         replyError(request, std::current_exception());
         return;
     }
-    answer(request, std::move(value));
+    answer(request, std::move(*value));
 }
 
 void Server::Impl::answer(Request& request, RecursiveAttribute value)
