@@ -201,6 +201,8 @@ unsigned MessageClient::send(std::string payload, Callback callback, bool persis
 {
     if (!persistent)
         return send_one_shot(std::move(payload), Waiter{nullptr, std::move(callback)}, false);
+    if (!accepting_.load(std::memory_order_relaxed))
+        throw_closed();
     Message frame(std::move(payload));
     unsigned const id = frame.get_id();
     std::unique_lock<std::mutex> lock(mutex_);
@@ -221,6 +223,8 @@ unsigned MessageClient::send(std::string payload, std::shared_ptr<PendingReply> 
 
 unsigned MessageClient::send_one_shot(std::string payload, Waiter waiter, bool now)
 {
+    if (!accepting_.load(std::memory_order_relaxed))
+        throw_closed();  // before the frame is made: a closed connection is the error to report
     Message frame(std::move(payload));  // framed (and compressed) outside the lock
     unsigned const id = frame.get_id();
     std::unique_lock<std::mutex> lock(mutex_);

@@ -1,6 +1,7 @@
 #ifndef KORVANTA_RPC_MESSAGECLIENT_H
 #define KORVANTA_RPC_MESSAGECLIENT_H
 
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -171,7 +172,7 @@ private:
     WriteQueue writeQueue_;  // frames queued meanwhile leave together in the next write
     IdTable<Waiter> oneShot_;  // allocates nothing per request once grown
     int descriptor_ = -1;      // the connected socket's, while it is open for sending
-    bool accepting_ = false;   // open, and no close has begun
+    std::atomic<bool> accepting_{false};  // open, and no close has begun (written under the lock)
     bool flushPosted_ = false;  // the I/O thread will look at the queue
 };
 
