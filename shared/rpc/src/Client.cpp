@@ -279,10 +279,9 @@ void Client::Impl::runLoop() noexcept
     }
     // Requests still pending get their error (a stopped loop reads no reply any more), and jobs
     // accepted before the loop was marked as ended still run, against a closed socket.
-    messageClient_->abort();
+    messageClient_->abort();  // also closes the socket
     for (;;) {
         try {
-            messageClient_->close();
             io_.restart();
             io_.poll();
             return;

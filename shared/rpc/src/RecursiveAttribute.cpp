@@ -241,12 +241,7 @@ private:
         varint(static_cast<std::uint64_t>(kind));
     }
     void byte(unsigned char value) noexcept { *out_++ = static_cast<char>(value); }
-    void varint(std::uint64_t value) noexcept
-    {
-        for (; value >= 0x80; value >>= 7)
-            byte(static_cast<unsigned char>(value | 0x80));
-        byte(static_cast<unsigned char>(value));
-    }
+    void varint(std::uint64_t value) noexcept { out_ = WriteVarint(out_, value); }
 
     const NodeSizes& sizes_;
     std::size_t next_ = 0;
