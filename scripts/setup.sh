@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs every package the project needs on Debian 12, then configures and
-# builds the release tree (build/), the sanitizer tree (build-asan/) and the
-# thread sanitizer tree (build-tsan/, only the packet-dump download and connection tests).
+# Installs every package the project needs on Debian 12, then configures and builds the release
+# tree (build/): the library, the Python module, the fake traffic server, the tests and the
+# benchmarks. The sanitizer trees are built by scripts/test.sh, which runs their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,10 +23,6 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
-JOBS=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPython3_EXECUTABLE=/usr/bin/python3
-cmake --build build -j "$JOBS"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF
-cmake --build build-asan -j "$JOBS"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPV_TSAN=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF
-cmake --build build-tsan -j "$JOBS"
+source scripts/trees.sh
+configure_tree build
+cmake --build build -j "$(nproc)"

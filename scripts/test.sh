@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # Runs every test: the C++ suites in the release and sanitizer trees, the
-# download suite in the thread sanitizer tree, then the Python suite against
-# the module in build/python/. Exits non-zero on any failure.
+# download and connection suites in the thread sanitizer tree, then the Python
+# suite against the module in build/python/. Brings each tree up to date first:
+# the sanitizer trees are configured and built here when missing or stale.
+# Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
 status=0
+
+source scripts/trees.sh
+for tree in build build-asan build-tsan; do
+  echo "== Building $tree"
+  if ! { configure_tree "$tree" && cmake --build "$tree" -j "$JOBS"; }; then
+    echo "building $tree failed" >&2
+    exit 1
+  fi
+done
 
 echo "== C++ tests (release)"
 ctest --test-dir build --output-on-failure -j "$JOBS" || status=1

@@ -1,0 +1,24 @@
+# The three build trees and how each is configured; sourced by setup.sh and test.sh.
+#   build/       release: optimised, no debug information; the tree scripts and examples use
+#   build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer, every library and test
+#   build-tsan/  ThreadSanitizer, the packet-dump download and the connection's tests only
+# Extra cmake arguments (a compiler launcher, say) can be given in PV_CMAKE_ARGS.
+
+tree_options() {
+  case "$1" in
+    build)      echo -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE=/usr/bin/python3 ;;
+    build-asan) echo -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF ;;
+    build-tsan) echo -DCMAKE_BUILD_TYPE=Debug -DPV_TSAN=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF ;;
+    *) echo "unknown tree $1" >&2; return 1 ;;
+  esac
+}
+
+# Configures the tree when it has never been configured; a configured tree re-runs cmake by
+# itself on its next build when a CMakeLists.txt changed.
+configure_tree() {
+  local tree=$1
+  if [ ! -f "$tree/build.ninja" ]; then
+    # shellcheck disable=SC2046
+    cmake -S . -B "$tree" -G Ninja $(tree_options "$tree") ${PV_CMAKE_ARGS:-}
+  fi
+}
