@@ -48,7 +48,7 @@ def test_an_install_into_a_prefix_is_imported_from_anywhere_with_only_its_site_d
     installed = subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", str(prefix)], capture_output=True,
                                text=True, timeout=300)
     assert installed.returncode == 0, installed.stderr
-    site = prefix / cached("PV_PYTHON_INSTALL_DIR")
+    site = prefix / cached("PV_PYTHON_SITE_DIR")
     files = sorted(str(path.relative_to(prefix)) for path in prefix.rglob("*") if path.is_file())
     assert files == sorted(str((site / name).relative_to(prefix))
                            for name in ("packetvanell.py", os.path.basename(_packetvane.__file__)))
@@ -69,5 +69,5 @@ def test_an_install_into_a_prefix_is_imported_from_anywhere_with_only_its_site_d
 
 def test_the_site_directory_under_the_configured_prefix_is_on_the_interpreters_own_path():
     environment = {key: value for key, value in os.environ.items() if key != "PYTHONPATH"}
-    site = os.path.join(cached("CMAKE_INSTALL_PREFIX"), cached("PV_PYTHON_INSTALL_DIR"))
+    site = os.path.join(cached("CMAKE_INSTALL_PREFIX"), cached("PV_PYTHON_SITE_DIR"))
     assert site in search_path(environment)
