@@ -5,7 +5,9 @@
 //   single    Refresh() of each of the 1000 results (one waited-for request each).
 //
 // Both run in one program against the same in-process server; the ratio single / batched is
-// printed at the end. Run by hand: ./ResultRefresh_bench [Google Benchmark flags]
+// printed at the end. Run by hand: ./ResultRefresh_bench [Google Benchmark flags] (--help lists
+// them); a flag it does not know, a bad value or a filter that matches no benchmark ends it with
+// a non-zero status.
 
 #include <benchmark/benchmark.h>
 
@@ -171,16 +173,34 @@ public:
     std::map<std::string, double> secondsPerPass;
 };
 
+void Usage()
+{
+    std::printf("usage: ResultRefresh_bench [Google Benchmark flags]\n"
+                "Bulk refresh of 1000 results against the library's own server on loopback: one batched pass\n"
+                "(BM_BatchedRefresh) against 1000 single refreshes (BM_SingleRefreshes), and their ratio.\n"
+                "For instance --benchmark_filter=Batched runs one of them, --benchmark_list_tests lists them\n"
+                "and --benchmark_repetitions=N repeats each. The flags:\n");
+    benchmark::PrintDefaultHelp();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    benchmark::Initialize(&argc, argv, Usage);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+        return 2;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::size_t matched = 0;
+    try {
+        matched = benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ResultRefresh_bench: %s\n", e.what());
+        return 1;
+    }
     benchmark::Shutdown();
+    if (matched == 0)
+        return 2; // the filter matched nothing, as the library has said
 
     const auto batched = reporter.secondsPerPass.find("BM_BatchedRefresh");
     const auto single = reporter.secondsPerPass.find("BM_SingleRefreshes");

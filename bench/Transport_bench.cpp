@@ -9,13 +9,14 @@
 //   batch          one batch of 1000 identifiers against 1000 single requests.
 //
 // Prints p50/p99 of each round trip and every figure as a ratio to the raw baseline.
-// Run by hand: ./Transport_bench [iterations]
+// Run by hand: ./Transport_bench [--samples N] (see Usage below, or --help).
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -27,6 +28,7 @@
 #include <boost/asio/write.hpp>
 
 #include "Client.h"
+#include "CommandLine.h"
 #include "ListeningServer.h"
 #include "Server.h"
 
@@ -193,11 +195,23 @@ double RequestsPerSecond(const Korvanta::RPC::Client& client, std::size_t outsta
     return total / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-} // namespace
+constexpr long long defaultSamples = 20000;
+constexpr long long maxSamples = 10000000;
 
-int main(int argc, char** argv)
+void Usage(const std::string& program)
 {
-    int const iterations = argc > 1 ? std::atoi(argv[1]) : 20000;
+    std::printf("usage: %s [--samples N]\n"
+                "Round trips of the RPC transport on loopback against a raw framed socket: blocking p50/p99\n"
+                "per payload size, pipelined requests per second with 1, 16 and 256 outstanding, and one\n"
+                "batch of 1000 identifiers against 1000 single requests.\n"
+                "  --samples N  round trips measured per blocking cell, 1 to %lld (default %lld); the\n"
+                "               pipelined cells send 5 N requests; a bare N means the same\n"
+                "  --help       prints this text\n",
+                program.c_str(), maxSamples, defaultSamples);
+}
+
+int Run(int iterations)
+{
     std::size_t const sizes[] = {64, 1024, 9999, 10000};
 
     std::printf("%-34s %10s %10s %8s\n", "round trip", "p50 us", "p99 us", "x raw");
@@ -273,4 +287,36 @@ int main(int argc, char** argv)
     std::printf("1000 single requests               %10.1f %10.1f %8.2f\n", singles.p50, singles.p99, singles.p50 / raw[0].p50);
     std::printf("batch speed-up                     %10.1fx\n", singles.p50 / batched.p50);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    pvbench::Arguments arguments(argc, argv);
+    long long samples = defaultSamples;
+    while (arguments.next()) {
+        std::string const& name = arguments.name();
+        if (name == "--help" || name == "-h") {
+            Usage(arguments.program());
+            return 0;
+        }
+        if (name == "--samples") {
+            samples = arguments.number(1, maxSamples);
+        } else if (!name.empty() && name[0] != '-') {
+            std::optional<long long> const count = pvbench::ParseNumber(name, 1, maxSamples);
+            if (!count)
+                pvbench::Refuse(arguments.program(), "the sample count must be a whole number from 1 to " +
+                                                         std::to_string(maxSamples) + ", not \"" + name + "\"");
+            samples = *count;
+        } else {
+            arguments.unknown();
+        }
+    }
+    try {
+        return Run(static_cast<int>(samples));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", arguments.program().c_str(), e.what());
+        return 1;
+    }
 }

@@ -11,12 +11,9 @@
 //                oldest awaited before the next call) against Korvanta::RPC::Server answering
 //                an echo command with its argument.
 //
-// Run by hand: ./TwoProcess_bench [--cpus S,C] [--samples N] [--cell KIND,SIZE,WINDOW]
-//   --cpus S,C   the server's CPU and the client's (default: the last two CPUs; S = C puts both
-//                on one CPU)
-//   --samples N  blocking round trips per cell (default 20000); pipelined cells send 10 N
-//   --cell K,S,W runs one cell only (window 0 is the blocking cell) and prints its figure, for
-//                a profiler to watch
+// Run by hand: ./TwoProcess_bench [--cpus S,C] [--samples N] [--cell KIND,SIZE,WINDOW] (see Usage
+// below, or --help). Both CPUs must be among those the process may use (its affinity mask, which
+// taskset sets); by default they are the last two of them.
 // The same binary is the server and the client of every cell (roles "server" and "client").
 
 #include <sched.h>
@@ -25,11 +22,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -43,6 +42,7 @@
 #include <boost/asio/write.hpp>
 
 #include "Client.h"
+#include "CommandLine.h"
 #include "Server.h"
 
 namespace Korvanta {
@@ -236,7 +236,8 @@ void Pin(int cpu)
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(cpu, &set);
-    sched_setaffinity(0, sizeof set, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0)
+        throw std::runtime_error("cannot pin to CPU " + std::to_string(cpu) + ": " + std::strerror(errno));
 }
 
 // Runs `body` in a child process pinned to `cpu`; its stdout comes back through the pipe.
@@ -251,9 +252,9 @@ pid_t Spawn(int cpu, int* output, Body&& body)
     if (pid == 0) {
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
-        Pin(cpu);
         int status = 3;
         try {
+            Pin(cpu);
             status = body();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench child: %s\n", e.what());
@@ -312,52 +313,128 @@ Result RunCell(const std::string& kind, int serverCpu, int clientCpu, std::size_
     return r;
 }
 
+constexpr long long defaultSamples = 20000;
+constexpr long long maxSamples = 10000000;
+// A frame must fit the raw server's buffer; a pipelined window holds that many frames in memory.
+constexpr long long maxCellSize = 256 * 1024 - headerSize;
+constexpr long long maxCellWindow = 1024;
+
+void Usage(const std::string& program, const std::vector<int>& allowed)
+{
+    std::string const defaults = allowed.size() >= 2 ? std::to_string(allowed[allowed.size() - 2]) + "," +
+                                                            std::to_string(allowed.back())
+                                 : allowed.empty() ? std::string("none")
+                                                   : std::to_string(allowed[0]) + "," + std::to_string(allowed[0]);
+    std::printf("usage: %s [--cpus S,C] [--samples N] [--cell KIND,SIZE,WINDOW]\n"
+                "The RPC transport against a raw framed socket, server and client in separate processes, each\n"
+                "pinned to one CPU: blocking p50 and requests per second with 1, 16 and 256 outstanding, for\n"
+                "64 and 1024 payload bytes.\n"
+                "  --cpus S,C      the server's CPU and the client's, both among the CPUs this process may\n"
+                "                  use (here %s); default: the last two of them (here %s); S = C puts\n"
+                "                  both on one CPU\n"
+                "  --samples N     blocking round trips per cell, 1 to %lld (default %lld); the pipelined\n"
+                "                  cells send 10 N requests\n"
+                "  --cell K,S,W    runs one cell only and prints its figure, for a profiler to watch: K is\n"
+                "                  raw or packetvane, S the payload bytes (0 to %lld), W the requests\n"
+                "                  outstanding (0 to %lld; 0 is the blocking cell)\n"
+                "  --help          prints this text\n",
+                program.c_str(), pvbench::JoinCpus(allowed).c_str(), defaults.c_str(), maxSamples, defaultSamples,
+                maxCellSize, maxCellWindow);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    long const cpus = sysconf(_SC_NPROCESSORS_ONLN);
-    int serverCpu = int(std::max(0L, cpus - 2)), clientCpu = int(std::max(0L, cpus - 1));
-    int samples = 20000;
-    char cellKind[16] = "";
+    pvbench::Arguments arguments(argc, argv);
+    std::string const& program = arguments.program();
+    std::vector<int> const allowed = pvbench::AllowedCpus();
+    bool cpusGiven = false;
+    int serverCpu = 0, clientCpu = 0;
+    int samples = int(defaultSamples);
+    std::string cellKind;
     std::size_t cellSize = 0, cellWindow = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string const option = argv[i];
-        if (option == "--cell" && std::sscanf(argv[i + 1], "%15[a-z],%zu,%zu", cellKind, &cellSize, &cellWindow) == 3 &&
-            (std::string(cellKind) == "raw" || std::string(cellKind) == "packetvane"))
-            continue;
-        if (option == "--cpus" && std::sscanf(argv[i + 1], "%d,%d", &serverCpu, &clientCpu) == 2)
-            continue;
-        if (option == "--samples" && (samples = std::atoi(argv[i + 1])) > 0)
-            continue;
-        std::fprintf(stderr, "usage: %s [--cpus S,C] [--samples N] [--cell raw|packetvane,SIZE,WINDOW]\n", argv[0]);
-        return 2;
-    }
-    if (cellKind[0] != '\0') {
-        Result const r = RunCell(cellKind, serverCpu, clientCpu, cellSize, cellWindow, samples);
-        if (cellWindow == 0)
-            std::printf("%s %zu bytes blocking: p50 %.1f us\n", cellKind, cellSize, r.p50);
-        else
-            std::printf("%s %zu bytes, %zu outstanding: %.0f requests/s\n", cellKind, cellSize, cellWindow, r.rps);
-        return 0;
-    }
-    std::printf("server on CPU %d, client on CPU %d; %d blocking samples, %d requests per pipelined cell\n", serverCpu,
-                clientCpu, samples, samples * 10);
-    std::printf("%-11s %6s %9s %11s %11s %11s %8s %9s\n", "row", "size", "p50_us", "rps_W1", "rps_W16", "rps_W256",
-                "p50/raw", "W256/raw");
-    for (std::size_t size : {64, 1024}) {
-        Result raw[4];
-        for (const char* kind : {"raw", "packetvane"}) {
-            std::size_t const windows[] = {0, 1, 16, 256};
-            Result cells[4];
-            for (int w = 0; w < 4; ++w)
-                cells[w] = RunCell(kind, serverCpu, clientCpu, size, windows[w], samples);
-            if (std::string(kind) == "raw")
-                std::copy(cells, cells + 4, raw);
-            std::printf("%-11s %6zu %9.1f %11.0f %11.0f %11.0f %8.2f %9.2f\n", kind, size, cells[0].p50, cells[1].rps,
-                        cells[2].rps, cells[3].rps, cells[0].p50 / raw[0].p50, cells[3].rps / raw[3].rps);
-            std::fflush(stdout);
+    while (arguments.next()) {
+        std::string const& name = arguments.name();
+        if (name == "--help" || name == "-h") {
+            Usage(program, allowed);
+            return 0;
+        }
+        if (name == "--samples") {
+            samples = int(arguments.number(1, maxSamples));
+        } else if (name == "--cpus") {
+            std::string const value = arguments.value();
+            std::vector<std::string> const parts = pvbench::SplitCommas(value);
+            std::optional<long long> const server = parts.size() == 2 ? pvbench::ParseNumber(parts[0], 0, CPU_SETSIZE - 1)
+                                                                      : std::nullopt;
+            std::optional<long long> const client = parts.size() == 2 ? pvbench::ParseNumber(parts[1], 0, CPU_SETSIZE - 1)
+                                                                      : std::nullopt;
+            if (!server || !client)
+                pvbench::Refuse(program, "--cpus expects two CPU numbers S,C, not \"" + value + "\"");
+            for (long long cpu : {*server, *client}) {
+                if (std::find(allowed.begin(), allowed.end(), int(cpu)) == allowed.end())
+                    pvbench::Refuse(program, "--cpus " + value + ": CPU " + std::to_string(cpu) +
+                                                 " is not among those this process may use (" +
+                                                 pvbench::JoinCpus(allowed) + ")");
+            }
+            serverCpu = int(*server);
+            clientCpu = int(*client);
+            cpusGiven = true;
+        } else if (name == "--cell") {
+            std::string const value = arguments.value();
+            std::vector<std::string> const parts = pvbench::SplitCommas(value);
+            std::optional<long long> const size = parts.size() == 3 ? pvbench::ParseNumber(parts[1], 0, maxCellSize)
+                                                                    : std::nullopt;
+            std::optional<long long> const window = parts.size() == 3 ? pvbench::ParseNumber(parts[2], 0, maxCellWindow)
+                                                                      : std::nullopt;
+            if (!size || !window || (parts[0] != "raw" && parts[0] != "packetvane"))
+                pvbench::Refuse(program, "--cell expects raw|packetvane,SIZE,WINDOW with SIZE 0 to " +
+                                             std::to_string(maxCellSize) + " and WINDOW 0 to " +
+                                             std::to_string(maxCellWindow) + ", not \"" + value + "\"");
+            cellKind = parts[0];
+            cellSize = std::size_t(*size);
+            cellWindow = std::size_t(*window);
+        } else {
+            arguments.unknown();
         }
     }
-    return 0;
+    if (!cpusGiven) {
+        if (allowed.empty())
+            pvbench::Refuse(program, "cannot read the CPUs this process may use; name them with --cpus");
+        serverCpu = allowed.size() >= 2 ? allowed[allowed.size() - 2] : allowed[0];
+        clientCpu = allowed.back();
+    }
+
+    try {
+        if (!cellKind.empty()) {
+            Result const r = RunCell(cellKind, serverCpu, clientCpu, cellSize, cellWindow, samples);
+            if (cellWindow == 0)
+                std::printf("%s %zu bytes blocking: p50 %.1f us\n", cellKind.c_str(), cellSize, r.p50);
+            else
+                std::printf("%s %zu bytes, %zu outstanding: %.0f requests/s\n", cellKind.c_str(), cellSize, cellWindow, r.rps);
+            return 0;
+        }
+        std::printf("server on CPU %d, client on CPU %d; %d blocking samples, %d requests per pipelined cell\n", serverCpu,
+                    clientCpu, samples, samples * 10);
+        std::printf("%-11s %6s %9s %11s %11s %11s %8s %9s\n", "row", "size", "p50_us", "rps_W1", "rps_W16", "rps_W256",
+                    "p50/raw", "W256/raw");
+        for (std::size_t size : {64, 1024}) {
+            Result raw[4];
+            for (const char* kind : {"raw", "packetvane"}) {
+                std::size_t const windows[] = {0, 1, 16, 256};
+                Result cells[4];
+                for (int w = 0; w < 4; ++w)
+                    cells[w] = RunCell(kind, serverCpu, clientCpu, size, windows[w], samples);
+                if (std::string(kind) == "raw")
+                    std::copy(cells, cells + 4, raw);
+                std::printf("%-11s %6zu %9.1f %11.0f %11.0f %11.0f %8.2f %9.2f\n", kind, size, cells[0].p50, cells[1].rps,
+                            cells[2].rps, cells[3].rps, cells[0].p50 / raw[0].p50, cells[3].rps / raw[3].rps);
+                std::fflush(stdout);
+            }
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+        return 1;
+    }
 }

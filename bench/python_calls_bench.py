@@ -10,25 +10,51 @@ Prints the median time per call of each and the ratios (the loops of one compari
 so that a busy machine weighs on both sides alike). Run by hand from the top of the source
 tree, after building (build/ holds the module, the test hooks and the fake server):
 
-    PYTHONPATH=build/python /usr/bin/python3 bench/python_calls_bench.py [requests]
+    PYTHONPATH=build/python /usr/bin/python3 bench/python_calls_bench.py [--samples N] [--calls N]
+
+(--help describes the options.)
 """
 
+import argparse
 import os
 import statistics
 import sys
 import time
 
-import _packetvane
-
-BUILD_PYTHON = os.path.dirname(os.path.abspath(_packetvane.__file__))
-sys.path.insert(0, os.path.join(BUILD_PYTHON, "testing"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
-
-import packetvanell  # noqa: E402
-import pvtesthooks  # noqa: E402
-from fake_server import FakeServer  # noqa: E402
-
 ROUNDS = 7
+MAX_COUNT = 10000000
+
+
+class Parser(argparse.ArgumentParser):
+    """Refuses a command line with one line on standard error and status 2."""
+
+    def error(self, message):
+        self.exit(2, "%s: %s (see --help)\n" % (self.prog, message))
+
+
+def count(text):
+    """A whole number from 1 to MAX_COUNT, written in digits only."""
+    if not text.isdigit() or not 1 <= int(text) <= MAX_COUNT:
+        raise argparse.ArgumentTypeError("expects a whole number from 1 to %d, not %r" % (MAX_COUNT, text))
+    return int(text)
+
+
+def parse_arguments(argv):
+    parser = Parser(prog="python_calls_bench.py",
+                    description="The cost of crossing into the module from Python, against the fake traffic "
+                                "server: a cached getter through the module function and the proxy method against "
+                                "a plain Python call, and a blocking request from Python against the same request "
+                                "sent by C++.")
+    parser.add_argument("--samples", type=count, default=2000, metavar="N",
+                        help="requests per round of the request comparison (1 to %d, default 2000)" % MAX_COUNT)
+    parser.add_argument("--calls", type=count, default=200000, metavar="N",
+                        help="calls per round of the cached getter comparison (1 to %d, default 200000)" % MAX_COUNT)
+    parser.add_argument("count", type=count, nargs="?", metavar="REQUESTS",
+                        help="the same as --samples (the older form)")
+    arguments = parser.parse_args(argv)
+    if arguments.count is not None:
+        arguments.samples = arguments.count
+    return arguments
 
 
 def plain(value):
@@ -49,9 +75,19 @@ def per_call(loops, count):
 
 
 def main():
-    requests = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
-    calls = 200000
-    program = os.environ.get("FAKE_SERVER_PATH") or os.path.join(os.path.dirname(BUILD_PYTHON), "tests",
+    arguments = parse_arguments(sys.argv[1:])
+    requests, calls = arguments.samples, arguments.calls
+
+    # The module is imported once the command line is accepted, so that --help needs no build.
+    import _packetvane
+    build_python = os.path.dirname(os.path.abspath(_packetvane.__file__))
+    sys.path.insert(0, os.path.join(build_python, "testing"))
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+    import packetvanell
+    import pvtesthooks
+    from fake_server import FakeServer
+
+    program = os.environ.get("FAKE_SERVER_PATH") or os.path.join(os.path.dirname(build_python), "tests",
                                                                   "fake_traffic_server")
     with FakeServer(program=program) as fake:
         root = packetvanell.PV()
