@@ -2,14 +2,15 @@
 
 #include "LogChannel.h"
 
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 namespace API {
 namespace Logging {
 namespace Channel {
 
-/// A log channel that appends each line to a file. Meant for one thread at a time.
+/// A log channel that appends each line to a file (opened with close-on-exec, so programs the
+/// process starts do not inherit it). Meant for one thread at a time.
 class FileLogChannel : public LogChannel
 {
 public:
@@ -51,7 +52,7 @@ public:
 
 private:
     std::string m_fileName;
-    std::ofstream m_file;
+    std::FILE* m_file = nullptr;
 };
 
 } // namespace Channel

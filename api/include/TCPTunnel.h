@@ -13,9 +13,11 @@ class PacketvanePort;
 /// A TCP port mapping: programs on the tester's own host connect to a local TCP port (on the
 /// loopback address 127.0.0.1 only, so the host does not become a relay for others), and every
 /// accepted connection is relayed through a TCP socket that the traffic server's port opens to the
-/// remote address and port. While started, one thread of its own accepts and relays. Made and
-/// owned by the port (PacketvanePort::TunnelTcpAdd); it has no object on the server. Used from the
-/// interpreter's threads, one call at a time.
+/// remote address and port. A connection holds at most a few MiB that the server has not taken
+/// yet; beyond that the local program's sends wait, as they would on a slow peer. Its sockets are
+/// not inherited by programs the script starts. While started, one thread of its own accepts and
+/// relays. Made and owned by the port (PacketvanePort::TunnelTcpAdd); it has no object on the
+/// server. Used from the interpreter's threads, one call at a time.
 class TCPTunnel : public AbstractObject, public proxy::Proxiable<TCPTunnel>
 {
 public:

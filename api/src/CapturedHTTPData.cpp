@@ -56,7 +56,7 @@ const std::string& CapturedHTTPData::HttpBytesGet() const
 void CapturedHTTPData::HttpBytesSave(const std::string& fileName)
 {
     const std::string& bytes = HttpBytesGet();
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    std::FILE* file = std::fopen(fileName.c_str(), "wbe"); // "e": close-on-exec
     if (file == nullptr)
         throw FileError(fileName, errno);
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {

@@ -5,6 +5,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/system/system_error.hpp>
 
+#include "CloseOnExec.h"
+
 namespace API {
 
 bool CommunicationCompatibility::CheckServer(const std::string& host, int port)
@@ -22,7 +24,8 @@ bool CommunicationCompatibility::CheckServer(const std::string& host, int port)
         if (endpoints.empty())
             return false;
         const asio::ip::tcp::endpoint first = *endpoints.begin();
-        asio::ip::tcp::socket socket(io, first.protocol());
+        asio::ip::tcp::socket socket(io);
+        Korvanta::RPC::OpenCloseOnExec(socket, first.protocol());
         socket.connect(first);
         socket.close();
         return true;

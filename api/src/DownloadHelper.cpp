@@ -49,7 +49,7 @@ DownloadHelper::ThreadStarter& DownloadHelper::Starter() noexcept
 DownloadHelper::DownloadHelper(const Korvanta::RPC::Client& client, Korvanta::RPC::RemoteId dump, std::string fileName)
     : mClient(client), mDump(std::move(dump)), mFileName(std::move(fileName))
 {
-    mFile = std::fopen(mFileName.c_str(), "wb");
+    mFile = std::fopen(mFileName.c_str(), "wbe"); // "e": close-on-exec
     if (mFile == nullptr)
         throw PrivateExceptions::InvalidArgumentException("Could not open " + mFileName);
     // Each reply goes to the file at once and whole, so that the byte count is what the file holds.

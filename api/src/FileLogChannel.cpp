@@ -7,9 +7,19 @@ namespace API {
 namespace Logging {
 namespace Channel {
 
+namespace {
+
+/// Appending, and closed in programs the process starts ("e"). Null when the file cannot be opened.
+std::FILE* OpenForAppending(const std::string& fileName)
+{
+    return std::fopen(fileName.c_str(), "ae");
+}
+
+} // namespace
+
 FileLogChannel::FileLogChannel(const std::string& fileName)
     : m_fileName(fileName)
-    , m_file(fileName, std::ios::out | std::ios::app)
+    , m_file(OpenForAppending(fileName))
 {
 }
 
@@ -34,33 +44,33 @@ void FileLogChannel::OpenLogFile(const std::string& fileName)
 {
     CloseLogFile();
     if (!fileName.empty()) {
-        m_file.open(fileName, std::ios::out | std::ios::app);
-        if (m_file.is_open())
-            m_file.clear();
+        m_file = OpenForAppending(fileName);
     }
     m_fileName = fileName;
 }
 
 void FileLogChannel::CloseLogFile()
 {
-    if (!m_file.is_open())
+    if (m_file == nullptr)
         return;
-    m_file.flush();
-    m_file.close();
+    std::FILE* file = m_file;
+    m_file = nullptr;
+    std::fclose(file);
     m_fileName.clear();
 }
 
 bool FileLogChannel::IsOpen() const
 {
-    return m_file.is_open();
+    return m_file != nullptr;
 }
 
 void FileLogChannel::LogToChannel(const std::string& line)
 {
-    if (!m_file.is_open())
+    if (m_file == nullptr)
         return;
-    m_file << line << '\n';
-    m_file.flush();
+    std::fwrite(line.data(), 1, line.size(), m_file);
+    std::fputc('\n', m_file);
+    std::fflush(m_file);
 }
 
 } // namespace Channel

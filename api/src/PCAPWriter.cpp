@@ -29,7 +29,7 @@ unsigned char* Store(unsigned char* at, T value)
 
 PCAPWriter::PCAPWriter(const std::string& path, PCAPPrecision precision) : mPrecision(precision), mPath(path)
 {
-    mFile = std::fopen(path.c_str(), "wb");
+    mFile = std::fopen(path.c_str(), "wbe"); // "e": close-on-exec
     if (mFile == nullptr)
         throw PrivateExceptions::InvalidArgumentException("Could not open " + path);
     unsigned char header[24];
@@ -59,10 +59,17 @@ PCAPWriter::~PCAPWriter()
 void PCAPWriter::write(long long timestamp, const unsigned char* data, unsigned int length)
 {
     const std::uint32_t kept = length < kRecordLimit ? length : kRecordLimit;
-    const long long fraction = timestamp % kNanosecondsPerSecond;
+    // Floor division: a timestamp before the epoch gets the second below it and a fraction in
+    // 0..999999999 counted upwards, as every reader expects; -1.5 s is -2 s + 0.5 s.
+    long long seconds = timestamp / kNanosecondsPerSecond;
+    long long fraction = timestamp % kNanosecondsPerSecond;
+    if (fraction < 0) {
+        fraction += kNanosecondsPerSecond;
+        --seconds;
+    }
     unsigned char header[16];
     unsigned char* at = header;
-    at = Store<std::uint32_t>(at, static_cast<std::uint32_t>(timestamp / kNanosecondsPerSecond));
+    at = Store<std::uint32_t>(at, static_cast<std::uint32_t>(seconds));
     at = Store<std::uint32_t>(at, static_cast<std::uint32_t>(mPrecision == PCAPPrecision::Nano ? fraction
                                                                                                : fraction / 1000));
     at = Store<std::uint32_t>(at, kept);

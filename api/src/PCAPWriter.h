@@ -34,7 +34,9 @@ public:
     PCAPWriter(const PCAPWriter&) = delete;
     PCAPWriter& operator=(const PCAPWriter&) = delete;
 
-    /// Appends the record of a frame of `length` bytes at `data` captured at `timestamp` ns.
+    /// Appends the record of a frame of `length` bytes at `data` captured at `timestamp` ns. The
+    /// record holds the second at or below the timestamp and the fraction above it (0 to 999999
+    /// µs, or 0 to 999999999 ns), before the epoch as well.
     /// Blocks on the file system. Throws PrivateExceptions::SystemError "<path>: <reason>" when
     /// the record cannot be written.
     void write(long long timestamp, const unsigned char* data, unsigned int length);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "CloseOnExec.h"
 #include "Logger.h"
 #include "TCPTunnelSession.h"
 
@@ -27,7 +28,7 @@ TCPTunnelServer::TCPTunnelServer(PacketvanePort& port, int localPort, std::strin
     using boost::asio::ip::tcp;
     const tcp::endpoint endpoint(boost::asio::ip::make_address_v4(kListenAddress),
                                  static_cast<unsigned short>(localPort));
-    mAcceptor.open(endpoint.protocol());
+    Korvanta::RPC::OpenCloseOnExec(mAcceptor, endpoint.protocol());
     mAcceptor.set_option(tcp::acceptor::reuse_address(true));
     mAcceptor.bind(endpoint);
     mAcceptor.listen(kBacklog);
@@ -83,13 +84,23 @@ void TCPTunnelServer::runThread() noexcept
 
 void TCPTunnelServer::doAccept()
 {
-    mAcceptor.async_accept(mAcceptSocket, [this](const boost::system::error_code& error) { onAccept(error); });
+    // The connection is taken by accept4 once one waits, so that its socket is close-on-exec from
+    // the start.
+    mAcceptor.async_wait(boost::asio::ip::tcp::acceptor::wait_read,
+                         [this](const boost::system::error_code& error) { onAccept(error); });
 }
 
-void TCPTunnelServer::onAccept(const boost::system::error_code& error)
+void TCPTunnelServer::onAccept(boost::system::error_code error)
 {
     if (error == boost::asio::error::operation_aborted || mStopping.load())
         return;
+    if (!error) {
+        error = Korvanta::RPC::AcceptCloseOnExec(mAcceptor, mAcceptSocket);
+        if (Korvanta::RPC::AcceptCanWait(error)) {
+            doAccept();
+            return;
+        }
+    }
     if (error) {
         // Accepting stays alive: try again after a short pause.
         KORVANTA_LOG(Korvanta::Logging::WARNING) << "TCP Tunnel: accept failed: " << error.message();

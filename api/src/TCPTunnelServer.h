@@ -17,7 +17,8 @@ class TCPTunnelSession;
 
 /// The running part of a TCP port mapping: an I/O context of its own, the socket listening on
 /// 127.0.0.1 at the local port, and the mapping's thread, which accepts and relays every connection
-/// (TCPTunnelSession). Not an API object; owned by the mapping.
+/// (TCPTunnelSession). Every socket it makes is close-on-exec. Not an API object; owned by the
+/// mapping.
 class TCPTunnelServer
 {
 public:
@@ -40,7 +41,7 @@ public:
 private:
     void runThread() noexcept;
     void doAccept();
-    void onAccept(const boost::system::error_code& error);
+    void onAccept(boost::system::error_code error);
     void stop() noexcept;
 
     PacketvanePort& mPort;

@@ -12,9 +12,8 @@ namespace Request = Korvanta::Communication::TCP::Socket;
 
 namespace {
 
-/// The largest local read forwarded as one "TCP.Socket.Send".
-constexpr std::size_t kLocalBufferSize = 1048576;
-/// How often a pending "TCP.Socket.Receive" is looked at.
+/// How often a pending "TCP.Socket.Receive", and a send backlog that holds the local reads, are
+/// looked at.
 constexpr std::chrono::milliseconds kPollInterval(20);
 /// How long a set-up request is waited for before the stop flag is looked at again.
 constexpr std::chrono::milliseconds kSetupSlice(20);
@@ -75,6 +74,7 @@ TCPTunnelSession::TCPTunnelSession(Korvanta::RPC::Client& client, const Korvanta
     : Korvanta::RPC::ClientObject<TCPTunnelSession>(client, id),
       mLocal(std::move(local)),
       mPoll(context),
+      mBacklogPoll(context),
       mBuffer(kLocalBufferSize)
 {
 }
@@ -97,6 +97,7 @@ void TCPTunnelSession::abandon() noexcept
 {
     try {
         mPoll.cancel();
+        mBacklogPoll.cancel();
     } catch (...) {
     }
     closeLocal();
@@ -110,6 +111,13 @@ void TCPTunnelSession::closeLocal() noexcept
 
 void TCPTunnelSession::readLocal(std::shared_ptr<TCPTunnelSession> self)
 {
+    forgetAnsweredSends();
+    if (mSendBacklog + kLocalBufferSize + kSendRequestCost > kSendBacklogBound) {
+        // A full read would take the backlog past its bound: leave the bytes in the local socket
+        // until the server has answered enough sends.
+        waitForSendBacklog(std::move(self));
+        return;
+    }
     mLocal.async_read_some(boost::asio::buffer(mBuffer),
                            [this, self](const boost::system::error_code& error, std::size_t size) {
                                if (error) {
@@ -117,9 +125,42 @@ void TCPTunnelSession::readLocal(std::shared_ptr<TCPTunnelSession> self)
                                    send_no_return<Request::Shutdown>();
                                    return;
                                }
-                               send_no_return<Request::Send>(std::string(mBuffer.data(), size));
+                               // The reply is only counted, never read, and a send that cannot
+                               // be made is dropped: the errors of a send are ignored.
+                               try {
+                                   Korvanta::RPC::Future<void> reply =
+                                       send_async<Request::Send>(std::string(mBuffer.data(), size));
+                                   mUnansweredSends.emplace_back(std::move(reply), size + kSendRequestCost);
+                                   mSendBacklog += size + kSendRequestCost;
+                               } catch (...) {
+                               }
                                readLocal(self);
                            });
+}
+
+void TCPTunnelSession::waitForSendBacklog(std::shared_ptr<TCPTunnelSession> self)
+{
+    mBacklogPoll.expires_after(kPollInterval);
+    mBacklogPoll.async_wait([this, self](const boost::system::error_code& error) {
+        if (error)
+            return; // the mapping is stopping
+        if (!mLocal.is_open()) {
+            // The remote side ended the connection meanwhile: end the local pump as a failed read.
+            send_no_return<Request::Shutdown>();
+            return;
+        }
+        readLocal(self);
+    });
+}
+
+void TCPTunnelSession::forgetAnsweredSends()
+{
+    // Replies come in the order of the requests; one still missing holds the later ones back.
+    while (!mUnansweredSends.empty() &&
+           mUnansweredSends.front().first.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        mSendBacklog -= mUnansweredSends.front().second;
+        mUnansweredSends.pop_front();
+    }
 }
 
 void TCPTunnelSession::armPoll(std::shared_ptr<TCPTunnelSession> self)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/asio.hpp>
@@ -17,9 +20,13 @@ class PacketvanePort;
 
 /// One relayed connection of a TCP port mapping: the accepted local connection and the
 /// server-side socket ("TCP.Socket") that the port opens to the remote end. Local bytes go to the
-/// server as sends without waiting; the server's received bytes come back through one receive at a
-/// time, polled every 20 ms, and are written to the local socket asynchronously (one write at a
-/// time, so the order is kept). Either side's end of stream shuts down the other direction.
+/// server as sends without waiting for them, in the order read; while the sends the server has not
+/// answered yet hold kSendBacklogBound bytes or more than a full local read below it, the local
+/// socket is not read (looked at again every 20 ms), so the local program feels the server's pace
+/// as TCP back-pressure instead of the library buffering without end. The server's received bytes
+/// come back through one receive at a time, polled every 20 ms, and are written to the local socket
+/// asynchronously (one write at a time, so the order is kept). Either side's end of stream shuts
+/// down the other direction.
 /// Everything runs on the mapping's thread; the object lives as long as a pending operation holds
 /// it, and its destruction destroys the server-side socket without waiting. Not an API object.
 class TCPTunnelSession : public Korvanta::RPC::ClientObject<TCPTunnelSession>,
@@ -27,6 +34,14 @@ class TCPTunnelSession : public Korvanta::RPC::ClientObject<TCPTunnelSession>,
 {
 public:
     using Socket = boost::asio::ip::tcp::socket;
+
+    /// The most bytes of unanswered "TCP.Socket.Send" requests (their data plus
+    /// kSendRequestCost each) one connection holds toward the server.
+    static constexpr std::size_t kSendBacklogBound = 4 * 1048576;
+    /// What one unanswered send counts beyond its data: its request and its pending reply.
+    static constexpr std::size_t kSendRequestCost = 256;
+    /// The largest local read forwarded as one "TCP.Socket.Send".
+    static constexpr std::size_t kLocalBufferSize = 1048576;
 
     /// Sets the server side up: "TCP.Socket.Create" on the port, then "SetRemotePort",
     /// "SetRemoteAddress" and "Open", each awaited in slices that give up once `stopping` is set
@@ -55,6 +70,8 @@ private:
                      boost::asio::io_context& context, Socket local);
 
     void readLocal(std::shared_ptr<TCPTunnelSession> self);
+    void waitForSendBacklog(std::shared_ptr<TCPTunnelSession> self);
+    void forgetAnsweredSends();
     void pollRemote(std::shared_ptr<TCPTunnelSession> self);
     void writeLocal(std::shared_ptr<TCPTunnelSession> self, std::shared_ptr<std::string> bytes);
     void armPoll(std::shared_ptr<TCPTunnelSession> self);
@@ -62,7 +79,11 @@ private:
 
     Socket mLocal;
     boost::asio::steady_timer mPoll;
+    boost::asio::steady_timer mBacklogPoll;
     std::optional<Korvanta::RPC::Future<std::string>> mPendingReceive;
+    /// The sends not answered yet, oldest first, each with what it counts toward the backlog.
+    std::deque<std::pair<Korvanta::RPC::Future<void>, std::size_t>> mUnansweredSends;
+    std::size_t mSendBacklog = 0;
     std::vector<char> mBuffer;
 };
 

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Exception.h"
+#include "HexBytes.h"
 
 namespace {
 
@@ -87,6 +89,51 @@ TEST(PCAPWriterTest, HeaderAndRecordsInBothPrecisions)
     // A new writer on the same path replaces the file: the header alone is left.
     PCAPWriter(path, PCAPPrecision::Micro).close();
     EXPECT_EQ(24u, ReadFile(path).size());
+    std::remove(path.c_str());
+}
+
+// The seconds and the fraction of a record (its first 8 bytes, little-endian) for each timestamp:
+// the timestamp is split with floor division, so the fraction always counts upwards from the
+// second below the timestamp, before the epoch too.
+TEST(PCAPWriterTest, TimestampsSplitIntoSecondsAndAnUpwardFraction)
+{
+    struct Case {
+        long long timestamp;
+        const char* micro; ///< ts_sec, ts_usec
+        const char* nano;  ///< ts_sec, ts_nsec
+    };
+    const std::vector<Case> cases = {
+        {0, "00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00"},
+        {999, "00 00 00 00 00 00 00 00", "00 00 00 00 e7 03 00 00"},
+        {2500000000LL, "02 00 00 00 20 a1 07 00", "02 00 00 00 00 65 cd 1d"},
+        {1700000000123456789LL, "00 f1 53 65 40 e2 01 00", "00 f1 53 65 15 cd 5b 07"},
+        {-1, "ff ff ff ff 3f 42 0f 00", "ff ff ff ff ff c9 9a 3b"},
+        {-999, "ff ff ff ff 3f 42 0f 00", "ff ff ff ff 19 c6 9a 3b"},
+        {-1001, "ff ff ff ff 3e 42 0f 00", "ff ff ff ff 17 c6 9a 3b"},
+        {-1000000000LL, "ff ff ff ff 00 00 00 00", "ff ff ff ff 00 00 00 00"},
+        {-1500000000LL, "fe ff ff ff 20 a1 07 00", "fe ff ff ff 00 65 cd 1d"},
+        {std::numeric_limits<long long>::min(), "fb 82 3e da 48 37 02 00", "fb 82 3e da 00 f2 a7 08"},
+        {std::numeric_limits<long long>::max(), "04 7d c1 25 f7 0a 0d 00", "04 7d c1 25 ff d7 f2 32"},
+    };
+    const std::string path = ::testing::TempDir() + "pcap_writer_timestamps.pcap";
+    const unsigned char byte = 0x5a;
+    for (PCAPPrecision precision : {PCAPPrecision::Micro, PCAPPrecision::Nano}) {
+        {
+            PCAPWriter writer(path, precision);
+            for (const Case& c : cases)
+                writer.write(c.timestamp, &byte, 1);
+            writer.close();
+        }
+        const std::vector<unsigned char> file = ReadFile(path);
+        ASSERT_EQ(24 + cases.size() * 17, file.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].timestamp);
+            const auto record = file.begin() + static_cast<std::ptrdiff_t>(24 + i * 17);
+            EXPECT_EQ(precision == PCAPPrecision::Micro ? cases[i].micro : cases[i].nano,
+                      pvtest::ToHex(std::string(record, record + 8)));
+            EXPECT_EQ("01 00 00 00 01 00 00 00 5a", pvtest::ToHex(std::string(record + 8, record + 17)));
+        }
+    }
     std::remove(path.c_str());
 }
 

@@ -202,10 +202,12 @@ def read_pcap(path):
     return (magic, major, minor, zone, sigfigs, snaplen, link), records
 
 
-def tcpdump_lines(path, nano):
+def tcpdump_lines(path, nano, times="-tt"):
+    """The lines tcpdump prints for the frames of the file, each time as `times` asks (-tt: since
+    the epoch; -ttttt: since the first frame)."""
     if shutil.which("tcpdump") is None:
         pytest.skip("tcpdump is not installed (scripts/setup.sh installs it)")
-    command = ["tcpdump", "-n", "-r", path, "--time-stamp-precision=%s" % ("nano" if nano else "micro"), "-tt"]
+    command = ["tcpdump", "-n", "-r", path, "--time-stamp-precision=%s" % ("nano" if nano else "micro"), times]
     finished = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
     assert finished.returncode == 0, finished.stderr
     # One line per frame; the lines of the hexadecimal dump of an unknown type start with a tab.
@@ -262,6 +264,63 @@ def test_a_long_frame_is_cut_and_an_empty_snapshot_gives_the_header_alone(port, 
 def _quote(data):
     from fake_server import quote_text
     return quote_text(data)
+
+
+# A 14-byte Ethernet header (an experimental type: readers show its bytes) as the frame of the
+# files below.
+SHORT_FRAME = bytes.fromhex("ffffffffffff00ff0000000188b5")
+
+
+def saved_frames(port, fake, tmp_path, timestamps, nano):
+    """The bytes of a pcap file that holds SHORT_FRAME at each timestamp (ns), and its path."""
+    frames = ",".join("L[I64[%d],S[%s]]" % (timestamp, _quote(SHORT_FRAME)) for timestamp in timestamps)
+    fake.reply("Capture.GetStatus", status_text(len(timestamps)))
+    fake.reply("Capture.GetFrames", "L[I64[7],L[%s]]" % frames)
+    capture = port.RxCaptureBasicAdd()
+    try:
+        snapshot = capture.ResultGet()
+    finally:
+        fake.reset()
+    path = str(tmp_path / ("frames.nano.pcap" if nano else "frames.pcap"))
+    (snapshot.PcapNanoSave if nano else snapshot.PcapSave)(path)
+    with open(path, "rb") as saved:
+        return saved.read(), path
+
+
+# The files of frames at 0, 2.500000001 s and 1700000000.123456789 s, byte for byte: the global
+# header, then each record's header followed by SHORT_FRAME.
+GOLDEN_FILES = {
+    False: ["d4 c3 b2 a1 02 00 04 00 00 00 00 00 00 00 00 00 ff ff 00 00 01 00 00 00",
+            "00 00 00 00 00 00 00 00 0e 00 00 00 0e 00 00 00",
+            "02 00 00 00 20 a1 07 00 0e 00 00 00 0e 00 00 00",
+            "00 f1 53 65 40 e2 01 00 0e 00 00 00 0e 00 00 00"],
+    True: ["4d 3c b2 a1 02 00 04 00 00 00 00 00 00 00 00 00 ff ff 00 00 01 00 00 00",
+           "00 00 00 00 00 00 00 00 0e 00 00 00 0e 00 00 00",
+           "02 00 00 00 01 65 cd 1d 0e 00 00 00 0e 00 00 00",
+           "00 f1 53 65 15 cd 5b 07 0e 00 00 00 0e 00 00 00"],
+}
+
+
+@pytest.mark.parametrize("nano", [False, True])
+def test_frames_from_the_epoch_on_are_saved_byte_for_byte(port, fake, tmp_path, nano):
+    data, _ = saved_frames(port, fake, tmp_path, [0, 2500000001, 1700000000123456789], nano)
+    header, *records = GOLDEN_FILES[nano]
+    assert data == bytes.fromhex(header) + b"".join(bytes.fromhex(record) + SHORT_FRAME for record in records)
+
+
+@pytest.mark.parametrize("nano", [False, True])
+def test_frames_before_the_epoch_count_their_fraction_upwards_and_any_reader_opens_them(port, fake, tmp_path,
+                                                                                        nano):
+    # -1.5 s is 0.5 s after the second -2; -1 ns is the last nanosecond of the second -1. A reader
+    # shows the frames 0.5 s, 1.499999999 s and 1.5 s after the first.
+    data, path = saved_frames(port, fake, tmp_path, [-1500000000, -1000000000, -1, 0], nano)
+    _, records = read_pcap(path)
+    assert [record[:2] for record in records] == ([(0xfffffffe, 500000000), (0xffffffff, 0), (0xffffffff, 999999999),
+                                                   (0, 0)] if nano else
+                                                  [(0xfffffffe, 500000), (0xffffffff, 0), (0xffffffff, 999999), (0, 0)])
+    times = [line.split()[0] for line in tcpdump_lines(path, nano, "-ttttt")]
+    assert times == (["00:00:00.000000000", "00:00:00.500000000", "00:00:01.499999999", "00:00:01.500000000"]
+                     if nano else ["00:00:00.000000", "00:00:00.500000", "00:00:01.499999", "00:00:01.500000"])
 
 
 def test_a_save_that_fails_raises_and_keeps_the_last_path(capture, fake, tmp_path):

@@ -266,3 +266,124 @@ def test_entry_point_error_texts(port, tunnel):
     assert len(port.ProtocolTelnetClientGet()) == 1
     port.ProtocolTelnetClientRemove(client)
     assert len(port.ProtocolTelnetClientGet()) == 0
+
+
+# The most bytes one relayed connection holds in sends the server has not answered (the tunnel's
+# own bound), and what the script may grow by beyond it (its buffers and passing copies).
+SEND_BACKLOG_BOUND = 4 * 2 ** 20
+MEMORY_SLACK = 8 * 2 ** 20
+
+
+def test_a_server_that_takes_no_data_holds_back_the_local_sender_not_the_script(isolated):
+    """64 MiB pushed into one relayed connection while the server reads nothing, then while it
+    reads but answers no send: the script grows by the bound at most, the local sender feels
+    back-pressure, a second connection of the tunnel is relayed meanwhile, and once the sends are
+    answered the held bytes all arrive, whole and in order."""
+    done = isolated(r"""
+        import ast, base64, os, select, signal, socket, time
+        import packetvanell
+        from fake_server import FakeServer
+
+        def rss():
+            with open("/proc/self/status") as status:
+                for line in status:
+                    if line.startswith("VmRSS:"):
+                        return int(line.split()[1]) * 1024
+
+        def wait_for(fake, command, start, count=1):
+            deadline = time.monotonic() + 20
+            while fake.logged_commands(start).count(command) < count:
+                assert time.monotonic() < deadline, "no " + command
+                time.sleep(0.02)
+
+        def push(connection, data, quiet=1.5):
+            # Sends until the connection takes nothing for `quiet` seconds; the bytes taken.
+            view = memoryview(data)
+            sent = 0
+            idle_since = time.monotonic()
+            deadline = idle_since + 40
+            while sent < len(data) and time.monotonic() - idle_since < quiet and time.monotonic() < deadline:
+                if select.select([], [connection], [], 0.1)[1]:
+                    try:
+                        taken = connection.send(view[sent:sent + 2 ** 20])
+                    except BlockingIOError:
+                        continue
+                    if taken:
+                        sent += taken
+                        idle_since = time.monotonic()
+            return sent
+
+        def sends_of(fake, socket_id):
+            data = b""
+            for entry in fake.log():
+                if entry.command == "TCP.Socket.Send" and entry.arguments.startswith("L[%s," % socket_id):
+                    text = entry.arguments[entry.arguments.index("S[") + 2:-2]
+                    data += ast.literal_eval("b" + text)
+            return data
+
+        fake = FakeServer()
+        server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+        port = server.PortCreate("trunk-1-1")
+        tunnel = port.TunnelTcpAdd()
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", 0))
+        local_port = probe.getsockname()[1]
+        probe.close()
+        tunnel.LocalPortSet(local_port)
+        tunnel.RemotePortSet(80)
+        tunnel.RemoteAddressSet("192.168.1.10")
+        tunnel.Start()
+        first = socket.create_connection(("127.0.0.1", local_port), timeout=10)
+        wait_for(fake, "TCP.Socket.Receive", 0)
+        second = socket.create_connection(("127.0.0.1", local_port), timeout=10)
+        wait_for(fake, "TCP.Socket.Receive", 0, 2)
+        first_id, second_id = [e.arguments[2:e.arguments.index(",")] for e in fake.log()
+                               if e.command == "TCP.Socket.SetRemotePort"]
+        first.setblocking(False)
+
+        # Printable random bytes: they do not shrink much when the connection compresses them.
+        payload = base64.b64encode(os.urandom(48 * 2 ** 20))
+        fake.defer("TCP.Socket.Send")
+        before = rss()
+        os.kill(fake.pid, signal.SIGSTOP)
+        try:
+            sent = push(first, payload)
+            grown = rss() - before
+        finally:
+            os.kill(fake.pid, signal.SIGCONT)
+        print("taken", sent, len(payload))
+        print("grown", grown)
+
+        # The server reads again but answers no send: the first connection stays held back, the
+        # second is relayed.
+        second.sendall(b"the second connection")
+        deadline = time.monotonic() + 20
+        while sends_of(fake, second_id) != b"the second connection":
+            assert time.monotonic() < deadline, "the second connection was not relayed"
+            time.sleep(0.05)
+        print("second relayed; first takes", push(first, payload[sent:], quiet=0.5))
+
+        # Answered, the held bytes leave in order and whole.
+        fake.reset("TCP.Socket.Send")
+        fake.release("TCP.Socket.Send")
+        first.setblocking(True)
+        first.shutdown(socket.SHUT_WR)
+        start = 0
+        deadline = time.monotonic() + 30
+        while ("TCP.Socket.Shutdown L[%s]" % first_id) not in [
+                "%s %s" % (e.command, e.arguments) for e in fake.log()]:
+            assert time.monotonic() < deadline, "the first connection did not end"
+            time.sleep(0.05)
+        print("whole", sends_of(fake, first_id) == payload[:sent])
+        first.close()
+        second.close()
+        tunnel.Stop()
+        packetvanell.PV().ServerRemove(server)
+        fake.close()
+    """)
+    assert done.returncode == 0, done.stderr
+    lines = done.stdout.splitlines()
+    taken, total = [int(word) for word in lines[0].split()[1:]]
+    assert taken < total // 2  # the sender felt back-pressure
+    assert int(lines[1].split()[1]) <= SEND_BACKLOG_BOUND + MEMORY_SLACK
+    assert lines[2:] == ["second relayed; first takes 0", "whole True"]

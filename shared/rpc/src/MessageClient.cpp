@@ -15,6 +15,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include "CloseOnExec.h"
 #include "Demangle.h"
 #include "Logger.h"
 #include "PendingReply.h"
@@ -98,16 +99,31 @@ void MessageClient::connect(const std::string& host, unsigned short port,
         }
     });
 
-    error_code result = asio::error::would_block;
-    asio::async_connect(socket_->socket, endpoints,
-                        [&result](error_code const& error, asio::ip::tcp::endpoint const&) { result = error; });
-    while (result == asio::error::would_block) {
-        error_code runError;
-        std::size_t const ran = io_.run_one(runError);
-        if (runError)
-            throw boost::system::system_error(runError);
-        if (ran == 0)
-            break;  // nothing left to run: the attempt cannot complete
+    // Each address in turn, on a socket opened with close-on-exec (a program another thread
+    // starts meanwhile must not inherit the connection), until one connects or the deadline closes
+    // the socket.
+    error_code result = asio::error::host_not_found;
+    for (auto const& entry : endpoints) {
+        error_code ignored;
+        socket_->socket.close(ignored);
+        try {
+            OpenCloseOnExec(socket_->socket, entry.endpoint().protocol());
+        } catch (...) {
+            socket_->deadline.cancel(ignored);
+            throw;
+        }
+        result = asio::error::would_block;
+        socket_->socket.async_connect(entry.endpoint(), [&result](error_code const& error) { result = error; });
+        while (result == asio::error::would_block) {
+            error_code runError;
+            std::size_t const ran = io_.run_one(runError);
+            if (runError)
+                throw boost::system::system_error(runError);
+            if (ran == 0)
+                break;  // nothing left to run: the attempt cannot complete
+        }
+        if (!result || result == asio::error::would_block || !socket_->socket.is_open())
+            break;
     }
 
     if (!result && socket_->socket.is_open()) {

@@ -6,6 +6,7 @@
 #include <boost/asio/error.hpp>
 #include <boost/system/system_error.hpp>
 
+#include "CloseOnExec.h"
 #include "Logger.h"
 #include "MessageSession.h"
 
@@ -45,7 +46,7 @@ MessageServer::~MessageServer()
 
 void MessageServer::open(const boost::asio::ip::tcp::endpoint& endpoint)
 {
-    acceptor_.open(endpoint.protocol());
+    OpenCloseOnExec(acceptor_, endpoint.protocol());
     acceptor_.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true));
     acceptor_.bind(endpoint);
     acceptor_.listen(listenBacklog);
@@ -70,7 +71,15 @@ void MessageServer::start_accept()
 {
     KORVANTA_LOG(Logging::TRACE) << "MessageServer::start_accept";
     auto session = std::make_shared<MessageSession>(loop_, sessions_, handler_);
-    acceptor_.async_accept(session->socket(), [this, session](const boost::system::error_code& ec) {
+    // Accepted by accept4 once a connection waits, so that its socket is close-on-exec at once.
+    acceptor_.async_wait(boost::asio::ip::tcp::acceptor::wait_read, [this, session](boost::system::error_code ec) {
+        if (!ec) {
+            ec = AcceptCloseOnExec(acceptor_, session->socket());
+            if (AcceptCanWait(ec)) {
+                start_accept();
+                return;
+            }
+        }
         if (!ec) {
             handler_.notifySessionCreated(*session);
             session->start();
