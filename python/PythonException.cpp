@@ -4,6 +4,7 @@
 
 #include "PythonException.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -11,6 +12,7 @@
 #include "Exception.h"
 #include "StringUtils.h"
 #include "WaitInterruption.h"
+#include "WithBackReference.h"
 
 namespace {
 
@@ -81,8 +83,12 @@ void SetPythonException()
         try {
             throw;
         } catch (const Korvanta::RPC::WaitInterruption::Interrupted& e) {
-            // Ended without a pending exception: nothing the script could be told more exactly.
-            PyErr_SetString(PyExc_RuntimeError, e.what());
+            if (e.ObjectsGone())
+                PyErr_SetString(PyExc_ReferenceError, "the call was abandoned: library objects were destroyed "
+                                                      "while it waited (by a signal handler)");
+            else
+                // Ended without a pending exception: nothing the script could be told more exactly.
+                PyErr_SetString(PyExc_RuntimeError, e.what());
         }
         PV_RAISE_AS(PacketvaneServerUnreachable)
         PV_RAISE_AS(TrystwellUnreachable)
@@ -124,5 +130,15 @@ bool PythonWaitInterrupted() noexcept
 {
     if (!Py_IsInitialized() || !PyGILState_Check())
         return false;
-    return PyErr_Occurred() != nullptr || PyErr_CheckSignals() != 0;
+    if (PyErr_Occurred() != nullptr)
+        return true;
+    // A handler may remove objects (the call's own, its parents, the owner of its pending reply):
+    // the call must then not go on, nor touch them on its way out.
+    const std::uint64_t destroyed = API::WithBackReference::DestroyedOnThisThread();
+    const bool raised = PyErr_CheckSignals() != 0;
+    if (API::WithBackReference::DestroyedOnThisThread() != destroyed) {
+        Korvanta::RPC::WaitInterruption::ReportObjectsGone();
+        return true;
+    }
+    return raised;
 }

@@ -229,7 +229,9 @@ Example::
     dump.Stop()")
 PV_DOC(API::PacketDump::Stop, "Stops the dump on the server and waits for its download to end (at most the rest of a
 one-second pause, or 5 s for a download request the server does not answer), then closes the
-file. Does nothing when no download runs.
+file. Does nothing when no download runs. Signal handlers run while it waits: an exception they
+raise ends the wait and is raised from the call (the download goes on ending; the next Stop or
+the removal of the dump finishes it).
 
 :raises SystemError: when writing the file failed (the download then ended early); the dump is
     stopped all the same.")

@@ -68,7 +68,10 @@ public:
     /// rest of its one-second pause, or within 5 s of the stop when a download request is still
     /// unanswered (its late reply is then dropped). Blocks for that long at most. Throws
     /// std::system_error naming the file, with the system's reason, when a write to the file
-    /// failed (which ended the download early); the download is stopped all the same.
+    /// failed (which ended the download early); the download is stopped all the same. Ends
+    /// early with Korvanta::RPC::WaitInterruption::Interrupted when the installed wait check
+    /// ends the wait (in Python: a signal handler's exception); the download then goes on ending,
+    /// and the next Stop() or the removal of the dump finishes it.
     void Stop();
 
     /// The file name of the last successful start ("" before any). Does not block; may throw

@@ -64,7 +64,31 @@ DownloadHelper::~DownloadHelper()
 
 void DownloadHelper::start()
 {
-    Starter()(mThread, [this] { run(); });
+    Starter()(mThread, [this] {
+        run();
+        {
+            std::lock_guard<std::mutex> lock(mPauseMutex);
+            mEnded = true;
+        }
+        mPauseEnd.notify_all();
+    });
+}
+
+void DownloadHelper::awaitEnd()
+{
+    const Korvanta::RPC::WaitInterruption::Check check = Korvanta::RPC::WaitInterruption::Installed();
+    if (check == nullptr || !mThread.joinable())
+        return;  // finish() does the waiting
+    Korvanta::RPC::WaitInterruption::PollIfDue(check);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mPauseMutex);
+            if (mPauseEnd.wait_for(lock, Korvanta::RPC::WaitInterruption::Slice, [this] { return mEnded; }))
+                return;
+        }
+        // Nothing of this object is touched after a check that ended the wait.
+        Korvanta::RPC::WaitInterruption::Poll(check);
+    }
 }
 
 bool DownloadHelper::requestStop() noexcept

@@ -55,6 +55,11 @@ public:
     /// Sets the stop flag; true only for the call that set it. Wakes a pausing thread. Does not
     /// block; does not throw.
     bool requestStop() noexcept;
+    /// Waits, after requestStop(), until the thread has ended (see kStopReplyLimit), in slices
+    /// that run the installed WaitInterruption check. Blocks; throws
+    /// Korvanta::RPC::WaitInterruption::Interrupted when the check ends the wait (the thread goes
+    /// on ending by itself; finish() joins it later).
+    void awaitEnd();
     /// Waits for the thread to end (see kStopReplyLimit), then closes the file. Returns the first
     /// write error (empty without one). Blocks; does not throw.
     std::error_code finish() noexcept;
@@ -79,8 +84,9 @@ private:
     std::FILE* mFile = nullptr;
     std::atomic<int64_t> mReceived{0};
     std::atomic<bool> mStopRequested{false};
+    bool mEnded = false;  // the thread's body has returned; under mPauseMutex
     std::mutex mPauseMutex;
-    std::condition_variable mPauseEnd;
+    std::condition_variable mPauseEnd;  // the stop for a pausing thread, the end for awaitEnd()
     std::error_code mWriteError;  // written by the thread, read after the join
     std::thread mThread;
 };

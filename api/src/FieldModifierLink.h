@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "Frame.h"
 #include "FrameModifierRequests.h"
+#include "WaitInterruption.h"
 
 namespace API {
 namespace Detail {
@@ -73,7 +74,8 @@ protected:
             if (incremental)
                 step = send<FM::GetFieldModifierValueStep>();
         } catch (...) {
-            send_no_return<FM::DestroyFieldModifier>();
+            if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
+                send_no_return<FM::DestroyFieldModifier>();
             throw;
         }
     }

@@ -20,6 +20,7 @@
 #include "PlaceChild.h"
 #include "Stream.h"
 #include "StringUtils.h"
+#include "WaitInterruption.h"
 
 namespace API {
 
@@ -111,8 +112,10 @@ Frame::Frame(Stream& stream)
         mImpl->l4AutoChecksum = Impl::readSwitch<Request::GetL4AutoChecksumEnabled>(*this);
         mImpl->l4AutoLength = Impl::readSwitch<Request::GetL4AutoLengthEnabled>(*this);
     } catch (...) {
-        // No client object will own the server's frame: remove it there.
-        send_no_return<Request::Destroy>();
+        // No client object will own the server's frame: remove it there (unless a handler run by
+        // the wait removed what this frame hangs from).
+        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
+            send_no_return<Request::Destroy>();
         throw;
     }
 }

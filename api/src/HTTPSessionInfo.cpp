@@ -15,6 +15,7 @@
 #include "InvalidEnumException.h"
 #include "LazyChild.h"
 #include "TCPSessionInfo.h"
+#include "WaitInterruption.h"
 
 namespace API {
 
@@ -76,7 +77,8 @@ public:
         try {
             readRequest(session);
         } catch (...) {
-            session.send_no_return<Request::Destroy>();
+            if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
+                session.send_no_return<Request::Destroy>();
             throw;
         }
     }

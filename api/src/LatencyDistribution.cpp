@@ -12,6 +12,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "TaggedRxOperations.h"
+#include "WaitInterruption.h"
 
 namespace API {
 
@@ -39,8 +40,10 @@ LatencyDistribution::LatencyDistribution(PacketvanePort& port)
         mImpl->rangeMinimum = range.first;
         mImpl->rangeMaximum = range.second;
     } catch (...) {
-        // The tracker just made would otherwise stay on the server with no client object.
-        send_no_return<Request::Destroy>();
+        // The tracker just made would otherwise stay on the server with no client object (unless
+        // a handler run by the wait removed what the tracker hangs from).
+        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
+            send_no_return<Request::Destroy>();
         throw;
     }
 }

@@ -14,6 +14,7 @@
 #include "MulticastRecords.h"
 #include "MulticastSourceFilter.h"
 #include "RequestSender.h"
+#include "WaitInterruption.h"
 
 namespace API {
 namespace Detail {
@@ -57,7 +58,8 @@ void FirstReadingOrDestroy(const Korvanta::RPC::RequestSender& created, Read rea
     try {
         read();
     } catch (...) {
-        created.send_no_return<Destroy>();
+        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
+            created.send_no_return<Destroy>();
         throw;
     }
 }

@@ -12,6 +12,7 @@
 #include "PacketDumpRequests.h"
 #include "PacketvaneInterface.h"
 #include "PhysicalInterface.h"
+#include "WaitInterruption.h"
 
 namespace API {
 
@@ -40,12 +41,18 @@ public:
     }
 
     /// Stops the dump and its download; the write error that ended the download, if any, is
-    /// thrown once the file is closed.
-    void stop()
+    /// thrown once the file is closed. An interruptible stop runs the installed wait check while
+    /// it waits for the download's end, and throws WaitInterruption::Interrupted when the check
+    /// ends the wait; the download is left stopping, and the next stop (or the removal) finishes
+    /// it.
+    void stop(bool interruptible)
     {
-        if (!download || !download->requestStop())
+        if (!download)
             return;
-        owner.send_no_return<Request::Stop>();
+        if (download->requestStop())
+            owner.send_no_return<Request::Stop>();
+        if (interruptible)
+            download->awaitEnd();
         const std::error_code error = download->finish();
         lastSize = download->received();
         const std::string name = download->fileName();
@@ -79,8 +86,10 @@ PacketDump::PacketDump(PacketvaneInterface& slot)
         const int length = send<Request::GetSnapshotLength>();
         mImpl.reset(new Impl(*this, std::move(filter), length));
     } catch (...) {
-        // The server object is made already: nothing will own it.
-        send_no_return<Request::Destroy>();
+        // The server object is made already: nothing will own it (unless a handler run by the
+        // wait removed what the dump hangs from).
+        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
+            send_no_return<Request::Destroy>();
         throw;
     }
 }
@@ -90,7 +99,7 @@ PacketDump::~PacketDump()
     if (!mImpl)
         return;
     try {
-        mImpl->stop();
+        mImpl->stop(false);
     } catch (const std::exception& error) {
         KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << error.what();
     } catch (...) {
@@ -119,7 +128,7 @@ bool PacketDump::Finalize()
 {
     if (mImpl) {
         try {
-            mImpl->stop();
+            mImpl->stop(false);
         } catch (const std::exception& error) {
             KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << error.what();
         }
@@ -158,7 +167,7 @@ void PacketDump::Start(const std::string& fileName)
 
 void PacketDump::Stop()
 {
-    impl().stop();
+    impl().stop(true);
 }
 
 std::string PacketDump::FileNameGet() const

@@ -152,6 +152,9 @@ def test_a_held_prepare_ends_on_ctrl_c_and_is_collected_later(hub_fake):
     seen = len(hub_fake.log())
     hub_fake.defer("MobileDevice.Prepare")
     script = start_isolated("""
+        import signal
+        # A suite started from a background job hands SIGINT down ignored.
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         import sys
         import packetvanell
         endpoint = packetvanell.PV().TrystwellAdd("%s", %d).DeviceGet("interrupted")

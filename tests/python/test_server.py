@@ -150,6 +150,9 @@ def test_a_call_waiting_for_a_silent_server_ends_on_ctrl_c(fake):
     seen = len(fake.log())
     fake.defer("Server.GetCurrentTimestamp")
     script = start_isolated("""
+        import signal
+        # A suite started from a background job hands SIGINT down ignored.
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         import sys, time
         import packetvanell
         server = packetvanell.PV().ServerAdd("%s", %d)

@@ -776,3 +776,82 @@ TEST(Client, AnInstalledCheckRunsBetweenTheSlicesOfAWaitThatGoesOn)
     EXPECT_EQ(Ready(waiting).get(), "z");
     EXPECT_GE(Interruption::calls, 3);  // a slice is 20 ms: the check ran while the reply was awaited
 }
+
+namespace Interruption {
+
+// What a signal handler that removes objects does to a waiting call: the objects that hold the
+// call's future and its connection are destroyed during the check, which reports them gone.
+struct Victim {
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Korvanta::RPC::Future<std::string>> future;
+};
+Victim* victim = nullptr;
+bool RemovingCheck() noexcept
+{
+    victim->future.reset();
+    victim->session.reset();
+    WaitInterruption::ReportObjectsGone();
+    return true;
+}
+
+} // namespace Interruption
+
+TEST(Client, EndingTheConnectionTellsEveryReplyStillHeldInsteadOfFreeingIt)
+{
+    Session s;
+    ASSERT_TRUE(s.connect());
+    auto future = s.client->send_async<Req::Echo>("x");
+    s.expect("Test.Echo");
+    std::shared_ptr<Korvanta::RPC::PendingReply> const raw =
+        s.client->sendPendingImpl("Test.Echo", Pack(Req::Echo::argument_type("y")));
+    s.expect("Test.Echo");
+    auto destroyed = std::async(std::launch::async, [&] { s.client.reset(); });
+    ASSERT_EQ(destroyed.wait_for(4s), std::future_status::ready);
+    destroyed.get();
+    // The replies outlive the connection; each holds the connection's end as its error.
+    EXPECT_TRUE(future.wait_until(Client::Clock::now() + 1s));
+    EXPECT_THROW(future.get(), MessageClient::ConnectionError);
+    ASSERT_TRUE(raw->wait(Client::Clock::now() + 1s, nullptr));
+    EXPECT_THROW(raw->take(), MessageClient::ConnectionError);
+}
+
+TEST(Client, AWaitWhoseCheckRemovedItsOwnersEndsWithoutTouchingThem)
+{
+    using Interruption::victim;
+    using Interruption::Victim;
+    using Korvanta::RPC::WaitInterruption;
+    struct Case {
+        const char* name;
+        std::function<void(Korvanta::RPC::Future<std::string>&)> wait;
+    };
+    const Case cases[] = {
+        {"Future::get", [](Korvanta::RPC::Future<std::string>& f) { f.get(); }},
+        {"Future::wait_until",
+         [](Korvanta::RPC::Future<std::string>& f) { f.wait_until(Client::Clock::now() + 10s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Victim held;
+        held.session = std::make_unique<Session>();
+        ASSERT_TRUE(held.session->connect());
+        held.future = std::make_unique<Korvanta::RPC::Future<std::string>>(
+            held.session->client->send_async<Req::Echo>("never answered"));
+        held.session->expect("Test.Echo");
+        victim = &held;
+        WaitInterruption::Install(&Interruption::RemovingCheck);
+        bool objectsGone = false;
+        try {
+            // The future is freed by the check, in the middle of this call (the sanitizer tree
+            // reports any touch after that).
+            c.wait(*held.future);
+            ADD_FAILURE() << "the wait went on";
+        } catch (const WaitInterruption::Interrupted& interrupted) {
+            objectsGone = interrupted.ObjectsGone();
+        }
+        WaitInterruption::Install(nullptr);
+        victim = nullptr;
+        EXPECT_TRUE(objectsGone);
+        EXPECT_FALSE(held.future);
+        EXPECT_FALSE(held.session);
+    }
+}

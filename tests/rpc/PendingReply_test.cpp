@@ -1,5 +1,6 @@
 #include "PendingReply.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "WaitInterruption.h"
 
 namespace {
 
@@ -76,6 +79,38 @@ TEST(PendingReply, HeldWakeupsComeWhenTheHoldEnds)
     }
     waiter.join();
     EXPECT_EQ(reply->take(), "held");
+}
+
+// Lets the first call pass and asks to end every later wait.
+std::atomic<int> checks{0};
+bool SecondCallEnds() noexcept
+{
+    return ++checks > 1;
+}
+
+TEST(PendingReply, TheCheckRunsEverySliceAlsoWhenEachReplyIsThereBeforeItsWait)
+{
+    using Korvanta::RPC::WaitInterruption;
+    // A call that makes many quick requests: every reply is set before the wait for it starts.
+    checks = 0;
+    const Clock::time_point guard = Clock::now() + 10s;  // hang guard
+    int waits = 0;
+    bool interrupted = false;
+    while (!interrupted && Clock::now() < guard) {
+        auto reply = std::make_shared<PendingReply>();
+        reply->set("at once", nullptr);
+        try {
+            EXPECT_TRUE(reply->wait(std::nullopt, &SecondCallEnds));
+            EXPECT_EQ(reply->take(), "at once");
+            ++waits;
+        } catch (const WaitInterruption::Interrupted& e) {
+            interrupted = true;
+            EXPECT_FALSE(e.ObjectsGone());
+        }
+    }
+    EXPECT_TRUE(interrupted);
+    EXPECT_EQ(checks, 2);
+    EXPECT_GT(waits, 0);  // the replies that came between the two checks were taken
 }
 
 } // namespace

@@ -41,8 +41,11 @@ public:
     R get()
     {
         if (pending_) {
-            pending_->wait(std::nullopt, WaitInterruption::Installed());
-            std::shared_ptr<PendingReply> const reply = std::move(pending_);
+            // The wait holds its own share: whatever a check's handlers do to the holder of this
+            // future, the reply outlives the wait (and an interrupted wait touches neither).
+            std::shared_ptr<PendingReply> const reply = pending_;
+            reply->wait(std::nullopt, WaitInterruption::Installed());
+            pending_.reset();
             return decoder_(reply->take());
         }
         WaitInterruption::Await(reply_);
@@ -70,8 +73,11 @@ public:
     bool wait_until(PendingReply::Clock::time_point deadline) const
     {
         const WaitInterruption::Check check = WaitInterruption::Installed();
-        if (pending_)
-            return pending_->wait(deadline, check);
+        if (pending_) {
+            std::shared_ptr<PendingReply> const reply = pending_;  // see get()
+            return reply->wait(deadline, check);
+        }
+        WaitInterruption::PollIfDue(check);
         for (;;) {
             const PendingReply::Clock::time_point now = PendingReply::Clock::now();
             if (now >= deadline)

@@ -96,6 +96,8 @@ void PendingReply::sleep(const Clock::time_point* until) noexcept
 
 bool PendingReply::wait(const std::optional<Clock::time_point>& deadline, WaitInterruption::Check check)
 {
+    // A reply that is there already does not spare the check its turn (see PollIfDue).
+    WaitInterruption::PollIfDue(check);
     if (done())
         return true;
     if (check == nullptr) {

@@ -20,7 +20,9 @@ namespace RPC {
 /// woken caller makes none. The wake-ups of the replies that one read of the connection
 /// completes can be held back until all of them are set (HeldWakeups), so that a woken caller
 /// finds the next replies ready instead of sleeping again. A caller that stops waiting
-/// (deadline, interruption) just drops its share. Waits sleep on the word itself (a Linux
+/// (deadline, interruption) just drops its share. The connection holds a share while the request
+/// is pending, and its end sets the error (MessageClient::ConnectionError) instead of dropping
+/// it, so that a reply always outlives its waiters and every waiter is told. Waits sleep on the word itself (a Linux
 /// futex).
 class PendingReply : public std::enable_shared_from_this<PendingReply> {
 public:
@@ -49,8 +51,10 @@ public:
 
     /// Waits for the outcome until the deadline (none: no limit); false when the deadline came
     /// first. Without a check this is one plain wait; with one the wait is cut into slices of
-    /// WaitInterruption::Slice and the check runs between them, outside the lock. Blocks; throws
-    /// WaitInterruption::Interrupted.
+    /// WaitInterruption::Slice and the check runs between them, outside the lock, and first of
+    /// all when it is due (WaitInterruption::PollIfDue). After a check that asked to end the wait
+    /// nothing of this object is touched: it throws at once. A caller that waits holds a share
+    /// of the reply for the length of the wait. Blocks; throws WaitInterruption::Interrupted.
     bool wait(const std::optional<Clock::time_point>& deadline, WaitInterruption::Check check);
 
     /// The outcome, once wait() has seen it: the reply bytes, or throws the error (an empty

@@ -1,6 +1,7 @@
 #include "WaitInterruption.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace Korvanta {
 namespace RPC {
@@ -10,6 +11,14 @@ namespace {
 // Read once per wait; relaxed is enough: a check installed while a wait is under way takes
 // effect from the next wait on.
 std::atomic<WaitInterruption::Check> installed{nullptr};
+
+using Clock = std::chrono::steady_clock;
+
+// When the check last ran on this thread (the epoch: never).
+thread_local Clock::time_point lastPoll;
+
+// Set by the check through ReportObjectsGone, taken by the Interrupted that Poll throws.
+thread_local bool objectsGone = false;
 
 } // namespace
 
@@ -21,6 +30,42 @@ void WaitInterruption::Install(Check check) noexcept
 WaitInterruption::Check WaitInterruption::Installed() noexcept
 {
     return installed.load(std::memory_order_relaxed);
+}
+
+void WaitInterruption::ReportObjectsGone() noexcept
+{
+    objectsGone = true;
+}
+
+bool WaitInterruption::ObjectsMayBeTouched() noexcept
+{
+    try {
+        throw;
+    } catch (const Interrupted& interrupted) {
+        return !interrupted.ObjectsGone();
+    } catch (...) {
+        return true;
+    }
+}
+
+void WaitInterruption::Poll(Check check)
+{
+    if (check == nullptr)
+        return;
+    objectsGone = false;
+    const bool interrupted = check();
+    lastPoll = Clock::now();
+    if (interrupted) {
+        const bool gone = objectsGone;
+        objectsGone = false;
+        throw Interrupted(gone);
+    }
+}
+
+void WaitInterruption::PollIfDue(Check check)
+{
+    if (check != nullptr && Clock::now() - lastPoll >= Slice)
+        Poll(check);
 }
 
 } // namespace RPC

@@ -25,8 +25,20 @@ public:
     /// catches the library's errors to report or replace them lets it pass.
     class Interrupted {
     public:
+        /// An interruption after which the objects of the waiting call may be gone or not.
+        /// Never throws.
+        explicit Interrupted(bool objectsGone = false) noexcept : objectsGone_(objectsGone) {}
+
         /// "Wait for a reply interrupted". Never throws.
         const char* what() const noexcept { return "Wait for a reply interrupted"; }
+
+        /// True when the check reported (ReportObjectsGone) that library objects were destroyed
+        /// while the call waited: the call's own object, its parents or its pending reply may be
+        /// among them, so nothing on the way out may touch them. Never throws.
+        bool ObjectsGone() const noexcept { return objectsGone_; }
+
+    private:
+        bool objectsGone_;
     };
 
     /// The longest time a waiting caller goes without calling the check.
@@ -39,13 +51,26 @@ public:
     /// The installed check, or null. Thread-safe, non-blocking; never throws.
     static Check Installed() noexcept;
 
+    /// Called by a check that is about to ask to end the wait because library objects were
+    /// destroyed while it ran (by code the check ran, such as a signal handler): the Interrupted
+    /// that ends the wait then says so (ObjectsGone). Only on the waiting thread. Never throws.
+    static void ReportObjectsGone() noexcept;
+
+    /// Only inside a catch block: false when the exception being handled is an Interrupted whose
+    /// objects may be gone (ObjectsGone), true for any other. Clean-up on the way out of a call
+    /// (a catch-all that undoes a half-made object, say) asks this before it touches the call's
+    /// objects. Never throws.
+    static bool ObjectsMayBeTouched() noexcept;
+
     /// Calls `check` (the installed one, read by the caller); throws Interrupted when it asks to
     /// end the wait. Non-blocking beyond the check itself.
-    static void Poll(Check check)
-    {
-        if (check != nullptr && check())
-            throw Interrupted();
-    }
+    static void Poll(Check check);
+
+    /// Calls Poll(check) when the check has not run on this thread for a slice or more: every
+    /// wait calls it first, also for a reply that is there already, so that a call which makes
+    /// many quick requests still runs the check at least once a slice of its time.
+    /// Non-blocking beyond the check itself; throws Interrupted.
+    static void PollIfDue(Check check);
 
     /// Waits until the future is ready, in slices while a check is installed; returns at once
     /// without one (the future's own get() then does the waiting). Blocks; throws Interrupted.
@@ -55,6 +80,7 @@ public:
         const Check check = Installed();
         if (check == nullptr)
             return;
+        PollIfDue(check);
         while (future.wait_for(Slice) != std::future_status::ready)
             Poll(check);
     }

@@ -1,0 +1,180 @@
+"""Signal handlers run while a call waits for a server. A handler that removes the call's object,
+or an object the call hangs from, ends the call within a second of the handler with
+ReferenceError (or the handler's own exception) instead of letting it go on over what was
+destroyed; the connections of other servers stay usable. Ctrl-C also ends a call that makes many
+quick requests. Each script runs in a child process of its own, under a hard time limit; it puts
+the default SIGINT handling back first, since a test suite started from a background job
+inherits SIGINT ignored."""
+
+import os
+import signal
+import time
+
+import pytest
+
+from conftest import finish, read_line, start_fake, start_isolated, wait_for_request
+
+
+def status_text(packets):
+    """A capture's status reply counting `packets` frames."""
+    return "L[I32[100,110,120,130,140],I64[%d,%d,0,1000000000,2]]" % (packets, packets * 60)
+
+# Shared by the scripts: `arm(remove, raises)` makes SIGUSR1 run a handler that notes its start
+# and end, calls `remove` and then, when `raises`, raises HandlerError.
+PRELUDE = """
+import signal, sys, time
+import packetvanell
+signal.signal(signal.SIGINT, signal.default_int_handler)
+
+class HandlerError(Exception):
+    pass
+
+handled = []
+
+def arm(remove, raises):
+    def handler(number, frame):
+        handled.append(time.monotonic())
+        remove()
+        handled.append(time.monotonic())
+        if raises:
+            raise HandlerError()
+    signal.signal(signal.SIGUSR1, handler)
+"""
+
+# The script that waits, removes from the handler, then uses a second server: `setup` defines
+# `call` (the waiting call) and `remove`. It prints "ready" before the call, then
+# "ended <exception> <handler start> <handler end> <call end>" and "second <timestamp>".
+SCRIPT = PRELUDE + """
+%(setup)s
+arm(remove, %(raises)s)
+print("ready", flush=True)
+try:
+    call()
+    outcome = "returned"
+except BaseException as error:
+    outcome = type(error).__name__
+ended = time.monotonic()
+print("ended", outcome, *(handled or [0, 0]), ended, flush=True)
+print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet(), flush=True)
+"""
+
+ON_SERVER = 'server = packetvanell.PV().ServerAdd("%(host)s", %(port)d)\n'
+
+# name, on the hub, the setup, the command whose reply the fake holds back, the request after
+# which the call waits (signalled then).
+REMOVALS = [
+    ("the hub during a held Prepare", True,
+     'hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
+     'endpoint = hub.DeviceGet("removed")\n'
+     'call = endpoint.Prepare\n'
+     'remove = lambda: packetvanell.PV().TrystwellRemove(hub)\n',
+     "MobileDevice.Prepare", "MobileDevice.GetScenarioHeartbeatInterval"),
+    ("the server during a withheld blocking call", False,
+     ON_SERVER +
+     'call = server.TimestampGet\n'
+     'remove = lambda: packetvanell.PV().ServerRemove(server)\n',
+     "Server.GetCurrentTimestamp", "Server.GetCurrentTimestamp"),
+    ("the port during a held Future", False,
+     ON_SERVER +
+     'port = server.PortCreate("trunk-1-1")\n'
+     'port.Layer2EthIISet()\n'
+     'dhcp = port.Layer3IPv4Set().ProtocolDhcpGet()\n'
+     'dhcp.PerformAsync()\n'
+     'call = dhcp.Perform\n'
+     'remove = lambda: server.PortDestroy(port)\n',
+     "DHCPv4.Perform", "DHCPv4.Perform"),
+    ("the capture during its download", False,
+     ON_SERVER +
+     'port = server.PortCreate("trunk-1-1")\n'
+     'capture = port.RxCaptureBasicAdd()\n'
+     'call = capture.ResultGet\n'
+     'remove = lambda: port.RxCaptureBasicRemove(capture)\n',
+     None, "Capture.GetFrames"),
+    ("the dump during its stop", False,
+     ON_SERVER +
+     'import os, tempfile\n'
+     'dump = server.PacketDumpCreate("trunk-1-2")\n'
+     'dump.Start(os.path.join(tempfile.mkdtemp(), "dump.pcap"))\n'
+     'time.sleep(0.5)  # the download asks for its first part, which the server holds back\n'
+     'call = dump.Stop\n'
+     'remove = lambda: server.PacketDumpDestroy(dump)\n',
+     "PacketDump.DownloadPart", "PacketDump.Stop"),
+]
+
+
+@pytest.fixture(scope="module")
+def second():
+    """The second server, which must stay usable after the removals."""
+    server = start_fake()
+    yield server
+    server.close()
+
+
+@pytest.mark.parametrize("raises", [False, True], ids=["handler returns", "handler raises"])
+@pytest.mark.parametrize("name,on_hub,setup,held,signalled_after", REMOVALS, ids=[r[0] for r in REMOVALS])
+def test_a_handler_that_removes_what_a_call_waits_on_ends_the_call(request, fake, second, name, on_hub, setup,
+                                                                 held, signalled_after, raises):
+    target = request.getfixturevalue("hub_fake") if on_hub else fake
+    seen = len(target.log())
+    if held is not None:
+        target.defer(held)
+    if "capture" in name:
+        # The server counts a thousand million frames and hands them out at once.
+        target.reply("Capture.GetStatus", status_text(10 ** 9))
+    script = start_isolated(SCRIPT % {
+        "setup": setup % {"host": target.address, "port": target.port}, "raises": raises,
+        "second_host": second.address, "second_port": second.port})
+    try:
+        assert read_line(script) == "ready", finish(script, 5).stderr
+        assert wait_for_request(target, signalled_after, seen)
+        time.sleep(0.3)
+        os.kill(script.pid, signal.SIGUSR1)
+        finished = finish(script, 30)
+    finally:
+        script.kill()
+        target.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    ended, used = finished.stdout.splitlines()
+    words = ended.split()
+    assert words[:2] == ["ended", "HandlerError" if raises else "ReferenceError"], finished.stdout + finished.stderr
+    started, handler_end, call_end = map(float, words[2:])
+    assert started > 0, "the handler ran"
+    assert call_end - handler_end < 1
+    assert used == "second 1700000000000000000"
+
+
+def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable(fake):
+    """SIGINT one second into the download of a capture whose server answers each request at
+    once, for a thousand million frames, raises KeyboardInterrupt within half a second; the next
+    call on the same connection gets its reply."""
+    seen = len(fake.log())
+    fake.reply("Capture.GetStatus", status_text(10 ** 9))
+    script = start_isolated(PRELUDE + """
+        server = packetvanell.PV().ServerAdd("%s", %d)
+        capture = server.PortCreate("trunk-1-1").RxCaptureBasicAdd()
+        print("ready", flush=True)
+        try:
+            capture.ResultGet()
+            print("returned", flush=True)
+        except KeyboardInterrupt:
+            print("interrupted", time.monotonic(), flush=True)
+        sys.stdin.readline()
+        print("next", server.TimestampGet(), flush=True)
+    """.replace("\n        ", "\n") % (fake.address, fake.port), interactive=True)
+    try:
+        assert read_line(script) == "ready"
+        assert wait_for_request(fake, "Capture.GetFrames", seen)
+        time.sleep(1)
+        sent = time.monotonic()
+        script.send_signal(signal.SIGINT)
+        interrupted = read_line(script, 10).split()
+        assert interrupted[:1] == ["interrupted"]
+        assert float(interrupted[1]) - sent < 0.5
+        script.stdin.write("\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+    finally:
+        script.kill()
+        fake.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.split() == ["next", "1700000000000000000"]
