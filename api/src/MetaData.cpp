@@ -1,6 +1,7 @@
 #include "MetaData.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace API {
@@ -32,9 +33,11 @@ void MetaData::RegisterChild(MetaData* child)
 
 void MetaData::UnregisterChild(MetaData* child) noexcept
 {
-    const auto found = std::find(mChildren.begin(), mChildren.end(), child);
-    if (found != mChildren.end()) {
-        mChildren.erase(found);
+    // Searched from the end: lists are released last child first, which makes each removal a
+    // step instead of a walk over every child (a capture's snapshot can hold a million frames).
+    const auto found = std::find(mChildren.rbegin(), mChildren.rend(), child);
+    if (found != mChildren.rend()) {
+        mChildren.erase(std::next(found).base());
     }
 }
 
