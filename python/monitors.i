@@ -231,8 +231,8 @@ PV_DOC(API::PacketDump::Stop, "Stops the dump on the server and waits for its do
 one-second pause, or 5 s for a download request the server does not answer), then closes the
 file. Does nothing when no download runs.
 
-:raises SystemError: when writing the file failed (the download then ended early); the dump is
-    stopped all the same.")
+:raises ConfigError: when writing the file failed (\"System error: <file>: <reason>\"; the download
+    then ended early); the dump is stopped all the same.")
 PV_DOC(API::PacketDump::FilterGet, "Returns the BPF filter of the dump as last read or set.
 
 :returns: the filter (str).")
@@ -362,22 +362,6 @@ public:
     int64_t RefreshTimestampGet() const;
 };
 
-}
-
-/* A failed write of the file ends the download; the stop raises it as SystemError with the file
- * name and the system's reason, once the dump is stopped. */
-%exception API::PacketDump::Stop {
-  try {
-    $action
-  } catch (const std::system_error &error) {
-    PyErr_SetString(PyExc_SystemError, error.what());
-    SWIG_fail;
-  } catch (...) {
-    SetPythonException();
-    SWIG_fail;
-  }
-  if (PyErr_Occurred())
-    SWIG_fail;
 }
 
 namespace API {
