@@ -233,8 +233,8 @@ file. Does nothing when no download runs. Signal handlers run while it waits: an
 raise ends the wait and is raised from the call (the download goes on ending; the next Stop or
 the removal of the dump finishes it).
 
-:raises SystemError: when writing the file failed (the download then ended early); the dump is
-    stopped all the same.")
+:raises ConfigError: when writing the file failed (\"System error: <file>: <reason>\"; the download
+    then ended early); the dump is stopped all the same.")
 PV_DOC(API::PacketDump::FilterGet, "Returns the BPF filter of the dump as last read or set.
 
 :returns: the filter (str).")
@@ -364,22 +364,6 @@ public:
     int64_t RefreshTimestampGet() const;
 };
 
-}
-
-/* A failed write of the file ends the download; the stop raises it as SystemError with the file
- * name and the system's reason, once the dump is stopped. */
-%exception API::PacketDump::Stop {
-  try {
-    $action
-  } catch (const std::system_error &error) {
-    PyErr_SetString(PyExc_SystemError, error.what());
-    SWIG_fail;
-  } catch (...) {
-    SetPythonException();
-    SWIG_fail;
-  }
-  if (PyErr_Occurred())
-    SWIG_fail;
 }
 
 namespace API {

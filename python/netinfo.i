@@ -329,7 +329,6 @@ std::string NetworkInterfaceTypeToString(API::NetworkInterfaceType type);
 class WiFiLink : public API::AbstractObject
 {
 public:
-    virtual ~WiFiLink();
     int64_t LinkIdGet() const;
     std::string ApMacGet() const;
     std::string StaMacGet() const;
@@ -340,6 +339,8 @@ public:
     int64_t RxLinkSpeedGet() const;
     int64_t TxLinkSpeedGet() const;
     API::WiFiLinkState StateGet() const;
+    /* Declared last, so that its function follows the getters in the method table. */
+    virtual ~WiFiLink();
 };
 
 %nodefaultctor NetworkInterface;

@@ -67,7 +67,7 @@ public:
     /// to end and closes the file; does nothing when no download runs. The thread ends within the
     /// rest of its one-second pause, or within 5 s of the stop when a download request is still
     /// unanswered (its late reply is then dropped). Blocks for that long at most. Throws
-    /// std::system_error naming the file, with the system's reason, when a write to the file
+    /// PrivateExceptions::SystemError "<file>: <the system's reason>" when a write to the file
     /// failed (which ended the download early); the download is stopped all the same. Ends
     /// early with Korvanta::RPC::WaitInterruption::Interrupted when the installed wait check
     /// ends the wait (in Python: a signal handler's exception); the download then goes on ending,

@@ -31,7 +31,9 @@ public:
     ~TCPSessionInfo() override;
 
     /// Registers "ConnectionState", "CongestionAvoidanceAlgorithm", "MaximumSegmentSize" and
-    /// "PragueEnabled" (each read through its getter). Does not block; may throw std::bad_alloc.
+    /// "PragueEnabled" (each read through its getter), then makes the snapshot (ResultGet()), whose
+    /// first fetch "TCP.SessionInfo.GetCumulativeSnapshot" it waits for. Blocks on the server;
+    /// throws the errors of that fetch.
     bool Initialize() override;
     /// Drops the history, then the snapshot. Sends nothing; does not throw.
     bool Finalize() override;
@@ -53,8 +55,9 @@ public:
     bool PragueIsEnabled() const;
 
     /// The cumulative counters and the sampled history, made on first use (each fetches the
-    /// server's counters then) and kept (this object keeps ownership). Block while making; throw
-    /// the errors of the fetch (nothing kept then, so the next call tries again).
+    /// server's counters then; Initialize() makes the snapshot) and kept (this object keeps
+    /// ownership). Block while making; throw the errors of the fetch (nothing kept then, so the
+    /// next call tries again).
     TCPResultSnapshot* ResultGet();
     TCPResultHistory* ResultHistoryGet();
 

@@ -3,6 +3,7 @@
 #include "StringUtils.h"
 
 #include <map>
+#include <new>
 
 namespace API {
 
@@ -111,11 +112,14 @@ ErrorMessageMap GenerateErrorMessages()
     return messages;
 }
 
-/// Built once on first use (thread-safe static initialisation) and only read afterwards.
+/// Built once on first use (thread-safe static initialisation) and only read afterwards. Never
+/// destroyed: errors are still made while the process's root releases its tree at exit, after
+/// the statics made after it are gone.
 const ErrorMessageMap& GetAllErrorMessages()
 {
-    static const ErrorMessageMap fErrorMessages = GenerateErrorMessages();
-    return fErrorMessages;
+    alignas(ErrorMessageMap) static unsigned char storage[sizeof(ErrorMessageMap)];
+    static const ErrorMessageMap* const fErrorMessages = new (storage) ErrorMessageMap(GenerateErrorMessages());
+    return *fErrorMessages;
 }
 
 } // namespace

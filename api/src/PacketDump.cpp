@@ -58,7 +58,7 @@ public:
         const std::string name = download->fileName();
         download.reset();
         if (error)
-            throw std::system_error(error, "Could not write " + name);
+            throw PrivateExceptions::SystemError(name + ": " + error.message());
     }
 
     int64_t size()

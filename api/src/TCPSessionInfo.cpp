@@ -51,6 +51,8 @@ bool TCPSessionInfo::Initialize()
     RegisterAttribute("CongestionAvoidanceAlgorithm", &TCPSessionInfo::CongestionAvoidanceAlgorithmGet);
     RegisterAttribute("MaximumSegmentSize", &TCPSessionInfo::MaximumSegmentSizeGet);
     RegisterAttribute("PragueEnabled", &TCPSessionInfo::PragueIsEnabled);
+    // The snapshot exists from the start, so that describing and refreshing the parent include it.
+    ResultGet();
     return AbstractObject::Initialize();
 }
 

@@ -83,10 +83,10 @@ std::string Outcome(const FrameTagFormat& format)
         return format.FormatStringGet();
     } catch (const API::PrivateExceptions::BadCastException& error) {
         return "!bad cast " + error.getInfo();
-    } catch (const API::InvalidEnumException<packet::TagFormat::TimeStampFormat>&) {
-        return "!time-stamp code";
-    } catch (const API::InvalidEnumException<packet::TagFormat::SequenceNumberFormat>&) {
-        return "!sequence-number code";
+    } catch (const API::InvalidEnumException<packet::TagFormat::TimeStampFormat>& error) {
+        return "!time-stamp code " + error.GetAdditionalInfo();
+    } catch (const API::InvalidEnumException<packet::TagFormat::SequenceNumberFormat>& error) {
+        return "!sequence-number code " + error.GetAdditionalInfo();
     }
 }
 
@@ -96,13 +96,14 @@ TEST(FrameTagFormatTest, EveryCodeOfEveryTypeNegativeAndOutOfRangeOnesIncluded)
         {0, 0, "TimeStamp-Microseconds"},
         {0, 1, "TimeStamp-Microseconds_CRC"},
         {0, 2, "TimeStamp-10Nanoseconds"},
-        {0, 3, "!time-stamp code"},
-        {0, -1, "!time-stamp code"},
-        {0, -2147483647 - 1, "!time-stamp code"},
+        {0, 3, "!time-stamp code packet::TagFormat::TimeStampFormat: 3"},
+        {0, 7, "!time-stamp code packet::TagFormat::TimeStampFormat: 7"},
+        {0, -1, "!time-stamp code packet::TagFormat::TimeStampFormat: -1"},
+        {0, -2147483647 - 1, "!time-stamp code packet::TagFormat::TimeStampFormat: -2147483648"},
         {1, 0, "SequenceNumber-0"},
         {1, 1, "SequenceNumber-0_CRC"},
-        {1, 2, "!sequence-number code"},
-        {1, -1, "!sequence-number code"},
+        {1, 2, "!sequence-number code packet::TagFormat::SequenceNumberFormat: 2"},
+        {1, -1, "!sequence-number code packet::TagFormat::SequenceNumberFormat: -1"},
         {2, 0, "!bad cast PacketvanePacketTagFormat::PacketTagFormat"},
         {-1, 0, "!bad cast PacketvanePacketTagFormat::PacketTagFormat"},
     };
@@ -121,7 +122,12 @@ TEST(FrameTagFormatTest, EveryCodeOfEveryTypeNegativeAndOutOfRangeOnesIncluded)
             else
                 EXPECT_THROW(format.TimeStampFormatGet(), API::PrivateExceptions::BadCastException);
         } else {
-            EXPECT_THROW(format.TypeGet(), API::InvalidEnumException<packet::TagType>);
+            try {
+                format.TypeGet();
+                ADD_FAILURE() << "no error";
+            } catch (const API::InvalidEnumException<packet::TagType>& error) {
+                EXPECT_EQ("packet::TagType: " + std::to_string(c.type), error.GetAdditionalInfo());
+            }
         }
     }
 }

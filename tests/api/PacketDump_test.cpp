@@ -1,6 +1,8 @@
 #include "PacketDump.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -183,9 +185,10 @@ TEST_F(PacketDumpTest, AFailedWriteStopsTheDownloadAndIsRaisedByStop)
     try {
         dump->Stop();
         ADD_FAILURE() << "no error";
-    } catch (const std::system_error& error) {
-        EXPECT_EQ(std::errc::no_space_on_device, error.code());
-        EXPECT_NE(std::string::npos, std::string(error.what()).find("Could not write /dev/full")) << error.what();
+    } catch (const API::PrivateExceptions::SystemError& error) {
+        // The library's own error (a configuration error), as a pcap save to the device gives.
+        const API::ConfigError& asConfig = error;
+        EXPECT_EQ("System error: /dev/full: " + std::string(std::strerror(ENOSPC)), std::string(asConfig.what()));
     }
     EXPECT_EQ("Inactive", attribute("Status"));
     EXPECT_EQ(0, dump->FileSizeGet());

@@ -38,26 +38,36 @@ protected:
     std::string httpId;
 };
 
-TEST_F(TCPSessionInfoTest, IsCreatedForTheHTTPSessionOnceAndFetchesItsSnapshotOnFirstUse)
+TEST_F(TCPSessionInfoTest, IsCreatedForTheHTTPSessionOnceAndFetchesItsSnapshotWhenMade)
 {
     TCPSessionInfo* info = http->TcpSessionInfoGet();
-    EXPECT_EQ(std::vector<std::string>{"TCP.SessionInfo.Create " + httpId}, newRequests());
+    // Making the view fetches its snapshot at once, so that the HTTP session's description and
+    // refresh include it from the start.
+    EXPECT_EQ((std::vector<std::string>{"TCP.SessionInfo.Create " + httpId,
+                                        "TCP.SessionInfo.GetCumulativeSnapshot " + IdOf(*info)}),
+              newRequests());
     EXPECT_EQ(info, http->TcpSessionInfoGet());
     TCPResultSnapshot* snapshot = info->ResultGet();
     EXPECT_EQ(snapshot, info->ResultGet());
-    EXPECT_EQ(std::vector<std::string>{"TCP.SessionInfo.GetCumulativeSnapshot " + IdOf(*info)}, newRequests());
+    EXPECT_EQ(std::vector<std::string>{}, newRequests()) << "the first ResultGet() sends nothing more";
     EXPECT_EQ(10, snapshot->TxSegmentCountTotalGet());
     EXPECT_EQ(1700000002000000000, snapshot->RefreshTimestampGet());
 
-    // A refused creation keeps nothing, so the next call asks again.
+    // A refused creation, or a refused first fetch, keeps nothing, so the next call asks again.
     connected.fake.reply("HTTP.Server.GetClientIdentifiers", "S[\"c\"]");
     API::HTTPSessionInfo* other = server->HttpSessionInfoGet("c");
     newRequests();
     connected.fake.fail("TCP.SessionInfo.Create", {"DomainError", "ConfigError"}, "no");
     EXPECT_THROW(other->TcpSessionInfoGet(), API::ConfigError);
     connected.fake.reset("TCP.SessionInfo.Create");
+    connected.fake.fail("TCP.SessionInfo.GetCumulativeSnapshot", {"DomainError", "ConfigError"}, "no");
+    EXPECT_THROW(other->TcpSessionInfoGet(), API::ConfigError);
+    connected.fake.reset("TCP.SessionInfo.GetCumulativeSnapshot");
     EXPECT_NE(nullptr, other->TcpSessionInfoGet());
-    EXPECT_EQ((std::vector<std::string>{"TCP.SessionInfo.Create", "TCP.SessionInfo.Create"}), newCommands());
+    EXPECT_EQ((std::vector<std::string>{"TCP.SessionInfo.Create", "TCP.SessionInfo.Create",
+                                        "TCP.SessionInfo.GetCumulativeSnapshot", "TCP.SessionInfo.Create",
+                                        "TCP.SessionInfo.GetCumulativeSnapshot"}),
+              newCommands());
 }
 
 TEST_F(TCPSessionInfoTest, TheStateIsAskedEachTimeAndAStateOutsideTheTableIsClosedWithAnErrorLine)

@@ -2,6 +2,9 @@
 accept only the container classes. Which operations each class offers is listed in
 python/manifest.txt."""
 
+import os
+import re
+
 import pytest
 
 import _packetvane
@@ -243,3 +246,79 @@ def test_pair():
     with pytest.raises(OverflowError) as raised:
         copy.second = 2**63
     assert str(raised.value) == "in method 'Int64Pair_second_set', argument 2 of type 'long long'"
+
+
+# Every child family of a port: its Get function returns an owning copy of the family's list class.
+PORT_FAMILIES = [
+    ("Layer25Vlan", "Layer25VlanList"),
+    ("Layer25PPPoE", "Layer25PPPoEList"),
+    ("ProtocolHttpServer", "HTTPServerList"),
+    ("ProtocolHttpClient", "HTTPClientList"),
+    ("ProtocolHttpMultiServer", "HTTPMultiServerList"),
+    ("ProtocolHttpMultiClient", "HTTPMultiClientList"),
+    ("TunnelTcp", "TCPTunnelList"),
+    ("ProtocolTelnetClient", "TelnetClientList"),
+    ("TxStream", "StreamList"),
+    ("RxTriggerBasic", "TriggerBasicList"),
+    ("RxTriggerSizeDistribution", "TriggerSizeDistributionList"),
+    ("RxLatencyBasic", "LatencyBasicList"),
+    ("RxLatencyDistribution", "LatencyDistributionList"),
+    ("RxOutOfSequenceBasic", "OutOfSequenceList"),
+    ("RxCaptureBasic", "CaptureRawPacketList"),
+]
+
+
+@pytest.mark.parametrize("family, list_class", PORT_FAMILIES)
+def test_every_port_list_getter_returns_its_list_class(port, family, list_class):
+    add = getattr(_packetvane, "PacketvanePort_%sAdd" % family)
+    get = getattr(_packetvane, "PacketvanePort_%sGet" % family)
+    assert type(get(port)) is getattr(packetvanell, list_class)
+    port.Layer2EthIISet()  # the layers some families need
+    port.Layer3IPv4Set()
+    children = [add(port), add(port)]
+    listed = get(port)
+    assert type(listed) is getattr(packetvanell, list_class) and listed.thisown
+    assert getattr(_packetvane, list_class + "___len__")(listed) == len(listed) == 2
+    if hasattr(listed, "size"):
+        assert listed.size() == 2
+    assert [element.this for element in listed] == [child.this for child in children]
+    getattr(_packetvane, "PacketvanePort_%sRemove" % family)(port, children[0])
+    assert type(get(port)) is getattr(packetvanell, list_class) and len(get(port)) == 1
+    assert len(listed) == 2, "the earlier copy is the caller's own"
+
+
+# The only functions whose vector result comes back as a tuple: the sample lists of the result
+# histories, and the members of a schedule group. Every other vector, map or pair result is an
+# owning object of its container class.
+TUPLE_RESULTS = {
+    "StreamResultHistory_CumulativeGet", "StreamResultHistory_IntervalGet",
+    "TCPResultHistory_CumulativeGet", "TCPResultHistory_IntervalGet",
+    "HTTPResultHistory_CumulativeGet", "HTTPResultHistory_IntervalGet",
+    "FrameResultHistory_CumulativeGet", "FrameResultHistory_IntervalGet",
+    "InterfaceMonitorResultHistory_CumulativeGet", "InterfaceMonitorResultHistory_IntervalGet",
+    "TriggerBasicResultHistory_CumulativeGet", "TriggerBasicResultHistory_IntervalGet",
+    "OutOfSequenceResultHistory_CumulativeGet", "OutOfSequenceResultHistory_IntervalGet",
+    "LatencyBasicResultHistory_CumulativeGet", "LatencyBasicResultHistory_IntervalGet",
+    "LatencyDistributionResultHistory_CumulativeGet", "LatencyDistributionResultHistory_IntervalGet",
+    "LatencyDistributionResultHistory_CumulativeCompletedGet", "LatencyDistributionResultHistory_IntervalCompletedGet",
+    "PacketvanePortResultHistory_CumulativeGet", "PacketvanePortResultHistory_IntervalGet",
+    "NetworkInfoMonitorResultHistory_IntervalGet", "ScheduleGroup_MembersGet",
+}
+
+
+def test_only_the_sample_lists_and_group_members_come_back_as_tuples():
+    # Read from the generated wrappers: a wrapper builds a tuple through the sequence converter
+    # (swig::from), by hand or by appending outputs.
+    wrapper = os.path.join(os.path.dirname(_packetvane.__file__), "swig", "_packetvane_wrap.cxx")
+    if not os.path.exists(wrapper):
+        pytest.skip("no generated wrapper source beside the module")
+    with open(wrapper, encoding="utf-8") as source:
+        text = source.read()
+    tuples = set()
+    for part in text.split("\nSWIGINTERN PyObject *_wrap_")[1:]:
+        name, body = re.sub(r"__SWIG_\d+$", "", part[:part.index("(")]), part[:part.index("\n}\n")]
+        if any(marker in body for marker in ("swig::from(", "PyTuple_New", "AppendOutput(")):
+            tuples.add(name)
+    assert len(TUPLE_RESULTS) == 24
+    assert tuples == TUPLE_RESULTS
+    assert all(hasattr(_packetvane, name) for name in TUPLE_RESULTS)

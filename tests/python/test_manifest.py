@@ -55,6 +55,19 @@ def test_the_module_dictionary_keeps_the_method_table_order():
         (row.name, row.documented) for row in manifest.module_rows(_packetvane)]
 
 
+def test_a_wifi_link_s_delete_follows_its_getters():
+    # The handle's delete stands after the getters and before the registration, in the module and
+    # in the manifest alike.
+    expected = ["WiFiLink_" + getter for getter in (
+        "LinkIdGet", "ApMacGet", "StaMacGet", "RssiGet", "ChannelGet", "FrequencyGet", "FrequencyBandGet",
+        "RxLinkSpeedGet", "TxLinkSpeedGet", "StateGet")] + ["delete_WiFiLink", "WiFiLink_swigregister"]
+    for rows in (manifest.module_rows(_packetvane), manifest.read()):
+        names = [row.name for row in rows]
+        assert [name for name in names if name.startswith("WiFiLink_") or name == "delete_WiFiLink"] == expected
+        first = names.index(expected[0])
+        assert names[first:first + len(expected)] == expected, "the class's rows stand together"
+
+
 def moved(rows, source, target):
     rows = list(rows)
     rows.insert(target, rows.pop(source))

@@ -177,7 +177,8 @@ SEQUENCE_FORMATS = [(0, "SequenceNumber-0"), (1, "SequenceNumber-0_CRC")]
 
 @pytest.mark.parametrize("kind, code, text", [(0, code, text) for code, text in TIME_FORMATS] +
                          [(1, code, text) for code, text in SEQUENCE_FORMATS] +
-                         [(0, 3, None), (0, -1, None), (0, -2 ** 31, None), (1, 2, None), (1, -1, None)])
+                         [(0, 3, None), (0, 7, None), (0, -1, None), (0, -2 ** 31, None), (1, 2, None),
+                          (1, -1, None)])
 def test_tag_formats_over_every_code(frame, fake, kind, code, text):
     tag = frame.FrameTagTimeGet() if kind == 0 else frame.FrameTagSequenceGet()
     fake.reply("Frame.GetTagFormat", "L[I32[%d],I32[%d]]" % (kind, code))
@@ -189,10 +190,11 @@ def test_tag_formats_over_every_code(frame, fake, kind, code, text):
     typed = format.TimeStampFormatGet if kind == 0 else format.SequenceNumberFormatGet
     other = format.SequenceNumberFormatGet if kind == 0 else format.TimeStampFormatGet
     if text is None:
+        # The error names the enumeration by its own type name.
+        enumeration = "packet::TagFormat::" + ("TimeStampFormat" if kind == 0 else "SequenceNumberFormat")
         for call in (typed, format.FormatStringGet, tag.FormatStringGet):
-            with pytest.raises(RuntimeError) as raised:
-                call()
-            assert "InvalidEnumException" in str(raised.value) and str(code) in str(raised.value)
+            raises(RuntimeError, "API::InvalidEnumException<%s>: localhost\tInvalidEnumException\t%s: %d" % (
+                enumeration, enumeration, code), call)
     else:
         assert (typed(), format.FormatStringGet(), tag.FormatStringGet()) == (code, text, text)
     # Asking a format for the other kind's encoding is a tag-type mismatch.

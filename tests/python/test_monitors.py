@@ -333,13 +333,19 @@ def test_dump_stop_is_bounded_and_reports_a_failed_write(dump, fake, tmp_path):
     finally:
         fake.reset(DOWNLOAD)
 
-    # The device is full: the stop completes, then raises SystemError naming the file.
+    # The device is full: the stop completes, then raises the library's own system error (a
+    # configuration error, as a pcap save to the device gives) naming the file, never the
+    # interpreter's SystemError.
     fake.queue(DOWNLOAD, "S[\"0123456789\"]")
     start = len(fake.log())
     dump.Start("/dev/full")
     wait_for_commands(fake, start, 2)
     time.sleep(0.1)
-    raises(SystemError, "Could not write /dev/full: No space left on device", _packetvane.PacketDump_Stop, dump)
-    assert dump.FileSizeGet() == 0
-    assert wait_for_request(fake, "PacketDump.Stop", start)
+    with pytest.raises(packetvanell.ConfigError) as raised:
+        _packetvane.PacketDump_Stop(dump)
+    assert type(raised.value) is packetvanell.ConfigError and not isinstance(raised.value, SystemError)
+    assert str(raised.value) == "System error: /dev/full: " + os.strerror(28)
+    assert dump.FileSizeGet() == 0, "only written bytes count"
+    assert wait_for_request(fake, "PacketDump.Stop", start), "the download ended before the error"
+    assert [e.command for e in fake.log(start) if e.command != DOWNLOAD] == ["PacketDump.Start", "PacketDump.Stop"]
     assert dump.Stop() is None, "stopped all the same"

@@ -10,15 +10,13 @@ import packetvanell
 from conftest import argument_text, raises
 
 STRINGS = "std::vector< std::string,std::allocator< std::string > >"
-IPV4_PARSE_ERROR = ": IPv4Address.ParseError"
-IPV6_PARSE_ERROR = ": IPv6Address.ParseError"
+IPV4_PARSE_ERROR = "Korvanta::IPv4Address::ParseError: IPv4Address.ParseError"
+IPV6_PARSE_ERROR = "Korvanta::IPv6Address::ParseError: IPv6Address.ParseError"
 
 
-def raises_parse_error(ending, function, *arguments):
-    """An address parse error arrives as RuntimeError: the error's C++ type name, then `ending`."""
-    with pytest.raises(RuntimeError) as raised:
-        function(*arguments)
-    assert type(raised.value) is RuntimeError and str(raised.value).endswith(ending)
+def raises_parse_error(text, function, *arguments):
+    """An address parse error arrives as RuntimeError: the error's C++ type name, then its name."""
+    raises(RuntimeError, text, function, *arguments)
 
 
 @pytest.fixture
@@ -46,7 +44,9 @@ def test_sessions_are_made_for_their_group_and_version(igmp, mld, requests):
     (created,) = requests.new()
     assert created.startswith("IGMP.CreateSession L[") and created.endswith(',I32[2],S["235.0.0.1"]]')
     assert (session.VersionGet(), session.MulticastAddressGet()) == (_packetvane.IGMPVersion_IGMPv2, "235.0.0.1")
-    raises_parse_error(IPV4_PARSE_ERROR, igmp.SessionV2Add, "235.0.0.300")
+    for add in (igmp.SessionV2Add, igmp.SessionV3Add):
+        for bad in ("235.0.0.300", "239.1.2"):
+            raises_parse_error(IPV4_PARSE_ERROR, add, bad)
     listener = mld.SessionV1Add("ff02::1:3")
     assert (listener.VersionGet(), listener.MulticastAddressGet()) == (
         _packetvane.MLDVersion_MLDv1, "ff02:0000:0000:0000:0000:0000:0001:0003")

@@ -312,3 +312,57 @@ def test_server_lists_are_copies_and_take_only_servers(fake, server):
     # Removing a server the root no longer holds is refused: its object is gone.
     with pytest.raises(ReferenceError):
         root.ServerRemove(other)
+
+
+def destroys_at_exit(fake, script, removal):
+    """Runs the script against the fake server in its own interpreter, where it removes one object
+    (its destroy command is `removal`) and ends without removing what is left; returns the
+    Destroy requests logged after that removal, as (command, arguments) pairs, and the whole log."""
+    finished = finish(start_isolated(script % (fake.address, fake.port)))
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stderr == ""
+    log = fake.log()
+    commands = [entry.command for entry in log]
+    after = commands.index(removal) + 1
+    return [(entry.command, entry.arguments) for entry in log[after:] if entry.command.endswith(".Destroy")], log
+
+
+@pytest.mark.parametrize("family", ["triggers", "ports"])
+def test_objects_left_at_exit_are_destroyed_on_the_server(family):
+    """A script that removed one object of a kind during its run and then exits without cleaning
+    up: releasing the root at exit sends the Destroy of every object still alive, even those of
+    the kind whose command was already used (its name must outlive the root)."""
+    fake = start_fake()
+    try:
+        if family == "triggers":
+            destroys, log = destroys_at_exit(fake, """
+                import packetvanell
+                server = packetvanell.PV().ServerAdd("%s", %d)
+                port = server.PortCreate("trunk-1-1")
+                triggers = [port.RxTriggerBasicAdd() for _ in range(3)]
+                streams = [port.TxStreamAdd() for _ in range(2)]
+                port.RxTriggerBasicRemove(triggers[1])
+            """, "Trigger.Destroy")
+            port_id = [e.arguments for e in log if e.command == "Trigger.CreateBasic"][0]
+            removed = [e.arguments for e in log if e.command == "Trigger.Destroy"][0]
+            # The port releases its triggers, then its streams, each list from its last entry to its
+            # first; then the port itself goes.
+            assert [command for command, _ in destroys] == [
+                "Trigger.Destroy", "Trigger.Destroy", "Stream.Destroy", "Stream.Destroy", "Port.Destroy"], destroys
+            (trigger3, trigger1, stream2, stream1, port) = [arguments for _, arguments in destroys]
+            assert port == port_id
+            ids = [int(text[len("L[I64["):-2]) for text in (trigger1, removed, trigger3, stream1, stream2)]
+            assert ids == sorted(ids) and len(set(ids)) == 5, (ids, destroys)
+        else:
+            destroys, log = destroys_at_exit(fake, """
+                import packetvanell
+                server = packetvanell.PV().ServerAdd("%s", %d)
+                ports = [server.PortCreate(name) for name in ("trunk-1-1", "trunk-1-2")]
+                server.PortDestroy(ports[0])
+            """, "Port.Destroy")
+            assert [command for command, _ in destroys] == ["Port.Destroy"], destroys
+            # The fake server numbers its objects from one counter: the second port's is higher.
+            ids = [int(e.arguments[len("L[I64["):-2]) for e in log if e.command == "Port.Destroy"]
+            assert len(ids) == 2 and ids[0] < ids[1]
+    finally:
+        fake.close()

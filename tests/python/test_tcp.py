@@ -34,11 +34,25 @@ def session(port):
 
 
 def test_tcp_view_of_an_http_session(session, fake, requests):
+    # The counters, as one table: counter ids and the getters reading them.
+    table = {130: "RxSegmentCountTotalGet", 150: "TxSegmentCountTotalGet", 160: "RxByteCountHeaderGet",
+             170: "RxByteCountPayloadGet", 230: "CongestionWindowCurrentGet", 312: "RoundTripTimeAverageGet",
+             402: "NumberOfFinSentGet", 100: "TimestampGet"}
+    ids = sorted(table)
     requests.new()
-    tcp = session.TcpSessionInfoGet()
-    (created,) = requests.new()
+    # Making the view fetches its snapshot at once.
+    fake.reply("TCP.SessionInfo.GetCumulativeSnapshot",
+               "L[I64[42],L[I32[%s],I64[%s]]]" % (",".join(map(str, ids)), ",".join(str(i * 3) for i in ids)))
+    try:
+        tcp = session.TcpSessionInfoGet()
+    finally:
+        fake.reset("TCP.SessionInfo.GetCumulativeSnapshot")
+    created, fetched = requests.new()
     assert created.startswith("TCP.SessionInfo.Create L[I64[")
+    assert fetched.startswith("TCP.SessionInfo.GetCumulativeSnapshot L[I64[")
     assert isinstance(tcp, packetvanell.TCPSessionInfo)
+    snapshot = tcp.ResultGet()
+    assert requests.new() == [], "the first ResultGet sends nothing more"
     assert session.TcpSessionInfoGet().ConnectionStateGet() == _packetvane.TCPConnectionState_ESTABLISHED
     assert [r.split()[0] for r in requests.new()] == ["TCP.SessionInfo.GetConnectionState"]
 
@@ -55,17 +69,6 @@ def test_tcp_view_of_an_http_session(session, fake, requests):
         "TCP.SessionInfo.GetConnectionState", "TCP.SessionInfo.GetCongestionAvoidanceAlgorithm",
         "TCP.SessionInfo.GetMaximumSegmentSize", "TCP.SessionInfo.IsPragueEnabled"]
 
-    # The counters, as one table: counter ids and the getters reading them.
-    table = {130: "RxSegmentCountTotalGet", 150: "TxSegmentCountTotalGet", 160: "RxByteCountHeaderGet",
-             170: "RxByteCountPayloadGet", 230: "CongestionWindowCurrentGet", 312: "RoundTripTimeAverageGet",
-             402: "NumberOfFinSentGet", 100: "TimestampGet"}
-    ids = sorted(table)
-    fake.reply("TCP.SessionInfo.GetCumulativeSnapshot",
-               "L[I64[42],L[I32[%s],I64[%s]]]" % (",".join(map(str, ids)), ",".join(str(i * 3) for i in ids)))
-    try:
-        snapshot = tcp.ResultGet()
-    finally:
-        fake.reset("TCP.SessionInfo.GetCumulativeSnapshot")
     assert {i: getattr(snapshot, name)() for i, name in table.items()} == {i: i * 3 for i in table}
     assert snapshot.RxByteCountTotalGet() == 160 * 3 + 170 * 3
     assert snapshot.RefreshTimestampGet() == 42

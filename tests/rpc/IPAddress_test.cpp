@@ -1,13 +1,20 @@
 #include "IPAddress.h"
 
+#include <functional>
 #include <sstream>
 #include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "Demangle.h"
+#include "MACAddress.h"
 
 #include <gtest/gtest.h>
 
 using Korvanta::IPAddress;
 using Korvanta::IPv4Address;
 using Korvanta::IPv6Address;
+using Korvanta::MACAddress;
 
 TEST(IPAddress, ReadsIPv6FirstThenIPv4)
 {
@@ -72,4 +79,30 @@ TEST(IPAddress, IncompatibleVersionsIsARuntimeErrorWithAFixedText)
     const IPAddress::IncompatibleVersions error;
     const std::runtime_error& base = error;
     EXPECT_STREQ(base.what(), "IncompatibleVersions");
+}
+
+TEST(IPAddress, EachParseErrorIsNamedAfterItsAddressClass)
+{
+    // Scripts read the error's type name in the text they get, so it is the nested class's own.
+    struct Case {
+        std::function<void()> parse;
+        const char* type;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {[] { IPv4Address::FromString("239.1.2"); }, "Korvanta::IPv4Address::ParseError", "IPv4Address.ParseError"},
+        {[] { IPv6Address::FromString("ff02::1::3"); }, "Korvanta::IPv6Address::ParseError", "IPv6Address.ParseError"},
+        {[] { MACAddress::FromString("00:11"); }, "Korvanta::MACAddress::ParseError", "MACAddress.ParseError"},
+        {[] { IPAddress::FromString("x"); }, "Korvanta::IPAddress::ParseError", "IPAddress.ParseError"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        try {
+            c.parse();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(c.type, Korvanta::RPC::Demangle(typeid(e).name()));
+            EXPECT_STREQ(c.what, e.what());
+        }
+    }
 }

@@ -3,7 +3,7 @@
 // The errors of the address value types (IPv4Address, IPv6Address, MACAddress, IPAddress).
 //
 // Each parse error holds a copy of the text that failed; what() returns the fixed name of the
-// error type. The address classes name them as nested types (IPv4Address::ParseError, ...).
+// error type. Each is a class nested in its address class (IPv4Address::ParseError, ...).
 
 #include <exception>
 #include <stdexcept>
@@ -27,8 +27,10 @@ struct IPAddressParseErrorName {
 };
 } // namespace Detail
 
-/// A text that is not an address of one kind; `Name::value` is what what() returns.
-/// No operation blocks.
+namespace Detail {
+/// What the parse errors of the address classes share: a text that is not an address of one
+/// kind; `Name::value` is what what() returns. Each address class derives its own nested
+/// ParseError from it, so that the error's type is named after its class. No operation blocks.
 template <class Name>
 class AddressParseError : public virtual std::exception {
 public:
@@ -43,11 +45,7 @@ public:
 private:
     std::string text_;
 };
-
-using IPv4AddressParseError = AddressParseError<Detail::IPv4AddressParseErrorName>;
-using IPv6AddressParseError = AddressParseError<Detail::IPv6AddressParseErrorName>;
-using MACAddressParseError = AddressParseError<Detail::MACAddressParseErrorName>;
-using IPAddressParseError = AddressParseError<Detail::IPAddressParseErrorName>;
+} // namespace Detail
 
 /// Two addresses of different IP versions met where one version was needed; what() is
 /// "IncompatibleVersions". No operation blocks.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -35,14 +36,17 @@ namespace Detail {
 
 /// The command name of a request type: its own GetTypeName overload when it has one
 /// (found with the type), else the rule of Korvanta::Communication::GetTypeName. Made once per
-/// type (demangling on every request would cost an allocation and a parse each time).
+/// type (demangling on every request would cost an allocation and a parse each time) and never
+/// destroyed: objects still send while the process exits (the process's root releases its tree
+/// after every static made after it is gone), so a name must stay readable to the very end.
 /// Non-blocking; throws only std::bad_alloc, on first use.
 template <class Req>
 const std::string& CommandName()
 {
     using Communication::GetTypeName;
-    static const std::string name = GetTypeName(Identity<Req>());
-    return name;
+    alignas(std::string) static unsigned char storage[sizeof(std::string)];
+    static const std::string* const name = new (storage) std::string(GetTypeName(Identity<Req>()));
+    return *name;
 }
 
 } // namespace Detail

@@ -16,7 +16,11 @@ namespace Korvanta {
 
 class IPAddress {
 public:
-    using ParseError = IPAddressParseError;
+    /// A text that is no IPv4 or IPv6 address; what() is "IPAddress.ParseError", text() the refused text.
+    class ParseError : public Detail::AddressParseError<Detail::IPAddressParseErrorName> {
+    public:
+        using AddressParseError::AddressParseError;
+    };
     using IncompatibleVersions = IPAddressIncompatibleVersions;
     using Bytes = std::array<std::uint8_t, 16>;
 

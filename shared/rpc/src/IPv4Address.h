@@ -20,7 +20,11 @@ class IPAddress;
 
 class IPv4Address {
 public:
-    using ParseError = IPv4AddressParseError;
+    /// A text that is no IPv4 address; what() is "IPv4Address.ParseError", text() the refused text.
+    class ParseError : public Detail::AddressParseError<Detail::IPv4AddressParseErrorName> {
+    public:
+        using AddressParseError::AddressParseError;
+    };
     using Bytes = std::array<std::uint8_t, 4>;
 
     /// 0.0.0.0. Never throws.

@@ -20,7 +20,11 @@ class IPAddress;
 
 class IPv6Address {
 public:
-    using ParseError = IPv6AddressParseError;
+    /// A text that is no IPv6 address; what() is "IPv6Address.ParseError", text() the refused text.
+    class ParseError : public Detail::AddressParseError<Detail::IPv6AddressParseErrorName> {
+    public:
+        using AddressParseError::AddressParseError;
+    };
     using Bytes = std::array<std::uint8_t, 16>;
 
     /// The all-zero address "::". Never throws.

@@ -13,7 +13,11 @@ namespace Korvanta {
 
 class MACAddress {
 public:
-    using ParseError = MACAddressParseError;
+    /// A text that is no MAC address; what() is "MACAddress.ParseError", text() the refused text.
+    class ParseError : public Detail::AddressParseError<Detail::MACAddressParseErrorName> {
+    public:
+        using AddressParseError::AddressParseError;
+    };
     using Bytes = std::array<std::uint8_t, 6>;
 
     /// 00:00:00:00:00:00. Never throws.

@@ -5,9 +5,9 @@
 
 #include "Pack.h"
 
-namespace Korvanta {
-namespace Communication {
 namespace packet {
+
+namespace RPC = Korvanta::RPC;
 
 namespace {
 
@@ -38,5 +38,3 @@ void Unpack(const RPC::RecursiveAttribute& tree, TagFormat& tagFormat)
 }
 
 } // namespace packet
-} // namespace Communication
-} // namespace Korvanta

@@ -5,8 +5,9 @@
 
 #include "RecursiveAttribute.h"
 
-namespace Korvanta {
-namespace Communication {
+// The frame-tag records live in the top-level namespace packet, so that their types are named
+// packet::TagFormat, packet::TagType and so on; the communication layer reaches them as
+// Korvanta::Communication::packet as well.
 namespace packet {
 
 /// The kind of a frame tag. Travels as a 32-bit integer.
@@ -36,20 +37,21 @@ struct TagFormat {
 
 /// LIST [INT32 type, INT32 format]. Never blocks. Throws std::logic_error
 /// "Invalid tag format" for a type other than 0 and 1 (nothing is packed then).
-RPC::RecursiveAttribute Pack(TagFormat tagFormat);
+Korvanta::RPC::RecursiveAttribute Pack(TagFormat tagFormat);
 
 /// Reads LIST [type, format] strictly and stores both only when the type is 0
 /// or 1; any other type leaves the target unchanged without error. Never blocks.
 /// Throws std::out_of_range for a list of fewer than two elements or an empty
 /// element, std::bad_cast for nodes of other kinds, std::runtime_error for a
 /// tree without node; the target is unchanged on every error.
-void Unpack(const RPC::RecursiveAttribute& tree, TagFormat& tagFormat);
+void Unpack(const Korvanta::RPC::RecursiveAttribute& tree, TagFormat& tagFormat);
 
 } // namespace packet
+
+namespace Korvanta {
+namespace Communication {
+namespace packet = ::packet;
 } // namespace Communication
 } // namespace Korvanta
-
-/// The frame-tag types are also reachable as packet::TagFormat and so on.
-namespace packet = ::Korvanta::Communication::packet;
 
 #endif

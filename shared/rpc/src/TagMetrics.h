@@ -6,8 +6,6 @@
 #include "Pack.h"
 #include "TagFormat.h"
 
-namespace Korvanta {
-namespace Communication {
 namespace packet {
 
 /// The room a frame tag takes: its length in bytes and the alignment (in
@@ -23,7 +21,5 @@ struct TagMetrics {
 KORVANTA_RECORD_STRICT(TagMetrics, length, alignment)
 
 } // namespace packet
-} // namespace Communication
-} // namespace Korvanta
 
 #endif
