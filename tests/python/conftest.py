@@ -71,6 +71,16 @@ def identifier_of(port, requests):
     return query[len("Port.GetMDL L["):-1]
 
 
+def generated_wrapper_source():
+    """The text of the module's generated wrapper source, which the build keeps beside the
+    module; skips the test where it is not there."""
+    wrapper = os.path.join(os.path.dirname(_packetvane.__file__), "swig", "_packetvane_wrap.cxx")
+    if not os.path.exists(wrapper):
+        pytest.skip("no generated wrapper source beside the module")
+    with open(wrapper, encoding="utf-8") as source:
+        return source.read()
+
+
 def start_fake(address="127.0.0.1", port=0):
     """A fake traffic server in its own process; close() ends it."""
     return FakeServer(address=address, port=port, program=FAKE_SERVER_PROGRAM)

@@ -2,7 +2,6 @@
 accept only the container classes. Which operations each class offers is listed in
 python/manifest.txt."""
 
-import os
 import re
 
 import pytest
@@ -10,6 +9,7 @@ import pytest
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
+from conftest import generated_wrapper_source
 
 
 def test_construction():
@@ -309,11 +309,7 @@ TUPLE_RESULTS = {
 def test_only_the_sample_lists_and_group_members_come_back_as_tuples():
     # Read from the generated wrappers: a wrapper builds a tuple through the sequence converter
     # (swig::from), by hand or by appending outputs.
-    wrapper = os.path.join(os.path.dirname(_packetvane.__file__), "swig", "_packetvane_wrap.cxx")
-    if not os.path.exists(wrapper):
-        pytest.skip("no generated wrapper source beside the module")
-    with open(wrapper, encoding="utf-8") as source:
-        text = source.read()
+    text = generated_wrapper_source()
     tuples = set()
     for part in text.split("\nSWIGINTERN PyObject *_wrap_")[1:]:
         name, body = re.sub(r"__SWIG_\d+$", "", part[:part.index("(")]), part[:part.index("\n}\n")]

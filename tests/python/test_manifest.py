@@ -2,7 +2,6 @@
 order, each marked with whether it carries a documentation text. The test only compares; after
 a wrapper change the rows are rewritten with python/manifest.py --write."""
 
-import os
 import re
 
 import pytest
@@ -10,6 +9,7 @@ import pytest
 import _packetvane
 
 import manifest  # python/manifest.py, on the path through conftest.py
+from conftest import generated_wrapper_source
 
 
 def test_the_module_matches_its_manifest():
@@ -43,11 +43,7 @@ def test_the_totals_are_counted_by_kind():
 
 def test_the_module_dictionary_keeps_the_method_table_order():
     # The rows are read from the module's dictionary; the generated table is the reference.
-    wrapper = os.path.join(os.path.dirname(_packetvane.__file__), "swig", "_packetvane_wrap.cxx")
-    if not os.path.exists(wrapper):
-        pytest.skip("no generated wrapper source beside the module")
-    with open(wrapper, encoding="utf-8") as source:
-        text = source.read()
+    text = generated_wrapper_source()
     table = text[text.index("static PyMethodDef SwigMethods[] = {"):]
     table = table[:table.index("{ NULL, NULL, 0, NULL }")]
     entries = re.findall(r'^\t \{ "(\w+)", \w+, METH_\w+, (NULL|")', table, re.MULTILINE)
