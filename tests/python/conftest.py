@@ -5,6 +5,7 @@ traffic server is the program FAKE_SERVER_PATH names, by default the one of the 
 
 import os
 import select
+import socket
 import subprocess
 import sys
 import textwrap
@@ -69,6 +70,15 @@ def identifier_of(port, requests):
     (query,) = requests.new()
     assert query.startswith("Port.GetMDL L[") and query.endswith("]")
     return query[len("Port.GetMDL L["):-1]
+
+
+def free_port():
+    """A TCP port of 127.0.0.1 that was free a moment ago."""
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    number = probe.getsockname()[1]
+    probe.close()
+    return number
 
 
 def generated_wrapper_source():

@@ -5,11 +5,11 @@ that the descriptors it looks at are those of one script, with a hard time limit
 
 import textwrap
 
-from conftest import finish, start_isolated
+from conftest import finish, free_port, start_isolated
 
 TIME_LIMIT = 60
 
-# The script's common part: two fake servers (a traffic server and a hub) started before the
+# The script's common part (after a line that sets `local_port`, a free port for the tunnel): two fake servers (a traffic server and a hub) started before the
 # descriptors open at that moment are noted, then the module's objects that open descriptors.
 SETUP = """
 import fcntl, os, socket, subprocess, sys, time
@@ -37,13 +37,6 @@ def wait_for(fake, command, start):
         assert time.monotonic() < deadline, "no " + command
         time.sleep(0.02)
 
-def free_port():
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    number = probe.getsockname()[1]
-    probe.close()
-    return number
-
 fake = FakeServer()
 hub_fake = FakeServer(commands="hub")
 before = open_descriptors()
@@ -52,7 +45,6 @@ server = root.ServerAdd(fake.address, fake.port)
 hub = root.TrystwellAdd(hub_fake.address, hub_fake.port)
 port = server.PortCreate("trunk-1-1")
 tunnel = port.TunnelTcpAdd()
-local_port = free_port()
 tunnel.LocalPortSet(local_port)
 tunnel.RemotePortSet(80)
 tunnel.RemoteAddressSet("192.168.1.10")
@@ -64,7 +56,7 @@ wait_for(fake, "TCP.Socket.Receive", start)
 
 
 def run(body):
-    process = start_isolated(SETUP + textwrap.dedent(body))
+    process = start_isolated("local_port = %d\n" % free_port() + SETUP + textwrap.dedent(body))
     return finish(process, timeout=TIME_LIMIT)
 
 

@@ -10,16 +10,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, wait_for_request
-
-
-def free_port():
-    """A TCP port of 127.0.0.1 that was free a moment ago."""
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    number = probe.getsockname()[1]
-    probe.close()
-    return number
+from conftest import argument_text, free_port, raises, wait_for_request
 
 
 def commands_until(fake, start, command, timeout=10):
