@@ -5,6 +5,7 @@ traffic server is the program FAKE_SERVER_PATH names, by default the one of the 
 
 import os
 import select
+import signal
 import socket
 import subprocess
 import sys
@@ -135,6 +136,19 @@ def wait_for_request(fake, command, start=0, timeout=10):
             return True
         time.sleep(0.02)
     return False
+
+
+def ctrl_c_latency(script, fake, command, seen):
+    """Waits until `command` reaches the fake server after entry `seen` of its log, lets the
+    script of start_isolated wait one second more and sends it SIGINT; returns how long after the
+    signal the KeyboardInterrupt arrived, read from the script's line "interrupted <monotonic>"."""
+    assert wait_for_request(fake, command, seen)
+    time.sleep(1)
+    sent = time.monotonic()
+    script.send_signal(signal.SIGINT)
+    interrupted = read_line(script, 10).split()
+    assert interrupted[:1] == ["interrupted"]
+    return float(interrupted[1]) - sent
 
 
 def finish(process, timeout=120):

@@ -12,7 +12,7 @@ import time
 
 import pytest
 
-from conftest import finish, read_line, start_fake, start_isolated, wait_for_request
+from conftest import ctrl_c_latency, finish, read_line, start_fake, start_isolated, wait_for_request
 
 
 def status_text(packets):
@@ -163,13 +163,7 @@ def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable
     """.replace("\n        ", "\n") % (fake.address, fake.port), interactive=True)
     try:
         assert read_line(script) == "ready"
-        assert wait_for_request(fake, "Capture.GetFrames", seen)
-        time.sleep(1)
-        sent = time.monotonic()
-        script.send_signal(signal.SIGINT)
-        interrupted = read_line(script, 10).split()
-        assert interrupted[:1] == ["interrupted"]
-        assert float(interrupted[1]) - sent < 0.5
+        assert ctrl_c_latency(script, fake, "Capture.GetFrames", seen) < 0.5
         script.stdin.write("\n")
         script.stdin.flush()
         finished = finish(script, 30)

@@ -2,15 +2,13 @@
 them, users, service information and capabilities. The module's fake traffic server reports one
 trunk of two slots (identifiers 100 and 101) and one non-trunk (slot 110)."""
 
-import signal
-import time
 
 import pytest
 
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import argument_text, finish, raises, read_line, start_isolated, wait_for_request
+from conftest import argument_text, ctrl_c_latency, finish, raises, read_line, start_isolated
 
 PORT_CREATE_PROTOTYPES = (
     "Wrong number or type of arguments for overloaded function 'PacketvaneServer_PortCreate'.\n"
@@ -166,13 +164,7 @@ def test_a_call_waiting_for_a_silent_server_ends_on_ctrl_c(fake):
     """ % (fake.address, fake.port), interactive=True)
     try:
         assert read_line(script) == "ready"
-        assert wait_for_request(fake, "Server.GetCurrentTimestamp", seen)
-        time.sleep(1)
-        sent = time.monotonic()
-        script.send_signal(signal.SIGINT)
-        interrupted = read_line(script, 10).split()
-        assert interrupted[:1] == ["interrupted"]
-        assert float(interrupted[1]) - sent < 0.5
+        assert ctrl_c_latency(script, fake, "Server.GetCurrentTimestamp", seen) < 0.5
         assert fake.release("Server.GetCurrentTimestamp") == 1  # the late reply
         fake.reset("Server.GetCurrentTimestamp")
         fake.reply("Server.GetCurrentTimestamp", "I64[12345]")
