@@ -922,6 +922,7 @@ public:
 };
 
 %nodefaultctor HTTPResultSnapshot;
+%nodefaultdtor HTTPResultSnapshot;
 class HTTPResultSnapshot : public API::AbstractRefreshableResult
 {
 public:
@@ -948,6 +949,7 @@ public:
 };
 
 %nodefaultctor HTTPResultHistory;
+%nodefaultdtor HTTPResultHistory;
 class HTTPResultHistory : public API::AbstractRefreshableResult
 {
 public:
