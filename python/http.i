@@ -612,7 +612,8 @@ PV_DOC(API::HTTPResultSnapshot::RefreshTimestampGet, "Returns the server time of
 
 PV_DOC(API::HTTPSessionInfo::TcpSessionInfoGet, "Returns the TCP view of the session's connection, made when first asked for and kept.
 
-:returns: the TCP session information (TCPSessionInfo), owned by this object.")
+:returns: the TCP session information (TCPSessionInfo), owned by this object.
+:raises ConfigError: for the session of a wireless endpoint's client, which has no TCP view.")
 
 /* The history. */
 PV_DOC(API::HTTPResultHistory::CumulativeGet, "Returns every cumulative sample, oldest first.
@@ -922,6 +923,7 @@ public:
 };
 
 %nodefaultctor HTTPResultSnapshot;
+%nodefaultdtor HTTPResultSnapshot;
 class HTTPResultSnapshot : public API::AbstractRefreshableResult
 {
 public:
@@ -948,6 +950,7 @@ public:
 };
 
 %nodefaultctor HTTPResultHistory;
+%nodefaultdtor HTTPResultHistory;
 class HTTPResultHistory : public API::AbstractRefreshableResult
 {
 public:

@@ -82,7 +82,7 @@ def module_rows(module):
 # classes and free functions, the list, map and pair classes, and the sequence iterator class.
 # The manifest follows the wrapper tables and is never padded to this total; summary() states the
 # difference.
-REFERENCE = collections.OrderedDict([("entry 0", 1), ("library", 2086), ("list, map and pair", 926),
+REFERENCE = collections.OrderedDict([("entry 0", 1), ("library", 2063), ("list, map and pair", 933),
                                      ("iterator", 18)])
 ITERATOR_CLASS = "SwigPyIterator"
 

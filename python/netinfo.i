@@ -291,8 +291,10 @@ public:
 
 }
 
-/* The list of samples: no function hands one out or takes one. */
+/* The list of samples: no function hands one out or takes one. Its own operations are declared
+ * before library operations are made to accept only the list class. */
 PV_VECTOR_BARE(NetworkInfoMonitorResultList, API::NetworkInfoMonitorResultData *)
+PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInfoMonitorResultData * >)
 
 namespace API {
 

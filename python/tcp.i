@@ -455,6 +455,7 @@ public:
 };
 
 %nodefaultctor TCPResultSnapshot;
+%nodefaultdtor TCPResultSnapshot;
 class TCPResultSnapshot : public API::AbstractRefreshableResult
 {
 public:
@@ -506,6 +507,7 @@ public:
 };
 
 %nodefaultctor TCPResultHistory;
+%nodefaultdtor TCPResultHistory;
 class TCPResultHistory : public API::AbstractRefreshableResult
 {
 public:
@@ -520,8 +522,8 @@ public:
     API::TCPResultData *CumulativeLatestGet() const;
     API::TCPResultData *IntervalLatestGet() const;
     int64_t SamplingIntervalDurationGet() const;
-    void SamplingIntervalDurationSet(int64_t duration);
     int64_t SamplingBufferLengthGet() const;
+    void SamplingIntervalDurationSet(int64_t duration);
     void SamplingBufferLengthSet(int64_t length);
     int64_t RefreshTimestampGet() const;
     void Clear();
@@ -544,7 +546,7 @@ public:
 class TelnetClient : public API::AbstractObject
 {
 public:
-    API::PacketvanePort *PortGet() const;
+    API::PacketvanePort *PortGet();
     void RemoteAddressSet(std::string const &address);
     std::string RemoteAddressGet() const;
     void RemotePortSet(int32_t port);

@@ -87,8 +87,9 @@ public:
     /// there), with microsecond or nanosecond timestamps; the path becomes PcapLastFileNameGet()
     /// once the file is complete. Send nothing. Block on the file system. Throw
     /// PrivateExceptions::InvalidArgumentException "Could not open <path>" when the file cannot be
-    /// opened, PrivateExceptions::SystemError "<path>: <reason>" when writing, flushing or closing
-    /// it fails; the last save path stays as it was then.
+    /// opened (also for a path holding a NUL character, which opens nothing),
+    /// PrivateExceptions::SystemError "<path>: <reason>" when writing, flushing or closing it
+    /// fails; the last save path stays as it was then.
     void PcapSave(std::string path);
     void PcapNanoSave(std::string path);
 

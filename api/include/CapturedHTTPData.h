@@ -35,7 +35,8 @@ public:
     const std::string& HttpBytesGet() const;
     /// Writes exactly the bytes held into the file, creating it or replacing its content. Blocks
     /// on the file system. Throws PrivateExceptions::SystemError "<file>: <the system's reason>"
-    /// when the file cannot be opened, written or closed.
+    /// when the file cannot be opened, written or closed; a name holding a NUL character opens
+    /// nothing and gives "<file>: Invalid argument".
     void HttpBytesSave(const std::string& fileName);
 
 private:

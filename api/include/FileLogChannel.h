@@ -17,7 +17,8 @@ public:
     /// No file, closed. Does not block or throw.
     FileLogChannel() = default;
 
-    /// Stores the name and opens the file for appending; if that fails the channel stays closed.
+    /// Stores the name and opens the file for appending; if that fails (as for a name holding a
+    /// NUL character, which opens nothing) the channel stays closed.
     /// Blocks on the file system; throws only std::bad_alloc.
     explicit FileLogChannel(const std::string& fileName);
 
@@ -31,8 +32,9 @@ public:
     /// Same as OpenLogFile. Blocks on the file system; throws only std::bad_alloc.
     void SetFileName(const std::string& fileName);
 
-    /// Closes any open file, then opens `fileName` for appending unless it is empty; the name is
-    /// stored in every case. Blocks on the file system; throws only std::bad_alloc.
+    /// Closes any open file, then opens `fileName` for appending unless it is empty (a name holding
+    /// a NUL character opens nothing, and the channel stays closed); the name is stored in every
+    /// case. Blocks on the file system; throws only std::bad_alloc.
     void OpenLogFile(const std::string& fileName);
 
     /// If a file is open: flushes and closes it and clears the stored name. Otherwise nothing.

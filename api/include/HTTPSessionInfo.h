@@ -93,7 +93,8 @@ public:
     HTTPResultHistory* ResultHistoryGet();
     /// The TCP view of the session's connection, made on first use ("TCP.SessionInfo.Create") and
     /// kept (the object keeps ownership). Blocks while making; throws the server's errors (nothing
-    /// kept then, so the next call tries again).
+    /// kept then, so the next call tries again). A wireless endpoint's session has none: throws
+    /// PrivateExceptions::UnsupportedConfig without additional information, and sends nothing.
     TCPSessionInfo* TcpSessionInfoGet();
     /// Asks the owner to drop this object, which destroys it (see Finalize()); nothing may use the
     /// object afterwards. Does not throw.

@@ -59,9 +59,9 @@ public:
     /// Starts the dump and its download into the file, which is created or emptied ("wb"); does
     /// nothing while a download runs. Blocks on the server. Throws
     /// PrivateExceptions::InvalidArgumentException "Could not open <name>" for a file that cannot be
-    /// opened (nothing is sent then), the remote and connection errors of "PacketDump.Start", and
-    /// std::system_error when the download thread cannot start (a "PacketDump.Stop" is sent then,
-    /// not waited for).
+    /// opened or a name holding a NUL character (nothing is opened or sent then), the remote and
+    /// connection errors of "PacketDump.Start", and std::system_error when the download thread
+    /// cannot start (a "PacketDump.Stop" is sent then, not waited for).
     void Start(const std::string& fileName);
     /// Stops the download: sends "PacketDump.Stop" (not waited for), waits for the download thread
     /// to end and closes the file; does nothing when no download runs. The thread ends within the

@@ -42,8 +42,8 @@ public:
     /// trunk one per interface identifier of the descriptor (indexes 1, 2, ...), on any other
     /// interface one with the first identifier (index 0). Does not block. Throws
     /// PrivateExceptions::ParseEnumException "PhysicalInterfaceType: <text>" for an unknown type
-    /// text and TechnicalError for a non-trunk descriptor without interface identifiers; no slot is
-    /// created then.
+    /// text and std::out_of_range for a non-trunk or USB descriptor without interface identifiers;
+    /// no slot is created then.
     bool Initialize() override;
     /// Drops the slots, last first, then the private state. Does not wait for the server; does not
     /// throw.

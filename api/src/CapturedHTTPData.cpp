@@ -6,6 +6,7 @@
 
 #include "DataSize.h"
 #include "Exception.h"
+#include "FileOpening.h"
 #include "HTTPClient.h"
 #include "HTTPRequests.h"
 
@@ -56,7 +57,7 @@ const std::string& CapturedHTTPData::HttpBytesGet() const
 void CapturedHTTPData::HttpBytesSave(const std::string& fileName)
 {
     const std::string& bytes = HttpBytesGet();
-    std::FILE* file = std::fopen(fileName.c_str(), "wbe"); // "e": close-on-exec
+    std::FILE* file = Detail::OpenNamedFile(fileName, "wbe"); // "e": close-on-exec
     if (file == nullptr)
         throw FileError(fileName, errno);
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {

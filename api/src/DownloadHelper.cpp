@@ -9,6 +9,7 @@
 #include "Client.h"
 #include "Demangle.h"
 #include "Exception.h"
+#include "FileOpening.h"
 #include "Logger.h"
 #include "PacketDumpRequests.h"
 
@@ -49,7 +50,7 @@ DownloadHelper::ThreadStarter& DownloadHelper::Starter() noexcept
 DownloadHelper::DownloadHelper(const Korvanta::RPC::Client& client, Korvanta::RPC::RemoteId dump, std::string fileName)
     : mClient(client), mDump(std::move(dump)), mFileName(std::move(fileName))
 {
-    mFile = std::fopen(mFileName.c_str(), "wbe"); // "e": close-on-exec
+    mFile = Detail::OpenNamedFile(mFileName, "wbe"); // "e": close-on-exec
     if (mFile == nullptr)
         throw PrivateExceptions::InvalidArgumentException("Could not open " + mFileName);
     // Each reply goes to the file at once and whole, so that the byte count is what the file holds.

@@ -3,6 +3,8 @@
 #include <exception>
 #include <iostream>
 
+#include "FileOpening.h"
+
 namespace API {
 namespace Logging {
 namespace Channel {
@@ -12,7 +14,7 @@ namespace {
 /// Appending, and closed in programs the process starts ("e"). Null when the file cannot be opened.
 std::FILE* OpenForAppending(const std::string& fileName)
 {
-    return std::fopen(fileName.c_str(), "ae");
+    return Detail::OpenNamedFile(fileName, "ae");
 }
 
 } // namespace

@@ -118,7 +118,7 @@ HTTPSessionInfo::~HTTPSessionInfo() = default;
 bool HTTPSessionInfo::Initialize()
 {
     RegisterAttribute("Role", [this] { return ConvertRoleToString(mImpl->role); });
-    if (mImpl->client != nullptr || mImpl->mobileClient != nullptr)
+    if (mImpl->client != nullptr)
         RegisterAttribute("Request.Status", &HTTPSessionInfo::RequestStatusGet);
     RegisterAttribute("Request.Method", &HTTPSessionInfo::RequestMethodGet);
     switch (mImpl->requestType) {
@@ -210,6 +210,9 @@ HTTPResultHistory* HTTPSessionInfo::ResultHistoryGet()
 
 TCPSessionInfo* HTTPSessionInfo::TcpSessionInfoGet()
 {
+    // A wireless endpoint's session has no TCP view.
+    if (mImpl->mobileClient != nullptr)
+        throw PrivateExceptions::UnsupportedConfig();
     return Detail::LazyChild(mImpl->tcp, *this);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Exception.h"
+#include "FileOpening.h"
 
 namespace API {
 namespace Detail {
@@ -29,7 +30,7 @@ unsigned char* Store(unsigned char* at, T value)
 
 PCAPWriter::PCAPWriter(const std::string& path, PCAPPrecision precision) : mPrecision(precision), mPath(path)
 {
-    mFile = std::fopen(path.c_str(), "wbe"); // "e": close-on-exec
+    mFile = OpenNamedFile(path, "wbe"); // "e": close-on-exec
     if (mFile == nullptr)
         throw PrivateExceptions::InvalidArgumentException("Could not open " + path);
     unsigned char header[24];

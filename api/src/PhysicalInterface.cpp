@@ -48,10 +48,8 @@ bool PhysicalInterface::Initialize()
         for (const Korvanta::RPC::RemoteId& id : ids)
             mImpl->interfaces.Add(new PacketvaneInterface(*this, id, ++index));
     } else {
-        if (ids.empty())
-            throw TechnicalError("The server reported no interface identifier for physical interface " +
-                                 mImpl->name + " (" + mImpl->descriptor.getMACAddress() + ")");
-        mImpl->interfaces.Add(new PacketvaneInterface(*this, ids.front(), 0));
+        // The first identifier only; none at all is std::out_of_range.
+        mImpl->interfaces.Add(new PacketvaneInterface(*this, ids.at(0), 0));
     }
     return AbstractObject::Initialize();
 }

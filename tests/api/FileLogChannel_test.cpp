@@ -97,6 +97,27 @@ TEST_F(FileLogChannelTest, FileThatCannotBeOpenedKeepsItsNameAndStaysClosed)
     EXPECT_EQ("now\n", Contents());
 }
 
+TEST_F(FileLogChannelTest, NameHoldingANulOpensNothing)
+{
+    // The system would read the name up to the NUL and open the file `path`.
+    const std::string cut = path + std::string(1, '\0') + ".txt";
+    FileLogChannel channel(cut);
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(cut, channel.GetFileName());
+    channel.Log("dropped");
+    EXPECT_NE(0, ::access(path.c_str(), F_OK));
+
+    // Opening one after a good file closes that one and stays closed.
+    std::ofstream(path) << "kept\n";
+    channel.OpenLogFile(path);
+    ASSERT_TRUE(channel.IsOpen());
+    channel.SetFileName(cut);
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(cut, channel.GetFileName());
+    channel.Log("dropped");
+    EXPECT_EQ("kept\n", Contents());
+}
+
 TEST_F(FileLogChannelTest, LoggerLineWithTimestamp)
 {
     FileLogChannel channel(path);

@@ -141,8 +141,7 @@ TEST(PacketvaneServerTest, MalformedInterfaceRecordsRaiseAndAddNoServer)
         {"S[\"trunk\"]", "std::bad_cast: "},
         // A non-trunk without any slot identifier.
         {"L[L[I64[1],I64[2],I64[],S[\"nontrunk\"],S[\"Online\"],S[\"00:00:00:00:00:01\"],S[\"V\"],S[\"P\"]]]",
-         "API::TechnicalError: Technical error: The server reported no interface identifier for physical "
-         "interface nontrunk-1"},
+         "std::out_of_range: "},
     };
     for (const auto& c : cases) {
         pvtest::FakeServer fake;

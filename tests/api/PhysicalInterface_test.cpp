@@ -1,6 +1,7 @@
 #include "PhysicalInterface.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,21 @@ TEST(PhysicalInterfaceTest, UnknownTypeFailsInitialisationWithoutSlots)
               }));
     // The failed object is gone from the tree again.
     EXPECT_TRUE(connected.server->GetChildrenByType<PhysicalInterface>().empty());
+}
+
+TEST(PhysicalInterfaceTest, NonTrunkWithoutIdentifiersFailsInitialisationOutOfRange)
+{
+    ConnectedServer connected({});
+    for (const char* type : {"nontrunk", "usb", "USB"}) {
+        PhysicalInterfaceDescriptor descriptor;
+        descriptor.setInterfaceType(type);
+        try {
+            API::ChildObject<PhysicalInterface> held(new PhysicalInterface(*connected.server, descriptor, "x-1"));
+            ADD_FAILURE() << type << ": no error";
+        } catch (const std::out_of_range&) {
+        }
+        EXPECT_TRUE(connected.server->GetChildrenByType<PhysicalInterface>().empty()) << type;
+    }
 }
 
 } // namespace

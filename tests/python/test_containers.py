@@ -180,6 +180,22 @@ def test_object_vectors_hold_addresses_only(tree):
     assert "Name: first" in element.DescriptionGet()
 
 
+VALUE_VECTORS = {"StringList", "IntegerList", "Int64List", "Buffer"}
+
+
+def test_every_object_vector_takes_none_as_an_empty_element():
+    # In its own constructor and slice assignment; only where it reaches a library operation is
+    # an empty element refused.
+    classes = sorted(set(vector_classes()) - VALUE_VECTORS)
+    assert len(classes) == 59 and "NetworkInfoMonitorResultList" in classes
+    for cls in classes:
+        made = getattr(packetvanell, cls)([None, None])
+        assert len(made) == 2, cls
+        made[0:1] = [None, None, None]
+        made[1:3:1] = (None,)
+        assert len(made) == 3 and made[2] is None, cls
+
+
 def test_result_vectors_take_results_only(tree):
     results = packetvanell.AbstractRefreshableResultList([tree[0].ResultAdd()])
     assert results.size() == 1 and isinstance(results[0], packetvanell.AbstractRefreshableResult)

@@ -238,6 +238,7 @@ def test_server_status_and_sessions(http_server, fake, requests):
 def test_session_results_from_python(client, fake, requests):
     info = client.HttpSessionInfoGet()
     assert info.RoleGet() == _packetvane.HTTPSessionInfo_Role_Client and info.ServerClientIdGet() == ""
+    assert "Request.Status: Configuration" in info.DescriptionGet()
     assert (info.RequestTypeGet(), info.RequestSizeGet(), info.RequestDurationGet()) == (
         _packetvane.HTTPRequestType_Size, 1000000, 0)
     snapshot = client.ResultGet()

@@ -175,6 +175,19 @@ def test_size_duration_prague_status_and_error_text(client, hub_fake, requests):
     assert "HTTPClientMobile" in _packetvane.AbstractObject_DescriptionGet(client)
 
 
+def test_the_session_has_no_tcp_view_and_no_status_attribute(client, requests):
+    session = client.HttpSessionInfoGet()
+    requests.new()
+    for _ in range(2):
+        with pytest.raises(packetvanell.ConfigError) as raised:
+            _packetvane.HTTPSessionInfo_TcpSessionInfoGet(session)
+        assert type(raised.value) is packetvanell.ConfigError
+        assert (str(raised.value), raised.value.getInfo()) == ("Unsupported config", "")
+    assert requests.new() == []
+    attributes = [line.split(":")[0].strip() for line in session.DescriptionGet().splitlines()]
+    assert "Request.Method" in attributes and "Request.Status" not in attributes
+
+
 def test_results_and_the_session_after_it_is_dropped(client):
     session = client.HttpSessionInfoGet()
     assert session.RequestDurationGet() == 10000000000

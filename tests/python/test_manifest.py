@@ -34,8 +34,8 @@ def test_the_totals_are_counted_by_kind():
         "PortList_iterator", "PortList___len__", "Int64Pair_first_get", "new_Int64Pair", "SwigPyIterator_next")]
     assert list(manifest.kinds(rows).values()) == [1, 3, 5, 1]
     assert manifest.summary(rows) == ("10 functions (entry 0 1, library 3, list, map and pair 5, iterator 1); "
-                                      "the reference table has 3,031 (entry 0 1, library 2,086, list, map and pair "
-                                      "926, iterator 18): 3,021 fewer")
+                                      "the reference table has 3,015 (entry 0 1, library 2,063, list, map and pair "
+                                      "933, iterator 18): 3,005 fewer")
     assert manifest.class_differences(rows, rows[:5] + [manifest.Row("Port_NameSet", False, 0)] + rows[6:]) == (
         "functions per class, listed/built: Port 2/3, PortList 3/2")
     assert manifest.class_differences(rows, rows) is None
@@ -62,6 +62,55 @@ def test_a_wifi_link_s_delete_follows_its_getters():
         assert [name for name in names if name.startswith("WiFiLink_") or name == "delete_WiFiLink"] == expected
         first = names.index(expected[0])
         assert names[first:first + len(expected)] == expected, "the class's rows stand together"
+
+
+# Classes whose functions' order the table must keep, each function named after its class prefix.
+CLASS_ORDERS = {
+    "PacketvanePort": """
+        ServerGet InterfaceNameGet InterfaceSpeedGet InterfaceSwitchIdGet MDLMaximumGet MDLGet MDLSet
+        CapabilityListGet CapabilityGetByName CapabilityIsSupported Layer2EthIISet Layer2EthIIGet
+        Layer25VlanAdd Layer25VlanGet Layer25VlanRemove Layer25PPPoEAdd Layer25PPPoEGet Layer25PPPoERemove
+        Layer3IPv4Set Layer3IPv4Get Layer3IPv6Set Layer3IPv6Get
+        ProtocolHttpServerAdd ProtocolHttpServerGet ProtocolHttpServerRemove
+        ProtocolHttpClientAdd ProtocolHttpClientGet ProtocolHttpClientRemove
+        ProtocolHttpMultiServerAdd ProtocolHttpMultiServerGet ProtocolHttpMultiServerRemove
+        ProtocolHttpMultiClientAdd ProtocolHttpMultiClientGet ProtocolHttpMultiClientRemove
+        TunnelTcpAdd TunnelTcpGet TunnelTcpRemove
+        ProtocolTelnetClientAdd ProtocolTelnetClientGet ProtocolTelnetClientRemove
+        TxStreamAdd TxStreamRemove TxStreamGet
+        RxTriggerBasicAdd RxTriggerBasicGet RxTriggerBasicRemove
+        RxTriggerSizeDistributionAdd RxTriggerSizeDistributionGet RxTriggerSizeDistributionRemove
+        RxLatencyBasicAdd RxLatencyBasicRemove RxLatencyBasicGet
+        RxLatencyDistributionAdd RxLatencyDistributionRemove RxLatencyDistributionGet
+        RxOutOfSequenceBasicAdd RxOutOfSequenceBasicRemove RxOutOfSequenceBasicGet
+        Start Stop ResultGet ResultHistoryGet ResultClear
+        RxCaptureBasicAdd RxCaptureBasicRemove RxCaptureBasicGet swigregister""",
+    "TCPResultHistory": """
+        CumulativeGet CumulativeGetByIndex CumulativeLengthGet IntervalGet IntervalGetByIndex IntervalLengthGet
+        CumulativeGetByTime IntervalGetByTime CumulativeLatestGet IntervalLatestGet
+        SamplingIntervalDurationGet SamplingBufferLengthGet SamplingIntervalDurationSet SamplingBufferLengthSet
+        RefreshTimestampGet Clear swigregister""",
+}
+
+
+@pytest.mark.parametrize("cls", sorted(CLASS_ORDERS))
+def test_a_class_s_functions_stand_together_in_their_order(cls):
+    # In the module and in the manifest alike; a constructor or delete function of the class
+    # would count among them.
+    expected = ["%s_%s" % (cls, operation) for operation in CLASS_ORDERS[cls].split()]
+    for rows in (manifest.module_rows(_packetvane), manifest.read()):
+        names = [row.name for row in rows]
+        assert [name for name in names if manifest.class_of(name) == cls] == expected
+        first = names.index(expected[0])
+        assert names[first:first + len(expected)] == expected
+
+
+def test_the_module_holds_the_reference_table_s_functions():
+    rows = manifest.module_rows(_packetvane)
+    assert manifest.kinds(rows) == manifest.REFERENCE and len(rows) == 3015
+    # The session information owns its results: no delete function frees one.
+    for cls in ("HTTPResultSnapshot", "HTTPResultHistory", "TCPResultSnapshot", "TCPResultHistory"):
+        assert not hasattr(_packetvane, "delete_" + cls) and not hasattr(_packetvane, "new_" + cls)
 
 
 def moved(rows, source, target):

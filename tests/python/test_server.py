@@ -2,13 +2,14 @@
 them, users, service information and capabilities. The module's fake traffic server reports one
 trunk of two slots (identifiers 100 and 101) and one non-trunk (slot 110)."""
 
+import time
 
 import pytest
 
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import argument_text, ctrl_c_latency, finish, raises, read_line, start_isolated
+from conftest import argument_text, ctrl_c_latency, finish, raises, read_line, start_fake, start_isolated
 
 PORT_CREATE_PROTOTYPES = (
     "Wrong number or type of arguments for overloaded function 'PacketvaneServer_PortCreate'.\n"
@@ -222,6 +223,32 @@ def test_the_names_outlive_the_server(fake):
     assert list(names) == ["trunk-1-1", "trunk-1-2", "nontrunk-1"]
     with pytest.raises(ReferenceError):
         server.InterfaceNamesGet()
+
+
+def descriptor(kind, ids, mac):
+    return 'L[I64[1],I64[%d],I64[%s],S["%s"],S["Online"],S["%s"],S["V"],S["P"]]' % (
+        len(mac), ",".join(map(str, ids)), kind, mac)
+
+
+@pytest.mark.parametrize("kind", ["nontrunk", "usb"])
+def test_a_slot_interface_without_identifiers_fails_the_connection_out_of_range(kind):
+    """The server is not added, and the interfaces made before the failing one go with it."""
+    fake = start_fake()
+    try:
+        fake.reply("Server.GetInterfaces", "L[%s,%s]" % (descriptor("trunk", [5, 6], "00:00:00:00:00:01"),
+                                                         descriptor(kind, [], "00:00:00:00:00:02")))
+        root = packetvanell.PV()
+        count = root.ServerCount()
+        with pytest.raises(RuntimeError) as raised:
+            root.ServerAdd(fake.address, fake.port)
+        assert type(raised.value) is RuntimeError and str(raised.value).startswith("std::out_of_range: ")
+        assert root.ServerCount() == count
+        deadline = time.monotonic() + 10  # the connection is closed; the fake notices it soon after
+        while fake.sessions() and time.monotonic() < deadline:
+            time.sleep(0.02)
+        assert fake.sessions() == 0
+    finally:
+        fake.close()
 
 
 def test_capabilities_and_their_values(server, fake, ports):

@@ -239,6 +239,7 @@ def test_entry_point_error_texts(port, tunnel):
             (OverflowError, "TelnetClient_RemotePortSet", (client, -2 ** 31 - 1), 2, "int32_t"),
             (TypeError, "TelnetClient_Open", (tunnel,), 1, "API::TelnetClient *"),
             (TypeError, "TelnetClient_RemotePortGet", (tunnel,), 1, "API::TelnetClient const *"),
+            (TypeError, "TelnetClient_PortGet", (tunnel,), 1, "API::TelnetClient *"),
             (TypeError, "TCPSessionInfo_ResultGet", (client,), 1, "API::TCPSessionInfo *"),
             (TypeError, "ParseTCPCongestionAvoidanceAlgorithmFromString", (None,), 1, "std::string"),
             (TypeError, "PacketvanePort_TunnelTcpRemove", (port, client), 2, "API::TCPTunnel &")):
