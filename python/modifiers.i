@@ -1,8 +1,9 @@
 /* Variation inside a stream: the stream's size modifiers, a frame's size and field modifiers with
  * the size modifier's counters, and a frame's transmit tags with their format and metrics. Their
  * stream or frame owns them; none has a constructor or a delete function here. An object that its
- * owner replaces, removes or drops is refused from then on; so that every one of them can be
- * followed, each is known to the type table as an AbstractObject. */
+ * owner replaces, removes or drops is refused from then on (the wrappers follow each object by its
+ * library class). Each is known to the type table as an AbstractObject, except the stream's two
+ * size modifiers: they are related to no other type, so only their own entry points take them. */
 
 %{
 #include "FrameFieldModifier.h"
@@ -270,7 +271,7 @@ enum SequenceNumberFormat {};
 
 %nodefaultctor StreamGrowingSizeModifier;
 %nodefaultdtor StreamGrowingSizeModifier;
-class StreamGrowingSizeModifier : public API::AbstractModifier
+class StreamGrowingSizeModifier
 {
 public:
     long long MaximumGet() const;
@@ -286,7 +287,7 @@ public:
 
 %nodefaultctor StreamRandomSizeModifier;
 %nodefaultdtor StreamRandomSizeModifier;
-class StreamRandomSizeModifier : public API::AbstractModifier
+class StreamRandomSizeModifier
 {
 public:
     void MinimumSet(int64_t minimum);

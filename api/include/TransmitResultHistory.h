@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "AbstractRefreshableResult.h"
@@ -17,10 +18,11 @@ namespace API {
 /// (Sample objects), each oldest first and never trimmed. A received sample whose Timestamp is
 /// that of the newest held sample updates that sample in place; any other is appended (a sample
 /// without a Timestamp counts as of time 0). The sampling interval and buffer length are asked
-/// from the server once and then held (Requests names the owner's requests for them). The readers
-/// of the lists are those of SampledResultHistory. It has no server object of its own; made by its
-/// owner's ResultHistoryGet() (which fetches once) and owned by it. A bulk refresh of many
-/// histories of one server sends one "<command>/Batch" when the server lists it. Self is the
+/// from the server once and then held (Requests names the owner's requests for them, and its
+/// `minusOneIsNoValue` whether a held -1 counts as none, so that the next read asks again). The
+/// readers of the lists are those of SampledResultHistory. It has no server object of its own;
+/// made by its owner's ResultHistoryGet() (which fetches once) and owned by it. A bulk refresh of
+/// many histories of one server sends one "<command>/Batch" when the server lists it. Self is the
 /// concrete class. Used from the interpreter's threads, one call at a time.
 template <class Self, class Owner, class Sample, class Req, class Requests>
 class TransmitResultHistory : public AbstractRefreshableResult,
@@ -42,8 +44,8 @@ public:
     /// server; throws its remote and connection errors, the lists staying as they were.
     void RefreshImpl() override;
 
-    /// The sampling interval (ns), asked from the server while none is held (-1 stands for none).
-    /// Blocks on the server then; throws its remote and connection errors.
+    /// The sampling interval (ns), asked from the server while none is held. Blocks on the server
+    /// then; throws its remote and connection errors (nothing is held then).
     int64_t SamplingIntervalDurationGet() const override;
     /// Sends the interval unchecked, holds it and drops every sample held (samples read before
     /// are gone). Blocks on the server; throws its remote and connection errors, nothing changing
@@ -75,8 +77,8 @@ protected:
 
 private:
     const Korvanta::RPC::RequestSender& mOwner;
-    mutable int64_t mIntervalDuration = -1;
-    mutable int64_t mBufferLength = -1;
+    mutable std::optional<int64_t> mIntervalDuration;
+    mutable std::optional<int64_t> mBufferLength;
 };
 
 } // namespace API

@@ -15,6 +15,8 @@ struct FrameHistoryRequests {
     using SetIntervalDuration = Korvanta::Communication::Frame::SetIntervalDuration;
     using GetIntervalBufferLength = Korvanta::Communication::Frame::GetIntervalBufferLength;
     using SetIntervalBufferLength = Korvanta::Communication::Frame::SetIntervalBufferLength;
+    /// A held -1 is no value yet: the next read asks the server again.
+    static constexpr bool minusOneIsNoValue = true;
 };
 
 } // namespace Detail

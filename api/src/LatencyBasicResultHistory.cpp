@@ -15,6 +15,8 @@ struct LatencyBasicHistoryRequests {
     using SetIntervalDuration = Korvanta::Communication::Latency::Basic::SetIntervalDuration;
     using GetIntervalBufferLength = Korvanta::Communication::Latency::Basic::GetIntervalBufferLength;
     using SetIntervalBufferLength = Korvanta::Communication::Latency::Basic::SetIntervalBufferLength;
+    /// Any value held, -1 included, is kept: it is never asked again.
+    static constexpr bool minusOneIsNoValue = false;
 };
 
 } // namespace Detail

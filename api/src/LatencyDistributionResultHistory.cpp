@@ -16,6 +16,8 @@ struct LatencyDistributionHistoryRequests {
     using SetIntervalDuration = Korvanta::Communication::Latency::Tracker::SetIntervalDuration;
     using GetIntervalBufferLength = Korvanta::Communication::Latency::Tracker::GetIntervalBufferLength;
     using SetIntervalBufferLength = Korvanta::Communication::Latency::Tracker::SetIntervalBufferLength;
+    /// Any value held, -1 included, is kept: it is never asked again.
+    static constexpr bool minusOneIsNoValue = false;
 };
 
 namespace {

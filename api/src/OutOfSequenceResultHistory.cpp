@@ -15,6 +15,8 @@ struct OutOfSequenceHistoryRequests {
     using SetIntervalDuration = Korvanta::Communication::OutOfSequence::SetIntervalDuration;
     using GetIntervalBufferLength = Korvanta::Communication::OutOfSequence::GetIntervalBufferLength;
     using SetIntervalBufferLength = Korvanta::Communication::OutOfSequence::SetIntervalBufferLength;
+    /// Any value held, -1 included, is kept: it is never asked again.
+    static constexpr bool minusOneIsNoValue = false;
 };
 
 } // namespace Detail

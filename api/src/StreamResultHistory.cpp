@@ -15,6 +15,8 @@ struct StreamHistoryRequests {
     using SetIntervalDuration = Korvanta::Communication::Stream::SetIntervalDuration;
     using GetIntervalBufferLength = Korvanta::Communication::Stream::GetIntervalBufferLength;
     using SetIntervalBufferLength = Korvanta::Communication::Stream::SetIntervalBufferLength;
+    /// A held -1 is no value yet: the next read asks the server again.
+    static constexpr bool minusOneIsNoValue = true;
 };
 
 } // namespace Detail

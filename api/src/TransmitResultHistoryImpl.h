@@ -2,6 +2,7 @@
 
 // The members of TransmitResultHistory, for the sources that instantiate it.
 
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -28,18 +29,19 @@ void MergeSamples(AbstractObject& history, ResultSampleList<Sample>& list, const
     }
 }
 
-/// The setting held, asked from the server with Req while none is held (-1).
+/// The setting held, asked from the server with Req while none is held; where minusOneIsNoValue,
+/// a held -1 counts as none.
 template <class Req>
-int64_t AskOnce(const Korvanta::RPC::RequestSender& owner, int64_t& held)
+int64_t AskOnce(const Korvanta::RPC::RequestSender& owner, std::optional<int64_t>& held, bool minusOneIsNoValue)
 {
-    if (held == -1)
-        held = owner.send<Req>();
-    return held;
+    if (!held || (minusOneIsNoValue && *held == -1))
+        held = static_cast<int64_t>(owner.send<Req>());
+    return *held;
 }
 
 /// Sends the setting with Req, then holds it.
 template <class Req>
-void SendAndHold(const Korvanta::RPC::RequestSender& owner, int64_t& held, int64_t value)
+void SendAndHold(const Korvanta::RPC::RequestSender& owner, std::optional<int64_t>& held, int64_t value)
 {
     owner.send<Req>(static_cast<long long>(value));
     held = value;
@@ -87,7 +89,8 @@ void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::RefreshImpl()
 template <class Self, class Owner, class Sample, class Req, class Requests>
 int64_t TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingIntervalDurationGet() const
 {
-    return Detail::AskOnce<typename Requests::GetIntervalDuration>(mOwner, mIntervalDuration);
+    return Detail::AskOnce<typename Requests::GetIntervalDuration>(mOwner, mIntervalDuration,
+                                                                   Requests::minusOneIsNoValue);
 }
 
 template <class Self, class Owner, class Sample, class Req, class Requests>
@@ -100,7 +103,8 @@ void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingInterval
 template <class Self, class Owner, class Sample, class Req, class Requests>
 int64_t TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingBufferLengthGet() const
 {
-    return Detail::AskOnce<typename Requests::GetIntervalBufferLength>(mOwner, mBufferLength);
+    return Detail::AskOnce<typename Requests::GetIntervalBufferLength>(mOwner, mBufferLength,
+                                                                       Requests::minusOneIsNoValue);
 }
 
 template <class Self, class Owner, class Sample, class Req, class Requests>

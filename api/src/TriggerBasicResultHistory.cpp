@@ -15,6 +15,8 @@ struct TriggerHistoryRequests {
     using SetIntervalDuration = Korvanta::Communication::Trigger::SetIntervalDuration;
     using GetIntervalBufferLength = Korvanta::Communication::Trigger::GetIntervalBufferLength;
     using SetIntervalBufferLength = Korvanta::Communication::Trigger::SetIntervalBufferLength;
+    /// Any value held, -1 included, is kept: it is never asked again.
+    static constexpr bool minusOneIsNoValue = false;
 };
 
 } // namespace Detail

@@ -105,6 +105,32 @@ def test_a_stream_size_modifier_fans_out_to_its_frames_in_creation_order(stream,
     assert frames[0].ModifierSizeRandomGet() is not None
 
 
+def test_only_the_timing_modifiers_pass_for_objects(stream):
+    """The stream's size modifiers are related to no other type: the object entry points refuse
+    them as they refuse any other proxy that is no object, and only their own entry points take
+    them. Each modifier replaces the stream's one of its kind before, so each is tried as it is
+    made."""
+    dispatch = ("Wrong number or type of arguments for overloaded function 'AbstractObject_DescriptionGet'.\n"
+                "  Possible C/C++ prototypes are:\n"
+                "    API::AbstractObject::DescriptionGet(API::DescriptionFormat)\n"
+                "    API::AbstractObject::DescriptionGet()\n")
+    refresh = argument_text("AbstractObject_Refresh", 1, "API::AbstractObject *")
+    cases = ((stream.GrowingSizeModifierAdd, _packetvane.StreamGrowingSizeModifier_MinimumGet),
+             (stream.RandomSizeModifierAdd, _packetvane.StreamRandomSizeModifier_MinimumGet),
+             (packetvanell.StringList, None))
+    for add, minimum in cases:
+        refused = add()
+        raises(NotImplementedError, dispatch, _packetvane.AbstractObject_DescriptionGet, refused)
+        raises(NotImplementedError, dispatch, _packetvane.AbstractObject_DescriptionGet, refused, 0)
+        raises(TypeError, refresh, _packetvane.AbstractObject_Refresh, refused)
+        assert minimum is None or minimum(refused) == 60
+    for add, name in ((stream.MultipleBurstModifierAdd, "MultipleBurstModifier"),
+                      (stream.NormalDistributionTimingModifierAdd, "NormalDistributionTimingModifier")):
+        timing = add()
+        assert _packetvane.AbstractObject_DescriptionGet(timing).startswith(name + ": {")
+        assert _packetvane.AbstractObject_Refresh(timing) is None
+
+
 def test_field_modifiers_read_the_server_and_a_frame_takes_one(frame, requests, fake):
     fid = frame_id(frame, requests)
     counter = frame.ModifierFieldIncrementalAdd()

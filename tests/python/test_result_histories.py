@@ -1,7 +1,7 @@
 """The seven sampled-counter histories of the traffic and analysis objects from Python, checked
 against one table: how each is obtained, the counter its samples are timed by, the spelling of its
 index type, whether its latest interval is the newest sample, and the order of its entry points
-in the method table."""
+in the method table; and, for the six that hold their sampling settings, what a held -1 means."""
 
 
 import pytest
@@ -128,3 +128,61 @@ def test_the_entry_points_stand_in_the_method_table_in_the_class_order(case):
     rows = [row.name[len(prefix):] for row in manifest.module_rows(_packetvane) if row.name.startswith(prefix)]
     expected = [OPERATIONS.get(entry, entry) for entry in case.order] + ["swigregister"]
     assert rows == expected
+
+
+# The histories that hold their sampling settings, with the service their requests go to and
+# whether a held -1 counts as no value (the transmit histories then ask the server again).
+SAMPLING = {"StreamResultHistory": ("Stream", True), "FrameResultHistory": ("Frame", True),
+            "TriggerBasicResultHistory": ("Trigger", False), "LatencyBasicResultHistory": ("Latency.Basic", False),
+            "LatencyDistributionResultHistory": ("Latency.Tracker", False),
+            "OutOfSequenceResultHistory": ("OutOfSequence", False)}
+
+# Each setting: its entry points, its requests and the fake server's usual answer.
+SETTINGS = [("SamplingIntervalDuration", "IntervalDuration", 1000000000),
+            ("SamplingBufferLength", "IntervalBufferLength", 10)]
+
+
+@pytest.fixture(params=[case for case in CASES if case.history in SAMPLING], ids=lambda case: case.history)
+def unsampled(request, server, port):
+    """A history made from a reply without samples, so that neither setting has been asked."""
+    case = request.param
+    owner, release = case.make(server, port)
+    yield case, owner.ResultHistoryGet()
+    release()
+
+
+def commands(requests):
+    return [request.split(" ")[0] for request in requests.new()]
+
+
+@pytest.mark.parametrize("setting, command, usual", SETTINGS, ids=[setting[0] for setting in SETTINGS])
+def test_a_server_answer_of_minus_one_is_held_except_by_the_transmit_histories(unsampled, setting, command, usual,
+                                                                                fake, requests):
+    case, history = unsampled
+    service, minus_one_is_none = SAMPLING[case.history]
+    get = "%s.Get%s" % (service, command)
+    commands(requests)
+    fake.reply(get, "I64[-1]")
+    try:
+        assert [call(case, setting + "Get", history) for _ in range(2)] == [-1, -1]
+        assert commands(requests) == [get] * (2 if minus_one_is_none else 1)
+    finally:
+        fake.reset(get)
+
+
+@pytest.mark.parametrize("setting, command, usual", SETTINGS, ids=[setting[0] for setting in SETTINGS])
+def test_a_setting_of_minus_one_is_held_except_by_the_transmit_histories(unsampled, setting, command, usual,
+                                                                          requests):
+    case, history = unsampled
+    service, minus_one_is_none = SAMPLING[case.history]
+    get, put = "%s.Get%s" % (service, command), "%s.Set%s" % (service, command)
+    commands(requests)
+    call(case, setting + "Set", history, 5)
+    assert (call(case, setting + "Get", history), commands(requests)) == (5, [put])
+    call(case, setting + "Set", history, -1)
+    sent = requests.new()
+    assert len(sent) == 1 and sent[0].startswith(put + " ") and sent[0].endswith(",I64[-1]]")
+    if minus_one_is_none:
+        assert (call(case, setting + "Get", history), commands(requests)) == (usual, [get])
+    else:
+        assert (call(case, setting + "Get", history), commands(requests)) == (-1, [])
