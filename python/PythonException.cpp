@@ -84,8 +84,9 @@ void SetPythonException()
             throw;
         } catch (const Korvanta::RPC::WaitInterruption::Interrupted& e) {
             if (e.ObjectsGone())
-                PyErr_SetString(PyExc_ReferenceError, "the call was abandoned: library objects were destroyed "
-                                                      "while it waited (by a signal handler)");
+                PyErr_SetString(PyExc_ReferenceError,
+                                "the call was abandoned: library objects were destroyed while it waited "
+                                "(by a signal handler, or by another thread while a handler ran)");
             else
                 // Ended without a pending exception: nothing the script could be told more exactly.
                 PyErr_SetString(PyExc_RuntimeError, e.what());
@@ -132,11 +133,13 @@ bool PythonWaitInterrupted() noexcept
         return false;
     if (PyErr_Occurred() != nullptr)
         return true;
-    // A handler may remove objects (the call's own, its parents, the owner of its pending reply):
-    // the call must then not go on, nor touch them on its way out.
-    const std::uint64_t destroyed = API::WithBackReference::DestroyedOnThisThread();
+    // A handler may remove objects (the call's own, its parents, the owner of its pending reply),
+    // and so may any other thread that runs while a handler lets go of the interpreter lock
+    // (sleeping, waiting, or just running long enough): the call must then not go on, nor touch
+    // them on its way out. Outside the handlers the lock keeps other threads out of the call.
+    const std::uint64_t destroyed = API::WithBackReference::DestroyedInProcess();
     const bool raised = PyErr_CheckSignals() != 0;
-    if (API::WithBackReference::DestroyedOnThisThread() != destroyed) {
+    if (API::WithBackReference::DestroyedInProcess() != destroyed) {
         Korvanta::RPC::WaitInterruption::ReportObjectsGone();
         return true;
     }

@@ -14,8 +14,9 @@ void SetPythonException();
 /// on a thread that holds the interpreter lock, runs the interpreter's signal handlers and
 /// reports true when one of them raised an exception, or when a Python exception is pending
 /// already, which then stays pending; also when library objects were destroyed while the
-/// handlers ran (then it reports the objects gone, so that the call unwinds without touching its
-/// objects, and SetPythonException raises ReferenceError unless a handler's exception is
-/// pending). Reports false elsewhere (another thread, the interpreter
-/// gone at process exit). Does not block beyond the handlers; does not throw.
+/// handlers ran, by the handlers or by another thread they let run (then it reports the objects
+/// gone, so that the call unwinds without touching its objects, and SetPythonException raises
+/// ReferenceError unless a handler's exception is pending). Reports false elsewhere (another
+/// thread, the interpreter gone at process exit). Does not block beyond the handlers; does not
+/// throw.
 bool PythonWaitInterrupted() noexcept;

@@ -30,11 +30,12 @@ public:
     /// Tells the attached party, if any, then detaches it. Does not block; does not throw.
     virtual ~WithBackReference();
 
-    /// How many objects of this kind have been destroyed on the calling thread so far: code that
-    /// runs foreign code in the middle of a call (a wait that runs signal handlers) compares it
-    /// before and after to learn whether objects went away meanwhile. Does not block; does not
-    /// throw.
-    static std::uint64_t DestroyedOnThisThread() noexcept;
+    /// How many objects of this kind have been destroyed in the process so far, by any thread:
+    /// code that runs foreign code in the middle of a call (a wait that runs signal handlers)
+    /// compares it before and after to learn whether objects went away meanwhile, also those that
+    /// another thread destroyed while the foreign code let it run. Thread-safe; does not block;
+    /// does not throw.
+    static std::uint64_t DestroyedInProcess() noexcept;
 
     /// Attaches the party, replacing the previous one; null detaches. Does not block; may throw
     /// std::bad_alloc (nothing is attached then).

@@ -1,15 +1,17 @@
 #include "WithBackReference.h"
 
+#include <atomic>
+
 namespace API {
 
 namespace {
-// The objects destroyed on this thread so far.
-thread_local std::uint64_t destroyedOnThisThread = 0;
+// The objects destroyed in the process so far, on every thread.
+std::atomic<std::uint64_t> destroyedInProcess{0};
 }  // namespace
 
 WithBackReference::~WithBackReference()
 {
-    ++destroyedOnThisThread;
+    destroyedInProcess.fetch_add(1);
     if (mBackReference.IsSet()) {
         try {
             mBackReference.Get()->OnObjectDestroyed(this);
@@ -21,9 +23,9 @@ WithBackReference::~WithBackReference()
     // leaves whatever party is still attached.
 }
 
-std::uint64_t WithBackReference::DestroyedOnThisThread() noexcept
+std::uint64_t WithBackReference::DestroyedInProcess() noexcept
 {
-    return destroyedOnThisThread;
+    return destroyedInProcess.load();
 }
 
 void WithBackReference::SetBackReference(AbstractBackReference* party)

@@ -1,10 +1,10 @@
 """Signal handlers run while a call waits for a server. A handler that removes the call's object,
 or an object the call hangs from, ends the call within a second of the handler with
 ReferenceError (or the handler's own exception) instead of letting it go on over what was
-destroyed; the connections of other servers stay usable. Ctrl-C also ends a call that makes many
-quick requests. Each script runs in a child process of its own, under a hard time limit; it puts
-the default SIGINT handling back first, since a test suite started from a background job
-inherits SIGINT ignored."""
+destroyed; so does a removal by another thread that runs while a handler sleeps. The connections
+of other servers stay usable. Ctrl-C also ends a call that makes many quick requests. Each script
+runs in a child process of its own, under a hard time limit; it puts the default SIGINT handling
+back first, since a test suite started from a background job inherits SIGINT ignored."""
 
 import os
 import signal
@@ -55,6 +55,44 @@ except BaseException as error:
     outcome = type(error).__name__
 ended = time.monotonic()
 print("ended", outcome, *(handled or [0, 0]), ended, flush=True)
+print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet(), flush=True)
+"""
+
+# The same, with the removal made by a worker thread: the SIGALRM handler wakes it and sleeps
+# (at most 5 s) until it is done, then raises HandlerError when `raises`. It prints "ready" before
+# the call, then "ended <exception> <removal end> <call end>", "message <the exception's text>"
+# and "second <timestamp>".
+ELSEWHERE = PRELUDE + """
+import threading
+%(setup)s
+removing = threading.Event()
+removed = []
+
+def worker():
+    removing.wait()
+    remove()
+    removed.append(time.monotonic())
+
+def on_alarm(number, frame):
+    removing.set()
+    limit = time.monotonic() + 5
+    while not removed and time.monotonic() < limit:
+        time.sleep(0.1)
+    if %(raises)s:
+        raise HandlerError()
+
+threading.Thread(target=worker, daemon=True).start()
+signal.signal(signal.SIGALRM, on_alarm)
+print("ready", flush=True)
+message = ""
+try:
+    call()
+    outcome = "returned"
+except BaseException as error:
+    outcome, message = type(error).__name__, str(error)
+ended = time.monotonic()
+print("ended", outcome, *(removed or [0]), ended, flush=True)
+print("message", message, flush=True)
 print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet(), flush=True)
 """
 
@@ -110,36 +148,68 @@ def second():
     server.close()
 
 
-@pytest.mark.parametrize("raises", [False, True], ids=["handler returns", "handler raises"])
-@pytest.mark.parametrize("name,on_hub,setup,held,signalled_after", REMOVALS, ids=[r[0] for r in REMOVALS])
-def test_a_handler_that_removes_what_a_call_waits_on_ends_the_call(request, fake, second, name, on_hub, setup,
-                                                                 held, signalled_after, raises):
-    target = request.getfixturevalue("hub_fake") if on_hub else fake
+def run_signalled(target, second, script, row, raises, number):
+    """Runs `script` (SCRIPT or ELSEWHERE) with the row's setup against `target`, the fake that
+    holds back the row's reply (for a capture: counts a thousand million frames and hands them
+    out at once); sends signal `number` once the call waits; returns the finished script, which
+    must have exited normally."""
+    name, _, setup, held, signalled_after = row
     seen = len(target.log())
     if held is not None:
         target.defer(held)
     if "capture" in name:
-        # The server counts a thousand million frames and hands them out at once.
         target.reply("Capture.GetStatus", status_text(10 ** 9))
-    script = start_isolated(SCRIPT % {
+    script = start_isolated(script % {
         "setup": setup % {"host": target.address, "port": target.port}, "raises": raises,
         "second_host": second.address, "second_port": second.port})
     try:
         assert read_line(script) == "ready", finish(script, 5).stderr
         assert wait_for_request(target, signalled_after, seen)
         time.sleep(0.3)
-        os.kill(script.pid, signal.SIGUSR1)
+        os.kill(script.pid, number)
         finished = finish(script, 30)
     finally:
         script.kill()
         target.reset()
     assert finished.returncode == 0, finished.stdout + finished.stderr
+    return finished
+
+
+@pytest.mark.parametrize("raises", [False, True], ids=["handler returns", "handler raises"])
+@pytest.mark.parametrize("name,on_hub,setup,held,signalled_after", REMOVALS, ids=[r[0] for r in REMOVALS])
+def test_a_handler_that_removes_what_a_call_waits_on_ends_the_call(request, fake, second, name, on_hub, setup,
+                                                                 held, signalled_after, raises):
+    target = request.getfixturevalue("hub_fake") if on_hub else fake
+    finished = run_signalled(target, second, SCRIPT, (name, on_hub, setup, held, signalled_after), raises,
+                             signal.SIGUSR1)
     ended, used = finished.stdout.splitlines()
     words = ended.split()
     assert words[:2] == ["ended", "HandlerError" if raises else "ReferenceError"], finished.stdout + finished.stderr
     started, handler_end, call_end = map(float, words[2:])
     assert started > 0, "the handler ran"
     assert call_end - handler_end < 1
+    assert used == "second 1700000000000000000"
+
+
+ELSEWHERE_REMOVALS = [row for row in REMOVALS if row[0] in ("the hub during a held Prepare",
+                                                             "the capture during its download")]
+
+ABANDONED = ("the call was abandoned: library objects were destroyed while it waited "
+             "(by a signal handler, or by another thread while a handler ran)")
+
+
+@pytest.mark.parametrize("raises", [False, True], ids=["handler returns", "handler raises"])
+@pytest.mark.parametrize("row", ELSEWHERE_REMOVALS, ids=[r[0] for r in ELSEWHERE_REMOVALS])
+def test_a_removal_by_another_thread_while_a_handler_sleeps_ends_the_call(request, fake, second, row, raises):
+    target = request.getfixturevalue("hub_fake") if row[1] else fake
+    finished = run_signalled(target, second, ELSEWHERE, row, raises, signal.SIGALRM)
+    ended, message, used = finished.stdout.splitlines()
+    words = ended.split()
+    assert words[:2] == ["ended", "HandlerError" if raises else "ReferenceError"], finished.stdout + finished.stderr
+    removed, call_end = map(float, words[2:])
+    assert removed > 0, "the worker removed"
+    assert call_end - removed < 1
+    assert message == "message " + ("" if raises else ABANDONED)
     assert used == "second 1700000000000000000"
 
 

@@ -52,8 +52,9 @@ public:
     static Check Installed() noexcept;
 
     /// Called by a check that is about to ask to end the wait because library objects were
-    /// destroyed while it ran (by code the check ran, such as a signal handler): the Interrupted
-    /// that ends the wait then says so (ObjectsGone). Only on the waiting thread. Never throws.
+    /// destroyed while it ran (by code the check ran, such as a signal handler, or by another
+    /// thread that this code let run): the Interrupted that ends the wait then says so
+    /// (ObjectsGone). Only on the waiting thread. Never throws.
     static void ReportObjectsGone() noexcept;
 
     /// Only inside a catch block: false when the exception being handled is an Interrupted whose
