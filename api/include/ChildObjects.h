@@ -93,6 +93,9 @@ public:
         return children;
     }
 
+    /// The number of elements. Does not block; does not throw.
+    std::size_t Size() const noexcept { return mChildren.size(); }
+
     /// The child added last. Does not block; throws PrivateExceptions::OutOfRange on an empty
     /// list.
     T* Back() const

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,16 +53,18 @@ public:
     MetaData& operator=(const MetaData&) = delete;
 
     /// Leaves the parent's list. Children still listed (which only happens when a holder copy
-    /// kept them alive) lose their parent instead of pointing at a dead node. Does not block;
-    /// does not throw.
+    /// kept them alive) lose their parent instead of pointing at a dead node; a node listed here
+    /// whose parent is another one keeps that parent. Does not block; does not throw.
     virtual ~MetaData();
 
-    /// Appends a child. Does not block; throws std::runtime_error
+    /// Appends a child; whether it is listed already is known without a search, so a list of n
+    /// children is built in O(n). Does not block; throws std::runtime_error
     /// "RegisterChild: object already registered." if the child is listed already (the list is
     /// then unchanged), std::bad_alloc.
     void RegisterChild(MetaData* child);
     /// Removes the first occurrence of the child, keeping the order of the others; no effect if
-    /// it is not listed. Does not block; does not throw.
+    /// it is not listed. The list is searched from its end, so releasing children last first
+    /// takes a step each. Does not block; does not throw.
     void UnregisterChild(MetaData* child) noexcept;
 
     /// Read access to parent, children, name and getters. Do not block; do not throw.
@@ -167,10 +171,19 @@ private:
         }
     }
 
+    /// Whether `child` is listed here. Does not block; does not throw.
+    bool Lists(const MetaData* child) const noexcept;
+
     MetaData* mParent;
     std::vector<MetaData*> mChildren;
     std::string mName;
     AttributeGetters mAttributeGetters;
+    /// Whether the parent lists this node: set by the parent's RegisterChild, cleared by its
+    /// UnregisterChild and when the parent dies.
+    bool mListedByParent = false;
+    /// The listed children whose parent is another node or none (only a direct RegisterChild
+    /// call lists those); made on the first of them.
+    std::unique_ptr<std::unordered_set<const MetaData*>> mForeignChildren;
 };
 
 namespace Detail {

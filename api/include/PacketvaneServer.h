@@ -168,6 +168,9 @@ public:
     void HandleError(const Korvanta::RPC::Exception& error);
 
 private:
+    /// A new physical interface takes the number of interfaces held so far as its id.
+    friend class PhysicalInterface;
+
     Impl& impl() const;
 
     std::unique_ptr<Impl> mImpl;

@@ -18,21 +18,58 @@ MetaData::~MetaData()
     if (mParent != nullptr) {
         mParent->UnregisterChild(this);
     }
+    // Children of this node that are still listed (a holder copy kept them alive) lose their
+    // parent instead of pointing at a dead node; foreign children keep theirs.
     for (MetaData* child : mChildren) {
-        child->mParent = nullptr;
+        if (mForeignChildren == nullptr || mForeignChildren->count(child) == 0) {
+            child->mParent = nullptr;
+            child->mListedByParent = false;
+        }
     }
+}
+
+bool MetaData::Lists(const MetaData* child) const noexcept
+{
+    // A child of this node carries the answer itself; any other node (every child the library
+    // registers is of the first kind) is looked up in the set of foreign children.
+    if (child != nullptr && child->mParent == this) {
+        return child->mListedByParent;
+    }
+    return mForeignChildren != nullptr && mForeignChildren->count(child) != 0;
 }
 
 void MetaData::RegisterChild(MetaData* child)
 {
-    if (std::find(mChildren.begin(), mChildren.end(), child) != mChildren.end()) {
+    if (Lists(child)) {
         throw std::runtime_error("RegisterChild: object already registered.");
     }
-    mChildren.push_back(child);
+    if (child != nullptr && child->mParent == this) {
+        mChildren.push_back(child);
+        child->mListedByParent = true;
+        return;
+    }
+    if (mForeignChildren == nullptr) {
+        mForeignChildren = std::make_unique<std::unordered_set<const MetaData*>>();
+    }
+    mForeignChildren->insert(child);
+    try {
+        mChildren.push_back(child);
+    } catch (...) {
+        mForeignChildren->erase(child);
+        throw;
+    }
 }
 
 void MetaData::UnregisterChild(MetaData* child) noexcept
 {
+    if (!Lists(child)) {
+        return;
+    }
+    if (child != nullptr && child->mParent == this) {
+        child->mListedByParent = false;
+    } else {
+        mForeignChildren->erase(child);
+    }
     // Searched from the end: lists are released last child first, which makes each removal a
     // step instead of a walk over every child (a capture's snapshot can hold a million frames).
     const auto found = std::find(mChildren.rbegin(), mChildren.rend(), child);

@@ -1,8 +1,11 @@
 #include "PacketvaneServer.h"
 
 #include <climits>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "AbstractRefreshableResult.h"
 #include "Exception.h"
@@ -113,16 +116,15 @@ void PacketvaneServer::Update()
     Impl& state = impl();
     const std::vector<Korvanta::Communication::Server::PhysicalInterfaceDescriptor> descriptors =
         state.client.send<Request::GetInterfaces>();
+    // The interfaces by MAC address text, the first of each address in discovery order, so that a
+    // reply of n descriptors is merged in O(n) instead of comparing each with every interface.
+    std::unordered_map<std::string, PhysicalInterface*> known;
+    for (PhysicalInterface* physical : state.physicalInterfaces.Get())
+        known.emplace(physical->MacAddressGet(), physical);
     for (const auto& descriptor : descriptors) {
-        PhysicalInterface* known = nullptr;
-        for (PhysicalInterface* physical : state.physicalInterfaces.Get()) {
-            if (physical->MacAddressGet() == descriptor.getMACAddress()) {
-                known = physical;
-                break;
-            }
-        }
-        if (known != nullptr) {
-            known->updateDescriptor(descriptor);
+        const auto found = known.find(descriptor.getMACAddress());
+        if (found != known.end()) {
+            found->second->updateDescriptor(descriptor);
             continue;
         }
         const std::optional<PhysicalInterfaceType> type = detail::ConvertToInterfaceTypeEnum(descriptor.getInterfaceType());
@@ -138,7 +140,9 @@ void PacketvaneServer::Update()
                                                                       : state.usbCount;
         ++counter;
         const std::string name = detail::interfaceTypeToString(*type) + "-" + std::to_string(counter);
-        state.physicalInterfaces.Add(new PhysicalInterface(*this, descriptor, name));
+        // Later descriptors of this reply find the new interface too.
+        known.emplace(descriptor.getMACAddress(),
+                      state.physicalInterfaces.Add(new PhysicalInterface(*this, descriptor, name)));
     }
 }
 
@@ -291,20 +295,18 @@ std::vector<User*> PacketvaneServer::UsersGet()
     Impl& state = impl();
     state.users.Clear();
     const Request::GetUsers::result_type reported = state.client.send<Request::GetUsers>();
-    const std::vector<PacketvaneInterface*> slots = GetChildrenByType<PacketvaneInterface>();
+    // The slots by identifier, the first of each identifier in the order of the walk, so that
+    // each entry finds its slot without a walk over all of them.
+    std::map<Korvanta::RPC::RemoteId, PacketvaneInterface*> slots;
+    for (PacketvaneInterface* slot : GetChildrenByType<PacketvaneInterface>())
+        slots.emplace(slot->getRemoteId(), slot);
     for (const auto& entry : reported) {
         try {
-            PacketvaneInterface* slot = nullptr;
-            for (PacketvaneInterface* candidate : slots) {
-                if (candidate->getRemoteId() == entry.first) {
-                    slot = candidate;
-                    break;
-                }
-            }
-            if (slot == nullptr)
+            const auto found = slots.find(entry.first);
+            if (found == slots.end())
                 continue;
             for (const std::string& name : entry.second)
-                state.users.Add(new User(slot, name));
+                state.users.Add(new User(found->second, name));
         } catch (const std::exception& error) {
             KORVANTA_LOG(Korvanta::Logging::ERROR) << "Failed to get users for " << entry.first.toString()
                                                    << ". Reason: " << error.what();

@@ -5,6 +5,7 @@
 #include "Logger.h"
 #include "PacketvaneInterface.h"
 #include "PacketvaneServer.h"
+#include "PacketvaneServerImpl.h"
 #include "PhysicalInterfaceDescriptor.h"
 
 namespace API {
@@ -27,7 +28,7 @@ public:
 PhysicalInterface::PhysicalInterface(PacketvaneServer& server, const Descriptor& descriptor, const std::string& name)
     : AbstractObject(server, "PhysicalInterface"),
       Korvanta::RPC::ClientObject<PhysicalInterface>(server.getClient(), descriptor.getPhysicalInterfaceId()),
-      mImpl(new Impl(server, static_cast<int32_t>(server.PhysicalInterfacesGet().size()), descriptor, name))
+      mImpl(new Impl(server, static_cast<int32_t>(server.impl().physicalInterfaces.Size()), descriptor, name))
 {
     KORVANTA_LOG(Korvanta::Logging::TRACE) << "Created PhysicalInterface: " << this;
 }

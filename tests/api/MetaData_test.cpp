@@ -83,6 +83,97 @@ TEST(MetaData, ChildOutlivingItsParentLosesTheParent)
     EXPECT_EQ(child.GetMetaDataParent(), nullptr);
 }
 
+TEST(MetaData, EveryWayOfListingRefusesOnlyWhatIsListedAtThatMoment)
+{
+    // Each step: the node a registration goes to, the child, whether it is refused.
+    MetaData root(nullptr, "Root");
+    MetaData other(nullptr, "Other");
+    MetaData first(&root, "First");
+    MetaData sample(&root, "Sample");
+    MetaData stranger(nullptr, "Stranger");
+    root.UnregisterChild(&sample);
+    const struct {
+        MetaData* node;
+        MetaData* child;
+        bool refused;
+    } steps[] = {
+        {&root, &first, true},      // listed by its own parent
+        {&root, &sample, false},    // its parent took it off the list: it comes back, at the end
+        {&root, &sample, true},
+        {&other, &first, false},    // another node may list a child once
+        {&other, &first, true},
+        {&root, &stranger, false},  // a node without parent
+        {&root, &stranger, true},
+        {&root, nullptr, false},
+        {&root, nullptr, true},
+    };
+    std::vector<MetaData*> listed = root.GetMetaDataChildren();
+    for (const auto& step : steps) {
+        const std::vector<MetaData*> before = step.node->GetMetaDataChildren();
+        if (step.refused) {
+            pvtest::ExpectThrowMessage<std::runtime_error>([&] { step.node->RegisterChild(step.child); },
+                                                           "RegisterChild: object already registered.");
+            EXPECT_EQ(step.node->GetMetaDataChildren(), before);
+        } else {
+            step.node->RegisterChild(step.child);
+            std::vector<MetaData*> expected = before;
+            expected.push_back(step.child);
+            EXPECT_EQ(step.node->GetMetaDataChildren(), expected);
+        }
+    }
+    EXPECT_EQ(root.GetMetaDataChildren(), (std::vector<MetaData*>{&first, &sample, &stranger, nullptr}));
+    EXPECT_EQ(other.GetMetaDataChildren(), std::vector<MetaData*>{&first});
+
+    // Unregistering takes each off its own list only, and a second time changes nothing; then
+    // each may be registered again.
+    for (int round = 0; round < 2; ++round) {
+        other.UnregisterChild(&first);
+        root.UnregisterChild(&stranger);
+        root.UnregisterChild(nullptr);
+        root.UnregisterChild(&first);
+    }
+    EXPECT_EQ(root.GetMetaDataChildren(), std::vector<MetaData*>{&sample});
+    EXPECT_TRUE(other.GetMetaDataChildren().empty());
+    root.RegisterChild(&stranger);
+    root.RegisterChild(&first);
+    other.RegisterChild(&first);
+    EXPECT_EQ(root.GetMetaDataChildren(), (std::vector<MetaData*>{&sample, &stranger, &first}));
+    EXPECT_EQ(first.GetMetaDataParent(), &root);
+    other.UnregisterChild(&first);
+    root.UnregisterChild(&first);
+    root.UnregisterChild(&stranger);
+}
+
+TEST(MetaData, ANodeDyingTakesItsParentFromItsOwnChildrenOnly)
+{
+    MetaData root(nullptr, "Root");
+    MetaData child(&root, "Child");
+    {
+        MetaData other(nullptr, "Other");
+        MetaData own(&other, "Own");
+        other.RegisterChild(&child);
+        auto late = std::make_unique<MetaData>(&other, "Late");
+        MetaData* const lateNode = late.get();
+        // Children whose parent dies first stay usable: the one of its own loses the parent and
+        // no longer counts as listed there, the one it listed for another parent keeps that one.
+        std::unique_ptr<MetaData> dying(new MetaData(nullptr, "Dying"));
+        MetaData survivor(dying.get(), "Survivor");
+        dying->RegisterChild(&child);
+        dying.reset();
+        EXPECT_EQ(survivor.GetMetaDataParent(), nullptr);
+        EXPECT_EQ(child.GetMetaDataParent(), &root);
+        EXPECT_EQ(root.GetMetaDataChildren(), std::vector<MetaData*>{&child});
+        root.RegisterChild(&survivor);
+        EXPECT_EQ(root.GetMetaDataChildren(), (std::vector<MetaData*>{&child, &survivor}));
+        root.UnregisterChild(&survivor);
+        EXPECT_EQ(other.GetMetaDataChildren(), (std::vector<MetaData*>{&own, &child, lateNode}));
+        late.reset();
+        other.UnregisterChild(&child);
+    }
+    // The child leaves its parent's list when it dies, as before.
+    EXPECT_EQ(root.GetMetaDataChildren(), std::vector<MetaData*>{&child});
+}
+
 TEST(MetaData, AttributeGettersKeepByteOrderAndTheLastRegistration)
 {
     MetaData node(nullptr, "Node");

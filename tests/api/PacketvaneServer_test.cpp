@@ -128,6 +128,40 @@ TEST(PacketvaneServerTest, UpdateRefreshesKnownAddressesAndCountsOn)
     EXPECT_EQ(API::LinkStatus::Online, after[3]->LinkStatusGet());
 }
 
+TEST(PacketvaneServerTest, AddressesMatchByteForByteAcrossRepliesAndWithinOne)
+{
+    // Addresses differing only in letter case are two interfaces; an empty address matches an
+    // empty one, in the same reply and in a later one.
+    ConnectedServer connected({
+        {"nontrunk", {31}, ""},
+        {"nontrunk", {32}, "00:0a:00:00:00:01"},
+        {"nontrunk", {33}, "00:0A:00:00:00:01"},
+        {"nontrunk", {34}, "", "Unplugged"},
+    });
+    const std::vector<PhysicalInterface*> before = connected.server->PhysicalInterfacesGet();
+    EXPECT_EQ((std::vector<std::string>{"nontrunk-1", "nontrunk-2", "nontrunk-3"}), NamesOf(before));
+    EXPECT_EQ(API::LinkStatus::Unplugged, before[0]->LinkStatusGet());
+
+    connected.fake.reply("Server.GetInterfaces", pvtest::InterfacesText({
+                                                     {"nontrunk", {41}, "00:0a:00:00:00:02"},
+                                                     {"nontrunk", {42}, "00:0A:00:00:00:01", "Offline"},
+                                                     {"nontrunk", {43}, ""},
+                                                     {"nontrunk", {44}, "00:0a:00:00:00:02", "Offline"},
+                                                 }));
+    connected.server->Update();
+    const std::vector<PhysicalInterface*> after = connected.server->PhysicalInterfacesGet();
+    EXPECT_EQ((std::vector<std::string>{"nontrunk-1", "nontrunk-2", "nontrunk-3", "nontrunk-4"}), NamesOf(after));
+    EXPECT_EQ(before, std::vector<PhysicalInterface*>(after.begin(), after.begin() + 3));
+    EXPECT_EQ(API::LinkStatus::Online, after[0]->LinkStatusGet());
+    EXPECT_EQ(API::LinkStatus::Online, after[1]->LinkStatusGet());
+    EXPECT_EQ(API::LinkStatus::Offline, after[2]->LinkStatusGet());
+    EXPECT_EQ(API::LinkStatus::Offline, after[3]->LinkStatusGet());
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(i, after[i]->IdGet());
+    EXPECT_EQ((std::vector<std::string>{"nontrunk-1", "nontrunk-2", "nontrunk-3", "nontrunk-4"}),
+              connected.server->InterfaceNamesGet());
+}
+
 TEST(PacketvaneServerTest, MalformedInterfaceRecordsRaiseAndAddNoServer)
 {
     const struct {

@@ -62,6 +62,17 @@ TEST(UserTest, TextIdentifiersMatchSlotsWithTextIdentifiers)
     API::Packetvane::InstanceGet()->ServerRemove(*server);
 }
 
+TEST(UserTest, AnIdentifierTwoSlotsShareGoesToTheFirstOfTheWalk)
+{
+    // Slot 11 is reported by the trunk and by the non-trunk after it; slot 12 only by the trunk.
+    ConnectedServer connected({
+        {"trunk", {12, 11}, "00:00:00:00:00:01"},
+        {"nontrunk", {11}, "00:00:00:00:00:02"},
+    });
+    connected.fake.reply("Server.GetUsers", "L[I64[11,12],L[S[\"alice\"],S[\"bob\"]]]");
+    EXPECT_EQ((std::vector<std::string>{"trunk-1-2:alice", "trunk-1-1:bob"}), Describe(connected.server->UsersGet()));
+}
+
 TEST(UserTest, MalformedUserListsRaiseTheirDecodingErrorAndLeaveNoUsers)
 {
     ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk());

@@ -20,6 +20,7 @@ PROGRAMS = {
     "Transport_bench": [os.path.join(BENCH_BUILD_DIR, "Transport_bench")],
     "TwoProcess_bench": [os.path.join(BENCH_BUILD_DIR, "TwoProcess_bench")],
     "ResultRefresh_bench": [os.path.join(BENCH_BUILD_DIR, "ResultRefresh_bench")],
+    "ListGrowth_bench": [os.path.join(BENCH_BUILD_DIR, "ListGrowth_bench")],
     "python_calls_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "python_calls_bench.py")],
 }
 
@@ -44,6 +45,8 @@ HELP = [
     ("ResultRefresh_bench", "--help", ["usage: ResultRefresh_bench [Google Benchmark flags]",
                                        "--benchmark_filter=<regex>", "--benchmark_list_tests"]),
     ("python_calls_bench.py", "--help", ["usage: python_calls_bench.py", "--samples N", "--calls N"]),
+    ("ListGrowth_bench", "--help", ["usage: ListGrowth_bench [--kinds K,K...] [--largest N]", "--kinds K,K...",
+                                    "--largest N"]),
 ]
 
 
@@ -82,6 +85,13 @@ REFUSED = [
     ("ResultRefresh_bench", ["0"], "unrecognized command-line flag: 0"),
     ("ResultRefresh_bench", ["--benchmark_repetitions=abc"], "--benchmark_repetitions=abc"),
     ("ResultRefresh_bench", ["--benchmark_filter=NoSuchBenchmark"], "NoSuchBenchmark"),
+    ("ListGrowth_bench", ["--bogus"], 'unknown option "--bogus"'),
+    ("ListGrowth_bench", ["--kinds", "capture,frames"], '--kinds expects names among capture, streams, interfaces, '
+                                                        'slots and users, not "capture,frames"'),
+    ("ListGrowth_bench", ["--kinds="], '--kinds expects names among'),
+    ("ListGrowth_bench", ["--kinds"], "--kinds expects a value"),
+    ("ListGrowth_bench", ["--largest", "0"], '--largest expects a whole number from 1 to 1000000, not "0"'),
+    ("ListGrowth_bench", ["--largest=1000001"], '--largest expects a whole number from 1 to 1000000, not "1000001"'),
     ("python_calls_bench.py", ["--bogus"], "unrecognized arguments: --bogus"),
     ("python_calls_bench.py", ["0"], "expects a whole number from 1 to 10000000, not '0'"),
     ("python_calls_bench.py", ["--samples", "x"], "argument --samples: expects a whole number from 1 to 10000000, "

@@ -1,0 +1,470 @@
+// The cost per item of the operations whose work grows with a list of the object tree, at a
+// small and a large size, against the library's own server on loopback (in one process, the
+// server on its own thread):
+//
+//   capture     the first download of a capture's frames (ResultGet) and then the release of the
+//               capture with its frames; items are frames
+//   streams     TxStreamAdd on one port, then the release of the port with its streams; items
+//               are streams
+//   interfaces  ServerAdd of a server reporting that many non-trunk interfaces, then
+//               ServerRemove; items are interfaces
+//   slots       ServerAdd of a server reporting one trunk with that many slots, then
+//               ServerRemove; items are slots
+//   users       UsersGet of that many users, ten on each slot of a trunk; items are users
+//
+// Each size runs twice. The first run touches fresh memory (page faults, the allocator's growth)
+// and shows only its wall time per item; the repeat, on the heap the first run left behind,
+// shows the wall time per item, the calling thread's processor time per item, for each size
+// after the smallest of a row its ratio to the smallest size's wall time per item (work that
+// grows linearly with the list keeps that ratio near 1), and the growth of the heap in use per
+// item (a release shows the heap it gave back as a negative figure). Run by hand (see --help).
+
+#include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CaptureRawPacket.h"
+#include "CaptureRecords.h"
+#include "CaptureRequests.h"
+#include "CaptureResultSnapshot.h"
+#include "CommandLine.h"
+#include "ListeningServer.h"
+#include "Packetvane.h"
+#include "PacketvanePort.h"
+#include "PacketvaneServer.h"
+#include "PhysicalInterfaceDescriptor.h"
+#include "PortRequests.h"
+#include "ServerRequests.h"
+#include "StreamRequests.h"
+#include "User.h"
+
+namespace {
+
+namespace Capture = Korvanta::Communication::Capture;
+namespace Port = Korvanta::Communication::Port;
+namespace ServerRequest = Korvanta::Communication::Server;
+namespace StreamRequest = Korvanta::Communication::Stream;
+using Korvanta::Communication::Server::PhysicalInterfaceDescriptor;
+using Korvanta::RPC::RemoteId;
+
+/// The identifier of the one non-trunk slot of the rows that need a port.
+constexpr long long kPortSlot = 100;
+/// Users per slot in the users rows.
+constexpr long long kUsersPerSlot = 10;
+
+/// What the server reports; set by the main thread between rows, read by the server's thread.
+class ServerState {
+public:
+    void setInterfaces(std::vector<PhysicalInterfaceDescriptor> interfaces)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        interfaces_ = std::move(interfaces);
+    }
+    std::vector<PhysicalInterfaceDescriptor> interfaces()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return interfaces_;
+    }
+    void setUsers(std::map<RemoteId, std::vector<std::string>> users)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        users_ = std::move(users);
+    }
+    std::map<RemoteId, std::vector<std::string>> users()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return users_;
+    }
+    void setFrames(long long frames)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        frames_ = frames;
+    }
+    long long frames()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return frames_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<PhysicalInterfaceDescriptor> interfaces_;
+    std::map<RemoteId, std::vector<std::string>> users_;
+    long long frames_ = 0;
+};
+
+std::string MacText(long long n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "02:00:%02llx:%02llx:%02llx:%02llx", (n >> 24) & 0xff, (n >> 16) & 0xff,
+                  (n >> 8) & 0xff, n & 0xff);
+    return text;
+}
+
+PhysicalInterfaceDescriptor Descriptor(const std::string& type, std::vector<RemoteId> slots, long long n)
+{
+    PhysicalInterfaceDescriptor descriptor;
+    descriptor.setServerId(RemoteId(1LL));
+    descriptor.setPhysicalInterfaceId(RemoteId(1000000000LL + n));
+    descriptor.setInterfaceIds(slots);
+    descriptor.setInterfaceType(type);
+    descriptor.setLinkStatus("Online");
+    descriptor.setMACAddress(MacText(n));
+    descriptor.setVendorName("Bench Vendor");
+    descriptor.setProductName("Bench NIC");
+    return descriptor;
+}
+
+/// One non-trunk interface whose slot has the identifier kPortSlot.
+std::vector<PhysicalInterfaceDescriptor> OnePortSlot()
+{
+    return {Descriptor("nontrunk", {RemoteId(kPortSlot)}, 0)};
+}
+
+/// `count` non-trunk interfaces, slot identifiers from kPortSlot on.
+std::vector<PhysicalInterfaceDescriptor> NonTrunks(long long count)
+{
+    std::vector<PhysicalInterfaceDescriptor> interfaces;
+    interfaces.reserve(static_cast<std::size_t>(count));
+    for (long long n = 0; n < count; ++n)
+        interfaces.push_back(Descriptor("nontrunk", {RemoteId(kPortSlot + n)}, n));
+    return interfaces;
+}
+
+/// One trunk with `count` slots, identifiers from kPortSlot on.
+std::vector<PhysicalInterfaceDescriptor> OneTrunk(long long count)
+{
+    std::vector<RemoteId> slots;
+    slots.reserve(static_cast<std::size_t>(count));
+    for (long long n = 0; n < count; ++n)
+        slots.push_back(RemoteId(kPortSlot + n));
+    return {Descriptor("trunk", slots, 0)};
+}
+
+/// The library's own server answering the requests of the rows.
+class BenchServer : public pvbench::ListeningServer {
+public:
+    explicit BenchServer(ServerState& state)
+    {
+        Korvanta::RPC::Server& rpc = server();
+        rpc.registerCommand<ServerRequest::GetInterfaces>([&state] { return state.interfaces(); });
+        rpc.registerCommand<ServerRequest::GetUsers>([&state] { return state.users(); });
+        rpc.registerCommand<Port::Create>([this](const RemoteId&, const std::string&) { return next(); });
+        rpc.registerCommand<Port::Destroy>([](const RemoteId&) {});
+        rpc.registerCommand<StreamRequest::Create>([this](const RemoteId&) { return next(); });
+        rpc.registerCommand<StreamRequest::Destroy>([](const RemoteId&) {});
+        rpc.registerCommand<Capture::Add>([this](const RemoteId&) { return next(); });
+        rpc.registerCommand<Capture::Destroy>([](const RemoteId&) {});
+        rpc.registerCommand<Capture::Clear>([](const RemoteId&) {});
+        rpc.registerCommand<Capture::SetFilter>([](const RemoteId&, const std::string&) {});
+        rpc.registerCommand<Capture::Start>([](const RemoteId&) {});
+        rpc.registerCommand<Capture::Stop>([](const RemoteId&) {});
+        rpc.registerCommand<Capture::GetStatus>([&state](const RemoteId&) {
+            Capture::Status status;
+            status[Korvanta::Communication::Capture::StatusInfoId::PacketCount] = state.frames();
+            return status;
+        });
+        rpc.registerCommand<Capture::GetFrames>([&state](const RemoteId&, long long offset, long long count) {
+            Capture::CaptureResult result;
+            const long long end = std::min(state.frames(), offset + count);
+            result.timestamp = 1700000001000000000LL + end;
+            for (long long n = offset; n < end; ++n) {
+                Capture::FrameInfo frame;
+                frame.timestamp = 1700000000000000000LL + n * 1000;
+                frame.data.assign(60, 0);
+                for (int byte = 0; byte < 8; ++byte)
+                    frame.data[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(n >> (8 * byte));
+                result.frames.push_back(std::move(frame));
+            }
+            return result;
+        });
+        start();
+    }
+
+private:
+    /// A fresh server-side identifier (server thread only).
+    RemoteId next() { return RemoteId(++lastId_); }
+
+    long long lastId_ = 0;
+};
+
+/// Wall and calling-thread processor time of one timed step, and how much the heap in use grew
+/// (negative: shrank) meanwhile.
+struct Cost {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double heapBytes = 0;
+};
+
+double HeapInUse()
+{
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Cost Measure(const std::function<void()>& step)
+{
+    const double heap = HeapInUse();
+    const double cpu = ThreadCpuSeconds();
+    const auto wall = std::chrono::steady_clock::now();
+    step();
+    Cost cost;
+    cost.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    cost.cpuSeconds = ThreadCpuSeconds() - cpu;
+    cost.heapBytes = HeapInUse() - heap;
+    return cost;
+}
+
+/// The printed table. Each size runs twice: the first run touches fresh memory (page faults,
+/// the allocator's growth) and is shown only by its wall time per item; the repeat, on the heap
+/// the first one left, gives the other figures and the ratio to the smallest size of its row.
+class Table {
+public:
+    Table()
+    {
+        std::printf("%-20s %10s %12s %12s %12s %8s %12s\n", "operation", "items", "first us/it", "wall us/item",
+                    "cpu us/item", "ratio", "heap B/item");
+    }
+
+    /// Whether row() takes the first runs (true) or the repeats (false).
+    void firstRuns(bool first) { first_ = first; }
+
+    void row(const std::string& operation, long long items, const Cost& cost)
+    {
+        const double perItem = cost.wallSeconds / static_cast<double>(items);
+        const std::string key = operation + "/" + std::to_string(items);
+        if (first_) {
+            firstPerItem_[key] = perItem;
+            return;
+        }
+        const auto smallest = smallestPerItem_.emplace(operation, perItem);
+        char ratio[32] = "";
+        if (!smallest.second)
+            std::snprintf(ratio, sizeof ratio, "%.2fx", perItem / smallest.first->second);
+        std::printf("%-20s %10lld %12.3f %12.3f %12.3f %8s %12.0f\n", operation.c_str(), items,
+                    firstPerItem_[key] * 1e6, perItem * 1e6, cost.cpuSeconds / static_cast<double>(items) * 1e6,
+                    ratio, cost.heapBytes / static_cast<double>(items));
+        std::fflush(stdout);
+    }
+
+private:
+    bool first_ = true;
+    std::map<std::string, double> firstPerItem_;
+    std::map<std::string, double> smallestPerItem_;
+};
+
+struct Options {
+    std::set<std::string> kinds{"capture", "streams", "interfaces", "slots", "users"};
+    long long largest = 1000000;
+};
+
+const std::vector<std::string> kKinds = {"capture", "streams", "interfaces", "slots", "users"};
+
+void Usage(const std::string& program)
+{
+    std::printf("usage: %s [--kinds K,K...] [--largest N]\n"
+                "The cost per item of work that grows with a list of the object tree, against the library's\n"
+                "own server on loopback. Each size runs twice: the first run's wall time per item, then the\n"
+                "repeat's wall and calling-thread processor time per item, the ratio of each larger size's\n"
+                "wall time per item to the smallest size's, and the heap grown per item.\n"
+                "  --kinds K,K...  the rows to run, among capture (download and release of 10000, 100000\n"
+                "                  and 1000000 frames), streams (TxStreamAdd and release of 1000 and 100000\n"
+                "                  streams), interfaces (ServerAdd and ServerRemove with 1000 and 100000\n"
+                "                  non-trunk interfaces), slots (the same with one trunk of 1000 and 400000\n"
+                "                  slots) and users (UsersGet of 1000 and 1000000 users, %lld per slot);\n"
+                "                  default: all\n"
+                "  --largest N     skips the sizes above N items, 1 to 1000000 (default 1000000)\n",
+                program.c_str(), kUsersPerSlot);
+}
+
+Options Parse(int argc, char** argv)
+{
+    pvbench::Arguments arguments(argc, argv);
+    Options options;
+    while (arguments.next()) {
+        const std::string& name = arguments.name();
+        if (name == "--help" || name == "-h") {
+            Usage(arguments.program());
+            std::exit(0);
+        } else if (name == "--kinds") {
+            const std::string text = arguments.value();
+            options.kinds.clear();
+            for (const std::string& kind : pvbench::SplitCommas(text)) {
+                bool known = false;
+                for (const std::string& candidate : kKinds)
+                    known = known || candidate == kind;
+                if (!known)
+                    pvbench::Refuse(arguments.program(),
+                                    "--kinds expects names among capture, streams, interfaces, slots and users, "
+                                    "not \"" + text + "\"");
+                options.kinds.insert(kind);
+            }
+        } else if (name == "--largest") {
+            options.largest = arguments.number(1, 1000000);
+        } else {
+            arguments.unknown();
+        }
+    }
+    return options;
+}
+
+class Bench {
+public:
+    Bench() : server_(state_), root_(API::Packetvane::InstanceGet()) {}
+
+    /// A server of the root reporting `interfaces`; the time of ServerAdd when `cost` is given.
+    API::PacketvaneServer* connect(std::vector<PhysicalInterfaceDescriptor> interfaces, Cost* cost = nullptr)
+    {
+        state_.setInterfaces(std::move(interfaces));
+        API::PacketvaneServer* added = nullptr;
+        const Cost taken = Measure([&] { added = root_->ServerAdd("127.0.0.1", server_.port(), kTimeout); });
+        if (cost != nullptr)
+            *cost = taken;
+        return added;
+    }
+
+    void capture(Table& table, long long frames)
+    {
+        API::PacketvaneServer* server = connect(OnePortSlot());
+        API::PacketvanePort* port = server->PortCreate("nontrunk-1");
+        API::CaptureRawPacket* capture = port->RxCaptureBasicAdd();
+        state_.setFrames(frames);
+        std::size_t held = 0;
+        const Cost download = Measure([&] { held = capture->ResultGet().FramesGet().size(); });
+        Check(held == static_cast<std::size_t>(frames), "the download holds another number of frames");
+        table.row("capture download", frames, download);
+        table.row("capture release", frames, Measure([&] { port->RxCaptureBasicRemove(*capture); }));
+        root_->ServerRemove(*server);
+    }
+
+    void streams(Table& table, long long count)
+    {
+        API::PacketvaneServer* server = connect(OnePortSlot());
+        API::PacketvanePort* port = server->PortCreate("nontrunk-1");
+        const Cost add = Measure([&] {
+            for (long long n = 0; n < count; ++n)
+                port->TxStreamAdd();
+        });
+        Check(port->TxStreamGet().size() == static_cast<std::size_t>(count), "the port holds another number of streams");
+        table.row("TxStreamAdd", count, add);
+        table.row("streams release", count, Measure([&] { server->PortDestroy(*port); }));
+        root_->ServerRemove(*server);
+    }
+
+    void interfaces(Table& table, long long count)
+    {
+        Cost add;
+        API::PacketvaneServer* server = connect(NonTrunks(count), &add);
+        Check(server->PhysicalInterfacesGet().size() == static_cast<std::size_t>(count),
+              "the server holds another number of interfaces");
+        table.row("ServerAdd interfaces", count, add);
+        table.row("ServerRemove interf.", count, Measure([&] { root_->ServerRemove(*server); }));
+    }
+
+    void slots(Table& table, long long count)
+    {
+        Cost add;
+        API::PacketvaneServer* server = connect(OneTrunk(count), &add);
+        Check(server->InterfaceNamesGet().size() == static_cast<std::size_t>(count), "the server holds another number of slots");
+        table.row("ServerAdd slots", count, add);
+        table.row("ServerRemove slots", count, Measure([&] { root_->ServerRemove(*server); }));
+    }
+
+    void users(Table& table, long long count)
+    {
+        const long long slotCount = (count + kUsersPerSlot - 1) / kUsersPerSlot;
+        API::PacketvaneServer* server = connect(OneTrunk(slotCount));
+        std::map<RemoteId, std::vector<std::string>> users;
+        for (long long n = 0; n < count; ++n)
+            users[RemoteId(kPortSlot + n / kUsersPerSlot)].push_back("user" + std::to_string(n) + "@bench");
+        state_.setUsers(std::move(users));
+        std::size_t made = 0;
+        table.row("UsersGet", count, Measure([&] { made = server->UsersGet().size(); }));
+        Check(made == static_cast<std::size_t>(count), "UsersGet made another number of users");
+        state_.setUsers({});
+        table.row("users release", count, Measure([&] { server->UsersGet(); }));
+        root_->ServerRemove(*server);
+    }
+
+private:
+    static constexpr int64_t kTimeout = 600LL * 1000000000LL;
+
+    static void Check(bool condition, const char* what)
+    {
+        if (!condition) {
+            std::fprintf(stderr, "ListGrowth_bench: %s\n", what);
+            std::exit(1);
+        }
+    }
+
+    ServerState state_;
+    BenchServer server_;
+    API::Packetvane* root_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = Parse(argc, argv);
+    const std::vector<std::pair<std::string, std::vector<long long>>> sizes = {
+        {"capture", {10000, 100000, 1000000}},
+        {"streams", {1000, 100000}},
+        {"interfaces", {1000, 100000}},
+        {"slots", {1000, 400000}},
+        {"users", {1000, 1000000}},
+    };
+    // Freed heap stays with the process and large buffers come from the heap too, so that a
+    // repeat runs on memory the first run has touched already.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    try {
+        Bench bench;
+        Table table;
+        for (const auto& kind : sizes) {
+            if (options.kinds.count(kind.first) == 0)
+                continue;
+            for (long long size : kind.second) {
+                if (size > options.largest)
+                    continue;
+                for (bool first : {true, false}) {
+                    table.firstRuns(first);
+                    if (kind.first == "capture")
+                        bench.capture(table, size);
+                    else if (kind.first == "streams")
+                        bench.streams(table, size);
+                    else if (kind.first == "interfaces")
+                        bench.interfaces(table, size);
+                    else if (kind.first == "slots")
+                        bench.slots(table, size);
+                    else
+                        bench.users(table, size);
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ListGrowth_bench: %s\n", error.what());
+        API::Packetvane::DestroyInstance();
+        return 1;
+    }
+    API::Packetvane::DestroyInstance();
+    return 0;
+}
