@@ -2,13 +2,15 @@
 #   build/       release: optimised, no debug information; the tree scripts and examples use
 #   build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer, every library and test
 #   build-tsan/  ThreadSanitizer, the packet-dump download and the connection's tests only
+# The sanitizer trees are unoptimised and carry line tables only (-g1): their reports still name
+# file and line, and the trees build faster than with full debug information.
 # Extra cmake arguments (a compiler launcher, say) can be given in PV_CMAKE_ARGS.
 
 tree_options() {
   case "$1" in
     build)      echo -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE=/usr/bin/python3 ;;
-    build-asan) echo -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF ;;
-    build-tsan) echo -DCMAKE_BUILD_TYPE=Debug -DPV_TSAN=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF ;;
+    build-asan) echo -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPV_SANITIZE=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF ;;
+    build-tsan) echo -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPV_TSAN=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF ;;
     *) echo "unknown tree $1" >&2; return 1 ;;
   esac
 }
