@@ -83,6 +83,8 @@ public:
         return mChild;
     }
     T* operator->() const { return Get(); }
+    /// Whether the holder is empty. Does not block; does not throw.
+    bool Empty() const noexcept { return mChild == nullptr; }
     T& operator*() const { return *Get(); }
 
     /// Deleter of the shared ownership: finalises the child (logging and swallowing failures)

@@ -11,7 +11,9 @@ namespace API {
 
 /// Owns an ordered list of children of one type. Each element is a ChildObject<T>: adding runs
 /// the child's Initialize(), removing finalises and deletes it. The list is released from the
-/// last element to the first, so the child added last is finalised first.
+/// last element to the first, so the child added last is finalised first. Each child knows its
+/// place in the list, so removing one in any order takes a step: its place is freed, and the
+/// list is closed up once half of it is free or when it is read by position.
 template <class T>
 class ChildObjects
 {
@@ -22,7 +24,8 @@ public:
     ChildObjects& operator=(const ChildObjects&) = delete;
 
     /// Takes the elements; the source is left empty. Does not block; does not throw.
-    ChildObjects(ChildObjects&& other) noexcept : mChildren(std::move(other.mChildren))
+    ChildObjects(ChildObjects&& other) noexcept
+        : mChildren(std::move(other.mChildren)), mRemoved(std::exchange(other.mRemoved, 0))
     {
         other.mChildren.clear();
     }
@@ -34,6 +37,7 @@ public:
         if (this != &other) {
             Clear();
             mChildren = std::move(other.mChildren);
+            mRemoved = std::exchange(other.mRemoved, 0);
             other.mChildren.clear();
         }
         return *this;
@@ -51,23 +55,31 @@ public:
     {
         ChildObject<T> holder(child);
         mChildren.push_back(std::move(holder));
+        PlaceOf(*child) = mChildren.size() - 1;
         return child;
     }
 
-    /// Removes the first element holding this object and releases it (finalising and deleting
-    /// the child unless a copy of its holder lives elsewhere); the others keep their order. No
+    /// Removes the element holding this object and releases it (finalising and deleting the
+    /// child unless a copy of its holder lives elsewhere); the others keep their order. No
     /// effect for an object that is not in the list. Blocks while Finalize() runs; does not
     /// throw.
     void Remove(T& child) noexcept
     {
-        for (std::size_t i = 0; i < mChildren.size(); ++i) {
-            if (mChildren[i].Get() == &child) {
-                // Take the element out first, so that the list is consistent while the child
-                // is being finalised.
-                ChildObject<T> released = std::move(mChildren[i]);
-                mChildren.erase(mChildren.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
+        const std::size_t place = PlaceOf(child);
+        if (place >= mChildren.size() || mChildren[place].Empty() || mChildren[place].Get() != &child) {
+            return;
+        }
+        // Take the element out first, so that the list is consistent while the child is being
+        // finalised.
+        ChildObject<T> released = std::move(mChildren[place]);
+        ++mRemoved;
+        // Freed places at the end go at once, so that the last element is always a child.
+        while (!mChildren.empty() && mChildren.back().Empty()) {
+            mChildren.pop_back();
+            --mRemoved;
+        }
+        if (2 * mRemoved > mChildren.size()) {
+            CloseUp();
         }
     }
 
@@ -78,6 +90,9 @@ public:
         while (!mChildren.empty()) {
             ChildObject<T> released = std::move(mChildren.back());
             mChildren.pop_back();
+            if (released.Empty()) {
+                --mRemoved;
+            }
         }
     }
 
@@ -86,15 +101,30 @@ public:
     std::vector<T*> Get() const
     {
         std::vector<T*> children;
-        children.reserve(mChildren.size());
+        children.reserve(Size());
         for (const ChildObject<T>& holder : mChildren) {
-            children.push_back(holder.Get());
+            if (!holder.Empty()) {
+                children.push_back(holder.Get());
+            }
         }
         return children;
     }
 
+    /// The child at `index` in order of addition, read in place. Does not block; throws
+    /// PrivateExceptions::OutOfRange past the end.
+    T* At(std::size_t index) const
+    {
+        if (mRemoved != 0) {
+            CloseUp();
+        }
+        if (index >= mChildren.size()) {
+            throw PrivateExceptions::OutOfRange();
+        }
+        return mChildren[index].Get();
+    }
+
     /// The number of elements. Does not block; does not throw.
-    std::size_t Size() const noexcept { return mChildren.size(); }
+    std::size_t Size() const noexcept { return mChildren.size() - mRemoved; }
 
     /// The child added last. Does not block; throws PrivateExceptions::OutOfRange on an empty
     /// list.
@@ -107,7 +137,32 @@ public:
     }
 
 private:
-    std::vector<ChildObject<T>> mChildren;
+    /// Where the list keeps the child (meaningful only while this list holds it).
+    static std::size_t& PlaceOf(T& child) noexcept { return static_cast<AbstractObject&>(child).mPlaceInList; }
+
+    /// Drops the freed places, keeping the order, and tells each child its new place. Moving a
+    /// holder releases nothing. Does not block; does not throw.
+    void CloseUp() const noexcept
+    {
+        std::size_t kept = 0;
+        for (ChildObject<T>& holder : mChildren) {
+            if (holder.Empty()) {
+                continue;
+            }
+            PlaceOf(*holder) = kept;
+            if (&mChildren[kept] != &holder) {
+                mChildren[kept] = std::move(holder);
+            }
+            ++kept;
+        }
+        mChildren.resize(kept);
+        mRemoved = 0;
+    }
+
+    /// Children and freed places (empty holders); the last element is never a freed place.
+    mutable std::vector<ChildObject<T>> mChildren;
+    /// The number of freed places in mChildren.
+    mutable std::size_t mRemoved = 0;
 };
 
 }  // namespace API

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <type_traits>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,15 +63,23 @@ public:
     /// "RegisterChild: object already registered." if the child is listed already (the list is
     /// then unchanged), std::bad_alloc.
     void RegisterChild(MetaData* child);
-    /// Removes the first occurrence of the child, keeping the order of the others; no effect if
-    /// it is not listed. The list is searched from its end, so releasing children last first
-    /// takes a step each. Does not block; does not throw.
+    /// Removes the child, keeping the order of the others; no effect if it is not listed. Each
+    /// listed node knows its place, so a removal in any order takes a step: the place is marked
+    /// free, and the list is closed up once half of it is free or when it is next read.
+    /// Does not block; does not throw.
     void UnregisterChild(MetaData* child) noexcept;
 
     /// Read access to parent, children, name and getters. Do not block; do not throw.
     MetaData* GetMetaDataParent() noexcept { return mParent; }
     const MetaData* GetMetaDataParent() const noexcept { return mParent; }
-    const std::vector<MetaData*>& GetMetaDataChildren() const noexcept { return mChildren; }
+    /// The children come closed up: the reference stays valid, and a child removed while it is
+    /// held shows only at the next call.
+    const std::vector<MetaData*>& GetMetaDataChildren() const noexcept
+    {
+        if (mRemoved != 0)
+            CloseUp();
+        return mChildren;
+    }
     const std::string& GetMetaDataName() const noexcept { return mName; }
     const AttributeGetters& GetAttributeGetters() const noexcept { return mAttributeGetters; }
 
@@ -160,7 +169,9 @@ private:
     template <class T, class Predicate>
     void CollectChildrenByType(std::vector<T*>& out, Predicate& predicate)
     {
-        for (MetaData* child : mChildren) {
+        // By index, reading the list anew each step: a predicate may remove children.
+        for (std::size_t i = 0; i < GetMetaDataChildren().size(); ++i) {
+            MetaData* child = mChildren[i];
             if (T* match = dynamic_cast<T*>(child)) {
                 if (predicate(match)) {
                     out.push_back(match);
@@ -173,17 +184,29 @@ private:
 
     /// Whether `child` is listed here. Does not block; does not throw.
     bool Lists(const MetaData* child) const noexcept;
+    /// Whether `child`, listed here, is a child of this node (it then keeps its place itself).
+    bool IsOwn(const MetaData* child) const noexcept { return child != nullptr && child->mParent == this; }
+    /// Drops the freed places of the list, keeping the order, and tells each child its new
+    /// place. Does not block; does not throw.
+    void CloseUp() const noexcept;
+    /// The marker of a freed place; never a listed node.
+    static MetaData* FreePlace() noexcept;
 
     MetaData* mParent;
-    std::vector<MetaData*> mChildren;
+    /// Listed nodes and freed places (FreePlace()); the last element is never a freed place.
+    mutable std::vector<MetaData*> mChildren;
+    /// The number of freed places in mChildren.
+    mutable std::size_t mRemoved = 0;
+    /// This node's place in its parent's list, while the parent lists it.
+    std::size_t mPlaceInParent = 0;
     std::string mName;
     AttributeGetters mAttributeGetters;
     /// Whether the parent lists this node: set by the parent's RegisterChild, cleared by its
     /// UnregisterChild and when the parent dies.
     bool mListedByParent = false;
     /// The listed children whose parent is another node or none (only a direct RegisterChild
-    /// call lists those); made on the first of them.
-    std::unique_ptr<std::unordered_set<const MetaData*>> mForeignChildren;
+    /// call lists those), with their places; made on the first of them.
+    std::unique_ptr<std::unordered_map<const MetaData*, std::size_t>> mForeignChildren;
 };
 
 namespace Detail {

@@ -40,10 +40,10 @@ void AbstractObject::RefreshImpl()
 void AbstractObject::Refresh()
 {
     RefreshImpl();
-    // By index: a refresh may add children below this node while the walk goes on.
-    const std::vector<MetaData*>& children = GetMetaDataChildren();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        dynamic_cast<AbstractObject&>(*children[i]).Refresh();
+    // By index, reading the list anew each step: a refresh may add or remove children below
+    // this node while the walk goes on.
+    for (std::size_t i = 0; i < GetMetaDataChildren().size(); ++i) {
+        dynamic_cast<AbstractObject&>(*GetMetaDataChildren()[i]).Refresh();
     }
 }
 

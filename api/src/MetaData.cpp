@@ -1,7 +1,5 @@
 #include "MetaData.h"
 
-#include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 namespace API {
@@ -21,18 +19,25 @@ MetaData::~MetaData()
     // Children of this node that are still listed (a holder copy kept them alive) lose their
     // parent instead of pointing at a dead node; foreign children keep theirs.
     for (MetaData* child : mChildren) {
-        if (mForeignChildren == nullptr || mForeignChildren->count(child) == 0) {
+        if (child != FreePlace() && IsOwn(child)) {
             child->mParent = nullptr;
             child->mListedByParent = false;
         }
     }
 }
 
+MetaData* MetaData::FreePlace() noexcept
+{
+    // A node of its own that no list can hold: it is never registered anywhere.
+    static MetaData* const marker = new MetaData(nullptr, std::string());
+    return marker;
+}
+
 bool MetaData::Lists(const MetaData* child) const noexcept
 {
     // A child of this node carries the answer itself; any other node (every child the library
-    // registers is of the first kind) is looked up in the set of foreign children.
-    if (child != nullptr && child->mParent == this) {
+    // registers is of the first kind) is looked up in the map of foreign children.
+    if (IsOwn(child)) {
         return child->mListedByParent;
     }
     return mForeignChildren != nullptr && mForeignChildren->count(child) != 0;
@@ -43,15 +48,17 @@ void MetaData::RegisterChild(MetaData* child)
     if (Lists(child)) {
         throw std::runtime_error("RegisterChild: object already registered.");
     }
-    if (child != nullptr && child->mParent == this) {
+    const std::size_t place = mChildren.size();
+    if (IsOwn(child)) {
         mChildren.push_back(child);
         child->mListedByParent = true;
+        child->mPlaceInParent = place;
         return;
     }
     if (mForeignChildren == nullptr) {
-        mForeignChildren = std::make_unique<std::unordered_set<const MetaData*>>();
+        mForeignChildren = std::make_unique<std::unordered_map<const MetaData*, std::size_t>>();
     }
-    mForeignChildren->insert(child);
+    mForeignChildren->emplace(child, place);
     try {
         mChildren.push_back(child);
     } catch (...) {
@@ -65,17 +72,45 @@ void MetaData::UnregisterChild(MetaData* child) noexcept
     if (!Lists(child)) {
         return;
     }
-    if (child != nullptr && child->mParent == this) {
+    std::size_t place = 0;
+    if (IsOwn(child)) {
         child->mListedByParent = false;
+        place = child->mPlaceInParent;
     } else {
-        mForeignChildren->erase(child);
+        const auto found = mForeignChildren->find(child);
+        place = found->second;
+        mForeignChildren->erase(found);
     }
-    // Searched from the end: lists are released last child first, which makes each removal a
-    // step instead of a walk over every child (a capture's snapshot can hold a million frames).
-    const auto found = std::find(mChildren.rbegin(), mChildren.rend(), child);
-    if (found != mChildren.rend()) {
-        mChildren.erase(std::next(found).base());
+    // The place is freed, not erased: the others keep theirs. Freed places at the end go at
+    // once, so that a list released last child first never holds one; the rest go when half of
+    // the list is free, which keeps each removal a step on average, or when the list is read.
+    mChildren[place] = FreePlace();
+    ++mRemoved;
+    while (!mChildren.empty() && mChildren.back() == FreePlace()) {
+        mChildren.pop_back();
+        --mRemoved;
     }
+    if (2 * mRemoved > mChildren.size()) {
+        CloseUp();
+    }
+}
+
+void MetaData::CloseUp() const noexcept
+{
+    std::size_t kept = 0;
+    for (MetaData* child : mChildren) {
+        if (child == FreePlace()) {
+            continue;
+        }
+        if (IsOwn(child)) {
+            child->mPlaceInParent = kept;
+        } else {
+            mForeignChildren->find(child)->second = kept;
+        }
+        mChildren[kept++] = child;
+    }
+    mChildren.resize(kept);
+    mRemoved = 0;
 }
 
 void MetaData::RegisterAttributeImpl(const std::string& name, AttributeGetter getter)

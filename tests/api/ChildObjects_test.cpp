@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Exception.h"
 #include "TreeNode.h"
@@ -104,11 +108,92 @@ TEST_F(ThreeChildren, MovingTakesTheElements)
     EXPECT_EQ(target.Get(), (std::vector<TreeNode*>{children[0], children[1], children[2]}));
 }
 
+/// The indexes 0 .. n-1 in creation order, in reverse, and shuffled.
+std::vector<std::vector<std::size_t>> RemovalOrders(std::size_t n)
+{
+    std::vector<std::size_t> creation(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        creation[i] = i;
+    }
+    std::vector<std::size_t> reverse(creation.rbegin(), creation.rend());
+    std::vector<std::size_t> shuffled = creation;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    return {creation, reverse, shuffled};
+}
+
+TEST(ChildObjects, RemovalsInAnyOrderLeaveTheOthersInCreationOrder)
+{
+    constexpr std::size_t kCount = 40;
+    for (const std::vector<std::size_t>& order : RemovalOrders(kCount)) {
+        EventLog log;
+        TreeNode root{nullptr, "Root"};
+        List list;
+        std::vector<TreeNode*> children;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            children.push_back(list.Add(new TreeNode(&root, std::to_string(i), &log)));
+        }
+        // A second list whose child sits at the same place as the first one's is a stranger.
+        List other;
+        TreeNode* foreign = other.Add(new TreeNode(&root, "foreign", &log));
+        log.clear();
+        std::vector<TreeNode*> left = children;
+        for (std::size_t index : order) {
+            list.Remove(*foreign);
+            list.Remove(*children[index]);
+            list.Remove(*children[index]);  // gone already
+            EXPECT_EQ(log, (EventLog{"finalize " + std::to_string(index), "delete " + std::to_string(index)}));
+            log.clear();
+            left.erase(std::find(left.begin(), left.end(), children[index]));
+            ASSERT_EQ(list.Get(), left);
+            ASSERT_EQ(list.Size(), left.size());
+            for (std::size_t i = 0; i < left.size(); ++i) {
+                ASSERT_EQ(list.At(i), left[i]);
+            }
+            EXPECT_THROW(list.At(left.size()), API::PrivateExceptions::OutOfRange);
+            if (!left.empty()) {
+                EXPECT_EQ(list.Back(), left.back());
+            }
+            std::vector<API::MetaData*> listed(left.begin(), left.end());
+            listed.push_back(foreign);
+            EXPECT_EQ(root.GetMetaDataChildren(), listed);
+        }
+        EXPECT_THROW(list.Back(), API::PrivateExceptions::OutOfRange);
+        EXPECT_EQ(other.Get(), std::vector<TreeNode*>{foreign});
+    }
+}
+
+TEST(ChildObjects, AfterRemovalsTheRestIsStillReleasedLastFirst)
+{
+    EventLog log;
+    TreeNode root{nullptr, "Root"};
+    {
+        List list;
+        std::vector<TreeNode*> children;
+        for (const char* name : {"A", "B", "C", "D", "E"}) {
+            children.push_back(list.Add(new TreeNode(&root, name, &log)));
+        }
+        list.Remove(*children[1]);
+        list.Remove(*children[3]);
+        List moved(std::move(list));
+        // A finaliser that removes a sibling from the list being cleared.
+        children[2]->onFinalize = [&] { moved.Remove(*children[0]); };
+        log.clear();
+        moved.Add(new TreeNode(&root, "F", &log));
+        EXPECT_EQ(moved.Get(), (std::vector<TreeNode*>{children[0], children[2], children[4], moved.Back()}));
+        log.clear();
+    }
+    EXPECT_EQ(log, (EventLog{"finalize F", "delete F", "finalize E", "delete E", "finalize C", "finalize A",
+                             "delete A", "delete C"}));
+    EXPECT_TRUE(root.GetMetaDataChildren().empty());
+}
+
 TEST(ChildObjects, EmptyList)
 {
     List list;
     EXPECT_TRUE(list.Get().empty());
+    EXPECT_EQ(list.Size(), 0u);
     EXPECT_THROW(list.Back(), API::PrivateExceptions::OutOfRange);
+    EXPECT_THROW(list.At(0), API::PrivateExceptions::OutOfRange);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -73,6 +76,70 @@ TEST(MetaData, DyingChildLeavesItsParentsListKeepingTheOrder)
     root.UnregisterChild(&sample);
     EXPECT_EQ(sample.GetMetaDataParent(), &root);
     EXPECT_EQ(Names(root.GetMetaDataChildren()), (std::vector<std::string>{"First", "Last"}));
+}
+
+TEST(MetaData, RemovalsInAnyOrderKeepTheOthersInRegistrationOrder)
+{
+    constexpr std::size_t kCount = 30;
+    std::vector<std::size_t> creation(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        creation[i] = i;
+    }
+    std::vector<std::size_t> shuffled = creation;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    const std::vector<std::vector<std::size_t>> orders = {
+        creation, std::vector<std::size_t>(creation.rbegin(), creation.rend()), shuffled};
+    for (const std::vector<std::size_t>& order : orders) {
+        MetaData root(nullptr, "Root");
+        MetaData elsewhere(nullptr, "Elsewhere");
+        // Every third node is listed by a direct registration, its parent another node; a null
+        // entry stays listed first throughout.
+        root.RegisterChild(nullptr);
+        std::vector<std::unique_ptr<MetaData>> nodes;
+        std::vector<MetaData*> left{nullptr};
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const bool foreign = i % 3 == 2;
+            nodes.push_back(std::make_unique<MetaData>(foreign ? &elsewhere : &root, std::to_string(i)));
+            if (foreign) {
+                root.RegisterChild(nodes.back().get());
+            }
+            left.push_back(nodes.back().get());
+        }
+        for (std::size_t index : order) {
+            MetaData* node = nodes[index].get();
+            left.erase(std::find(left.begin(), left.end(), node));
+            if (index % 3 != 2 && index % 2 == 0) {
+                nodes[index].reset();  // dies, leaving its parent's list
+            } else {
+                root.UnregisterChild(node);
+                root.UnregisterChild(node);
+            }
+            ASSERT_EQ(root.GetMetaDataChildren(), left);
+        }
+        // What is left alive comes back at the end, in the order of its new registration.
+        std::vector<MetaData*> back{nullptr};
+        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+            if (*node) {
+                root.RegisterChild(node->get());
+                back.push_back(node->get());
+            }
+        }
+        EXPECT_EQ(root.GetMetaDataChildren(), back);
+        // Every other one leaves again.
+        std::vector<MetaData*> kept{nullptr};
+        for (std::size_t i = 1; i < back.size(); ++i) {
+            if (i % 2 == 1) {
+                root.UnregisterChild(back[i]);
+            } else {
+                kept.push_back(back[i]);
+            }
+        }
+        EXPECT_EQ(root.GetMetaDataChildren(), kept);
+        for (MetaData* node : kept) {
+            root.UnregisterChild(node);
+        }
+        EXPECT_TRUE(root.GetMetaDataChildren().empty());
+    }
 }
 
 TEST(MetaData, ChildOutlivingItsParentLosesTheParent)
