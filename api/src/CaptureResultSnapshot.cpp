@@ -179,7 +179,7 @@ CapturedFrame* CaptureResultSnapshot::FramesGetByIndex(std::size_t index)
 {
     if (index >= static_cast<std::size_t>(mImpl->held))
         throw PrivateExceptions::OutOfRange();
-    return mImpl->frames.Get()[index];
+    return mImpl->frames.At(index);
 }
 
 long long CaptureResultSnapshot::RefreshTimestampGet() const noexcept

@@ -52,7 +52,7 @@ bool NetworkInfoMonitorResultData::Initialize()
     const NetworkInfoMonitorResultData& self = *this;
     RegisterAttribute("Snapshot.Type", [&self] { return self.impl().type; });
     RegisterAttribute("Timestamp", [&self] { return Duration(self.TimestampGet()); });
-    RegisterAttribute("Number of interfaces", [&self] { return self.impl().interfaces.Get().size(); });
+    RegisterAttribute("Number of interfaces", [&self] { return self.impl().interfaces.Size(); });
     return AbstractObject::Initialize();
 }
 

@@ -92,7 +92,7 @@ NetworkInfoMonitorResultData* NetworkInfoMonitorResultHistory::IntervalGetByInde
     // Any index past the end, one beyond 32 bits included, is out of range; none wraps.
     if (index >= mImpl->samples.LengthGet())
         throw PrivateExceptions::OutOfRange();
-    return mImpl->samples.Get()[index];
+    return mImpl->samples.GetByIndex(index);
 }
 
 NetworkInfoMonitorResultData* NetworkInfoMonitorResultHistory::IntervalGetByTime(int64_t timestamp) const

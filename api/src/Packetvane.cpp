@@ -182,7 +182,7 @@ std::vector<PacketvaneServer*> Packetvane::ServerGet()
 
 std::size_t Packetvane::ServerCount() const
 {
-    return mImpl->servers.Get().size();
+    return mImpl->servers.Size();
 }
 
 Trystwell* Packetvane::TrystwellAdd(const std::string& host, int port, int64_t timeout)

@@ -173,7 +173,7 @@ void PacketvanePort::Impl::parse_version(const std::string& text, int64_t& major
 
 void PacketvanePort::Impl::initializeCapabilities()
 {
-    if (!children.capabilities.Get().empty())
+    if (children.capabilities.Size() != 0)
         return;
 
     int64_t major = 2;

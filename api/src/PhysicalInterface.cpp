@@ -116,7 +116,7 @@ std::vector<PacketvaneInterface*> PhysicalInterface::PacketvaneInterfaceGet()
 
 std::size_t PhysicalInterface::PacketvaneInterfaceCountGet() const
 {
-    return mImpl->interfaces.Get().size();
+    return mImpl->interfaces.Size();
 }
 
 PacketvaneServer* PhysicalInterface::GetPacketvaneServer()

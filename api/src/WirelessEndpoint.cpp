@@ -108,7 +108,7 @@ public:
 
 void WirelessEndpoint::Impl::initializeCapabilities()
 {
-    if (!capabilities.Get().empty())
+    if (capabilities.Size() != 0)
         return;
     using Flag = Korvanta::Communication::Capability<bool>;
     using Number = Korvanta::Communication::Capability<long long>;
