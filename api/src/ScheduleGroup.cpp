@@ -2,9 +2,10 @@
 
 #include <initializer_list>
 #include <map>
-#include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "Client.h"
 #include "Exception.h"
@@ -19,18 +20,6 @@
 namespace API {
 
 namespace Request = Korvanta::Communication::ScheduleGroup;
-
-namespace {
-
-/// Every group alive, so that a destroyed member can leave all of them. Never destroyed: members
-/// may still die while the process exits.
-std::set<ScheduleGroup*>& LiveGroups()
-{
-    static auto* groups = new std::set<ScheduleGroup*>();
-    return *groups;
-}
-
-} // namespace
 
 class ScheduleGroup::Impl
 {
@@ -51,30 +40,61 @@ public:
         return streams;
     }
 
+    /// One entry of a member in a group.
+    struct Holding {
+        ScheduleGroup* group;
+        Kind kind;
+        const void* address;
+    };
+    using Holdings = std::unordered_map<const GroupSchedulableObject*, std::vector<Holding>>;
+
+    /// The entries of every member in every group, by member, so that a member finds its groups
+    /// without a walk over the members of all groups, and an object in no group finds nothing.
+    /// Never destroyed: members may still die while the process exits.
+    static Holdings& holdings()
+    {
+        static auto* held = new Holdings();
+        return *held;
+    }
+
+    /// Records the entry of `link` under `address` in `group`. May throw std::bad_alloc.
+    static void hold(const GroupSchedulableObject* link, ScheduleGroup* group, Kind kind, const void* address)
+    {
+        holdings()[link].push_back(Holding{group, kind, address});
+    }
+
+    /// Forgets that entry. Does not throw.
+    static void release(const GroupSchedulableObject* link, const ScheduleGroup* group, Kind kind,
+                        const void* address) noexcept
+    {
+        const auto found = holdings().find(link);
+        if (found == holdings().end())
+            return;
+        std::vector<Holding>& entries = found->second;
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+            if (entry->group == group && entry->kind == kind && entry->address == address) {
+                entries.erase(entry);
+                break;
+            }
+        }
+        if (entries.empty())
+            holdings().erase(found);
+    }
+
     /// Clears the group link of every member, kind by kind in the given order, then drops them.
-    void clear(std::initializer_list<Kind> order) noexcept
+    void clear(const ScheduleGroup* group, std::initializer_list<Kind> order) noexcept
     {
         for (Kind kind : order) {
             for (auto& entry : members(kind))
                 entry.second.link->UnsetScheduleGroup();
         }
+        for (Kind kind : {Kind::Schedule, Kind::HTTPClient, Kind::Stream}) {
+            for (auto& entry : members(kind))
+                release(entry.second.link, group, kind, entry.first);
+        }
         schedules.clear();
         httpClients.clear();
         streams.clear();
-    }
-
-    /// Erases the entries of the object, whatever their kind.
-    void forget(const GroupSchedulableObject* object) noexcept
-    {
-        for (Members* kind : {&schedules, &httpClients, &streams}) {
-            for (auto entry = kind->begin(); entry != kind->end();) {
-                if (entry->second.link == object) {
-                    entry = kind->erase(entry);
-                } else {
-                    ++entry;
-                }
-            }
-        }
     }
 
     Members schedules;
@@ -85,13 +105,11 @@ public:
 
 ScheduleGroup::ScheduleGroup(Packetvane& root) : AbstractObject(root, "ScheduleGroup"), mImpl(std::make_unique<Impl>())
 {
-    LiveGroups().insert(this);
 }
 
 ScheduleGroup::~ScheduleGroup()
 {
-    LiveGroups().erase(this);
-    mImpl->clear({Kind::Schedule, Kind::HTTPClient, Kind::Stream});
+    mImpl->clear(this, {Kind::Schedule, Kind::HTTPClient, Kind::Stream});
 }
 
 bool ScheduleGroup::Initialize()
@@ -103,7 +121,7 @@ bool ScheduleGroup::Initialize()
 
 bool ScheduleGroup::Finalize()
 {
-    mImpl->clear({Kind::Schedule, Kind::HTTPClient, Kind::Stream});
+    mImpl->clear(this, {Kind::Schedule, Kind::HTTPClient, Kind::Stream});
     return AbstractObject::Finalize();
 }
 
@@ -130,10 +148,13 @@ void ScheduleGroup::MembersRemove(Stream& stream) noexcept
 void ScheduleGroup::MembersRemove(GroupSchedulableObject& object) noexcept
 {
     // An object is a member of one kind at most: look for it as each kind in turn.
+    const auto found = Impl::holdings().find(&object);
+    if (found == Impl::holdings().end())
+        return;
     for (Kind kind : {Kind::HTTPClient, Kind::Schedule, Kind::Stream}) {
-        for (const auto& entry : mImpl->members(kind)) {
-            if (entry.second.link == &object) {
-                removeMember(kind, entry.first);
+        for (const Impl::Holding& entry : found->second) {
+            if (entry.group == this && entry.kind == kind) {
+                removeMember(kind, entry.address);
                 return;
             }
         }
@@ -142,7 +163,7 @@ void ScheduleGroup::MembersRemove(GroupSchedulableObject& object) noexcept
 
 void ScheduleGroup::MembersClear() noexcept
 {
-    mImpl->clear({Kind::Stream, Kind::HTTPClient, Kind::Schedule});
+    mImpl->clear(this, {Kind::Stream, Kind::HTTPClient, Kind::Schedule});
 }
 
 std::vector<AbstractObject*> ScheduleGroup::MembersGet() const
@@ -190,8 +211,13 @@ ScheduleGroupStatus ScheduleGroup::StatusGet() const noexcept
 
 void ScheduleGroup::MemberDestroyed(GroupSchedulableObject& object) noexcept
 {
-    for (ScheduleGroup* group : LiveGroups())
-        group->mImpl->forget(&object);
+    Impl::Holdings& holdings = Impl::holdings();
+    const auto found = holdings.find(&object);
+    if (found == holdings.end())
+        return;
+    for (const Impl::Holding& entry : found->second)
+        entry.group->mImpl->members(entry.kind).erase(entry.address);
+    holdings.erase(found);
 }
 
 PacketvaneServer* ScheduleGroup::PortServer(PacketvanePort* port)
@@ -205,7 +231,17 @@ void ScheduleGroup::addMember(Kind kind, const void* address, Member member)
 {
     if (mImpl->status == ScheduleGroupStatus::Started)
         throw PrivateExceptions::ScheduleNotPrepared();
-    mImpl->members(kind).emplace(address, std::move(member));
+    GroupSchedulableObject* link = member.link;
+    Impl::Members& members = mImpl->members(kind);
+    const auto added = members.emplace(address, std::move(member));
+    if (added.second) {
+        try {
+            Impl::hold(link, this, kind, address);
+        } catch (...) {
+            members.erase(added.first);
+            throw;
+        }
+    }
     mImpl->status = ScheduleGroupStatus::Configuration;
 }
 
@@ -217,6 +253,7 @@ void ScheduleGroup::removeMember(Kind kind, const void* address) noexcept
         return;
     GroupSchedulableObject* link = found->second.link;
     members.erase(found);
+    Impl::release(link, this, kind, address);
     link->UnsetScheduleGroup();
 }
 

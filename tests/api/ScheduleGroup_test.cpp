@@ -318,6 +318,40 @@ TEST_F(ScheduleGroupTest, ADestroyedMemberLeavesEveryGroup)
     EXPECT_TRUE(other->MembersGet().empty());
 }
 
+TEST_F(ScheduleGroupTest, ADestroyedMemberLeavesTheGroupsThatHoldItAtItsDeath)
+{
+    // Each member finds its groups at its death, whichever way it joined and left them before.
+    auto other = std::make_unique<API::ChildObject<ScheduleGroup>>(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+    ScheduleGroup& held = *other->Get();
+    addAll(*group);
+    addAll(held);
+    group->MembersRemove(*streams[0]);  // left one group
+    held.MembersRemove(*streams[1]);
+    held.MembersAdd(*streams[1]);       // left and came back
+    group->MembersClear();
+    group->MembersAdd(*streams[2]);     // cleared, then back in one group
+    group->MembersAdd(*clients[0]);
+    group->MembersAdd(*clients[1]);
+    Stream* outsider = first.stream();  // in no group
+
+    first.port->TxStreamRemove(*streams[0]);
+    first.port->TxStreamRemove(*streams[1]);
+    first.port->TxStreamRemove(*outsider);
+    EXPECT_EQ(Listed({clients[0], clients[1]}, {streams[2]}), group->MembersGet());
+    EXPECT_EQ(Listed({clients[0], clients[1]}, {streams[2]}), held.MembersGet());
+
+    // A group that is gone holds nothing: its members die without reaching it.
+    other.reset();
+    second.port->TxStreamRemove(*streams[2]);
+    first.port->ProtocolHttpClientRemove(*clients[0]);
+    streams.clear();
+    EXPECT_EQ(Listed({clients[1]}, {}), group->MembersGet());
+    groupRequests();
+    group->Prepare();
+    EXPECT_TRUE(first.groupRequests().empty());
+    EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare L[I64[211]]"}), second.groupRequests());
+}
+
 TEST_F(ScheduleGroupTest, AMemberWithoutServerStopsTheRequestsBeforeAnyIsSent)
 {
     API::ChildObject<HTTPClient> detached(new DetachedClient(*first.port));
