@@ -1,6 +1,7 @@
 #include "Trystwell.h"
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -132,20 +133,19 @@ std::vector<WirelessEndpoint*> Trystwell::DeviceListGet()
 {
     auto& devices = impl().devices;
     const std::vector<Korvanta::RPC::RemoteId> reported = impl().client.send<Request::GetDevices>(IdentifyUser());
+    // The handles of the endpoints held, so that each reported handle is looked up instead of
+    // compared with every endpoint.
+    std::set<Korvanta::RPC::RemoteId> held;
+    for (const auto& entry : devices)
+        held.insert(entry.second->getRemoteId());
     for (const Korvanta::RPC::RemoteId& id : reported) {
-        bool held = false;
-        for (const auto& entry : devices) {
-            if (entry.second->getRemoteId() == id) {
-                held = true;
-                break;
-            }
-        }
-        if (held)
+        if (held.count(id) != 0)
             continue;
         // An identifier registered under another handle keeps its endpoint; the new one is
         // released again at once (and destroyed on the hub).
         ChildObject<WirelessEndpoint> endpoint(new WirelessEndpoint(*this, id));
-        devices.emplace(endpoint->DeviceIdentifierGet(), endpoint);
+        if (devices.emplace(endpoint->DeviceIdentifierGet(), endpoint).second)
+            held.insert(endpoint->getRemoteId());
     }
     std::vector<WirelessEndpoint*> endpoints;
     endpoints.reserve(devices.size());
