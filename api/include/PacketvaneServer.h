@@ -170,6 +170,8 @@ public:
 private:
     /// A new physical interface takes the number of interfaces held so far as its id.
     friend class PhysicalInterface;
+    /// A slot enters the server's index of slots by name while it lives.
+    friend class PacketvaneInterface;
 
     Impl& impl() const;
 

@@ -1,10 +1,15 @@
 #include "PacketvaneInterface.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "ChildObjects.h"
 #include "InterfaceMonitor.h"
 #include "InterfaceRequests.h"
 #include "PacketDump.h"
 #include "PacketvanePort.h"
+#include "PacketvaneServer.h"
+#include "PacketvaneServerImpl.h"
 #include "PhysicalInterface.h"
 
 namespace API {
@@ -31,11 +36,39 @@ std::string SlotName(const PhysicalInterface& physical, int index)
 class PacketvaneInterface::Impl
 {
 public:
+    using SlotsByName = std::unordered_multimap<std::string, PacketvaneInterface*>;
+
     Impl(PhysicalInterface& owner, int slotIndex) : physical(owner), index(slotIndex), name(SlotName(owner, slotIndex)) {}
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    /// Takes the slot out of the server's index of slots by name.
+    ~Impl()
+    {
+        if (slotsByName == nullptr)
+            return;
+        const auto range = slotsByName->equal_range(name);
+        for (auto entry = range.first; entry != range.second; ++entry) {
+            if (entry->second == self) {
+                slotsByName->erase(entry);
+                break;
+            }
+        }
+    }
+
+    /// Puts the slot into the server's index of slots by name. May throw std::bad_alloc.
+    void enter(SlotsByName& index, PacketvaneInterface& slot)
+    {
+        index.emplace(name, &slot);
+        slotsByName = &index;
+        self = &slot;
+    }
 
     PhysicalInterface& physical;
     int index;
     std::string name;
+    SlotsByName* slotsByName = nullptr;
+    PacketvaneInterface* self = nullptr;
     ChildObjects<PacketvanePort> ports;
     ChildObjects<PacketDump> dumps;
     ChildObjects<InterfaceMonitor> monitors;
@@ -46,6 +79,7 @@ PacketvaneInterface::PacketvaneInterface(PhysicalInterface& physical, const Korv
       Korvanta::RPC::ClientObject<PacketvaneInterface>(physical.getClient(), id),
       mImpl(new Impl(physical, index))
 {
+    mImpl->enter(physical.GetPacketvaneServer()->impl().slotsByName, *this);
 }
 
 PacketvaneInterface::~PacketvaneInterface() = default;
@@ -100,7 +134,7 @@ int64_t PacketvaneInterface::SwitchIdGet() const
 
 std::size_t PacketvaneInterface::PortCountGet() const
 {
-    return mImpl->ports.Get().size();
+    return mImpl->ports.Size();
 }
 
 std::vector<PacketvanePort*> PacketvaneInterface::PortGet()

@@ -1,6 +1,7 @@
 #include "PacketvaneServer.h"
 
 #include <climits>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -163,13 +164,15 @@ PacketvaneServerServiceInfo* PacketvaneServer::ServiceInfoGet()
 
 PacketvaneInterface* PacketvaneServer::InterfaceGetByName(const std::string& name)
 {
-    std::vector<PacketvaneInterface*> found;
-    GetChildrenByType(found, [&name](PacketvaneInterface* slot) { return slot->NameGet() == name; });
-    if (found.empty())
+    // A finalised server holds no slot.
+    if (!mImpl)
         throw PrivateExceptions::UnknownPacketvaneInterface(name);
-    if (found.size() > 1)
+    const auto found = mImpl->slotsByName.equal_range(name);
+    if (found.first == found.second)
+        throw PrivateExceptions::UnknownPacketvaneInterface(name);
+    if (std::next(found.first) != found.second)
         throw TechnicalError("Detected interfaces with identical ids");
-    return found.front();
+    return found.first->second;
 }
 
 PacketvanePort* PacketvaneServer::PortCreate(const std::string& name)

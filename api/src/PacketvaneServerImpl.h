@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "ChildObject.h"
 #include "ChildObjects.h"
@@ -14,6 +15,8 @@
 #include "User.h"
 
 namespace API {
+
+class PacketvaneInterface;
 
 /// The private state of a traffic server. Members are released in reverse order, so the
 /// connection closes only after every child is gone.
@@ -44,6 +47,9 @@ public:
     int32_t trunkCount = 0;
     int32_t usbCount = 0;
     Korvanta::RPC::Client client;
+    /// The slots of every physical interface by name, for InterfaceGetByName; each slot enters it
+    /// when built and leaves it with its private state. Outlives the physical interfaces.
+    std::unordered_multimap<std::string, PacketvaneInterface*> slotsByName;
     ChildObjects<PhysicalInterface> physicalInterfaces;
     ChildObjects<User> users;
     ChildObject<PacketvaneServerServiceInfo> serviceInfo;

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "ExpectMessage.h"
 
 #include "CapturedLog.h"
+#include "ChildObject.h"
+#include "RemoteId.h"
 #include "Exception.h"
 #include "FakeServer.h"
 #include "PacketvaneInterface.h"
@@ -241,6 +244,42 @@ TEST(PacketvaneServerTest, PortCreateOnPhysicalInterfaceByIndex)
     EXPECT_THROW(connected.server->PortCreate(*physicals[1], 3), API::PrivateExceptions::UnknownPacketvaneInterface);
     EXPECT_THROW(connected.server->PortCreate(*physicals[1], -3), API::PrivateExceptions::UnknownPacketvaneInterface);
     EXPECT_EQ((std::vector<std::string>{"Port.Create", "Port.Create"}), connected.newCommands());
+}
+
+TEST(PacketvaneServerTest, SlotsAreFoundByNameAsTheyComeAndGo)
+{
+    ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk());
+    PhysicalInterface& trunk = *connected.server->PhysicalInterfacesGet()[0];
+    PacketvaneInterface* original = connected.server->InterfaceGetByName("trunk-1-2");
+    const auto expectUnknown = [&](const std::string& name) {
+        try {
+            connected.server->InterfaceGetByName(name);
+            ADD_FAILURE() << name;
+        } catch (const API::PrivateExceptions::UnknownPacketvaneInterface& error) {
+            EXPECT_EQ(name, error.getInfo());
+        }
+    };
+    {
+        // A second slot of one name makes the name ambiguous while it lives.
+        API::ChildObject<PacketvaneInterface> twin(new PacketvaneInterface(trunk, Korvanta::RPC::RemoteId(99LL), 2));
+        pvtest::ExpectThrowMessage<API::TechnicalError>([&] { connected.server->InterfaceGetByName("trunk-1-2"); },
+                                                        "Technical error: Detected interfaces with identical ids");
+        EXPECT_THROW(connected.server->PortCreate("trunk-1-2"), API::TechnicalError);
+    }
+    EXPECT_EQ(original, connected.server->InterfaceGetByName("trunk-1-2"));
+
+    // A slot that is gone is not found; a new one of its name is.
+    expectUnknown("trunk-1-9");
+    auto added = std::make_unique<API::ChildObject<PacketvaneInterface>>(
+        new PacketvaneInterface(trunk, Korvanta::RPC::RemoteId(98LL), 9));
+    EXPECT_EQ(added->Get(), connected.server->InterfaceGetByName("trunk-1-9"));
+    added.reset();
+    expectUnknown("trunk-1-9");
+    added = std::make_unique<API::ChildObject<PacketvaneInterface>>(
+        new PacketvaneInterface(trunk, Korvanta::RPC::RemoteId(97LL), 9));
+    EXPECT_EQ(added->Get(), connected.server->InterfaceGetByName("trunk-1-9"));
+    added.reset();
+    EXPECT_TRUE(connected.newRequests().empty());
 }
 
 TEST(PacketvaneServerTest, PortsStartAndStopSendOneRequestWithTheIdentifiersInOrder)
