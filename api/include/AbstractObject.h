@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,9 +9,6 @@
 #include "WithBackReference.h"
 
 namespace API {
-
-template <class>
-class ChildObjects;
 
 /// Process-wide counter of object ids: the next object gets its value, then it goes up by one.
 extern int32_t sObjectId;
@@ -66,13 +62,7 @@ public:
     std::string DescriptionGet(DescriptionFormat format = DescriptionFormat_PlainText);
 
 private:
-    template <class>
-    friend class ChildObjects;
-
     int32_t mObjectId;
-    /// The object's place in the ChildObjects list that owns it, if one does (an object has one
-    /// owner at most).
-    std::size_t mPlaceInList = 0;
 };
 
 }  // namespace API

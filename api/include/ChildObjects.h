@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,9 +13,10 @@ namespace API {
 
 /// Owns an ordered list of children of one type. Each element is a ChildObject<T>: adding runs
 /// the child's Initialize(), removing finalises and deletes it. The list is released from the
-/// last element to the first, so the child added last is finalised first. Each child knows its
-/// place in the list, so removing one in any order takes a step: its place is freed, and the
-/// list is closed up once half of it is free or when it is read by position.
+/// last element to the first, so the child added last is finalised first. Removing a child in
+/// any order takes a step: from the first removal on, the list keeps the place of each child by
+/// its address; the place is freed, and the list is closed up once half of it is free or when it
+/// is read by position.
 template <class T>
 class ChildObjects
 {
@@ -25,7 +28,9 @@ public:
 
     /// Takes the elements; the source is left empty. Does not block; does not throw.
     ChildObjects(ChildObjects&& other) noexcept
-        : mChildren(std::move(other.mChildren)), mRemoved(std::exchange(other.mRemoved, 0))
+        : mChildren(std::move(other.mChildren)),
+          mRemoved(std::exchange(other.mRemoved, 0)),
+          mPlaces(std::move(other.mPlaces))
     {
         other.mChildren.clear();
     }
@@ -38,6 +43,7 @@ public:
             Clear();
             mChildren = std::move(other.mChildren);
             mRemoved = std::exchange(other.mRemoved, 0);
+            mPlaces = std::move(other.mPlaces);
             other.mChildren.clear();
         }
         return *this;
@@ -55,23 +61,35 @@ public:
     {
         ChildObject<T> holder(child);
         mChildren.push_back(std::move(holder));
-        PlaceOf(*child) = mChildren.size() - 1;
+        if (mPlaces != nullptr) {
+            try {
+                mPlaces->emplace(child, mChildren.size() - 1);
+            } catch (...) {
+                // Released like a child that failed its initialisation.
+                ChildObject<T> released = std::move(mChildren.back());
+                mChildren.pop_back();
+                throw;
+            }
+        }
         return child;
     }
 
     /// Removes the element holding this object and releases it (finalising and deleting the
     /// child unless a copy of its holder lives elsewhere); the others keep their order. No
-    /// effect for an object that is not in the list. Blocks while Finalize() runs; does not
-    /// throw.
+    /// effect for an object that is not in the list; the object is found by its address alone,
+    /// so one that is gone already may be named. Blocks while Finalize() runs; does not throw.
     void Remove(T& child) noexcept
     {
-        const std::size_t place = PlaceOf(child);
-        if (place >= mChildren.size() || mChildren[place].Empty() || mChildren[place].Get() != &child) {
+        const std::size_t place = PlaceOf(&child);
+        if (place == kNowhere) {
             return;
         }
         // Take the element out first, so that the list is consistent while the child is being
         // finalised.
         ChildObject<T> released = std::move(mChildren[place]);
+        if (mPlaces != nullptr) {
+            mPlaces->erase(&child);
+        }
         ++mRemoved;
         // Freed places at the end go at once, so that the last element is always a child.
         while (!mChildren.empty() && mChildren.back().Empty()) {
@@ -92,6 +110,8 @@ public:
             mChildren.pop_back();
             if (released.Empty()) {
                 --mRemoved;
+            } else if (mPlaces != nullptr) {
+                mPlaces->erase(released.Get());
             }
         }
     }
@@ -137,21 +157,50 @@ public:
     }
 
 private:
-    /// Where the list keeps the child (meaningful only while this list holds it).
-    static std::size_t& PlaceOf(T& child) noexcept { return static_cast<AbstractObject&>(child).mPlaceInList; }
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
-    /// Drops the freed places, keeping the order, and tells each child its new place. Moving a
-    /// holder releases nothing. Does not block; does not throw.
+    /// Where the list holds the child, kNowhere if it does not. The places are made on the
+    /// first call; should that fail, this call searches the list instead. Does not block; does
+    /// not throw.
+    std::size_t PlaceOf(const T* child) noexcept
+    {
+        if (mPlaces == nullptr) {
+            try {
+                auto places = std::make_unique<std::unordered_map<const T*, std::size_t>>();
+                places->reserve(mChildren.size());
+                for (std::size_t i = 0; i < mChildren.size(); ++i) {
+                    if (!mChildren[i].Empty()) {
+                        places->emplace(mChildren[i].Get(), i);
+                    }
+                }
+                mPlaces = std::move(places);
+            } catch (...) {
+                for (std::size_t i = 0; i < mChildren.size(); ++i) {
+                    if (!mChildren[i].Empty() && mChildren[i].Get() == child) {
+                        return i;
+                    }
+                }
+                return kNowhere;
+            }
+        }
+        const auto found = mPlaces->find(child);
+        return found != mPlaces->end() ? found->second : kNowhere;
+    }
+
+    /// Drops the freed places, keeping the order, and updates the places of the children that
+    /// moved. Moving a holder releases nothing. Does not block; does not throw.
     void CloseUp() const noexcept
     {
         std::size_t kept = 0;
-        for (ChildObject<T>& holder : mChildren) {
-            if (holder.Empty()) {
+        for (std::size_t i = 0; i < mChildren.size(); ++i) {
+            if (mChildren[i].Empty()) {
                 continue;
             }
-            PlaceOf(*holder) = kept;
-            if (&mChildren[kept] != &holder) {
-                mChildren[kept] = std::move(holder);
+            if (kept != i) {
+                mChildren[kept] = std::move(mChildren[i]);
+                if (mPlaces != nullptr) {
+                    mPlaces->find(mChildren[kept].Get())->second = kept;
+                }
             }
             ++kept;
         }
@@ -163,6 +212,8 @@ private:
     mutable std::vector<ChildObject<T>> mChildren;
     /// The number of freed places in mChildren.
     mutable std::size_t mRemoved = 0;
+    /// The place of each child by its address; made on the first removal.
+    mutable std::unique_ptr<std::unordered_map<const T*, std::size_t>> mPlaces;
 };
 
 }  // namespace API
