@@ -11,6 +11,21 @@
 //   slots       ServerAdd of a server reporting one trunk with that many slots, then
 //               ServerRemove; items are slots
 //   users       UsersGet of that many users, ten on each slot of a trunk; items are users
+//   walk        a downloaded capture's frames walked by index (FramesGetByIndex of each); items
+//               are frames
+//   removal     TxStreamRemove of each stream of a port, in creation order, in reverse and in a
+//               shuffled order (the same one every run); items are streams
+//   group       PortDestroy of a port whose streams are all members of one schedule group; items
+//               are streams
+//   devices     DeviceListGet of a hub reporting that many devices, every one of them already
+//               held; items are devices
+//   byname      InterfaceGetByName, then PortCreate by name, on slots spread evenly over a trunk of
+//               that many slots; items are calls
+//   slotcount   PacketvaneInterfaceCountGet of a trunk with that many slots; items are calls
+//   portcount   PortCountGet of a slot holding that many ports; items are calls
+//
+// A row's size is the length of its list; where items are calls, their number stays the same at
+// every size.
 //
 // Each size runs twice. The first run touches fresh memory (page faults, the allocator's growth)
 // and shows only its wall time per item; the repeat, on the heap the first run left behind,
@@ -31,6 +46,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,18 +57,28 @@
 #include "CaptureResultSnapshot.h"
 #include "CommandLine.h"
 #include "ListeningServer.h"
+#include "MobileDeviceRequests.h"
 #include "Packetvane.h"
+#include "PacketvaneInterface.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
+#include "PhysicalInterface.h"
 #include "PhysicalInterfaceDescriptor.h"
 #include "PortRequests.h"
+#include "ScheduleGroup.h"
 #include "ServerRequests.h"
+#include "Stream.h"
 #include "StreamRequests.h"
+#include "Trystwell.h"
+#include "TrystwellRequests.h"
 #include "User.h"
+#include "WirelessEndpoint.h"
 
 namespace {
 
 namespace Capture = Korvanta::Communication::Capture;
+namespace Hub = Korvanta::Communication::TWDaemon;
+namespace Device = Korvanta::Communication::MobileDevice;
 namespace Port = Korvanta::Communication::Port;
 namespace ServerRequest = Korvanta::Communication::Server;
 namespace StreamRequest = Korvanta::Communication::Stream;
@@ -63,6 +89,10 @@ using Korvanta::RPC::RemoteId;
 constexpr long long kPortSlot = 100;
 /// Users per slot in the users rows.
 constexpr long long kUsersPerSlot = 10;
+/// Calls of the byname rows (at most one per slot).
+constexpr long long kNameCalls = 1000;
+/// Calls of the slotcount and portcount rows.
+constexpr long long kCountCalls = 100000;
 
 /// What the server reports; set by the main thread between rows, read by the server's thread.
 class ServerState {
@@ -97,12 +127,23 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return frames_;
     }
+    void setDevices(long long devices)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        devices_ = devices;
+    }
+    long long devices()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return devices_;
+    }
 
 private:
     std::mutex mutex_;
     std::vector<PhysicalInterfaceDescriptor> interfaces_;
     std::map<RemoteId, std::vector<std::string>> users_;
     long long frames_ = 0;
+    long long devices_ = 0;
 };
 
 std::string MacText(long long n)
@@ -153,7 +194,9 @@ std::vector<PhysicalInterfaceDescriptor> OneTrunk(long long count)
     return {Descriptor("trunk", slots, 0)};
 }
 
-/// The library's own server answering the requests of the rows.
+/// The library's own server answering the requests of the rows; it serves as the hub of the
+/// devices rows too, which reports the handles 1 to devices() and names the device of handle n
+/// "bench-device-n".
 class BenchServer : public pvbench::ListeningServer {
 public:
     explicit BenchServer(ServerState& state)
@@ -190,6 +233,18 @@ public:
             }
             return result;
         });
+        rpc.registerCommand<Hub::GetDevices>([&state](const std::string&) {
+            std::vector<RemoteId> handles;
+            const long long count = state.devices();
+            handles.reserve(static_cast<std::size_t>(count));
+            for (long long n = 1; n <= count; ++n)
+                handles.push_back(RemoteId(n));
+            return handles;
+        });
+        rpc.registerCommand<Device::DeviceIdGet>([](const RemoteId& id) { return "bench-device-" + id.toString(); });
+        // A hub without the network-information commands is asked for the device's address alone.
+        rpc.registerCommand<Device::DeviceIPv4Get>([](const RemoteId&) { return std::string("192.0.2.10"); });
+        rpc.registerCommand<Device::Destroy>([](const RemoteId&) {});
         start();
     }
 
@@ -240,17 +295,21 @@ class Table {
 public:
     Table()
     {
-        std::printf("%-20s %10s %12s %12s %12s %8s %12s\n", "operation", "items", "first us/it", "wall us/item",
-                    "cpu us/item", "ratio", "heap B/item");
+        std::printf("%-22s %8s %8s %12s %12s %12s %8s %12s\n", "operation", "size", "items", "first us/it",
+                    "wall us/item", "cpu us/item", "ratio", "heap B/item");
     }
 
     /// Whether row() takes the first runs (true) or the repeats (false).
     void firstRuns(bool first) { first_ = first; }
 
-    void row(const std::string& operation, long long items, const Cost& cost)
+    /// A row whose items are the list itself.
+    void row(const std::string& operation, long long items, const Cost& cost) { row(operation, items, items, cost); }
+
+    /// A row of `items` items on a list of `size`.
+    void row(const std::string& operation, long long size, long long items, const Cost& cost)
     {
         const double perItem = cost.wallSeconds / static_cast<double>(items);
-        const std::string key = operation + "/" + std::to_string(items);
+        const std::string key = operation + "/" + std::to_string(size);
         if (first_) {
             firstPerItem_[key] = perItem;
             return;
@@ -259,7 +318,7 @@ public:
         char ratio[32] = "";
         if (!smallest.second)
             std::snprintf(ratio, sizeof ratio, "%.2fx", perItem / smallest.first->second);
-        std::printf("%-20s %10lld %12.3f %12.3f %12.3f %8s %12.0f\n", operation.c_str(), items,
+        std::printf("%-22s %8lld %8lld %12.3f %12.3f %12.3f %8s %12.0f\n", operation.c_str(), size, items,
                     firstPerItem_[key] * 1e6, perItem * 1e6, cost.cpuSeconds / static_cast<double>(items) * 1e6,
                     ratio, cost.heapBytes / static_cast<double>(items));
         std::fflush(stdout);
@@ -271,12 +330,13 @@ private:
     std::map<std::string, double> smallestPerItem_;
 };
 
+const std::vector<std::string> kKinds = {"capture", "streams", "interfaces", "slots",  "users",     "walk",
+                                         "removal", "group",   "devices",    "byname", "slotcount", "portcount"};
+
 struct Options {
-    std::set<std::string> kinds{"capture", "streams", "interfaces", "slots", "users"};
+    std::set<std::string> kinds{kKinds.begin(), kKinds.end()};
     long long largest = 1000000;
 };
-
-const std::vector<std::string> kKinds = {"capture", "streams", "interfaces", "slots", "users"};
 
 void Usage(const std::string& program)
 {
@@ -289,10 +349,18 @@ void Usage(const std::string& program)
                 "                  and 1000000 frames), streams (TxStreamAdd and release of 1000 and 100000\n"
                 "                  streams), interfaces (ServerAdd and ServerRemove with 1000 and 100000\n"
                 "                  non-trunk interfaces), slots (the same with one trunk of 1000 and 400000\n"
-                "                  slots) and users (UsersGet of 1000 and 1000000 users, %lld per slot);\n"
-                "                  default: all\n"
-                "  --largest N     skips the sizes above N items, 1 to 1000000 (default 1000000)\n",
-                program.c_str(), kUsersPerSlot);
+                "                  slots), users (UsersGet of 1000 and 1000000 users, %lld per slot), walk\n"
+                "                  (FramesGetByIndex over a downloaded capture of 10000 and 1000000 frames),\n"
+                "                  removal (TxStreamRemove of 1000 and 100000 streams one by one, in creation\n"
+                "                  order, reversed and shuffled), group (PortDestroy of a port with 1000 and\n"
+                "                  100000 streams, all in one schedule group), devices (DeviceListGet of 1000\n"
+                "                  and 30000 devices already held), byname (%lld calls of InterfaceGetByName\n"
+                "                  and of PortCreate by name on a trunk of 1000 and 400000 slots), slotcount\n"
+                "                  (%lld calls of PacketvaneInterfaceCountGet on a trunk of 1000 and 400000\n"
+                "                  slots) and portcount (%lld calls of PortCountGet on a slot of 1000 and\n"
+                "                  100000 ports); default: all\n"
+                "  --largest N     skips the sizes above N, 1 to 1000000 (default 1000000)\n",
+                program.c_str(), kUsersPerSlot, kNameCalls, kCountCalls, kCountCalls);
 }
 
 Options Parse(int argc, char** argv)
@@ -313,8 +381,9 @@ Options Parse(int argc, char** argv)
                     known = known || candidate == kind;
                 if (!known)
                     pvbench::Refuse(arguments.program(),
-                                    "--kinds expects names among capture, streams, interfaces, slots and users, "
-                                    "not \"" + text + "\"");
+                                    "--kinds expects names among capture, streams, interfaces, slots, users, "
+                                    "walk, removal, group, devices, byname, slotcount and portcount, not \"" +
+                                        text + "\"");
                 options.kinds.insert(kind);
             }
         } else if (name == "--largest") {
@@ -404,7 +473,139 @@ public:
         root_->ServerRemove(*server);
     }
 
+    void walk(Table& table, long long frames)
+    {
+        API::PacketvanePort* port = onePort();
+        state_.setFrames(frames);
+        API::CaptureResultSnapshot& snapshot = port->RxCaptureBasicAdd()->ResultGet();
+        long long walked = 0;
+        const Cost walk = Measure([&] {
+            for (long long n = 0; n < frames; ++n)
+                walked += snapshot.FramesGetByIndex(static_cast<std::size_t>(n)) != nullptr;
+        });
+        Check(walked == frames, "the walk met another number of frames");
+        table.row("capture by index", frames, walk);
+        root_->ServerRemove(*port->ServerGet());
+    }
+
+    void removal(Table& table, long long count)
+    {
+        std::mt19937 random(1);
+        for (const std::string order : {"order", "reverse", "random"}) {
+            API::PacketvanePort* port = onePort();
+            std::vector<API::Stream*> streams = addStreams(*port, count);
+            if (order == "reverse")
+                std::reverse(streams.begin(), streams.end());
+            else if (order == "random")
+                std::shuffle(streams.begin(), streams.end(), random);
+            const Cost remove = Measure([&] {
+                for (API::Stream* stream : streams)
+                    port->TxStreamRemove(*stream);
+            });
+            Check(port->TxStreamGet().empty(), "the port still holds streams");
+            table.row("TxStreamRemove " + order, count, remove);
+            root_->ServerRemove(*port->ServerGet());
+        }
+    }
+
+    void group(Table& table, long long count)
+    {
+        // The root keeps its groups until it goes: one group serves every run.
+        if (group_ == nullptr)
+            group_ = root_->ScheduleGroupCreate();
+        API::PacketvanePort* port = onePort();
+        API::PacketvaneServer* server = port->ServerGet();
+        for (API::Stream* stream : addStreams(*port, count))
+            group_->MembersAdd(*stream);
+        Check(group_->MembersLengthGet() == count, "the group holds another number of members");
+        table.row("PortDestroy grouped", count, Measure([&] { server->PortDestroy(*port); }));
+        Check(group_->MembersLengthGet() == 0, "the group still holds members");
+        root_->ServerRemove(*server);
+    }
+
+    void devices(Table& table, long long count)
+    {
+        state_.setDevices(count);
+        API::Trystwell* hub = root_->TrystwellAdd("127.0.0.1", server_.port(), kTimeout);
+        Check(hub->DeviceListGet().size() == static_cast<std::size_t>(count),
+              "the hub holds another number of devices");
+        std::size_t listed = 0;
+        table.row("DeviceListGet held", count, Measure([&] { listed = hub->DeviceListGet().size(); }));
+        Check(listed == static_cast<std::size_t>(count), "DeviceListGet listed another number of devices");
+        root_->TrystwellRemove(*hub);
+    }
+
+    void byName(Table& table, long long count)
+    {
+        API::PacketvaneServer* server = connect(OneTrunk(count));
+        // Slots spread evenly over the trunk, from the first on.
+        const long long calls = std::min(count, kNameCalls);
+        std::vector<std::string> names;
+        for (long long n = 0; n < calls; ++n)
+            names.push_back("trunk-1-" + std::to_string(1 + n * (count / calls)));
+        long long found = 0;
+        const Cost get = Measure([&] {
+            for (const std::string& name : names)
+                found += server->InterfaceGetByName(name) != nullptr;
+        });
+        Check(found == calls, "InterfaceGetByName found another number of slots");
+        table.row("InterfaceGetByName", count, calls, get);
+        long long made = 0;
+        const Cost create = Measure([&] {
+            for (const std::string& name : names)
+                made += server->PortCreate(name) != nullptr;
+        });
+        Check(made == calls, "PortCreate made another number of ports");
+        table.row("PortCreate by name", count, calls, create);
+        root_->ServerRemove(*server);
+    }
+
+    void slotCount(Table& table, long long count)
+    {
+        API::PacketvaneServer* server = connect(OneTrunk(count));
+        const API::PhysicalInterface* trunk = server->PhysicalInterfacesGet().front();
+        countCalls(table, "InterfaceCountGet", count, [trunk] { return trunk->PacketvaneInterfaceCountGet(); });
+        root_->ServerRemove(*server);
+    }
+
+    void portCount(Table& table, long long count)
+    {
+        API::PacketvanePort* port = onePort();
+        API::PacketvaneServer* server = port->ServerGet();
+        API::PacketvaneInterface* slot = port->GetPacketvaneInterface();
+        for (long long n = 1; n < count; ++n)
+            server->PortCreate(*slot);
+        countCalls(table, "PortCountGet", count, [slot] { return slot->PortCountGet(); });
+        root_->ServerRemove(*server);
+    }
+
 private:
+    /// A port on the one slot of a fresh server.
+    API::PacketvanePort* onePort() { return connect(OnePortSlot())->PortCreate("nontrunk-1"); }
+
+    /// `count` new streams of the port, in creation order.
+    static std::vector<API::Stream*> addStreams(API::PacketvanePort& port, long long count)
+    {
+        std::vector<API::Stream*> streams;
+        streams.reserve(static_cast<std::size_t>(count));
+        for (long long n = 0; n < count; ++n)
+            streams.push_back(port.TxStreamAdd());
+        return streams;
+    }
+
+    /// kCountCalls calls of `get`, timed; their answers must add up to `count` per call.
+    template <class Get>
+    static void countCalls(Table& table, const char* operation, long long count, Get get)
+    {
+        long long sum = 0;
+        const Cost cost = Measure([&] {
+            for (long long n = 0; n < kCountCalls; ++n)
+                sum += static_cast<long long>(get());
+        });
+        Check(sum == count * kCountCalls, "a count getter answered another count");
+        table.row(operation, count, kCountCalls, cost);
+    }
+
     static constexpr int64_t kTimeout = 600LL * 1000000000LL;
 
     static void Check(bool condition, const char* what)
@@ -418,6 +619,7 @@ private:
     ServerState state_;
     BenchServer server_;
     API::Packetvane* root_;
+    API::ScheduleGroup* group_ = nullptr;
 };
 
 } // namespace
@@ -425,12 +627,24 @@ private:
 int main(int argc, char** argv)
 {
     const Options options = Parse(argc, argv);
-    const std::vector<std::pair<std::string, std::vector<long long>>> sizes = {
-        {"capture", {10000, 100000, 1000000}},
-        {"streams", {1000, 100000}},
-        {"interfaces", {1000, 100000}},
-        {"slots", {1000, 400000}},
-        {"users", {1000, 1000000}},
+    struct Kind {
+        std::string name;
+        std::vector<long long> sizes;
+        void (Bench::*run)(Table&, long long);
+    };
+    const std::vector<Kind> kinds = {
+        {"capture", {10000, 100000, 1000000}, &Bench::capture},
+        {"streams", {1000, 100000}, &Bench::streams},
+        {"interfaces", {1000, 100000}, &Bench::interfaces},
+        {"slots", {1000, 400000}, &Bench::slots},
+        {"users", {1000, 1000000}, &Bench::users},
+        {"walk", {10000, 1000000}, &Bench::walk},
+        {"removal", {1000, 100000}, &Bench::removal},
+        {"group", {1000, 100000}, &Bench::group},
+        {"devices", {1000, 30000}, &Bench::devices},
+        {"byname", {1000, 400000}, &Bench::byName},
+        {"slotcount", {1000, 400000}, &Bench::slotCount},
+        {"portcount", {1000, 100000}, &Bench::portCount},
     };
     // Freed heap stays with the process and large buffers come from the heap too, so that a
     // repeat runs on memory the first run has touched already.
@@ -439,24 +653,15 @@ int main(int argc, char** argv)
     try {
         Bench bench;
         Table table;
-        for (const auto& kind : sizes) {
-            if (options.kinds.count(kind.first) == 0)
+        for (const Kind& kind : kinds) {
+            if (options.kinds.count(kind.name) == 0)
                 continue;
-            for (long long size : kind.second) {
+            for (long long size : kind.sizes) {
                 if (size > options.largest)
                     continue;
                 for (bool first : {true, false}) {
                     table.firstRuns(first);
-                    if (kind.first == "capture")
-                        bench.capture(table, size);
-                    else if (kind.first == "streams")
-                        bench.streams(table, size);
-                    else if (kind.first == "interfaces")
-                        bench.interfaces(table, size);
-                    else if (kind.first == "slots")
-                        bench.slots(table, size);
-                    else
-                        bench.users(table, size);
+                    (bench.*kind.run)(table, size);
                 }
             }
         }
