@@ -87,7 +87,8 @@ REFUSED = [
     ("ResultRefresh_bench", ["--benchmark_filter=NoSuchBenchmark"], "NoSuchBenchmark"),
     ("ListGrowth_bench", ["--bogus"], 'unknown option "--bogus"'),
     ("ListGrowth_bench", ["--kinds", "capture,frames"], '--kinds expects names among capture, streams, interfaces, '
-                                                        'slots and users, not "capture,frames"'),
+                                                        'slots, users, walk, removal, group, devices, byname, '
+                                                        'slotcount and portcount, not "capture,frames"'),
     ("ListGrowth_bench", ["--kinds="], '--kinds expects names among'),
     ("ListGrowth_bench", ["--kinds"], "--kinds expects a value"),
     ("ListGrowth_bench", ["--largest", "0"], '--largest expects a whole number from 1 to 1000000, not "0"'),
