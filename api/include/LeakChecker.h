@@ -25,7 +25,7 @@ public:
     /// "*** Leaks detected! ***", one line per registered object in ascending address order
     /// (the address, a blank and the readable name of the object's dynamic type) and an empty
     /// line, flushing after each line. Writes nothing for an empty registry. Blocks on the
-    /// standard error stream; may throw what writing throws.
+    /// standard error stream; may throw what writing throws and std::bad_alloc.
     void ReportLeaks();
 
     LeakChecker(const LeakChecker&) = delete;

@@ -1,8 +1,11 @@
 #include "LeakChecker.h"
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
-#include <set>
 #include <typeinfo>
+#include <unordered_set>
+#include <vector>
 
 #include "CountedInstance.h"
 #include "StringUtils.h"
@@ -19,7 +22,9 @@ struct InstanceRegistry
 {
     ~InstanceRegistry() { gInstancesDestroyed = true; }
 
-    std::set<CountedInstance*> instances;
+    // Hashed, so that an object's birth and death take a step however many objects live; the
+    // report sorts them.
+    std::unordered_set<CountedInstance*> instances;
 };
 
 InstanceRegistry& Instances()
@@ -60,9 +65,11 @@ void LeakChecker::ReportLeaks()
     if (gInstancesDestroyed || Instances().instances.empty()) {
         return;
     }
+    std::vector<CountedInstance*> leaked(Instances().instances.begin(), Instances().instances.end());
+    std::sort(leaked.begin(), leaked.end(), std::less<CountedInstance*>());
     std::cerr << std::endl;
     std::cerr << "*** Leaks detected! ***" << std::endl;
-    for (CountedInstance* instance : Instances().instances) {
+    for (CountedInstance* instance : leaked) {
         std::cerr << static_cast<const void*>(instance) << " " << Demangle(typeid(*instance).name())
                   << std::endl;
     }
