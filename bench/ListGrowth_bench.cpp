@@ -38,6 +38,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -117,33 +118,14 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return users_;
     }
-    void setFrames(long long frames)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        frames_ = frames;
-    }
-    long long frames()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return frames_;
-    }
-    void setDevices(long long devices)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        devices_ = devices;
-    }
-    long long devices()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return devices_;
-    }
+    /// The frames of the capture and the devices of the hub.
+    std::atomic<long long> frames{0};
+    std::atomic<long long> devices{0};
 
 private:
     std::mutex mutex_;
     std::vector<PhysicalInterfaceDescriptor> interfaces_;
     std::map<RemoteId, std::vector<std::string>> users_;
-    long long frames_ = 0;
-    long long devices_ = 0;
 };
 
 std::string MacText(long long n)
@@ -216,12 +198,12 @@ public:
         rpc.registerCommand<Capture::Stop>([](const RemoteId&) {});
         rpc.registerCommand<Capture::GetStatus>([&state](const RemoteId&) {
             Capture::Status status;
-            status[Korvanta::Communication::Capture::StatusInfoId::PacketCount] = state.frames();
+            status[Korvanta::Communication::Capture::StatusInfoId::PacketCount] = state.frames.load();
             return status;
         });
         rpc.registerCommand<Capture::GetFrames>([&state](const RemoteId&, long long offset, long long count) {
             Capture::CaptureResult result;
-            const long long end = std::min(state.frames(), offset + count);
+            const long long end = std::min(state.frames.load(), offset + count);
             result.timestamp = 1700000001000000000LL + end;
             for (long long n = offset; n < end; ++n) {
                 Capture::FrameInfo frame;
@@ -235,7 +217,7 @@ public:
         });
         rpc.registerCommand<Hub::GetDevices>([&state](const std::string&) {
             std::vector<RemoteId> handles;
-            const long long count = state.devices();
+            const long long count = state.devices.load();
             handles.reserve(static_cast<std::size_t>(count));
             for (long long n = 1; n <= count; ++n)
                 handles.push_back(RemoteId(n));
@@ -415,7 +397,7 @@ public:
         API::PacketvaneServer* server = connect(OnePortSlot());
         API::PacketvanePort* port = server->PortCreate("nontrunk-1");
         API::CaptureRawPacket* capture = port->RxCaptureBasicAdd();
-        state_.setFrames(frames);
+        state_.frames = frames;
         std::size_t held = 0;
         const Cost download = Measure([&] { held = capture->ResultGet().FramesGet().size(); });
         Check(held == static_cast<std::size_t>(frames), "the download holds another number of frames");
@@ -476,7 +458,7 @@ public:
     void walk(Table& table, long long frames)
     {
         API::PacketvanePort* port = onePort();
-        state_.setFrames(frames);
+        state_.frames = frames;
         API::CaptureResultSnapshot& snapshot = port->RxCaptureBasicAdd()->ResultGet();
         long long walked = 0;
         const Cost walk = Measure([&] {
@@ -525,7 +507,7 @@ public:
 
     void devices(Table& table, long long count)
     {
-        state_.setDevices(count);
+        state_.devices = count;
         API::Trystwell* hub = root_->TrystwellAdd("127.0.0.1", server_.port(), kTimeout);
         Check(hub->DeviceListGet().size() == static_cast<std::size_t>(count),
               "the hub holds another number of devices");
