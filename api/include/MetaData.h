@@ -72,8 +72,8 @@ public:
     /// Read access to parent, children, name and getters. Do not block; do not throw.
     MetaData* GetMetaDataParent() noexcept { return mParent; }
     const MetaData* GetMetaDataParent() const noexcept { return mParent; }
-    /// The children come closed up: the reference stays valid, and a child removed while it is
-    /// held shows only at the next call.
+    /// The children, closed up. The reference stays valid; a removal while it is held may leave
+    /// a freed place in it (a node that is nobody's child) until the next call.
     const std::vector<MetaData*>& GetMetaDataChildren() const noexcept
     {
         if (mRemoved != 0)
