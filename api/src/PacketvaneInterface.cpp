@@ -1,7 +1,7 @@
 #include "PacketvaneInterface.h"
 
+#include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "ChildObjects.h"
 #include "InterfaceMonitor.h"
@@ -36,38 +36,41 @@ std::string SlotName(const PhysicalInterface& physical, int index)
 class PacketvaneInterface::Impl
 {
 public:
-    using SlotsByName = std::unordered_multimap<std::string, PacketvaneInterface*>;
+    using SlotsByName = PacketvaneServer::Impl::SlotsByName;
 
     Impl(PhysicalInterface& owner, int slotIndex) : physical(owner), index(slotIndex), name(SlotName(owner, slotIndex)) {}
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    /// Takes the slot out of the server's index of slots by name.
+    /// Takes the slot out of the server's index of slots by name, if the server has made one.
     ~Impl()
     {
-        if (slotsByName == nullptr)
+        if (slotsByName == nullptr || *slotsByName == nullptr)
             return;
-        const auto range = slotsByName->equal_range(name);
+        const auto range = (*slotsByName)->equal_range(name);
         for (auto entry = range.first; entry != range.second; ++entry) {
             if (entry->second == self) {
-                slotsByName->erase(entry);
+                (*slotsByName)->erase(entry);
                 break;
             }
         }
     }
 
-    /// Puts the slot into the server's index of slots by name. May throw std::bad_alloc.
-    void enter(SlotsByName& index, PacketvaneInterface& slot)
+    /// Puts the slot into the server's index of slots by name, if the server has made one; the
+    /// slot leaves it again with this state. May throw std::bad_alloc.
+    void enter(std::unique_ptr<SlotsByName>& slots, PacketvaneInterface& slot)
     {
-        index.emplace(name, &slot);
-        slotsByName = &index;
+        if (slots != nullptr)
+            slots->emplace(name, &slot);
+        slotsByName = &slots;
         self = &slot;
     }
 
     PhysicalInterface& physical;
     int index;
     std::string name;
-    SlotsByName* slotsByName = nullptr;
+    /// The server's index of slots by name (which it may not have made yet).
+    std::unique_ptr<SlotsByName>* slotsByName = nullptr;
     PacketvaneInterface* self = nullptr;
     ChildObjects<PacketvanePort> ports;
     ChildObjects<PacketDump> dumps;

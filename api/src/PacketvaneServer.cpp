@@ -3,6 +3,7 @@
 #include <climits>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -145,6 +146,20 @@ void PacketvaneServer::Update()
         known.emplace(descriptor.getMACAddress(),
                       state.physicalInterfaces.Add(new PhysicalInterface(*this, descriptor, name)));
     }
+    // The index of slots by name is made at once over the first reply's slots; the slots of later
+    // replies enter it by themselves.
+    if (!state.slotsByName)
+        indexSlots();
+}
+
+void PacketvaneServer::indexSlots()
+{
+    auto index = std::make_unique<Impl::SlotsByName>();
+    const std::vector<PacketvaneInterface*> slots = GetChildrenByType<PacketvaneInterface>();
+    index->reserve(slots.size());
+    for (PacketvaneInterface* slot : slots)
+        index->emplace(slot->NameGet(), slot);
+    impl().slotsByName = std::move(index);
 }
 
 int64_t PacketvaneServer::TimestampGet() const
@@ -167,7 +182,9 @@ PacketvaneInterface* PacketvaneServer::InterfaceGetByName(const std::string& nam
     // A finalised server holds no slot.
     if (!mImpl)
         throw PrivateExceptions::UnknownPacketvaneInterface(name);
-    const auto found = mImpl->slotsByName.equal_range(name);
+    if (!mImpl->slotsByName)
+        indexSlots();
+    const auto found = mImpl->slotsByName->equal_range(name);
     if (found.first == found.second)
         throw PrivateExceptions::UnknownPacketvaneInterface(name);
     if (std::next(found.first) != found.second)

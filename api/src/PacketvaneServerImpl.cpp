@@ -40,6 +40,8 @@ void PacketvaneServer::Impl::Finalize() noexcept
 {
     client.setDefaultExceptionMapper();
     users.Clear();
+    // Dropped whole first: the slots that go next need not leave it one by one.
+    slotsByName.reset();
     physicalInterfaces.Clear();
     serviceInfo = ChildObject<PacketvaneServerServiceInfo>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -47,9 +48,12 @@ public:
     int32_t trunkCount = 0;
     int32_t usbCount = 0;
     Korvanta::RPC::Client client;
-    /// The slots of every physical interface by name, for InterfaceGetByName; each slot enters it
-    /// when built and leaves it with its private state. Outlives the physical interfaces.
-    std::unordered_multimap<std::string, PacketvaneInterface*> slotsByName;
+    using SlotsByName = std::unordered_multimap<std::string, PacketvaneInterface*>;
+    /// The slots below the server by name, for InterfaceGetByName: made in one pass once the first
+    /// discovery has built its slots, then kept as slots come and go (a slot built later enters
+    /// it, a slot leaves it with its private state). Outlives the physical interfaces; dropped
+    /// whole before them when the server is finalised.
+    std::unique_ptr<SlotsByName> slotsByName;
     ChildObjects<PhysicalInterface> physicalInterfaces;
     ChildObjects<User> users;
     ChildObject<PacketvaneServerServiceInfo> serviceInfo;

@@ -250,6 +250,15 @@ TEST(PacketvaneServerTest, SlotsAreFoundByNameAsTheyComeAndGo)
 {
     ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk());
     PhysicalInterface& trunk = *connected.server->PhysicalInterfacesGet()[0];
+    const auto expectAmbiguous = [&] {
+        pvtest::ExpectThrowMessage<API::TechnicalError>([&] { connected.server->InterfaceGetByName("trunk-1-2"); },
+                                                        "Technical error: Detected interfaces with identical ids");
+    };
+    {
+        // A twin built before the first lookup by name is found by it.
+        API::ChildObject<PacketvaneInterface> early(new PacketvaneInterface(trunk, Korvanta::RPC::RemoteId(99LL), 2));
+        expectAmbiguous();
+    }
     PacketvaneInterface* original = connected.server->InterfaceGetByName("trunk-1-2");
     const auto expectUnknown = [&](const std::string& name) {
         try {
@@ -260,10 +269,9 @@ TEST(PacketvaneServerTest, SlotsAreFoundByNameAsTheyComeAndGo)
         }
     };
     {
-        // A second slot of one name makes the name ambiguous while it lives.
+        // So is one built after it, while it lives.
         API::ChildObject<PacketvaneInterface> twin(new PacketvaneInterface(trunk, Korvanta::RPC::RemoteId(99LL), 2));
-        pvtest::ExpectThrowMessage<API::TechnicalError>([&] { connected.server->InterfaceGetByName("trunk-1-2"); },
-                                                        "Technical error: Detected interfaces with identical ids");
+        expectAmbiguous();
         EXPECT_THROW(connected.server->PortCreate("trunk-1-2"), API::TechnicalError);
     }
     EXPECT_EQ(original, connected.server->InterfaceGetByName("trunk-1-2"));
