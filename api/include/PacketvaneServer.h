@@ -174,9 +174,6 @@ private:
     friend class PacketvaneInterface;
 
     Impl& impl() const;
-    /// Makes the index of slots by name from the slots below the server. Does not block; may
-    /// throw std::bad_alloc.
-    void indexSlots();
 
     std::unique_ptr<Impl> mImpl;
 };

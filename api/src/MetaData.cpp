@@ -19,7 +19,7 @@ MetaData::~MetaData()
     // Children of this node that are still listed (a holder copy kept them alive) lose their
     // parent instead of pointing at a dead node; foreign children keep theirs.
     for (MetaData* child : mChildren) {
-        if (child != FreePlace() && IsOwn(child)) {
+        if (IsOwn(child)) {  // never a freed place: the marker has no parent
             child->mParent = nullptr;
             child->mListedByParent = false;
         }
@@ -84,9 +84,10 @@ void MetaData::UnregisterChild(MetaData* child) noexcept
     // The place is freed, not erased: the others keep theirs. Freed places at the end go at
     // once, so that a list released last child first never holds one; the rest go when half of
     // the list is free, which keeps each removal a step on average, or when the list is read.
-    mChildren[place] = FreePlace();
+    MetaData* const freed = FreePlace();
+    mChildren[place] = freed;
     ++mRemoved;
-    while (!mChildren.empty() && mChildren.back() == FreePlace()) {
+    while (!mChildren.empty() && mChildren.back() == freed) {
         mChildren.pop_back();
         --mRemoved;
     }
@@ -97,9 +98,10 @@ void MetaData::UnregisterChild(MetaData* child) noexcept
 
 void MetaData::CloseUp() const noexcept
 {
+    MetaData* const freed = FreePlace();
     std::size_t kept = 0;
     for (MetaData* child : mChildren) {
-        if (child == FreePlace()) {
+        if (child == freed) {
             continue;
         }
         if (IsOwn(child)) {

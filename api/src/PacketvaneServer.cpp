@@ -148,18 +148,14 @@ void PacketvaneServer::Update()
     }
     // The index of slots by name is made at once over the first reply's slots; the slots of later
     // replies enter it by themselves.
-    if (!state.slotsByName)
-        indexSlots();
-}
-
-void PacketvaneServer::indexSlots()
-{
-    auto index = std::make_unique<Impl::SlotsByName>();
-    const std::vector<PacketvaneInterface*> slots = GetChildrenByType<PacketvaneInterface>();
-    index->reserve(slots.size());
-    for (PacketvaneInterface* slot : slots)
-        index->emplace(slot->NameGet(), slot);
-    impl().slotsByName = std::move(index);
+    if (!state.slotsByName) {
+        auto index = std::make_unique<Impl::SlotsByName>();
+        const std::vector<PacketvaneInterface*> slots = GetChildrenByType<PacketvaneInterface>();
+        index->reserve(slots.size());
+        for (PacketvaneInterface* slot : slots)
+            index->emplace(slot->NameGet(), slot);
+        state.slotsByName = std::move(index);
+    }
 }
 
 int64_t PacketvaneServer::TimestampGet() const
@@ -179,11 +175,9 @@ PacketvaneServerServiceInfo* PacketvaneServer::ServiceInfoGet()
 
 PacketvaneInterface* PacketvaneServer::InterfaceGetByName(const std::string& name)
 {
-    // A finalised server holds no slot.
-    if (!mImpl)
+    // A finalised server holds no slot; a live one made its index at discovery.
+    if (!mImpl || !mImpl->slotsByName)
         throw PrivateExceptions::UnknownPacketvaneInterface(name);
-    if (!mImpl->slotsByName)
-        indexSlots();
     const auto found = mImpl->slotsByName->equal_range(name);
     if (found.first == found.second)
         throw PrivateExceptions::UnknownPacketvaneInterface(name);

@@ -81,16 +81,15 @@ public:
             holdings().erase(found);
     }
 
-    /// Clears the group link of every member, kind by kind in the given order, then drops them.
+    /// Clears the group link of every member, kind by kind in the given order (which names every
+    /// kind), then drops them.
     void clear(const ScheduleGroup* group, std::initializer_list<Kind> order) noexcept
     {
         for (Kind kind : order) {
-            for (auto& entry : members(kind))
+            for (auto& entry : members(kind)) {
                 entry.second.link->UnsetScheduleGroup();
-        }
-        for (Kind kind : {Kind::Schedule, Kind::HTTPClient, Kind::Stream}) {
-            for (auto& entry : members(kind))
                 release(entry.second.link, group, kind, entry.first);
+            }
         }
         schedules.clear();
         httpClients.clear();
