@@ -91,11 +91,7 @@ public:
             mPlaces->erase(&child);
         }
         ++mRemoved;
-        // Freed places at the end go at once, so that the last element is always a child.
-        while (!mChildren.empty() && mChildren.back().Empty()) {
-            mChildren.pop_back();
-            --mRemoved;
-        }
+        DropTrailingFreedPlaces();
         if (2 * mRemoved > mChildren.size()) {
             CloseUp();
         }
@@ -106,6 +102,9 @@ public:
     void Clear() noexcept
     {
         while (!mChildren.empty()) {
+            // The last element is a child. Take it out, and the freed places before it too, so
+            // that the list is consistent while the child is being finalised: its Finalize() may
+            // ask for Back(), and what runs during its waits may add children, which go next.
             ChildObject<T> released = std::move(mChildren.back());
             mChildren.pop_back();
             if (released.Empty()) {
@@ -113,6 +112,7 @@ public:
             } else if (mPlaces != nullptr) {
                 mPlaces->erase(released.Get());
             }
+            DropTrailingFreedPlaces();
         }
     }
 
@@ -185,6 +185,16 @@ private:
         }
         const auto found = mPlaces->find(child);
         return found != mPlaces->end() ? found->second : kNowhere;
+    }
+
+    /// Drops the freed places at the end, so that the last element is always a child. Does not
+    /// block; does not throw.
+    void DropTrailingFreedPlaces() noexcept
+    {
+        while (!mChildren.empty() && mChildren.back().Empty()) {
+            mChildren.pop_back();
+            --mRemoved;
+        }
     }
 
     /// Drops the freed places, keeping the order, and updates the places of the children that

@@ -187,6 +187,30 @@ TEST(ChildObjects, AfterRemovalsTheRestIsStillReleasedLastFirst)
     EXPECT_TRUE(root.GetMetaDataChildren().empty());
 }
 
+TEST(ChildObjects, AChildReleasedByClearSeesTheRestAndWhatItAdds)
+{
+    EventLog log;
+    TreeNode root{nullptr, "Root"};
+    List list;
+    std::vector<TreeNode*> children;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        children.push_back(list.Add(new TreeNode(&root, name, &log)));
+    }
+    // C's place is freed, and D is the last child: while D goes, B is the last one.
+    list.Remove(*children[2]);
+    std::vector<TreeNode*> lastSeen;
+    children[3]->onFinalize = [&] { lastSeen.push_back(list.Back()); };
+    // While B goes, a child is added (as a script's handler may do during a wait); it goes next.
+    children[1]->onFinalize = [&] { lastSeen.push_back(list.Add(new TreeNode(&root, "E", &log))); };
+    log.clear();
+    list.Clear();
+    EXPECT_EQ(lastSeen, (std::vector<TreeNode*>{children[1], lastSeen.back()}));
+    EXPECT_EQ(log, (EventLog{"finalize D", "delete D", "finalize B", "init E", "delete B", "finalize E",
+                             "delete E", "finalize A", "delete A"}));
+    EXPECT_EQ(list.Size(), 0u);
+    EXPECT_TRUE(root.GetMetaDataChildren().empty());
+}
+
 TEST(ChildObjects, EmptyList)
 {
     List list;
