@@ -1,5 +1,6 @@
 #include "MetaData.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace API {
@@ -28,8 +29,11 @@ MetaData::~MetaData()
 
 MetaData* MetaData::FreePlace() noexcept
 {
-    // A node of its own that no list can hold: it is never registered anywhere.
-    static MetaData* const marker = new MetaData(nullptr, std::string());
+    // A node of its own that no list can hold: it is never registered anywhere. It lives in
+    // static storage, so that the first removal allocates nothing, and it is never destroyed,
+    // so that lists released while the process exits can still tell it apart.
+    alignas(MetaData) static unsigned char storage[sizeof(MetaData)];
+    static MetaData* const marker = new (storage) MetaData(nullptr, std::string());
     return marker;
 }
 
