@@ -1,6 +1,7 @@
 #include "MetaDataPlainTextPrinter.h"
 
 #include <ostream>
+#include <vector>
 
 #include "ErrorMessages.h"
 #include "Exception.h"
@@ -46,7 +47,11 @@ void MetaDataPlainTextPrinter::print(std::ostream& out)
         out << mIndent << mIndentUnit << attribute.first << ": ";
         out << AttributeText(attribute.second) << "\n";
     }
-    for (const MetaData* child : mNode->GetMetaDataChildren()) {
+    // The children are walked over a copy: a getter below may wait for a reply, and what runs
+    // during a wait may add children to this node, which can move its list. A child destroyed
+    // during a wait ends the wait, and with it this walk.
+    const std::vector<MetaData*> children = mNode->GetMetaDataChildren();
+    for (const MetaData* child : children) {
         MetaDataPlainTextPrinter(child, mDepth + 1).print(out);
     }
     out << mIndent << "}\n";

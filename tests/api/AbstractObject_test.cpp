@@ -7,9 +7,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "MetaData.h"
+#include "PacketvaneInterface.h"
+#include "PacketvanePort.h"
+#include "PacketvanePortResultHistory.h"
+#include "PacketvanePortResultSnapshot.h"
+#include "Stream.h"
+#include "TrafficServerSetup.h"
 #include "TreeNode.h"
+#include "WaitInterruption.h"
 
 namespace {
 
@@ -121,6 +129,99 @@ TEST(AbstractObject, ParentIsTheNextApiObjectUp)
     EXPECT_EQ(constChild.ParentGet(), &root);
     EXPECT_EQ(underPlain.ParentGet(), nullptr);
     plain.UnregisterChild(&underPlain);
+}
+
+// What runs inside a wait (a script's signal handler) may add children to the node whose
+// children are being walked, enough to move its list; the sanitizer tree reports any read of
+// the old list. A port's children: its history, a stream and its snapshot, each printed or
+// refreshed once; the streams added during the walk may or may not be.
+namespace GrowingWalk {
+
+constexpr int kAdded = 100;
+
+/// How often `text` holds `part`.
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+struct PortWithResults {
+    PortWithResults() : connected(pvtest::TwoTrunksAndNonTrunk())
+    {
+        port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
+        port->ResultHistoryGet();
+        port->TxStreamAdd();
+        port->ResultGet();
+    }
+    std::size_t logged(const std::string& command)
+    {
+        std::size_t count = 0;
+        for (const std::string& logged : connected.fake.loggedCommands(from))
+            count += logged == command ? 1 : 0;
+        return count;
+    }
+    void addStreams()
+    {
+        for (int i = 0; i < kAdded; ++i)
+            port->TxStreamAdd();
+    }
+
+    pvtest::ConnectedServer connected;
+    API::PacketvanePort* port = nullptr;
+    std::size_t from = 0;
+};
+
+} // namespace GrowingWalk
+
+TEST(AbstractObject, ADescriptionSurvivesChildrenAddedDuringItsWaits)
+{
+    GrowingWalk::PortWithResults setup;
+    std::string text;
+    {
+        // The history's attributes ask the server for its sampling settings.
+        pvtest::ActionInWait action(setup.connected.fake, "Port.GetIntervalDuration", [&setup] { setup.addStreams(); });
+        text = setup.port->DescriptionGet();
+        EXPECT_TRUE(action.succeeded());
+    }
+    EXPECT_EQ(setup.port->TxStreamGet().size(), 1u + GrowingWalk::kAdded);
+    EXPECT_EQ(GrowingWalk::Occurrences(text, "PacketvanePortResultHistory: {\n"), 1u);
+    EXPECT_EQ(GrowingWalk::Occurrences(text, "PacketvanePortResultSnapshot: {\n"), 1u);
+    EXPECT_GE(GrowingWalk::Occurrences(text, "Stream: {\n"), 1u);
+    EXPECT_EQ(GrowingWalk::Occurrences(text, "\n: {\n") + GrowingWalk::Occurrences(text, " : {\n"), 0u)
+        << "a nameless node";
+}
+
+TEST(AbstractObject, ARefreshSurvivesChildrenAddedDuringItsWaits)
+{
+    GrowingWalk::PortWithResults setup;
+    setup.from = setup.connected.fake.log().size();
+    {
+        pvtest::ActionInWait action(setup.connected.fake, "Port.GetHistoryCounters", [&setup] { setup.addStreams(); });
+        setup.port->Refresh();
+        EXPECT_TRUE(action.succeeded());
+    }
+    EXPECT_EQ(setup.port->TxStreamGet().size(), 1u + GrowingWalk::kAdded);
+    EXPECT_EQ(setup.logged("Port.GetHistoryCounters"), 1u);
+    EXPECT_EQ(setup.logged("Port.GetCounters"), 1u);
+}
+
+TEST(AbstractObject, AChildRemovedDuringADescriptionsWaitEndsTheWait)
+{
+    GrowingWalk::PortWithResults setup;
+    API::Stream* stream = setup.port->TxStreamGet().front();
+    pvtest::ActionInWait action(setup.connected.fake, "Port.GetIntervalDuration",
+                                [&setup, stream] { setup.port->TxStreamRemove(*stream); });
+    try {
+        setup.port->DescriptionGet();
+        ADD_FAILURE() << "the description went on";
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+        EXPECT_TRUE(interrupted.ObjectsGone());
+    }
+    EXPECT_TRUE(action.succeeded());
+    EXPECT_TRUE(setup.port->TxStreamGet().empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ import time
 
 import pytest
 
-from conftest import ctrl_c_latency, finish, read_line, start_fake, start_isolated, wait_for_request
+from conftest import ctrl_c_latency, finish, read_line, run_isolated, start_fake, start_isolated, wait_for_request
 
 
 def status_text(packets):
@@ -242,3 +242,38 @@ def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable
         fake.reset()
     assert finished.returncode == 0, finished.stdout + finished.stderr
     assert finished.stdout.split() == ["next", "1700000000000000000"]
+
+
+def test_a_handler_that_adds_objects_during_a_description_leaves_it_whole(fake):
+    """A SIGALRM handler that fires 2 ms into each description of a port with 20 HTTP clients
+    adds 40 streams to that port while the description waits for the clients' replies. Thirty
+    descriptions in a row each return (or raise), and none shows a nameless node; the script
+    exits normally."""
+    finished = run_isolated(PRELUDE + """
+        server = packetvanell.PV().ServerAdd("%s", %d)
+        port = server.PortCreate("trunk-1-1")
+        for _ in range(20):
+            port.ProtocolHttpClientAdd()
+
+        def on_alarm(number, frame):
+            for _ in range(40):
+                port.TxStreamAdd()
+
+        signal.signal(signal.SIGALRM, on_alarm)
+        outcomes = []
+        for _ in range(30):
+            signal.setitimer(signal.ITIMER_REAL, 0.002)
+            try:
+                text = port.DescriptionGet()
+                nameless = any(line.strip().startswith(": {") for line in text.splitlines())
+                outcomes.append("nameless" if nameless else "described")
+            except Exception as error:
+                outcomes.append(type(error).__name__)
+            signal.setitimer(signal.ITIMER_REAL, 0)
+        print(" ".join(outcomes), len(port.TxStreamGet()), flush=True)
+    """.replace("\n        ", "\n") % (fake.address, fake.port))
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    words = finished.stdout.split()
+    assert len(words) == 31, finished.stdout
+    assert "nameless" not in words[:30]
+    assert int(words[30]) > 0, "the handler ran"

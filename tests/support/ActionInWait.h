@@ -1,0 +1,114 @@
+#ifndef PV_TESTS_ACTIONINWAIT_H
+#define PV_TESTS_ACTIONINWAIT_H
+
+// Runs test code inside a wait for a reply, the way a script's signal handler runs inside a long
+// call: the fake server holds the replies of one command, and once that command is in the fake
+// server's log the installed wait check lets the held replies go and runs the action. The
+// action may make requests of its own, that command's too; the waits it makes do not run it
+// again.
+//
+// Like the module's own check, the check ends the wait (WaitInterruption::Interrupted, objects
+// gone) when library objects were destroyed while the action ran. Header-only.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "FakeServer.h"
+#include "WaitInterruption.h"
+#include "WithBackReference.h"
+
+namespace pvtest {
+
+class ActionInWait {
+public:
+    /// Holds the replies of `command` from now on and installs the check. The action runs once,
+    /// in the first wait that goes on after the fake server has logged `command`.
+    ActionInWait(FakeServer& fake, std::string command, std::function<void()> action)
+        : fake_(fake), command_(std::move(command)), action_(std::move(action)), from_(fake.log().size())
+    {
+        fake_.defer(command_);
+        current() = this;
+        Korvanta::RPC::WaitInterruption::Install(&Check);
+    }
+
+    /// Removes the check and lets the command be answered at once again.
+    ~ActionInWait()
+    {
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        current() = nullptr;
+        if (ran_)
+            return;
+        try {
+            fake_.release(command_);
+            fake_.reset(command_);
+        } catch (...) {
+        }
+    }
+
+    ActionInWait(const ActionInWait&) = delete;
+    ActionInWait& operator=(const ActionInWait&) = delete;
+
+    /// Whether the action has run, and whether it ran through without an exception.
+    bool ran() const { return ran_; }
+    bool succeeded() const { return ran_ && !failed_; }
+
+private:
+    static ActionInWait*& current()
+    {
+        static ActionInWait* active = nullptr;
+        return active;
+    }
+
+    static bool Check() noexcept
+    {
+        ActionInWait* self = current();
+        if (self == nullptr || self->running_ || self->ran_)
+            return false;
+        try {
+            bool logged = false;
+            for (const std::string& command : self->fake_.loggedCommands(self->from_))
+                logged = logged || command == self->command_;
+            if (!logged)
+                return false;
+        } catch (...) {
+            return false;
+        }
+        // The held replies go first, and the command is answered at once from now on, so that
+        // the action may make the same request.
+        try {
+            self->fake_.release(self->command_);
+            self->fake_.reset(self->command_);
+        } catch (...) {
+            self->failed_ = true;
+        }
+        const std::uint64_t destroyed = API::WithBackReference::DestroyedInProcess();
+        self->running_ = true;
+        try {
+            self->action_();
+        } catch (...) {
+            self->failed_ = true;
+        }
+        self->running_ = false;
+        self->ran_ = true;
+        if (API::WithBackReference::DestroyedInProcess() != destroyed) {
+            Korvanta::RPC::WaitInterruption::ReportObjectsGone();
+            return true;
+        }
+        return false;
+    }
+
+    FakeServer& fake_;
+    std::string command_;
+    std::function<void()> action_;
+    std::size_t from_;
+    bool running_ = false;
+    bool ran_ = false;
+    bool failed_ = false;
+};
+
+} // namespace pvtest
+
+#endif
