@@ -6,6 +6,7 @@
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 
@@ -36,8 +37,9 @@ bool CaptureRawPacket::Initialize()
 bool CaptureRawPacket::Finalize()
 {
     if (mImpl) {
-        // The snapshot's teardown clears the server's frames (waiting) before the capture goes.
-        mImpl->result = ChildObject<CaptureResultSnapshot>();
+        // The snapshot's teardown clears the server's frames (waiting) before the capture goes;
+        // what runs during that wait may make the snapshot anew, and it goes the same way.
+        Detail::ReleaseInOrder(mImpl->result);
         mImpl.reset();
     }
     send_no_return<Request::Destroy>();

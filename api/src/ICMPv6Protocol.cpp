@@ -4,6 +4,7 @@
 #include "EchoSupport.h"
 #include "ICMPv6EchoSession.h"
 #include "IPv6Configuration.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 
@@ -31,6 +32,10 @@ bool ICMPv6Protocol::Initialize()
 
 bool ICMPv6Protocol::Finalize()
 {
+    // The children go while this object's state is still there: some of them wait for the
+    // server as they go, and what runs during a wait may still add children here.
+    if (mImpl)
+        Detail::ReleaseInOrder(mImpl->sessions);
     mImpl.reset();
     return AbstractObject::Finalize();
 }

@@ -8,6 +8,7 @@
 #include "LazyChild.h"
 #include "MulticastRequests.h"
 #include "MulticastSupport.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 
@@ -48,8 +49,15 @@ bool IGMPMemberSession::Initialize()
 
 bool IGMPMemberSession::Finalize()
 {
-    mImpl.reset();
+    // The information goes first, then the session's own removal is sent and waited for, and
+    // only then the state: what runs during those waits may still reach the session and make
+    // its information anew, which then goes too.
+    if (mImpl)
+        Detail::ReleaseInOrder(mImpl->info);
     send<Request::DestroySession>();
+    if (mImpl)
+        Detail::ReleaseInOrder(mImpl->info);
+    mImpl.reset();
     return SchedulableObject::Finalize();
 }
 

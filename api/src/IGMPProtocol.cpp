@@ -10,6 +10,7 @@
 #include "LazyChild.h"
 #include "MulticastRequests.h"
 #include "MulticastSupport.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 
@@ -51,6 +52,10 @@ bool IGMPProtocol::Initialize()
 
 bool IGMPProtocol::Finalize()
 {
+    // The children go while this object's state is still there: some of them wait for the
+    // server as they go, and what runs during a wait may still add children here.
+    if (mImpl)
+        Detail::ReleaseInOrder(mImpl->sessions, mImpl->info);
     mImpl.reset();
     send_no_return<Request::Destroy>();
     return AbstractObject::Finalize();

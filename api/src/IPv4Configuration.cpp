@@ -21,6 +21,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "RegexHelper.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 
@@ -121,6 +122,10 @@ bool IPv4Configuration::Initialize()
 
 bool IPv4Configuration::Finalize()
 {
+    // The children go while this object's state is still there: some of them wait for the
+    // server as they go, and what runs during a wait may still add children here.
+    if (mImpl)
+        Detail::ReleaseInOrder(mImpl->igmp, mImpl->dhcp, mImpl->icmp);
     mImpl.reset();
     return Layer3Configuration::Finalize();
 }

@@ -9,6 +9,7 @@
 #include "MLDv2MulticastListenerSession.h"
 #include "MulticastRequests.h"
 #include "MulticastSupport.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 
@@ -51,6 +52,10 @@ bool MLDProtocol::Initialize()
 bool MLDProtocol::Finalize()
 {
     send<Request::Destroy>();
+    // The children go while this object's state is still there: some of them wait for the
+    // server as they go, and what runs during a wait may still add children here.
+    if (mImpl)
+        Detail::ReleaseInOrder(mImpl->sessions, mImpl->info);
     mImpl.reset();
     return AbstractObject::Finalize();
 }

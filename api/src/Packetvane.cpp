@@ -19,6 +19,7 @@
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
 #include "RefreshFunctions.h"
+#include "ReleaseInOrder.h"
 #include "SchedulableObject.h"
 #include "Schedule.h"
 #include "ScheduleGroup.h"
@@ -86,16 +87,17 @@ int64_t LocalClock()
 
 } // namespace
 
-/// The root's children. The servers are dropped first, then the hubs, each last added first; the
-/// schedule groups then go with the rest of the state, last created first.
+/// The root's children. The servers are dropped first, then the hubs, then the schedule groups,
+/// each list last added first.
 class Packetvane::Impl
 {
 public:
-    ~Impl()
-    {
-        servers.Clear();
-        hubs.Clear();
-    }
+    ~Impl() { release(); }
+
+    /// Releases the children in that order. The root calls it while its state is still there:
+    /// what runs during the waits of a server's teardown (a script's signal handler) may still
+    /// add children, which are released the same way, until none is left.
+    void release() noexcept { Detail::ReleaseInOrder(servers, hubs, groups); }
 
     ChildObjects<PacketvaneServer> servers;
     ChildObjects<ScheduleGroup> groups;
@@ -141,6 +143,8 @@ bool Packetvane::Initialize()
 
 bool Packetvane::Finalize()
 {
+    if (mImpl)
+        mImpl->release();
     mImpl.reset();
     return AbstractObject::Finalize();
 }

@@ -263,6 +263,10 @@ bool PacketvanePort::Initialize()
 
 bool PacketvanePort::Finalize()
 {
+    // The children go while the port's state is still there: some of them wait for the server
+    // as they go, and what runs during a wait may still add children to this port.
+    if (mImpl)
+        mImpl->children.Release();
     std::unique_ptr<Impl> state = std::move(mImpl);
     state.reset();
     send_no_return<Request::Destroy>();

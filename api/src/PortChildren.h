@@ -7,6 +7,7 @@
 #include "ChildObjects.h"
 #include "Exception.h"
 #include "HeldChild.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 namespace Detail {
@@ -116,6 +117,19 @@ public:
     static void RemoveChild(ChildObjects<T>& list, T& child) noexcept
     {
         list.Remove(child);
+    }
+
+    /// Releases every member as destroying this object would: in the reverse of the order
+    /// above, each list from its last child to its first. The owner calls it while its state
+    /// still reaches this object, so that what runs during the children's waits (a script's
+    /// signal handler) may still add children; those are released the same way, until nothing
+    /// is left. Blocks while the Finalize() calls run; does not throw.
+    void Release() noexcept
+    {
+        ReleaseInOrder(capabilities, captures, triggerSizeDistributions, triggerBasics, outOfSequences,
+                       latencyDistributions, latencyBasics, streams, tcpTunnels, telnetClients, rtcpProtocols,
+                       rtpProtocols, httpMultiServers, httpMultiClients, httpClients, httpServers, layer3,
+                       pppoeClients, vlanTags, layer2, resultHistory, resultSnapshot);
     }
 
     ChildObject<typename Kinds::ResultSnapshot> resultSnapshot;

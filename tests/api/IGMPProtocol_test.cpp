@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "ExpectMessage.h"
 #include "IGMPIPMulticastListen.h"
@@ -242,6 +243,37 @@ TEST_F(IGMPTest, FinalisationGoesSessionsLastFirstThenCountersThenTheEngineUnawa
                   "IGMP.Destroy L[" + igmpId + "]", "Port.Destroy L[" + portId + "]"}),
               sent);
     port = nullptr;
+}
+
+TEST_F(IGMPTest, WhatAHandlerMakesWhileTheSessionsGoGoesWithThem)
+{
+    API::IGMPv1MemberSession* first = igmp->SessionV1Add("239.1.1.1");
+    API::IGMPv2MemberSession* second = igmp->SessionV2Add("239.1.1.2");
+    const std::string firstId = Id(first->getRemoteId());
+    const std::string secondId = Id(second->getRemoteId());
+    std::string addedId;
+    std::string infoId;
+    {
+        // Sessions go last first. While the last one's removal waits, a handler asks that session
+        // for its counters anew and adds a session to the engine.
+        pvtest::ActionInWait action(connected.fake, "IGMP.DestroySession", [&] {
+            infoId = Id(second->SessionInfoGet()->getRemoteId());
+            addedId = Id(igmp->SessionV1Add("239.1.1.3")->getRemoteId());
+        });
+        port->GetPacketvaneInterface()->PortDestroy(*port);
+        port = nullptr;
+        EXPECT_TRUE(action.succeeded());
+    }
+    std::vector<std::string> removals;
+    for (const std::string& request : connected.newShapes()) {
+        if (request.rfind("IGMP.DestroySession ", 0) == 0 || request.rfind("IGMP.SessionInfo.Destroy ", 0) == 0)
+            removals.push_back(request);
+    }
+    EXPECT_EQ((std::vector<std::string>{"IGMP.DestroySession L[" + secondId + "]",
+                                        "IGMP.SessionInfo.Destroy L[" + infoId + "]",
+                                        "IGMP.DestroySession L[" + addedId + "]",
+                                        "IGMP.DestroySession L[" + firstId + "]"}),
+              removals);
 }
 
 TEST_F(IGMPTest, ASchedulesDeletedAfterItsSessionTouchesNothingFreed)

@@ -1,14 +1,18 @@
 #include "PacketvanePort.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Capability.h"
 #include "CapabilityValue.h"
+#include "CaptureRawPacket.h"
 #include "CapturedLog.h"
 #include "Exception.h"
 #include "HostUtils.h"
@@ -17,6 +21,7 @@
 #include "PacketvanePortResultSnapshot.h"
 #include "PacketvaneServer.h"
 #include "PortCounterText.h"
+#include "Stream.h"
 #include "TrafficServerSetup.h"
 
 namespace {
@@ -398,6 +403,60 @@ TEST(PacketvanePortCapabilityTest, AFailedCapabilityRequestBuildsNothingAndIsTri
             capabilityRequests.push_back(command);
     }
     EXPECT_EQ(2u, capabilityRequests.size());
+}
+
+// What runs inside a wait (a script's signal handler) may reach objects whose teardown is under
+// way. A port's capture clears its frames on the server and waits as the port goes: streams
+// added to the port meanwhile are released with it.
+namespace WaitsOfThePort {
+
+/// How many requests of the command the fake server has logged, once it has logged `command`
+/// `count` times or five seconds have passed.
+std::size_t Logged(FakeServer& fake, const std::string& command, std::size_t count)
+{
+    std::size_t seen = 0;
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        seen = 0;
+        for (const std::string& logged : fake.loggedCommands())
+            seen += logged == command ? 1 : 0;
+        if (seen >= count)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return seen;
+}
+
+} // namespace WaitsOfThePort
+
+TEST(PacketvanePortTeardownTest, StreamsAddedWhileItsChildrenGoAreReleasedWithThePort)
+{
+    const struct {
+        const char* what;
+        bool removeServer;
+    } cases[] = {{"the port is destroyed", false}, {"its server is removed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectedServer connected(AllInterfaceTypes());
+        PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
+        port->RxCaptureBasicAdd()->ResultGet();
+        port->TxStreamAdd();
+        constexpr std::size_t kAdded = 100;
+        pvtest::ActionInWait action(connected.fake, "Capture.Clear", [port] {
+            for (std::size_t i = 0; i < kAdded; ++i)
+                port->TxStreamAdd();
+        });
+        if (c.removeServer) {
+            API::Packetvane::InstanceGet()->ServerRemove(*connected.server);
+            connected.server = nullptr;
+        } else {
+            connected.server->PortDestroy(*port);
+        }
+        EXPECT_TRUE(action.succeeded());
+        EXPECT_EQ(1 + kAdded, WaitsOfThePort::Logged(connected.fake, "Stream.Destroy", 1 + kAdded));
+        if (!c.removeServer) {
+            EXPECT_TRUE(connected.server->PortGet().empty());
+        }
+    }
 }
 
 } // namespace
