@@ -112,15 +112,21 @@ bool CaptureResultSnapshot::Finalize()
 void CaptureResultSnapshot::RefreshImpl()
 {
     Impl& impl = *mImpl;
-    long long remaining = 0;
+    long long total = 0;
     {
         const Request::Status first = impl.capture.send<Request::GetStatus>();
         const auto count = first.find(StatusInfoId::PacketCount);
-        remaining = (count == first.end() ? 0 : *count) - impl.held;
+        total = count == first.end() ? 0 : *count;
     }
-    while (remaining > 0) {
+    for (long long remaining = total - impl.held; remaining > 0; remaining = total - impl.held) {
         const long long asked = remaining <= Impl::kChunk ? remaining : static_cast<long long>(Impl::kChunk);
-        const Request::CaptureResult reply = impl.capture.send<Request::GetFrames>(impl.held, asked);
+        const long long offset = impl.held;
+        const Request::CaptureResult reply = impl.capture.send<Request::GetFrames>(offset, asked);
+        if (impl.held != offset) {
+            // A refresh that ran during the wait (a script's signal handler) took or dropped
+            // frames: this reply would repeat or skip some, so ask again from where that left off.
+            continue;
+        }
         if (reply.frames.empty()) {
             // Asking again would bring the same answer: the next refresh tries again.
             KORVANTA_LOG(Korvanta::Logging::WARNING)
@@ -129,7 +135,6 @@ void CaptureResultSnapshot::RefreshImpl()
             break;
         }
         impl.take(reply);
-        remaining -= static_cast<long long>(reply.frames.size());
     }
     impl.status = impl.capture.send<Request::GetStatus>();
 }

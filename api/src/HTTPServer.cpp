@@ -147,9 +147,9 @@ HTTPSessionInfo* HTTPServer::HttpSessionInfoGet(const std::string& clientId)
     if (held != mImpl->sessions.end())
         return held->second.Get();
     ChildObject<HTTPSessionInfo> session(new HTTPSessionInfo(*this, clientId));
-    HTTPSessionInfo* info = session.Get();
-    mImpl->sessions.emplace(clientId, std::move(session));
-    return info;
+    // What ran while the new object waited for the server may have made one for this client
+    // already: that one is kept, and the new one goes.
+    return mImpl->sessions.emplace(clientId, std::move(session)).first->second.Get();
 }
 
 HTTPResultSnapshot* HTTPServer::ResultGet(const std::string& clientId)

@@ -18,7 +18,12 @@ T* LazyChild(ChildObject<T>& holder, Args&&... args)
 {
     if (T* held = HeldChild(holder))
         return held;
-    holder = ChildObject<T>(new T(std::forward<Args>(args)...));
+    ChildObject<T> built(new T(std::forward<Args>(args)...));
+    // What ran while the new child waited for the server (a script's signal handler) may have
+    // filled the holder: the child held is kept, and the new one goes.
+    if (T* held = HeldChild(holder))
+        return held;
+    holder = std::move(built);
     return holder.Get();
 }
 

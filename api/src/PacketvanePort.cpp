@@ -188,7 +188,9 @@ void PacketvanePort::Impl::initializeCapabilities()
             << "PacketvanePort: Unable to parse server version string '" << version << "': " << error.what();
     }
 
-    Korvanta::Communication::CapabilityList& records = children.capabilityRecords;
+    // Built aside and kept only after the last wait: what runs during a wait (a script's signal
+    // handler) may build the capabilities itself.
+    Korvanta::Communication::CapabilityList records;
     if (port.getClient().hasCommand<Request::CapabilitiesGet>())
         records = port.send<Request::CapabilitiesGet>();
 
@@ -231,11 +233,15 @@ void PacketvanePort::Impl::initializeCapabilities()
     AddDefault(flags, CapabilityType::HttpRequestUri, true, "2.0.0");
     AddDefault(flags, CapabilityType::TcpL4S, AtLeast(major, minor, 2, 22), "2.22.0");
 
-    for (const auto& record : records.flags)
+    if (children.capabilities.Size() != 0)
+        return;
+    children.capabilityRecords = std::move(records);
+    const Korvanta::Communication::CapabilityList& kept = children.capabilityRecords;
+    for (const auto& record : kept.flags)
         children.capabilities.Add(new Capability(&port, record));
-    for (const auto& record : records.numbers)
+    for (const auto& record : kept.numbers)
         children.capabilities.Add(new Capability(&port, record));
-    for (const auto& record : records.texts)
+    for (const auto& record : kept.texts)
         children.capabilities.Add(new Capability(&port, record));
 }
 

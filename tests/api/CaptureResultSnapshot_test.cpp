@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CaptureRawPacket.h"
 #include "CapturedFrame.h"
 #include "CapturedLog.h"
@@ -150,6 +151,22 @@ TEST_F(CaptureResultSnapshotTest, ALaterRefreshAsksOnlyForTheFramesNotHeld)
     connected.fake.reply("Capture.GetStatus", StatusText(2601));
     result.Refresh();
     EXPECT_EQ(2601u, result.FramesGet().size());
+}
+
+TEST_F(CaptureResultSnapshotTest, ARefreshDuringTheWaitForFramesLeavesEveryFrameOnce)
+{
+    CaptureResultSnapshot& result = download(10);
+    connected.fake.reply("Capture.GetStatus", StatusText(2500));
+    {
+        // A handler refreshes the snapshot while the first chunk is on its way.
+        pvtest::ActionInWait action(connected.fake, "Capture.GetFrames", [&result] { result.Refresh(); });
+        result.Refresh();
+        EXPECT_TRUE(action.succeeded());
+    }
+    const std::vector<CapturedFrame*> frames = result.FramesGet();
+    ASSERT_EQ(2500u, frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(static_cast<long long>(i), FrameNumber(*frames[i])) << i;
 }
 
 TEST_F(CaptureResultSnapshotTest, StateNamesAndAStatusWithListsOfTwoLengths)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "ExpectMessage.h"
 #include "HTTPSessionInfo.h"
 #include "HTTPSetup.h"
@@ -77,6 +78,23 @@ TEST_F(HTTPServerTest, OneSessionInformationPerClientDestroyedBeforeTheServer)
     std::sort(sessions.begin(), sessions.end());
     EXPECT_EQ(sessions, sent);
     EXPECT_TRUE(port->ProtocolHttpServerGet().empty());
+}
+
+TEST_F(HTTPServerTest, ASessionMadeDuringTheWaitOfAFirstCallForItsClientIsTheOneKept)
+{
+    // A handler asks for the same client's session while the first call waits for the server.
+    API::HTTPSessionInfo* during = nullptr;
+    API::HTTPSessionInfo* after = nullptr;
+    {
+        pvtest::ActionInWait action(connected.fake, "HTTP.SessionInfo.CreateServerInfoForClient",
+                                    [this, &during] { during = server->HttpSessionInfoGet("a"); });
+        after = server->HttpSessionInfoGet("a");
+        EXPECT_TRUE(action.succeeded());
+    }
+    ASSERT_NE(during, nullptr);
+    ASSERT_EQ(during, after);
+    EXPECT_EQ(after, server->HttpSessionInfoGet("a"));
+    EXPECT_NO_THROW(after->getRemoteId());
 }
 
 TEST_F(HTTPServerTest, SessionsAreListedByTheServerAndComparedExactly)

@@ -407,7 +407,8 @@ TEST(PacketvanePortCapabilityTest, AFailedCapabilityRequestBuildsNothingAndIsTri
 
 // What runs inside a wait (a script's signal handler) may reach objects whose teardown is under
 // way. A port's capture clears its frames on the server and waits as the port goes: streams
-// added to the port meanwhile are released with it.
+// added to the port meanwhile are released with it, and a second handler's same call made
+// during a first one's wait finds what the first made.
 namespace WaitsOfThePort {
 
 /// How many requests of the command the fake server has logged, once it has logged `command`
@@ -457,6 +458,38 @@ TEST(PacketvanePortTeardownTest, StreamsAddedWhileItsChildrenGoAreReleasedWithTh
             EXPECT_TRUE(connected.server->PortGet().empty());
         }
     }
+}
+
+TEST(PacketvanePortCapabilityTest, CapabilitiesBuiltDuringTheWaitOfAFirstCallAreBuiltOnce)
+{
+    ConnectedServer connected(AllInterfaceTypes());
+    PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
+    std::vector<Capability*> during;
+    std::vector<Capability*> after;
+    {
+        pvtest::ActionInWait action(connected.fake, "Port.CapabilitiesGet",
+                                    [port, &during] { during = port->CapabilityListGet(); });
+        after = port->CapabilityListGet();
+        EXPECT_TRUE(action.succeeded());
+    }
+    EXPECT_FALSE(during.empty());
+    EXPECT_EQ(during, after);
+    EXPECT_EQ(after, port->CapabilityListGet());
+}
+
+TEST_F(PacketvanePortTest, AResultMadeDuringTheWaitOfAFirstCallIsTheOneKept)
+{
+    API::PacketvanePortResultSnapshot* during = nullptr;
+    API::PacketvanePortResultSnapshot* after = nullptr;
+    {
+        pvtest::ActionInWait action(connected.fake, "Port.GetCounters", [this, &during] { during = port->ResultGet(); });
+        after = port->ResultGet();
+        EXPECT_TRUE(action.succeeded());
+    }
+    ASSERT_NE(during, nullptr);
+    ASSERT_EQ(during, after);
+    EXPECT_EQ(after, port->ResultGet());
+    EXPECT_NO_THROW(during->RxAllGet());
 }
 
 } // namespace
