@@ -407,8 +407,8 @@ TEST(PacketvanePortCapabilityTest, AFailedCapabilityRequestBuildsNothingAndIsTri
 
 // What runs inside a wait (a script's signal handler) may reach objects whose teardown is under
 // way. A port's capture clears its frames on the server and waits as the port goes: streams
-// added to the port meanwhile are released with it, and a second handler's same call made
-// during a first one's wait finds what the first made.
+// added to the port meanwhile are released with it. A call whose wait runs a handler that
+// makes the same object as the call keeps the handler's.
 namespace WaitsOfThePort {
 
 /// How many requests of the command the fake server has logged, once it has logged `command`
