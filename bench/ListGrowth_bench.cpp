@@ -23,6 +23,14 @@
 //               that many slots; items are calls
 //   slotcount   PacketvaneInterfaceCountGet of a trunk with that many slots; items are calls
 //   portcount   PortCountGet of a slot holding that many ports; items are calls
+//   bytime      IntervalGetByTime of each sample of a stream's history, of a multi-session HTTP
+//               client's history and of a network-information monitor's history, each holding
+//               that many samples, in passes over the samples that make at least kLookupCalls
+//               calls; items are calls
+//   resend      Refresh of a port's history holding that many samples, the server sending all of
+//               them again; items are samples
+//   poll        Refresh of a port's history holding that many samples, the server's buffer of
+//               kPollBuffer samples moving on by one each time; items are refreshes
 //
 // A row's size is the length of its list; where items are calls, their number stays the same at
 // every size.
@@ -56,12 +64,20 @@
 #include "CaptureRecords.h"
 #include "CaptureRequests.h"
 #include "CaptureResultSnapshot.h"
+#include "DeviceInfo.h"
+#include "HTTPMultiClient.h"
+#include "HTTPMultiRequests.h"
+#include "HTTPMultiResultHistory.h"
 #include "CommandLine.h"
 #include "ListeningServer.h"
 #include "MobileDeviceRequests.h"
+#include "NetworkInfoMonitor.h"
+#include "NetworkInfoMonitorResultHistory.h"
 #include "Packetvane.h"
 #include "PacketvaneInterface.h"
 #include "PacketvanePort.h"
+#include "PacketvanePortResultHistory.h"
+#include "PortRecords.h"
 #include "PacketvaneServer.h"
 #include "PhysicalInterface.h"
 #include "PhysicalInterfaceDescriptor.h"
@@ -69,6 +85,8 @@
 #include "ScheduleGroup.h"
 #include "ServerRequests.h"
 #include "Stream.h"
+#include "StreamRecords.h"
+#include "StreamResultHistory.h"
 #include "StreamRequests.h"
 #include "Trystwell.h"
 #include "TrystwellRequests.h"
@@ -83,6 +101,7 @@ namespace Device = Korvanta::Communication::MobileDevice;
 namespace Port = Korvanta::Communication::Port;
 namespace ServerRequest = Korvanta::Communication::Server;
 namespace StreamRequest = Korvanta::Communication::Stream;
+namespace MultiClient = Korvanta::Communication::HTTP::MultiClient;
 using Korvanta::Communication::Server::PhysicalInterfaceDescriptor;
 using Korvanta::RPC::RemoteId;
 
@@ -94,6 +113,20 @@ constexpr long long kUsersPerSlot = 10;
 constexpr long long kNameCalls = 1000;
 /// Calls of the slotcount and portcount rows.
 constexpr long long kCountCalls = 100000;
+/// The least number of lookups of a bytime row: the samples are looked up in as many passes.
+constexpr long long kLookupCalls = 100000;
+/// The server's buffer of the poll rows, and their refreshes.
+constexpr long long kPollBuffer = 1000;
+constexpr long long kPollRefreshes = 100;
+
+/// The sampling interval of the histories' samples (ns).
+constexpr long long kSampleInterval = 1000000;
+
+/// The time of the n-th sample of a history (ns).
+long long SampleTime(long long n)
+{
+    return 1700000000000000000LL + n * 1000000LL;
+}
 
 /// What the server reports; set by the main thread between rows, read by the server's thread.
 class ServerState {
@@ -121,6 +154,9 @@ public:
     /// The frames of the capture and the devices of the hub.
     std::atomic<long long> frames{0};
     std::atomic<long long> devices{0};
+    /// The samples of every history reply: those numbered first to first + count - 1.
+    std::atomic<long long> historyFirst{0};
+    std::atomic<long long> historyCount{0};
 
 private:
     std::mutex mutex_;
@@ -176,6 +212,33 @@ std::vector<PhysicalInterfaceDescriptor> OneTrunk(long long count)
     return {Descriptor("trunk", slots, 0)};
 }
 
+/// The reply of a history request: the samples of `state` (see ServerState), each added by
+/// `add(reply, n)` for its number n, and the time of the sample after the newest.
+template <class Reply, class Add>
+Reply HistoryReply(ServerState& state, Add add)
+{
+    Reply reply;
+    const long long first = state.historyFirst;
+    const long long end = first + state.historyCount;
+    reply.timestamp = SampleTime(end);
+    for (long long n = first; n < end; ++n)
+        add(reply, n);
+    return reply;
+}
+
+/// The reply of a history of counter maps: interval samples carrying their time and the sampling
+/// interval under these identifiers.
+template <class Reply, class Id>
+Reply CounterHistoryReply(ServerState& state, Id time, Id interval)
+{
+    return HistoryReply<Reply>(state, [time, interval](Reply& reply, long long n) {
+        typename decltype(reply.intervalSamples)::value_type counters;
+        counters[time] = SampleTime(n);
+        counters[interval] = kSampleInterval;
+        reply.intervalSamples.push_back(counters);
+    });
+}
+
 /// The library's own server answering the requests of the rows; it serves as the hub of the
 /// devices rows too, which reports the handles 1 to devices() and names the device of handle n
 /// "bench-device-n".
@@ -227,6 +290,39 @@ public:
         // A hub without the network-information commands is asked for the device's address alone.
         rpc.registerCommand<Device::DeviceIPv4Get>([](const RemoteId&) { return std::string("192.0.2.10"); });
         rpc.registerCommand<Device::Destroy>([](const RemoteId&) {});
+        rpc.registerCommand<Device::NetworkInfoMonitorCreate>([this](const RemoteId&) { return next(); });
+        rpc.registerCommand<Device::NetworkInfoMonitorDestroy>([](const RemoteId&) {});
+        rpc.registerCommand<Device::NetworkInfoMonitorHistoryGet>([&state](const RemoteId&) {
+            return HistoryReply<Device::NetworkInfoMonitorResultHistory>(
+                state, [](Device::NetworkInfoMonitorResultHistory& reply, long long n) {
+                    Device::NetworkInfoMonitorResultData sample;
+                    sample.timestamp = SampleTime(n);
+                    sample.intervalDuration = kSampleInterval;
+                    reply.intervals.push_back(std::move(sample));
+                });
+        });
+        rpc.registerCommand<StreamRequest::GetHistoryCounters>([&state](const RemoteId&) {
+            return CounterHistoryReply<StreamRequest::History>(state, StreamRequest::CounterId::Timestamp,
+                                                              StreamRequest::CounterId::IntervalDuration);
+        });
+        rpc.registerCommand<MultiClient::Create>([this](const RemoteId&) { return next(); });
+        rpc.registerCommand<MultiClient::Destroy>([](const RemoteId&) {});
+        rpc.registerCommand<MultiClient::GetHistory>([&state](const RemoteId&) {
+            return CounterHistoryReply<MultiClient::History>(state, MultiClient::CounterId::Timestamp,
+                                                            MultiClient::CounterId::SnapshotInterval);
+        });
+        rpc.registerCommand<Port::GetHistoryCounters>([&state](const RemoteId&) {
+            return HistoryReply<Port::History>(state, [](Port::History& reply, long long n) {
+                using Id = Korvanta::Communication::Trigger::CounterId;
+                Port::Snapshot snapshot;
+                for (Port::CounterSample* counters : {&snapshot.unicast, &snapshot.broadcast}) {
+                    (*counters)[Id::PacketCount] = n;
+                    (*counters)[Id::Timestamp] = SampleTime(n);
+                    (*counters)[Id::IntervalDuration] = kSampleInterval;
+                }
+                reply.intervalSamples.push_back(snapshot);
+            });
+        });
         start();
     }
 
@@ -312,8 +408,9 @@ private:
     std::map<std::string, double> smallestPerItem_;
 };
 
-const std::vector<std::string> kKinds = {"capture", "streams", "interfaces", "slots",  "users",     "walk",
-                                         "removal", "group",   "devices",    "byname", "slotcount", "portcount"};
+const std::vector<std::string> kKinds = {"capture", "streams", "interfaces", "slots",     "users",
+                                         "walk",    "removal", "group",      "devices",   "byname",
+                                         "slotcount", "portcount", "bytime",  "resend",    "poll"};
 
 struct Options {
     std::set<std::string> kinds{kKinds.begin(), kKinds.end()};
@@ -339,10 +436,17 @@ void Usage(const std::string& program)
                 "                  and 30000 devices already held), byname (%lld calls of InterfaceGetByName\n"
                 "                  and of PortCreate by name on a trunk of 1000 and 400000 slots), slotcount\n"
                 "                  (%lld calls of PacketvaneInterfaceCountGet on a trunk of 1000 and 400000\n"
-                "                  slots) and portcount (%lld calls of PortCountGet on a slot of 1000 and\n"
-                "                  100000 ports); default: all\n"
+                "                  slots), portcount (%lld calls of PortCountGet on a slot of 1000 and\n"
+                "                  100000 ports), bytime (IntervalGetByTime of each sample of a stream's, a\n"
+                "                  multi-session HTTP client's and a network-information monitor's history\n"
+                "                  of 1000 and 100000 samples, in passes of at least %lld calls), resend\n"
+                "                  (Refresh of a port's history of 1000 and 100000 samples, all sent again)\n"
+                "                  and poll (%lld refreshes of a port's history of 10000 and 100000\n"
+                "                  samples, the server's buffer of %lld moving on by one each time);\n"
+                "                  default: all\n"
                 "  --largest N     skips the sizes above N, 1 to 1000000 (default 1000000)\n",
-                program.c_str(), kUsersPerSlot, kNameCalls, kCountCalls, kCountCalls);
+                program.c_str(), kUsersPerSlot, kNameCalls, kCountCalls, kCountCalls, kLookupCalls, kPollRefreshes,
+                kPollBuffer);
 }
 
 Options Parse(int argc, char** argv)
@@ -364,7 +468,8 @@ Options Parse(int argc, char** argv)
                 if (!known)
                     pvbench::Refuse(arguments.program(),
                                     "--kinds expects names among capture, streams, interfaces, slots, users, "
-                                    "walk, removal, group, devices, byname, slotcount and portcount, not \"" +
+                                    "walk, removal, group, devices, byname, slotcount, portcount, bytime, "
+                                    "resend and poll, not \"" +
                                         text + "\"");
                 options.kinds.insert(kind);
             }
@@ -561,7 +666,75 @@ public:
         root_->ServerRemove(*server);
     }
 
+    void byTime(Table& table, long long count)
+    {
+        state_.historyFirst = 0;
+        state_.historyCount = count;
+        API::PacketvanePort* port = onePort();
+        API::StreamResultHistory* stream = port->TxStreamAdd()->ResultHistoryGet();
+        lookups(table, "stream by time", count, [stream](int64_t time) { return stream->IntervalGetByTime(time); });
+        API::HTTPMultiResultHistory* http = port->ProtocolHttpMultiClientAdd()->ResultHistoryGet();
+        lookups(table, "HTTP multi by time", count, [http](int64_t time) { return http->IntervalGetByTime(time); });
+        root_->ServerRemove(*port->ServerGet());
+
+        state_.devices = 1;
+        API::Trystwell* hub = root_->TrystwellAdd("127.0.0.1", server_.port(), kTimeout);
+        API::NetworkInfoMonitorResultHistory* monitor =
+            hub->DeviceListGet().front()->DeviceInfoGet()->NetworkInfoMonitorAdd()->ResultHistoryGet();
+        monitor->Refresh();
+        lookups(table, "netinfo by time", count, [monitor](int64_t time) { return monitor->IntervalGetByTime(time); });
+        root_->TrystwellRemove(*hub);
+    }
+
+    void resend(Table& table, long long count)
+    {
+        state_.historyFirst = 0;
+        state_.historyCount = count;
+        API::PacketvanePort* port = onePort();
+        API::PacketvanePortResultHistory* history = port->ResultHistoryGet();
+        table.row("port history resent", count, Measure([history] { history->Refresh(); }));
+        Check(history->IntervalLengthGet() == static_cast<std::size_t>(count),
+              "the port's history holds another number of samples");
+        root_->ServerRemove(*port->ServerGet());
+    }
+
+    void poll(Table& table, long long count)
+    {
+        state_.historyFirst = 0;
+        state_.historyCount = count;
+        API::PacketvanePort* port = onePort();
+        API::PacketvanePortResultHistory* history = port->ResultHistoryGet();
+        state_.historyCount = kPollBuffer;
+        const Cost cost = Measure([&] {
+            for (long long n = 1; n <= kPollRefreshes; ++n) {
+                state_.historyFirst = count - kPollBuffer + n;
+                history->Refresh();
+            }
+        });
+        Check(history->IntervalLengthGet() == static_cast<std::size_t>(count + kPollRefreshes),
+              "the port's history holds another number of samples");
+        table.row("port history poll", count, kPollRefreshes, cost);
+        root_->ServerRemove(*port->ServerGet());
+    }
+
 private:
+    /// IntervalGetByTime of each of the `count` samples, oldest first, in passes that make at
+    /// least kLookupCalls calls, timed.
+    template <class Lookup>
+    static void lookups(Table& table, const char* operation, long long count, Lookup lookup)
+    {
+        const long long passes = (kLookupCalls + count - 1) / count;
+        long long found = 0;
+        const Cost cost = Measure([&] {
+            for (long long pass = 0; pass < passes; ++pass) {
+                for (long long n = 0; n < count; ++n)
+                    found += lookup(SampleTime(n)) != nullptr;
+            }
+        });
+        Check(found == passes * count, "a lookup by time found another number of samples");
+        table.row(operation, count, passes * count, cost);
+    }
+
     /// A port on the one slot of a fresh server.
     API::PacketvanePort* onePort() { return connect(OnePortSlot())->PortCreate("nontrunk-1"); }
 
@@ -627,6 +800,9 @@ int main(int argc, char** argv)
         {"byname", {1000, 400000}, &Bench::byName},
         {"slotcount", {1000, 400000}, &Bench::slotCount},
         {"portcount", {1000, 100000}, &Bench::portCount},
+        {"bytime", {1000, 100000}, &Bench::byTime},
+        {"resend", {1000, 100000}, &Bench::resend},
+        {"poll", {10000, 100000}, &Bench::poll},
     };
     // Freed heap stays with the process and large buffers come from the heap too, so that a
     // repeat runs on memory the first run has touched already.

@@ -33,22 +33,22 @@ public:
     /// (without a value) for a position at or past the end.
     T* CumulativeGetByIndex(std::size_t index) const override
     {
-        return WithoutValue([this, index] { return mCumulative.GetByIndex(index); });
+        return Detail::WithoutValue([this, index] { return mCumulative.GetByIndex(index); });
     }
     T* IntervalGetByIndex(std::size_t index) const override
     {
-        return WithoutValue([this, index] { return mInterval.GetByIndex(index); });
+        return Detail::WithoutValue([this, index] { return mInterval.GetByIndex(index); });
     }
 
     /// The oldest sample whose timestamp is exactly the one given (ns). Do not block; throw
     /// PrivateExceptions::OutOfRange (without a value) when there is none.
     T* CumulativeGetByTime(int64_t timestamp) const override
     {
-        return WithoutValue([this, timestamp] { return mCumulative.GetByTime(timestamp); });
+        return Detail::WithoutValue([this, timestamp] { return mCumulative.GetByTime(timestamp); });
     }
     T* IntervalGetByTime(int64_t timestamp) const override
     {
-        return WithoutValue([this, timestamp] { return mInterval.GetByTime(timestamp); });
+        return Detail::WithoutValue([this, timestamp] { return mInterval.GetByTime(timestamp); });
     }
 
     /// The newest cumulative sample (possibly still running). Does not block; throws
@@ -92,17 +92,6 @@ protected:
     void RefreshTimestampSet(int64_t timestamp) noexcept { mRefreshTimestamp = timestamp; }
 
 private:
-    /// The lookup's sample; its OutOfRange is passed on without the index or time it carries.
-    template <class Lookup>
-    static T* WithoutValue(Lookup lookup)
-    {
-        try {
-            return lookup();
-        } catch (const PrivateExceptions::OutOfRange&) {
-            throw PrivateExceptions::OutOfRange();
-        }
-    }
-
     ResultSampleList<T> mCumulative;
     ResultSampleList<T> mInterval;
     int64_t mRefreshTimestamp = 0;

@@ -2,13 +2,13 @@
 
 #include <typeinfo>
 
-#include "ChildObjects.h"
 #include "Exception.h"
 #include "HTTPMultiClient.h"
 #include "HTTPMultiRequests.h"
 #include "HTTPMultiServer.h"
 #include "HTTPMultiSideResult.h"
 #include "RefreshFunctions.h"
+#include "ResultSampleList.h"
 
 namespace API {
 
@@ -28,44 +28,7 @@ HTTPMultiResultHistory* Make(Owner& owner)
     return made;
 }
 
-/// One list of samples, oldest first: owns them, appends without comparing.
-class SampleList
-{
-public:
-    void Append(HTTPMultiResultData* sample) { index.push_back(samples.Add(sample)); }
-
-    HTTPMultiResultData* ByIndex(std::size_t i) const
-    {
-        if (i >= index.size())
-            throw PrivateExceptions::OutOfRange();
-        return index[i];
-    }
-
-    HTTPMultiResultData* ByTime(int64_t timestamp) const
-    {
-        for (HTTPMultiResultData* sample : index) {
-            if (sample->TimestampGet() == timestamp)
-                return sample;
-        }
-        throw PrivateExceptions::OutOfRange();
-    }
-
-    HTTPMultiResultData* Latest() const
-    {
-        if (index.empty())
-            throw PrivateExceptions::OutOfRange();
-        return index.back();
-    }
-
-    void Clear() noexcept
-    {
-        index.clear();
-        samples.Clear();
-    }
-
-    std::vector<HTTPMultiResultData*> index;
-    ChildObjects<HTTPMultiResultData> samples;
-};
+using SampleList = ResultSampleList<HTTPMultiResultData>;
 
 } // namespace
 
@@ -76,7 +39,8 @@ public:
 
     HTTPMultiServer* server;
     HTTPMultiClient* client;
-    // Destroyed interval samples first, then the cumulative ones.
+    // Destroyed interval samples first, then the cumulative ones. Each list appends every
+    // received sample without comparing.
     SampleList cumulative;
     SampleList interval;
     int64_t refreshTimestamp = 0;
@@ -132,59 +96,59 @@ void HTTPMultiResultHistory::setResult(const History& history)
 {
     mImpl->refreshTimestamp = history.timestamp;
     for (const ClientRequest::Counters& counters : history.cumulativeSamples)
-        mImpl->cumulative.Append(new HTTPMultiResultData(*this, counters));
+        mImpl->cumulative.Append([&] { return new HTTPMultiResultData(*this, counters); });
     for (const ClientRequest::Counters& counters : history.intervalSamples)
-        mImpl->interval.Append(new HTTPMultiResultData(*this, counters));
+        mImpl->interval.Append([&] { return new HTTPMultiResultData(*this, counters); });
 }
 
 std::vector<HTTPMultiResultData*> HTTPMultiResultHistory::CumulativeGet() const
 {
-    return mImpl->cumulative.index;
+    return mImpl->cumulative.Get();
 }
 
 std::vector<HTTPMultiResultData*> HTTPMultiResultHistory::IntervalGet() const
 {
-    return mImpl->interval.index;
+    return mImpl->interval.Get();
 }
 
 std::size_t HTTPMultiResultHistory::CumulativeLengthGet() const
 {
-    return mImpl->cumulative.index.size();
+    return mImpl->cumulative.LengthGet();
 }
 
 std::size_t HTTPMultiResultHistory::IntervalLengthGet() const
 {
-    return mImpl->interval.index.size();
+    return mImpl->interval.LengthGet();
 }
 
 HTTPMultiResultData* HTTPMultiResultHistory::CumulativeGetByIndex(std::size_t index) const
 {
-    return mImpl->cumulative.ByIndex(index);
+    return Detail::WithoutValue([this, index] { return mImpl->cumulative.GetByIndex(index); });
 }
 
 HTTPMultiResultData* HTTPMultiResultHistory::IntervalGetByIndex(std::size_t index) const
 {
-    return mImpl->interval.ByIndex(index);
+    return Detail::WithoutValue([this, index] { return mImpl->interval.GetByIndex(index); });
 }
 
 HTTPMultiResultData* HTTPMultiResultHistory::CumulativeGetByTime(int64_t timestamp) const
 {
-    return mImpl->cumulative.ByTime(timestamp);
+    return Detail::WithoutValue([this, timestamp] { return mImpl->cumulative.GetByTime(timestamp); });
 }
 
 HTTPMultiResultData* HTTPMultiResultHistory::IntervalGetByTime(int64_t timestamp) const
 {
-    return mImpl->interval.ByTime(timestamp);
+    return Detail::WithoutValue([this, timestamp] { return mImpl->interval.GetByTime(timestamp); });
 }
 
 HTTPMultiResultData* HTTPMultiResultHistory::CumulativeLatestGet() const
 {
-    return mImpl->cumulative.Latest();
+    return mImpl->cumulative.LatestGet();
 }
 
 HTTPMultiResultData* HTTPMultiResultHistory::IntervalLatestGet() const
 {
-    return mImpl->interval.Latest();
+    return mImpl->interval.LatestGet();
 }
 
 void HTTPMultiResultHistory::Clear() noexcept

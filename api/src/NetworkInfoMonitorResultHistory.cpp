@@ -97,11 +97,7 @@ NetworkInfoMonitorResultData* NetworkInfoMonitorResultHistory::IntervalGetByInde
 
 NetworkInfoMonitorResultData* NetworkInfoMonitorResultHistory::IntervalGetByTime(int64_t timestamp) const
 {
-    for (NetworkInfoMonitorResultData* sample : mImpl->samples.Get()) {
-        if (sample->TimestampGet() == timestamp)
-            return sample;
-    }
-    throw PrivateExceptions::OutOfRange();
+    return Detail::WithoutValue([this, timestamp] { return mImpl->samples.GetByTime(timestamp); });
 }
 
 NetworkInfoMonitorResultData* NetworkInfoMonitorResultHistory::IntervalLatestGet() const

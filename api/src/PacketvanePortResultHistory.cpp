@@ -31,26 +31,39 @@ void Insert(SampleList& list, std::unique_ptr<PacketvanePortResultData> sample)
         return;
     }
 
-    // Older than the newest held sample: look for a held one of the same time.
-    const std::vector<PacketvanePortResultData*> held = list.Get();
-    PacketvanePortResultData* newer = nullptr;
-    for (auto position = held.rbegin(); position != held.rend(); ++position) {
-        const int64_t heldTime = (*position)->TimestampGet();
-        if (heldTime == time) {
-            (*position)->UpdateCounters(received);
-            return;
-        }
-        if (heldTime < time) {
-            KORVANTA_LOG(Korvanta::Logging::WARNING)
-                << "PacketvanePort History: Cannot insert received snapshot @ " << time
-                << "[ns] before stored snapshot @ " << newer->TimestampGet() << "[ns]";
-            return;
-        }
-        newer = *position;
+    // Older than the newest held sample: a held sample of its time is updated in place (the time
+    // stays, and so does the list's entry for it).
+    PacketvanePortResultData* same = nullptr;
+    try {
+        same = list.GetByTime(time);
+    } catch (const PrivateExceptions::OutOfRange&) {
     }
-    KORVANTA_LOG(Korvanta::Logging::WARNING)
-        << "PacketvanePort History: Cannot insert received snapshot @ " << time
-        << "[ns] before first stored snapshot @ " << held.front()->TimestampGet() << "[ns]";
+    if (same != nullptr) {
+        same->UpdateCounters(received);
+        return;
+    }
+
+    // None: the sample is dropped. The held times rise strictly, as only newer samples are
+    // appended, so halving finds the oldest held sample newer than the received one.
+    std::size_t low = 0;
+    std::size_t high = list.LengthGet() - 1;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (list.GetByIndex(middle)->TimestampGet() < time)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int64_t newer = list.GetByIndex(low)->TimestampGet();
+    if (low == 0) {
+        KORVANTA_LOG(Korvanta::Logging::WARNING)
+            << "PacketvanePort History: Cannot insert received snapshot @ " << time
+            << "[ns] before first stored snapshot @ " << newer << "[ns]";
+    } else {
+        KORVANTA_LOG(Korvanta::Logging::WARNING)
+            << "PacketvanePort History: Cannot insert received snapshot @ " << time
+            << "[ns] before stored snapshot @ " << newer << "[ns]";
+    }
 }
 
 /// Merges each received sample into the list of its kind, in reply order.

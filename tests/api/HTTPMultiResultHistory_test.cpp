@@ -82,7 +82,8 @@ TEST_F(HTTPMultiResultHistoryTest, ClearKeepsTheRefreshTimestampAndEmptyListsRai
     const std::string outOfRange = "API::PrivateExceptions::OutOfRange: ";
     for (const auto& call : std::vector<std::function<void()>>{
              [&] { history->CumulativeLatestGet(); }, [&] { history->IntervalLatestGet(); },
-             [&] { history->CumulativeGetByIndex(0); }, [&] { history->IntervalGetByTime(0); }}) {
+             [&] { history->CumulativeGetByIndex(0); }, [&] { history->IntervalGetByTime(0); },
+             [&] { history->CumulativeGetByTime(1); }}) {
         EXPECT_EQ(0u, pvtest::ErrorText(call).rfind(outOfRange, 0)) << pvtest::ErrorText(call);
     }
 }

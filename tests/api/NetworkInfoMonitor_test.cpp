@@ -127,6 +127,7 @@ TEST_F(MonitorTest, SamplesMergeByTheTimeOfTheNewestHeldOne)
     connected.newShapes();
     history->Clear();
     EXPECT_EQ(0u, history->IntervalLengthGet());
+    EXPECT_THROW(history->IntervalGetByTime(10), API::PrivateExceptions::OutOfRange);
     EXPECT_TRUE(connected.newShapes().empty());
     // Samples are no children of the history: its description shows none.
     EXPECT_EQ(std::string::npos, history->DescriptionGet().find("NetworkInfoMonitorResultData"));
@@ -184,6 +185,7 @@ TEST_F(MonitorTest, SettingTheIntervalDropsTheSamplesAndIsCached)
 
     history->SamplingIntervalDurationSet(2000000000);
     EXPECT_EQ(0u, history->IntervalLengthGet());
+    EXPECT_THROW(history->IntervalGetByTime(1), API::PrivateExceptions::OutOfRange);
     EXPECT_EQ(2000000000, history->SamplingIntervalDurationGet());
     EXPECT_EQ((std::vector<std::string>{"MobileDevice.NetworkInfoMonitorIntervalDurationSet L[I64[100],I64[5]]",
                                         "MobileDevice.NetworkInfoMonitorIntervalDurationSet L[I64[100],I64[2000000000]]"}),

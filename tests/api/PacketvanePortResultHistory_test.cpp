@@ -108,6 +108,27 @@ TEST_F(PacketvanePortResultHistoryTest, OlderSamplesAreDroppedWithAWarning)
               warnings);
 }
 
+TEST_F(PacketvanePortResultHistoryTest, AResentBufferUpdatesTheHeldSamplesAndDropsTheOlderOnesItMeets)
+{
+    PacketvanePortResultHistory* history = historyOf(Samples({10, 20, 30, 40, 50}));
+    const std::vector<PacketvanePortResultData*> held = history->IntervalGet();
+    pvtest::CapturedLog log(Korvanta::Logging::WARNING);
+    refreshWith(*history, Samples({5, 15, 20, 25, 30, 45, 50, 60}, 3));
+    EXPECT_EQ((std::vector<std::string>{"10:1", "20:3", "30:3", "40:1", "50:3", "60:3"}), Listing(history->IntervalGet()));
+    for (std::size_t n = 0; n < held.size(); ++n)
+        EXPECT_EQ(held[n], history->IntervalGetByTime(held[n]->TimestampGet())) << n;
+    EXPECT_THROW(history->IntervalGetByTime(45), API::PrivateExceptions::OutOfRange);
+    std::vector<std::string> warnings;
+    for (const auto& line : log.lines())
+        warnings.push_back(line.second);
+    const std::string cannot = "PacketvanePort History: Cannot insert received snapshot @ ";
+    EXPECT_EQ((std::vector<std::string>{cannot + "5[ns] before first stored snapshot @ 10[ns]",
+                                        cannot + "15[ns] before stored snapshot @ 20[ns]",
+                                        cannot + "25[ns] before stored snapshot @ 30[ns]",
+                                        cannot + "45[ns] before stored snapshot @ 50[ns]"}),
+              warnings);
+}
+
 TEST_F(PacketvanePortResultHistoryTest, LookupsByPositionTimeAndLatest)
 {
     PacketvanePortResultHistory* history = historyOf(Samples({10, 20, 30}), Samples({10, 20, 30}));
@@ -160,6 +181,8 @@ TEST_F(PacketvanePortResultHistoryTest, SamplingSettingsGoToTheServer)
     history->SamplingIntervalDurationSet(5);
     EXPECT_EQ(0u, history->IntervalLengthGet());
     EXPECT_EQ(0u, history->CumulativeLengthGet());
+    EXPECT_THROW(history->IntervalGetByTime(10), API::PrivateExceptions::OutOfRange);
+    EXPECT_THROW(history->CumulativeGetByTime(20), API::PrivateExceptions::OutOfRange);
     std::vector<std::string> shapes;
     for (const auto& entry : connected.newRequests())
         shapes.push_back(entry.command + " " + entry.arguments);
@@ -170,6 +193,7 @@ TEST_F(PacketvanePortResultHistoryTest, SamplingSettingsGoToTheServer)
 
     // A refused interval keeps the samples.
     refreshWith(*history, Samples({30}));
+    EXPECT_EQ(history->IntervalGetByIndex(0), history->IntervalGetByTime(30));
     connected.fake.fail("Port.SetIntervalDuration", {"DomainError", "ConfigError"}, "too short");
     EXPECT_THROW(history->SamplingIntervalDurationSet(1), API::ConfigError);
     EXPECT_EQ(1u, history->IntervalLengthGet());

@@ -1,6 +1,8 @@
 #include "ResultSampleList.h"
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,133 @@ TEST_F(ResultSampleListTest, GettersByIndexAndTime)
     EXPECT_TRUE(history.GetMetaDataChildren().empty());
     history.AcceptResult(Reply(2, {}, {Counters(200, 2)}));
     EXPECT_EQ(1u, history.CumulativeLengthGet());
+}
+
+TEST_F(ResultSampleListTest, ALookupByTimeFindsTheFirstSampleOfThatTime)
+{
+    // The rule compares with the newest sample only: times may repeat and come out of order.
+    history.AcceptResult(Reply(1, {}, {Counters(300, 1), Counters(100, 2), Counters(300, 3), Counters(200, 4)}));
+    Sample* updated = history.CumulativeGetByTime(200);
+    // 200 updates the newest sample, a second 300 is appended and then updated in place.
+    history.AcceptResult(Reply(2, {}, {Counters(200, 5), Counters(300, 6), Counters(300, 7)}));
+    EXPECT_EQ((std::vector<long long>{1, 2, 3, 5, 7}), packets(history.CumulativeGet()));
+    EXPECT_EQ(updated, history.CumulativeGetByTime(200));
+    const struct {
+        int64_t time;
+        long long packets;  // 0: none has that time
+    } rows[] = {{300, 1}, {100, 2}, {200, 5}, {150, 0}, {0, 0}};
+    for (const auto& row : rows) {
+        if (row.packets == 0)
+            EXPECT_THROW(history.CumulativeGetByTime(row.time), OutOfRange) << row.time;
+        else
+            EXPECT_EQ(row.packets, history.CumulativeGetByTime(row.time)->packets()) << row.time;
+    }
+
+    // Nothing cleared is found; the samples appended afterwards are.
+    history.Clear();
+    EXPECT_THROW(history.CumulativeGetByTime(300), OutOfRange);
+    history.AcceptResult(Reply(3, {}, {Counters(100, 8), Counters(300, 9)}));
+    EXPECT_EQ(8, history.CumulativeGetByTime(100)->packets());
+    EXPECT_EQ(9, history.CumulativeGetByTime(300)->packets());
+}
+
+/// A sample whose time may be absent; its Initialize() may fail.
+class OptionalTimeSample : public API::AbstractObject {
+public:
+    OptionalTimeSample(API::AbstractObject& owner, std::optional<int64_t> time, bool initializes = true)
+        : AbstractObject(owner, "OptionalTimeSample"), time(time), initializes(initializes)
+    {
+    }
+    bool Initialize() override
+    {
+        if (!initializes)
+            throw std::runtime_error("not initialised");
+        return AbstractObject::Initialize();
+    }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+
+    int64_t TimestampGet() const { return time.value_or(0); }
+    bool TimestampFind(int64_t& found) const noexcept
+    {
+        if (time)
+            found = *time;
+        return time.has_value();
+    }
+
+    std::optional<int64_t> time;
+    bool initializes;
+};
+
+TEST_F(ResultSampleListTest, ASampleWithoutTimeIsSkippedUntilAnUpdateGivesItOne)
+{
+    API::ResultSampleList<OptionalTimeSample> list;
+    auto make = [this](std::optional<int64_t> time, bool initializes = true) {
+        return [this, time, initializes] { return new OptionalTimeSample(owner, time, initializes); };
+    };
+    list.Append(make(std::nullopt));
+    list.Append(make(5));
+    list.Append(make(std::nullopt));
+    EXPECT_THROW(list.GetByTime(0), OutOfRange);
+    EXPECT_EQ(list.GetByIndex(1), list.GetByTime(5));
+
+    // The newest sample counts as of time 0 for a merge: the update gives it that time.
+    list.Merge(0, [](OptionalTimeSample& held) { held.time = 0; }, make(0));
+    ASSERT_EQ(3u, list.LengthGet());
+    EXPECT_EQ(list.GetByIndex(2), list.GetByTime(0));
+
+    // An update that fails half-way leaves the sample found by the time it has.
+    EXPECT_THROW(list.Merge(
+                     0,
+                     [](OptionalTimeSample& held) {
+                         held.time = 9;
+                         throw std::runtime_error("half-way");
+                     },
+                     make(0)),
+                 std::runtime_error);
+    EXPECT_EQ(list.GetByIndex(2), list.GetByTime(9));
+    EXPECT_THROW(list.GetByTime(0), OutOfRange);
+
+    // A sample that fails its initialisation is gone, and so is its time.
+    EXPECT_THROW(list.Append(make(11, false)), std::runtime_error);
+    EXPECT_EQ(3u, list.LengthGet());
+    EXPECT_THROW(list.GetByTime(11), OutOfRange);
+    list.Append(make(11));
+    EXPECT_EQ(list.GetByIndex(3), list.GetByTime(11));
+}
+
+/// A sample whose TimestampGet() throws when it has no time.
+class UnreadableTimeSample : public API::AbstractObject {
+public:
+    UnreadableTimeSample(API::AbstractObject& owner, std::optional<int64_t> time)
+        : AbstractObject(owner, "UnreadableTimeSample"), time(time)
+    {
+    }
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+
+    int64_t TimestampGet() const
+    {
+        if (!time)
+            throw std::domain_error("no time");
+        return *time;
+    }
+
+    std::optional<int64_t> time;
+};
+
+TEST_F(ResultSampleListTest, ASampleWhoseTimeCannotBeReadFailsTheLookupsThatMeetIt)
+{
+    API::ResultSampleList<UnreadableTimeSample> list;
+    for (std::optional<int64_t> time : {std::optional<int64_t>(100), std::optional<int64_t>(), std::optional<int64_t>(200)})
+        list.Append([this, time] { return new UnreadableTimeSample(owner, time); });
+    EXPECT_EQ(list.GetByIndex(0), list.GetByTime(100));
+    EXPECT_THROW(list.GetByTime(200), std::domain_error);
+    EXPECT_THROW(list.GetByTime(300), std::domain_error);
+
+    list.Clear();
+    list.Append([this] { return new UnreadableTimeSample(owner, 200); });
+    EXPECT_EQ(list.GetByIndex(0), list.GetByTime(200));
+    EXPECT_THROW(list.GetByTime(100), OutOfRange);
 }
 
 } // namespace

@@ -88,7 +88,8 @@ REFUSED = [
     ("ListGrowth_bench", ["--bogus"], 'unknown option "--bogus"'),
     ("ListGrowth_bench", ["--kinds", "capture,frames"], '--kinds expects names among capture, streams, interfaces, '
                                                         'slots, users, walk, removal, group, devices, byname, '
-                                                        'slotcount and portcount, not "capture,frames"'),
+                                                        'slotcount, portcount, bytime, resend and poll, '
+                                                        'not "capture,frames"'),
     ("ListGrowth_bench", ["--kinds="], '--kinds expects names among'),
     ("ListGrowth_bench", ["--kinds"], "--kinds expects a value"),
     ("ListGrowth_bench", ["--largest", "0"], '--largest expects a whole number from 1 to 1000000, not "0"'),
