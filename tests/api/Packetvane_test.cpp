@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CapturedLog.h"
 #include "Client.h"
 #include "Exception.h"
@@ -636,6 +637,27 @@ TEST_F(RootBulkTest, ResultsRefreshAllTakesEveryResultBelowTheServer)
     EXPECT_TRUE(b.newRequests().empty());
     EXPECT_EQ((std::vector<long long>{10, 30, -1, -1}), (std::vector<long long>{m1->value, m3.value, inner.value, onB->value}));
     EXPECT_EQ("two", g2.value);
+}
+
+TEST_F(RootBulkTest, ResultsAddedBelowTheServerWhileARefreshWaitsAreLeftAsTheyAre)
+{
+    MeterResult* m1 = a.meter(*a.slot, 1);
+    MeterResult* m3 = a.meter(*a.slot, 3);
+    a.fake.reply("Meter.GetResult/Batch", "I64[10,30]");
+    // While the batch's reply is awaited, a handler adds a hundred results below the slot.
+    std::vector<MeterResult*> added;
+    {
+        pvtest::ActionInWait action(a.fake, "Meter.GetResult/Batch", [this, &added] {
+            for (long long id = 100; id < 200; ++id)
+                added.push_back(a.meter(*a.slot, id));
+        });
+        a.server->ResultsRefreshAll();
+        EXPECT_TRUE(action.succeeded());
+    }
+    EXPECT_EQ((Requests{{"Meter.GetResult/Batch", {"L[I64[1,3]]"}}}), a.newRequests());
+    EXPECT_EQ((std::vector<long long>{10, 30}), (std::vector<long long>{m1->value, m3->value}));
+    ASSERT_EQ(100u, added.size());
+    EXPECT_EQ(-1, added.front()->value);
 }
 
 TEST(RootScheduleGroupTest, GroupsAreChildrenOfTheRootInCreationOrder)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "ChildObject.h"
 #include "Client.h"
 #include "ClientObject.h"
@@ -231,6 +232,29 @@ TEST_F(ScheduleGroupTest, EachServerGetsOneRequestWithItsOwnMembers)
     EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Prepare " + secondIds, "ScheduleGroup.Start " + secondIds,
                                         "ScheduleGroup.Stop " + secondIds}),
               second.groupRequests());
+}
+
+TEST_F(ScheduleGroupTest, MembersAddedWhileTheRequestsWaitAreNotInThem)
+{
+    addAll(*group);
+    groupRequests();
+    const std::string firstIds = "L[I64[" + Ids<Stream>({streams[0], streams[1]}) + ",201,301]]";
+    const std::string secondIds = "L[I64[" + Id(streams[2]) + ",211," + Ids<Schedule>({pages[1], pages[2]}) + "]]";
+    // While a server's request waits, a handler adds fifty streams of each port to the group.
+    constexpr int kAdded = 50;
+    {
+        pvtest::ActionInWait action(first.fake, "ScheduleGroup.Prepare", [this] {
+            for (int i = 0; i < kAdded; ++i) {
+                group->MembersAdd(*first.stream());
+                group->MembersAdd(*second.stream());
+            }
+        });
+        group->Prepare();
+        EXPECT_TRUE(action.succeeded());
+    }
+    EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Prepare " + firstIds}, first.groupRequests());
+    EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Prepare " + secondIds}, second.groupRequests());
+    EXPECT_EQ(static_cast<int64_t>(streams.size() + clients.size() + 2 * kAdded), group->MembersLengthGet());
 }
 
 TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
