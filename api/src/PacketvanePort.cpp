@@ -273,8 +273,7 @@ bool PacketvanePort::Finalize()
     // as they go, and what runs during a wait may still add children to this port.
     if (mImpl)
         mImpl->children.Release();
-    std::unique_ptr<Impl> state = std::move(mImpl);
-    state.reset();
+    mImpl.reset();
     send_no_return<Request::Destroy>();
     return AbstractObject::Finalize();
 }
