@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "Exception.h"
+#include "ReentrantCall.h"
 #include "StringUtils.h"
 #include "WaitInterruption.h"
 #include "WithBackReference.h"
@@ -111,6 +112,10 @@ void SetPythonException()
         PV_RAISE_AS(InProgressError)
         PV_RAISE_AS(TechnicalError)
         PV_RAISE_AS(DomainError)
+        catch (const API::ReentrantCall& e)
+        {
+            RaiseRuntimeError(e.what());
+        }
         catch (const std::exception& e)
         {
             RaiseRuntimeError(API::Demangle(typeid(e).name()) + ": " + e.what());

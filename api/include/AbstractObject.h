@@ -16,6 +16,20 @@ extern int32_t sObjectId;
 /// Base of every object of the library interface. An object is built by its parent's factory
 /// operation, handed to a holder (ChildObject, ChildObjects) which calls Initialize() once, and
 /// finalised (Finalize()) and deleted by the holder when it is released. Not copyable.
+///
+/// Calls made during another call's wait. While a call waits for a server, the installed wait
+/// check may run other code: a script's signal handler, or another thread while the handler lets
+/// go of the interpreter. A call and such code act as if one of them ran wholly before the other:
+/// - the waiting call uses the objects whose requests it waits for, the object it refreshes or
+///   describes, and the objects it tears down (a Finalize() with its waits);
+/// - a call from that code on such an object, or on an object below one, is refused with
+///   ReentrantCall before it changes anything: it sends nothing, adopts and releases nothing.
+///   Releasing a child counts as a call on its parent, and is also refused while a teardown at or
+///   below the child waits;
+/// - that code may still use and destroy other objects. When it destroys objects, the waiting
+///   call ends at once (WaitInterruption::Interrupted, objects gone) and touches none of its
+///   objects on the way out; a teardown goes on with its remaining children.
+/// Getters that answer from what the object holds are never refused.
 class AbstractObject : public MetaData, public WithBackReference, public CountedInstance
 {
 public:
@@ -47,8 +61,8 @@ public:
     virtual void RefreshImpl();
 
     /// RefreshImpl() of this object, then Refresh() of each child in list order. Blocks while
-    /// the refreshes do; throws what they throw (the walk ends there) and std::bad_cast for a
-    /// child that is not an AbstractObject.
+    /// the refreshes do; throws ReentrantCall when refused (see above), what the refreshes throw
+    /// (the walk ends there) and std::bad_cast for a child that is not an AbstractObject.
     void Refresh();
 
     /// The parent as an AbstractObject, or null for a root or a parent of another kind. Does
@@ -58,7 +72,8 @@ public:
 
     /// Refresh(), then the plain-text description of this object and its subtree (the format
     /// is not consulted: plain text is the only one). Blocks while refreshing and while the
-    /// attribute getters run; throws what Refresh() throws (no text is returned then).
+    /// attribute getters run; throws ReentrantCall when refused (see above) and what Refresh()
+    /// throws (no text is returned then).
     std::string DescriptionGet(DescriptionFormat format = DescriptionFormat_PlainText);
 
 private:

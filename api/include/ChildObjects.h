@@ -77,13 +77,15 @@ public:
     /// Removes the element holding this object and releases it (finalising and deleting the
     /// child unless a copy of its holder lives elsewhere); the others keep their order. No
     /// effect for an object that is not in the list; the object is found by its address alone,
-    /// so one that is gone already may be named. Blocks while Finalize() runs; does not throw.
-    void Remove(T& child) noexcept
+    /// so one that is gone already may be named. Blocks while Finalize() runs; throws
+    /// ReentrantCall when the release is refused (AdmitRelease; nothing is removed then).
+    void Remove(T& child)
     {
         const std::size_t place = PlaceOf(&child);
         if (place == kNowhere) {
             return;
         }
+        Detail::AdmitRelease(*mChildren[place].Get());
         // Take the element out first, so that the list is consistent while the child is being
         // finalised.
         ChildObject<T> released = std::move(mChildren[place]);
@@ -95,6 +97,19 @@ public:
         if (2 * mRemoved > mChildren.size()) {
             CloseUp();
         }
+    }
+
+    /// Clear() for a caller's removal of every child, once the release of each is admitted
+    /// (AdmitRelease). Blocks while the Finalize() calls run; throws ReentrantCall when a release
+    /// is refused (nothing is removed then).
+    void RemoveAll()
+    {
+        for (const ChildObject<T>& held : mChildren) {
+            if (!held.Empty()) {
+                Detail::AdmitRelease(*held.Get());
+            }
+        }
+        Clear();
     }
 
     /// Releases every element, last first. Blocks while the Finalize() calls run; does not

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "Engagement.h"
 #include "MetaDataPlainTextPrinter.h"
 
 namespace API {
@@ -21,7 +22,10 @@ AbstractObject::AbstractObject(AbstractObject& parent, const std::string& name)
 {
 }
 
-AbstractObject::~AbstractObject() = default;
+AbstractObject::~AbstractObject()
+{
+    Detail::Engagement::Forget(*this);
+}
 
 bool AbstractObject::Initialize()
 {
@@ -39,6 +43,7 @@ void AbstractObject::RefreshImpl()
 
 void AbstractObject::Refresh()
 {
+    const Detail::Engagement refreshing(*this);
     RefreshImpl();
     // By index, reading the list anew each step: a refresh may add or remove children below
     // this node while the walk goes on.
@@ -59,6 +64,7 @@ const AbstractObject* AbstractObject::ParentGet() const noexcept
 
 std::string AbstractObject::DescriptionGet(DescriptionFormat /*format*/)
 {
+    const Detail::Engagement describing(*this);
     Refresh();
     std::ostringstream out;
     MetaDataPlainTextPrinter(this, 0).print(out);

@@ -1,5 +1,6 @@
 #include "ChildObject.h"
 
+#include "Engagement.h"
 #include "Logger.h"
 
 namespace API {
@@ -11,6 +12,9 @@ void FinalizeReleasedChild(AbstractObject& child, std::string (*holderTypeName)(
     try {
         try {
             KORVANTA_LOG(TRACE) << "Finalizing " << holderTypeName();
+            // What runs during the teardown's waits may not touch the child's subtree, nor
+            // release anything above it.
+            const Engagement teardown(child, Engagement::Kind::Teardown);
             child.Finalize();
         } catch (const std::exception& error) {
             KORVANTA_LOG(WARNING) << holderTypeName() << ": Caught " << Demangle(typeid(error).name())
@@ -21,6 +25,17 @@ void FinalizeReleasedChild(AbstractObject& child, std::string (*holderTypeName)(
     } catch (...) {
         // Reporting the failure failed as well (no memory); the child is released regardless.
     }
+}
+
+void AdmitAdoption(const AbstractObject& child)
+{
+    if (const MetaData* parent = child.GetMetaDataParent())
+        Engagement::Admit(*parent);
+}
+
+void AdmitRelease(const AbstractObject& child)
+{
+    Engagement::AdmitRelease(child);
 }
 
 }  // namespace Detail

@@ -13,6 +13,7 @@
 #include "ChildObjects.h"
 #include "Client.h"
 #include "CommunicationCompatibility.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "MessageClient.h"
@@ -176,7 +177,7 @@ void Packetvane::ServerRemove(PacketvaneServer& server)
 
 void Packetvane::ServerRemoveAll()
 {
-    mImpl->servers.Clear();
+    mImpl->servers.RemoveAll();
 }
 
 std::vector<PacketvaneServer*> Packetvane::ServerGet()
@@ -208,7 +209,7 @@ void Packetvane::TrystwellRemove(Trystwell& hub)
 
 void Packetvane::TrystwellRemoveAll()
 {
-    mImpl->hubs.Clear();
+    mImpl->hubs.RemoveAll();
 }
 
 std::vector<Trystwell*> Packetvane::TrystwellGet()
@@ -307,6 +308,13 @@ std::vector<ScheduleGroup*> Packetvane::ScheduleGroupGet()
 
 void Packetvane::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results)
 {
+    // The replies come through a batch, not through each result's own requests: the results
+    // say themselves that they wait.
+    std::vector<Detail::Engagement> refreshing;
+    refreshing.reserve(results.size());
+    for (AbstractRefreshableResult* result : results)
+        if (result != nullptr)
+            refreshing.emplace_back(*result);
     ByServer<AbstractRefreshableResult> byServer;
     std::map<Trystwell*, std::vector<AbstractRefreshableResult*>> byHub;
     for (AbstractRefreshableResult* result : results) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "AbstractRefreshableResult.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "InterfaceMonitor.h"
 #include "Logger.h"
@@ -306,6 +307,8 @@ std::vector<std::string> PacketvaneServer::InterfaceNamesGet()
 
 std::vector<User*> PacketvaneServer::UsersGet()
 {
+    // The request goes through the bare connection: the server says itself that it waits.
+    const Detail::Engagement asking(*this);
     Impl& state = impl();
     state.users.Clear();
     const Request::GetUsers::result_type reported = state.client.send<Request::GetUsers>();

@@ -112,9 +112,10 @@ public:
 
     /// Remove of a child list: finalises (sending its removal request, if its kind has one) and
     /// deletes the child if the list holds it; the others keep their order. Nothing for a child
-    /// the list does not hold. Blocks while Finalize() runs; does not throw.
+    /// the list does not hold. Blocks while Finalize() runs; throws ReentrantCall when the
+    /// release is refused (nothing is removed then).
     template <class T>
-    static void RemoveChild(ChildObjects<T>& list, T& child) noexcept
+    static void RemoveChild(ChildObjects<T>& list, T& child)
     {
         list.Remove(child);
     }

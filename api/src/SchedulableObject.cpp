@@ -62,7 +62,7 @@ void SchedulableObject::ScheduleRemove(Schedule& schedule)
 
 void SchedulableObject::ScheduleRemoveAll()
 {
-    mSchedules.Clear();
+    mSchedules.RemoveAll();
 }
 
 std::vector<Schedule*> SchedulableObject::ScheduleGet()

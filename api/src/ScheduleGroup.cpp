@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Client.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "GroupSchedulableObject.h"
 #include "Packetvane.h"
@@ -228,6 +229,7 @@ PacketvaneServer* ScheduleGroup::PortServer(PacketvanePort* port)
 
 void ScheduleGroup::addMember(Kind kind, const void* address, Member member)
 {
+    Detail::Engagement::Admit(*this);
     if (mImpl->status == ScheduleGroupStatus::Started)
         throw PrivateExceptions::ScheduleNotPrepared();
     GroupSchedulableObject* link = member.link;
@@ -259,6 +261,8 @@ void ScheduleGroup::removeMember(Kind kind, const void* address) noexcept
 template <class Request>
 void ScheduleGroup::sendToServers()
 {
+    // The requests go through the servers' connections: the group says itself that it waits.
+    const Detail::Engagement sending(*this);
     // Every member's server is looked up before anything is sent.
     std::map<PacketvaneServer*, std::vector<Korvanta::RPC::RemoteId>> byServer;
     for (const Impl::Members* kind : {&mImpl->streams, &mImpl->httpClients, &mImpl->schedules}) {

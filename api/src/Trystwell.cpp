@@ -9,6 +9,7 @@
 #include "ChildObject.h"
 #include "ChildObjects.h"
 #include "Client.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "HostUtils.h"
 #include "Logger.h"
@@ -208,6 +209,8 @@ TrystwellServiceInfo* Trystwell::ServiceInfoGet()
 
 std::vector<UserMobile*> Trystwell::UsersGet()
 {
+    // The request goes through the bare connection: the hub says itself that it waits.
+    const Detail::Engagement asking(*this);
     ChildObjects<UserMobile>& users = impl().users;
     users.Clear();
     const std::map<std::string, std::vector<std::string>> reported = impl().client.send<Request::GetUsers>();

@@ -10,6 +10,7 @@
 #include "RemoteId.h"
 #include "RemoteIdGetter.h"
 #include "Request.h"
+#include "SendGate.h"
 
 namespace Korvanta::RPC {
 
@@ -19,21 +20,25 @@ namespace Korvanta::RPC {
 /// batched, fire-and-forget) decodes the reply the same way (Client::deserialize_maybe_result).
 class RequestSender : public virtual ClientGetter, public virtual RemoteIdGetter {
 public:
-    /// Sends Req and waits for its value. Blocks as Client::sendAndWait (until the reply, a
-    /// Client::ScopedDeadline in force or the installed interruption check). Throws what
-    /// Client::do_send throws: the connection's errors, the mapped remote error,
+    /// Sends Req and waits for its value; the installed SendGate sees the wait. Blocks as
+    /// Client::sendAndWait (until the reply, a Client::ScopedDeadline in force or the installed
+    /// interruption check). Throws what the gate throws to refuse the request (nothing is sent
+    /// then) and what Client::do_send throws: the connection's errors, the mapped remote error,
     /// Client::BadResultCode and the decoding errors of a malformed reply.
     template <class Req, class... Args>
     typename Req::result_type send(Args&&... args) const
     {
+        const SendGate::Wait wait(*this);
         return getClient().template do_send<Req>(arguments<Req>(std::forward<Args>(args)...));
     }
 
-    /// Sends Req; Future::get() waits for and decodes the reply (throwing as send does).
-    /// Does not block; throws only errors of building or serialising the request.
+    /// Sends Req once the installed SendGate admits it; Future::get() waits for and decodes the
+    /// reply (throwing as send does). Does not block; throws what the gate throws to refuse the
+    /// request and errors of building or serialising the request.
     template <class Req, class... Args>
     Future<typename Req::result_type> send_async(Args&&... args) const
     {
+        SendGate::Admit(*this);
         return getClient().template do_send_async<Req>(arguments<Req>(std::forward<Args>(args)...));
     }
 

@@ -20,6 +20,9 @@ thread_local Clock::time_point lastPoll;
 // Set by the check through ReportObjectsGone, taken by the Interrupted that Poll throws.
 thread_local bool objectsGone = false;
 
+// The checks running on this thread (Depth).
+thread_local unsigned depth = 0;
+
 } // namespace
 
 void WaitInterruption::Install(Check check) noexcept
@@ -53,13 +56,20 @@ void WaitInterruption::Poll(Check check)
     if (check == nullptr)
         return;
     objectsGone = false;
+    ++depth;
     const bool interrupted = check();
+    --depth;
     lastPoll = Clock::now();
     if (interrupted) {
         const bool gone = objectsGone;
         objectsGone = false;
         throw Interrupted(gone);
     }
+}
+
+unsigned WaitInterruption::Depth() noexcept
+{
+    return depth;
 }
 
 void WaitInterruption::PollIfDue(Check check)

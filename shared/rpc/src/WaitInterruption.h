@@ -67,6 +67,11 @@ public:
     /// end the wait. Non-blocking beyond the check itself.
     static void Poll(Check check);
 
+    /// How many checks run on this thread at this moment, one inside another: 0 in a call made by
+    /// the program itself, 1 in a call that a check runs (a signal handler's) during a wait, 2 in
+    /// one that a check runs during a wait of that call, and so on. Non-blocking; never throws.
+    static unsigned Depth() noexcept;
+
     /// Calls Poll(check) when the check has not run on this thread for a slice or more: every
     /// wait calls it first, also for a reply that is there already, so that a call which makes
     /// many quick requests still runs the check at least once a slice of its time.
