@@ -79,6 +79,22 @@ std::pair<PacketvaneServer*, Trystwell*> OwningServer(AbstractRefreshableResult*
     return {nullptr, nullptr};
 }
 
+/// "host:port" of a connection the transport lost, as the client's own errors give it.
+std::string HostAndPort(const Korvanta::RPC::MessageProtocol::MessageClient::ConnectionError& error)
+{
+    return error.host + ":" + std::to_string(error.port);
+}
+
+/// The error of a traffic server whose connection broke before the server was ready: a listener
+/// on port 9001 of the host marks a server of the older protocol, else the server is unreachable
+/// (`hostAndPort` is its info).
+[[noreturn]] void ThrowConnectionBroken(const std::string& host, const std::string& hostAndPort)
+{
+    if (CommunicationCompatibility::CheckServer1x(host))
+        throw PacketvaneServerIncompatible(host);
+    throw PacketvaneServerUnreachable(hostAndPort);
+}
+
 /// The local clock in nanoseconds since the epoch, in whole microseconds.
 int64_t LocalClock()
 {
@@ -159,14 +175,19 @@ PacketvaneServer* Packetvane::ServerAdd(const std::string& host, int port, int64
 {
     if (port < 0 || port > 65535)
         throw PrivateExceptions::InvalidPortNumber(port);
+    using TransportError = Korvanta::RPC::MessageProtocol::MessageClient::ConnectionError;
+    using TransportTimeout = Korvanta::RPC::MessageProtocol::MessageClient::ConnectionTimeout;
     try {
         return mImpl->servers.Add(new PacketvaneServer(*this, host, port, timeout));
     } catch (const Korvanta::RPC::Client::ConnectionTimeout& error) {
         throw PacketvaneServerUnreachable(error.message());
+    } catch (const TransportTimeout& error) {
+        throw PacketvaneServerUnreachable(HostAndPort(error));
     } catch (const Korvanta::RPC::Client::ConnectionError& error) {
-        if (CommunicationCompatibility::CheckServer1x(host))
-            throw PacketvaneServerIncompatible(host);
-        throw PacketvaneServerUnreachable(error.message());
+        ThrowConnectionBroken(host, error.message());
+    } catch (const TransportError& error) {
+        // A request that was waiting for its reply when the connection broke.
+        ThrowConnectionBroken(host, HostAndPort(error));
     }
 }
 
@@ -198,7 +219,7 @@ Trystwell* Packetvane::TrystwellAdd(const std::string& host, int port, int64_t t
     } catch (const Korvanta::RPC::Client::ConnectionError& error) {
         throw TrystwellUnreachable(error.message());
     } catch (const Korvanta::RPC::MessageProtocol::MessageClient::ConnectionError& error) {
-        throw TrystwellUnreachable(error.host + ":" + std::to_string(error.port));
+        throw TrystwellUnreachable(HostAndPort(error));
     }
 }
 

@@ -130,10 +130,21 @@ void FakeTrafficServer::dispatch(const std::string& command, ClientSession& sess
     } catch (...) {
         reply.error = std::current_exception();
     }
-    if (deferred_.count(command) != 0)
+    if (deferred_.count(command) != 0) {
         held_.push_back(std::move(reply));
-    else
-        send(reply);
+        return;
+    }
+    send(reply);
+    if (closeAfterReply_.count(command) != 0) {
+        // The reply leaves once the requests of this receive are handed over; the close comes
+        // after it on the loop.
+        const long long id = session.getId();
+        server_.post_task([this, id] {
+            auto connection = connections_.find(id);
+            if (connection != connections_.end())
+                connection->second->close();
+        });
+    }
 }
 
 void FakeTrafficServer::send(Held& held)
@@ -237,9 +248,13 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
         queued_[words[0]].push_back(pvtest::ParseValueText(After(line, 2)));
         return "OK";
     }
-    if (verb == "DEFER" || verb == "WITHHOLD" || verb == "CLOSE_ON") {
+    const std::map<std::string, std::set<std::string>*> nameSets = {{"DEFER", &deferred_},
+                                                                    {"WITHHOLD", &withheld_},
+                                                                    {"CLOSE_ON", &closeOn_},
+                                                                    {"CLOSE_AFTER_REPLY", &closeAfterReply_}};
+    if (nameSets.count(verb) != 0) {
         need(1);
-        (verb == "DEFER" ? deferred_ : verb == "WITHHOLD" ? withheld_ : closeOn_).insert(words[0]);
+        nameSets.at(verb)->insert(words[0]);
         return "OK";
     }
     if (verb == "RELEASE") {
@@ -254,6 +269,7 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
             deferred_.clear();
             withheld_.clear();
             closeOn_.clear();
+            closeAfterReply_.clear();
         }
         for (const std::string& name : words)
             reset(name);
@@ -308,6 +324,7 @@ void FakeTrafficServer::reset(const std::string& command)
     deferred_.erase(command);
     withheld_.erase(command);
     closeOn_.erase(command);
+    closeAfterReply_.erase(command);
 }
 
 std::string FakeTrafficServer::logText(std::size_t from) const

@@ -82,6 +82,7 @@ private:
     std::set<std::string> deferred_;
     std::set<std::string> withheld_;
     std::set<std::string> closeOn_;
+    std::set<std::string> closeAfterReply_;
     long long closeAfter_ = -1;
     std::deque<Held> held_;
     std::vector<LoggedRequest> log_;

@@ -186,6 +186,68 @@ def test_a_server_of_the_older_generation_is_incompatible():
     assert host not in [server.ServiceInfoGet().ConnectionHostGet() for server in _packetvane.PV().ServerGet()]
 
 
+@pytest.fixture(params=["listener on 9001", "nothing on 9001"])
+def breaking_fake(request):
+    """A fake server on a loopback address of its own, whose port 9001 listens (the mark of an
+    older server) or not; yields the fake and the listener (None without one)."""
+    old_port = None
+    host = loopback_address(4 if request.param == "listener on 9001" else 5)
+    if request.param == "listener on 9001":
+        old_port = socket.socket()
+        old_port.bind((host, 9001))
+        old_port.listen(32)  # accepted by the system; the interpreter is busy inside the call
+        old_port.setblocking(False)
+    fake = start_fake(host)
+    yield fake, old_port
+    fake.close()
+    if old_port is not None:
+        old_port.close()
+
+
+def accept_waiting(listener):
+    """Accepts (and closes) the connections waiting on a non-blocking listener; returns how many."""
+    count = 0
+    while True:
+        try:
+            connection, _ = listener.accept()
+        except BlockingIOError:
+            return count
+        connection.close()
+        count += 1
+
+
+@pytest.mark.parametrize("closing, adds, logged", [
+    ("CLOSE_ON RPC.Server.GetCommands", 1, ["RPC.Server.GetCommands"]),
+    # Whether the interface query leaves before the client sees the close is a matter of timing.
+    ("CLOSE_AFTER_REPLY RPC.Server.GetCommands", 20, None),
+    ("CLOSE_ON Server.GetInterfaces", 1, ["RPC.Server.GetCommands", "Server.GetInterfaces"]),
+], ids=["instead of the command list", "right after the command list", "on the first query of initialisation"])
+def test_a_connection_closed_by_the_server_while_adding_it_probes_the_old_server_port(
+        breaking_fake, closing, adds, logged):
+    """Whenever the server closes before it is ready, and whether or not a request was waiting for
+    its reply then, the add fails with the typed error of the probe of port 9001, adds nothing and
+    probes once."""
+    fake, old_port = breaking_fake
+    fake.ok(closing)
+    root = _packetvane.PV()
+    count = root.ServerCount()
+    if old_port is not None:
+        expected, info = packetvanell.PacketvaneServerIncompatible, fake.address
+    else:
+        expected, info = packetvanell.PacketvaneServerUnreachable, "%s:%d" % (fake.address, fake.port)
+    for _ in range(adds):
+        fake.ok("CLEAR_LOG")
+        with pytest.raises(expected) as raised:
+            root.ServerAdd(fake.address, fake.port)
+        assert type(raised.value) is expected
+        assert raised.value.getInfo() == info
+        assert root.ServerCount() == count
+        if old_port is not None:
+            assert accept_waiting(old_port) == 1
+        if logged is not None:
+            assert fake.logged_commands() == logged
+
+
 @pytest.fixture
 def two_servers(fake, server):
     """The module's server and a second one, each with a port, removed after the test."""

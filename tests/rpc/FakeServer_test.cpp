@@ -233,6 +233,12 @@ TEST_F(FakeServerTest, ClosesConnectionsAfterNRequestsOrOnACommand)
     EXPECT_EQ(next->call(6, "Echo", Pb::Int32({6})), "L[I32[100],I32[6]]");
     next->request(7, "Test.Destroy", Pb::List({Pb::Int64({1})}));
     EXPECT_TRUE(next->waitForClose());
+
+    // Or right after answering a command, without waiting for another request.
+    fake_.ok("CLOSE_AFTER_REPLY Echo");
+    auto answered = connect();
+    EXPECT_EQ(answered->call(8, "Echo", Pb::Int32({8})), "L[I32[100],I32[8]]");
+    EXPECT_TRUE(answered->waitForClose());
 }
 
 TEST_F(FakeServerTest, DisconnectClosesEveryConnection)

@@ -24,8 +24,11 @@
 //   CLOSE_ON name               OK      a request of name closes its connection, unanswered
 //   CLOSE_AFTER n|OFF           OK      each connection serves n requests; its next request closes
 //                                       it, unanswered
-//   RESET [name...]             OK      forgets REPLY/QUEUE/FAIL/DEFER/WITHHOLD/CLOSE_ON of the names;
-//                                       without names all of them and CLOSE_AFTER
+//   CLOSE_AFTER_REPLY name      OK      a request of name is answered, and its connection closed
+//                                       right after the reply, without waiting for more requests
+//   RESET [name...]             OK      forgets REPLY/QUEUE/FAIL/DEFER/WITHHOLD/CLOSE_ON/
+//                                       CLOSE_AFTER_REPLY of the names; without names all of
+//                                       them and CLOSE_AFTER
 //   DISCONNECT                  OK n    closes every connection that has sent a request
 //   SESSIONS                    OK n    open connections
 //   LOG [from]                  OK n    then n lines "session messageId command arguments"

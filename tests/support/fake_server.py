@@ -175,6 +175,10 @@ class FakeServer(object):
     def close_on(self, command):
         self.ok("CLOSE_ON " + command)
 
+    def close_after_reply(self, command):
+        """Each request of the command is answered and its connection then closed."""
+        self.ok("CLOSE_AFTER_REPLY " + command)
+
     def close_after(self, count):
         """Each connection serves `count` requests and is closed by the next; None turns it off."""
         self.ok("CLOSE_AFTER " + ("OFF" if count is None else str(count)))
