@@ -23,7 +23,8 @@ extern int32_t sObjectId;
 /// - the waiting call uses the objects whose requests it waits for, the object it refreshes or
 ///   describes, and the objects it tears down (a Finalize() with its waits);
 /// - a call from that code on such an object, or on an object below one, is refused with
-///   ReentrantCall before it changes anything: it sends nothing, adopts and releases nothing.
+///   ReentrantCall before it changes anything: it sends nothing, builds no child and releases
+///   nothing.
 ///   Releasing a child counts as a call on its parent, and is also refused while a teardown at or
 ///   below the child waits;
 /// - that code may still use and destroy other objects. When it destroys objects, the waiting
@@ -34,9 +35,11 @@ class AbstractObject : public MetaData, public WithBackReference, public Counted
 {
 public:
     /// Builds the node under parent (null: a root), registers the object in the live-object
-    /// registry and takes the next object id. Does not block; may throw std::bad_alloc.
+    /// registry and takes the next object id. Does not block; throws ReentrantCall when a new
+    /// child of the parent is refused (see above; nothing is built then), std::bad_alloc.
     AbstractObject(AbstractObject* parent, const std::string& name);
-    /// The same under a parent that must exist. Does not block; may throw std::bad_alloc.
+    /// The same under a parent that must exist. Does not block; throws ReentrantCall,
+    /// std::bad_alloc.
     AbstractObject(AbstractObject& parent, const std::string& name);
 
     AbstractObject(const AbstractObject&) = delete;

@@ -19,10 +19,6 @@ namespace Detail {
 /// call. Does not delete the child. Blocks while Finalize() does; does not throw.
 void FinalizeReleasedChild(AbstractObject& child, std::string (*holderTypeName)()) noexcept;
 
-/// Refuses the adoption of a new child under its parent (a call on the parent) while a waiting
-/// call rules it out (see AbstractObject). Does not block; throws ReentrantCall.
-void AdmitAdoption(const AbstractObject& child);
-
 /// Refuses the release of a child (a call on its parent) while a waiting call rules it out (see
 /// AbstractObject). Does not block; throws ReentrantCall.
 void AdmitRelease(const AbstractObject& child);
@@ -42,8 +38,7 @@ public:
     /// Takes ownership of a newly built child and calls its Initialize() (result ignored). If
     /// Initialize() throws, the child is finalised and deleted and the exception propagates.
     /// Blocks while Initialize() does. Throws PrivateExceptions::NullPointerException for a
-    /// null child, ReentrantCall when the adoption is refused (AdmitAdoption), std::bad_alloc
-    /// (the child is then released the same way).
+    /// null child, std::bad_alloc (the child is then released the same way).
     explicit ChildObject(T* child) : mChild(child)
     {
         if (child == nullptr) {
@@ -51,7 +46,6 @@ public:
         }
         // Should the control block fail to allocate, shared_ptr itself runs destroy(child).
         mOwnership = std::shared_ptr<T>(child, &ChildObject::destroy);
-        Detail::AdmitAdoption(*child);
         // On failure the ownership member is released on the way out, which runs destroy().
         static_cast<AbstractObject*>(child)->Initialize();
     }

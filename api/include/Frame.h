@@ -110,10 +110,10 @@ public:
     FrameSizeModifier* ModifierSizeGet() noexcept;
     FrameSizeModifierGrowing* ModifierSizeGrowingGet() noexcept;
     FrameSizeModifierRandom* ModifierSizeRandomGet() noexcept;
-    /// Release the size modifier held, whatever the argument and the kind held; send nothing. Do
-    /// not throw.
-    void ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier) noexcept;
-    void ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier) noexcept;
+    /// Release the size modifier held, whatever the argument and the kind held; send nothing.
+    /// Throw ReentrantCall when refused (the modifier stays then).
+    void ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier);
+    void ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier);
 
     /// Make a field modifier on the server (see its constructor) and put it in the empty field
     /// slot. Block on the server. Throw Korvanta::Communication::UnsupportedConfig "Multiple Frame
@@ -128,9 +128,10 @@ public:
     /// The field modifier held, or null. Does not block; does not throw.
     FrameFieldModifier* ModifierFieldGet() noexcept;
     /// Release the field modifier held, whatever the argument and the kind held; its release
-    /// removes it on the server ("FrameModifier.DestroyFieldModifier", not awaited). Do not throw.
-    void ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier) noexcept;
-    void ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier) noexcept;
+    /// removes it on the server ("FrameModifier.DestroyFieldModifier", not awaited). Throw
+    /// ReentrantCall when refused (the modifier stays then).
+    void ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier);
+    void ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier);
 
 private:
     class Impl;

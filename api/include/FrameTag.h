@@ -39,9 +39,9 @@ public:
     /// and the format's text.
     std::string FormatStringGet();
     /// Drop the format, respectively the metrics, held; the next getter call asks again. Send
-    /// nothing; do not throw.
-    void FormatDestroy() noexcept;
-    void MetricsDestroy() noexcept;
+    /// nothing; throw ReentrantCall when refused (the object stays then).
+    void FormatDestroy();
+    void MetricsDestroy();
 
     /// The position, as the server reports it. Blocks on the server; throws its errors.
     virtual frame_position_type PositionGet() = 0;

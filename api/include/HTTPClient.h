@@ -156,7 +156,7 @@ public:
     /// the creation (nothing kept then).
     HTTPSessionInfo* HttpSessionInfoGet();
     /// Drops the session information (which destroys it on the server); nothing without one. Does
-    /// not block; does not throw.
+    /// not block; throws ReentrantCall when refused (the information stays then).
     void HttpSessionInfoDestroy();
     /// The session's result snapshot and history (see HTTPSessionInfo). Block and throw as
     /// HttpSessionInfoGet() and the result's creation.
@@ -213,7 +213,7 @@ public:
     /// earlier call gave; the client keeps ownership. Blocks on the server; throws the errors of
     /// the fetch (the earlier object stays then).
     CapturedHTTPData* CaptureGet();
-    /// Drops the captured data object, if any. Sends nothing; does not throw.
+    /// Drops the captured data object, if any. Sends nothing; throws ReentrantCall when refused.
     void CaptureClear();
 
     /// The sampling of the session's HTTP and TCP histories on the server: set and cached; the

@@ -135,7 +135,8 @@ public:
     /// the creation (nothing kept then, so the next call tries again).
     HTTPSessionInfo* HttpSessionInfoGet();
     /// Drops the session information (which destroys it on the hub, not waited for) with its
-    /// results; nothing without one. Does not block; does not throw.
+    /// results; nothing without one. Does not block; throws ReentrantCall when refused (the
+    /// information stays then).
     void HttpSessionInfoDestroy();
     /// The session's result snapshot and history, through the session information (made when
     /// needed). Block and throw as HttpSessionInfoGet() and the result's creation.

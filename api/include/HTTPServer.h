@@ -80,7 +80,8 @@ public:
     HTTPResultSnapshot* ResultGet(const std::string& clientId);
     HTTPResultHistory* ResultHistoryGet(const std::string& clientId);
     /// Drops the session information kept for the identifier (destroying it on the server); an
-    /// identifier without one is ignored. Does not block; does not throw.
+    /// identifier without one is ignored. Does not block; throws ReentrantCall when refused (the
+    /// information stays then).
     void HttpSessionInfoDestroy(const std::string& clientId);
     /// Whether the traffic server keeps finished sessions ("HTTP.Server.StoreSessions"; the getter
     /// answers the value last set, true at first). The setter blocks and throws the server's

@@ -97,7 +97,7 @@ public:
     /// PrivateExceptions::UnsupportedConfig without additional information, and sends nothing.
     TCPSessionInfo* TcpSessionInfoGet();
     /// Asks the owner to drop this object, which destroys it (see Finalize()); nothing may use the
-    /// object afterwards. Does not throw.
+    /// object afterwards. Throws ReentrantCall when refused (the object stays then).
     void Destroy();
 
     /// "Client" or "Server". Does not block. Throws InvalidEnumException<HTTPSessionInfo::Role> for

@@ -42,7 +42,7 @@ public:
     bool Finalize() override;
 
     /// Empties the local snapshot and history, then sends "InterfaceMonitor.Start". Does not block;
-    /// does not throw.
+    /// throws ReentrantCall when refused (nothing changes then).
     void Start();
     /// Sends "InterfaceMonitor.Stop". Does not block; does not throw.
     void Stop();
@@ -67,7 +67,7 @@ public:
     bool TxEnabledGet() const;
 
     /// Sends the sampling interval (ns; "InterfaceMonitor.SetIntervalDuration") and keeps it. Does
-    /// not block; does not throw.
+    /// not block; throws ReentrantCall when refused (nothing changes then).
     void SamplingIntervalDurationSet(int64_t nanoseconds);
     /// The kept sampling interval (ns), else asked ("InterfaceMonitor.GetIntervalDuration") and
     /// kept. Blocks while it asks; throws the server's remote and connection errors and
@@ -84,7 +84,7 @@ public:
     InterfaceMonitorResultSnapshot* ResultGet();
     InterfaceMonitorResultHistory* ResultHistoryGet();
     /// Empties the local history and snapshot, then sends "InterfaceMonitor.ClearCounters". Does
-    /// not block; does not throw.
+    /// not block; throws ReentrantCall when refused (nothing changes then).
     void ResultClear();
 
     /// The slot the monitor was made on. Does not block; does not throw.

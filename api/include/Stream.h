@@ -103,8 +103,8 @@ public:
     /// The frame-size modifier, or null when the slot is empty. Does not block; does not throw.
     AbstractModifier* ModifierFrameGet() noexcept;
     /// Releases the frame-size modifier, if any; sends nothing and leaves the frames' modifiers
-    /// as they are. Does not throw.
-    void ModifierFrameDestroy() noexcept;
+    /// as they are. Throws ReentrantCall when refused (the modifier stays then).
+    void ModifierFrameDestroy();
 
     /// Make a new timing modifier (which sends its defaults) and put it in the timing slot; the
     /// modifier held before is released only then (sending nothing). Block on the server; throw
@@ -114,7 +114,8 @@ public:
     /// The timing modifier. Does not block. Throws std::runtime_error
     /// "API::ChildObject<API::AbstractModifier>: value not set." when the slot is empty.
     AbstractModifier* ModifierTimingGet();
-    /// Releases the timing modifier, if any; sends nothing. Does not throw.
+    /// Releases the timing modifier, if any; sends nothing. Throws ReentrantCall when refused
+    /// (the modifier stays then).
     void ModifierTimingDestroy();
 
 private:

@@ -77,7 +77,8 @@ public:
 
     /// Releases the registered endpoint of the endpoint's identifier (it sends
     /// "MobileDevice.Destroy" without waiting, with everything on it); does nothing when that
-    /// identifier is not registered. Does not block; does not throw.
+    /// identifier is not registered. Does not block; throws ReentrantCall when refused (nothing
+    /// is released then).
     void DeviceDestroy(WirelessEndpoint& endpoint);
 
     /// The hub's device count ("TWDaemon.GetDeviceListSize"). Blocks on the hub; throws its

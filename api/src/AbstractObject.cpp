@@ -10,8 +10,21 @@ namespace API {
 
 int32_t sObjectId = 0;
 
+namespace {
+
+/// The parent, once a new child under it is admitted: the refusal comes before the node exists,
+/// so that a refused call destroys nothing.
+AbstractObject* AdmittedParent(AbstractObject* parent)
+{
+    if (parent != nullptr)
+        Detail::Engagement::Admit(*parent);
+    return parent;
+}
+
+} // namespace
+
 AbstractObject::AbstractObject(AbstractObject* parent, const std::string& name)
-    : MetaData(parent, name), mObjectId(sObjectId)
+    : MetaData(AdmittedParent(parent), name), mObjectId(sObjectId)
 {
     // Wraps around instead of overflowing once the id range is used up.
     sObjectId = static_cast<int32_t>(static_cast<uint32_t>(sObjectId) + 1u);

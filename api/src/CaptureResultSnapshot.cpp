@@ -9,6 +9,7 @@
 #include "ChildObjects.h"
 #include "DataSize.h"
 #include "Duration.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "PCAPWriter.h"
@@ -199,6 +200,9 @@ const std::string& CaptureResultSnapshot::PcapLastFileNameGet() const noexcept
 
 void CaptureResultSnapshot::Clear()
 {
+    // The frames go before the request: a refused call must not drop them, nor the offset of a
+    // download under way.
+    Detail::Engagement::Admit(*this);
     mImpl->dropFrames();
     mImpl->capture.send<Request::Clear>();
     mImpl->status.clear();

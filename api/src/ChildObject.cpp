@@ -27,12 +27,6 @@ void FinalizeReleasedChild(AbstractObject& child, std::string (*holderTypeName)(
     }
 }
 
-void AdmitAdoption(const AbstractObject& child)
-{
-    if (const MetaData* parent = child.GetMetaDataParent())
-        Engagement::Admit(*parent);
-}
-
 void AdmitRelease(const AbstractObject& child)
 {
     Engagement::AdmitRelease(child);

@@ -4,6 +4,7 @@
 #include "DHCPv4Requests.h"
 #include "DHCPv4SessionInfo.h"
 #include "Duration.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "IPv4Configuration.h"
 #include "LazyChild.h"
@@ -54,6 +55,9 @@ bool DHCPv4Protocol::Finalize()
 
 void DHCPv4Protocol::Perform()
 {
+    // The wait may be for a reply sent earlier, not for a request sent here: the object says
+    // itself that it waits.
+    const Detail::Engagement collecting(*this);
     if (mImpl->pendingStart.Pending())
         mImpl->pendingStart.Collect();
     else

@@ -4,6 +4,7 @@
 #include "DHCPv6Requests.h"
 #include "DHCPv6SessionInfo.h"
 #include "Duration.h"
+#include "Engagement.h"
 #include "IPv6Configuration.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
@@ -67,6 +68,9 @@ bool DHCPv6Protocol::Finalize()
 
 void DHCPv6Protocol::Perform()
 {
+    // The wait may be for a reply sent earlier, not for a request sent here: the object says
+    // itself that it waits.
+    const Detail::Engagement collecting(*this);
     if (mImpl->pendingStart.Pending())
         mImpl->pendingStart.Collect();
     else

@@ -14,7 +14,8 @@ namespace Detail {
 /// the Finalize() of a released child (a teardown). A call made from a handler that runs during
 /// such a wait (a deeper level on the same thread, see WaitInterruption::Depth, or another thread)
 /// is admitted or refused (ReentrantCall) before it changes anything:
-/// - a call on a node is refused when the node or one above it is engaged by a waiting call,
+/// - a call on a node (a request it sends, a refresh, building a child under it) is refused when
+///   the node or one above it is engaged by a waiting call,
 ///   unless a teardown of the handler's own level covers the node (a teardown finishes its own
 ///   subtree);
 /// - releasing a child is a call on its parent, and is also refused when a waiting teardown lies

@@ -2,6 +2,7 @@
 
 #include <regex.h>
 
+#include "Engagement.h"
 #include "PacketvanePort.h"
 #include "PortRequests.h"
 #include "RegexHelper.h"
@@ -43,6 +44,8 @@ bool EthernetConfiguration::Finalize()
 
 void EthernetConfiguration::MacSet(const std::string& mac)
 {
+    // The request goes through the bare connection: the layer says itself that it waits.
+    const Detail::Engagement setting(*this);
     mImpl->client.send<Request::SetMAC>(mImpl->port.getRemoteId(), mac);
     mImpl->mac = mac;
 }

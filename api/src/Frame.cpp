@@ -295,14 +295,14 @@ FrameSizeModifierRandom* Frame::ModifierSizeRandomGet() noexcept
     return dynamic_cast<FrameSizeModifierRandom*>(ModifierSizeGet());
 }
 
-void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing&) noexcept
+void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing&)
 {
-    mImpl->sizeModifier = ChildObject<FrameSizeModifier>();
+    Detail::ReleaseHeldChild(mImpl->sizeModifier);
 }
 
-void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom&) noexcept
+void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom&)
 {
-    mImpl->sizeModifier = ChildObject<FrameSizeModifier>();
+    Detail::ReleaseHeldChild(mImpl->sizeModifier);
 }
 
 FrameFieldModifierIncremental* Frame::ModifierFieldIncrementalAdd()
@@ -330,14 +330,14 @@ FrameFieldModifier* Frame::ModifierFieldGet() noexcept
     return Detail::HeldChild(mImpl->fieldModifier);
 }
 
-void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental&) noexcept
+void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental&)
 {
-    mImpl->fieldModifier = ChildObject<FrameFieldModifier>();
+    Detail::ReleaseHeldChild(mImpl->fieldModifier);
 }
 
-void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom&) noexcept
+void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom&)
 {
-    mImpl->fieldModifier = ChildObject<FrameFieldModifier>();
+    Detail::ReleaseHeldChild(mImpl->fieldModifier);
 }
 
 } // namespace API

@@ -18,8 +18,8 @@ bool FrameTag::Initialize()
 
 bool FrameTag::Finalize()
 {
-    MetricsDestroy();
-    FormatDestroy();
+    mMetrics = ChildObject<FrameTagMetrics>();
+    mFormat = ChildObject<FrameTagFormat>();
     return AbstractObject::Finalize();
 }
 
@@ -51,14 +51,14 @@ std::string FrameTag::FormatStringGet()
     return FormatGet()->FormatStringGet();
 }
 
-void FrameTag::FormatDestroy() noexcept
+void FrameTag::FormatDestroy()
 {
-    mFormat = ChildObject<FrameTagFormat>();
+    Detail::ReleaseHeldChild(mFormat);
 }
 
-void FrameTag::MetricsDestroy() noexcept
+void FrameTag::MetricsDestroy()
 {
-    mMetrics = ChildObject<FrameTagMetrics>();
+    Detail::ReleaseHeldChild(mMetrics);
 }
 
 } // namespace API

@@ -11,6 +11,7 @@
 #include "CapturedHTTPData.h"
 #include "ChildObject.h"
 #include "Duration.h"
+#include "Engagement.h"
 #include "EnumNames.h"
 #include "Exception.h"
 #include "HTTPRequests.h"
@@ -256,6 +257,9 @@ HTTPClient::RequestStartType HTTPClient::RequestStartTypeGet() const
 
 void HTTPClient::RequestInitialTimeToWaitSet(int64_t nanoseconds)
 {
+    // The value goes to the schedules through their own requests: the client says itself that it
+    // waits.
+    const Detail::Engagement setting(*this);
     if (mImpl->startType == RequestStartType::Scheduled) {
         for (Schedule* schedule : ScheduleGet())
             schedule->InitialTimeToWaitSet(nanoseconds);
@@ -402,7 +406,7 @@ HTTPSessionInfo* HTTPClient::HttpSessionInfoGet()
 
 void HTTPClient::HttpSessionInfoDestroy()
 {
-    mImpl->sessionInfo = ChildObject<HTTPSessionInfo>();
+    Detail::ReleaseHeldChild(mImpl->sessionInfo);
 }
 
 HTTPResultSnapshot* HTTPClient::ResultGet()
@@ -578,7 +582,7 @@ CapturedHTTPData* HTTPClient::CaptureGet()
 
 void HTTPClient::CaptureClear()
 {
-    mImpl->capture = ChildObject<CapturedHTTPData>();
+    Detail::ReleaseHeldChild(mImpl->capture);
 }
 
 void HTTPClient::HistorySamplingIntervalDurationSet(int64_t nanoseconds)

@@ -8,6 +8,7 @@
 #include "HTTPRequests.h"
 #include "HTTPSessionInfo.h"
 #include "HTTPWire.h"
+#include "HeldChild.h"
 #include "LazyChild.h"
 #include "WirelessEndpoint.h"
 
@@ -255,7 +256,7 @@ HTTPSessionInfo* HTTPClientMobile::HttpSessionInfoGet()
 
 void HTTPClientMobile::HttpSessionInfoDestroy()
 {
-    mImpl->sessionInfo = ChildObject<HTTPSessionInfo>();
+    Detail::ReleaseHeldChild(mImpl->sessionInfo);
 }
 
 HTTPResultSnapshot* HTTPClientMobile::ResultGet()

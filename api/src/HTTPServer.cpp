@@ -165,8 +165,10 @@ HTTPResultHistory* HTTPServer::ResultHistoryGet(const std::string& clientId)
 void HTTPServer::HttpSessionInfoDestroy(const std::string& clientId)
 {
     const auto held = mImpl->sessions.find(clientId);
-    if (held != mImpl->sessions.end())
-        mImpl->sessions.erase(held);
+    if (held == mImpl->sessions.end())
+        return;
+    Detail::AdmitRelease(*held->second.Get());
+    mImpl->sessions.erase(held);
 }
 
 void HTTPServer::SessionStorageEnable(bool enable)

@@ -11,6 +11,7 @@
 #include "ChildObject.h"
 #include "DHCPv4Protocol.h"
 #include "DHCPv4Requests.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "Future.h"
 #include "HeldChild.h"
@@ -76,6 +77,9 @@ public:
     /// The blocking resolution: collects the pending reply of the key, or sends and waits.
     std::string resolve(const std::string& address, bool cached)
     {
+        // The wait may be for a reply sent earlier, not for a request sent here: the
+        // configuration says itself that it waits.
+        const Detail::Engagement resolving(owner);
         RequireAddress(address);
         const auto found = pending.find(Key(address, cached));
         if (found == pending.end())

@@ -7,6 +7,7 @@
 #include "ChildObject.h"
 #include "DHCPv6Protocol.h"
 #include "DHCPv6Requests.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "HeldChild.h"
 #include "ICMPv6Protocol.h"
@@ -154,6 +155,9 @@ std::vector<std::string> IPv6Configuration::GatewayAdvertisedGet() const
 
 void IPv6Configuration::StatelessAutoconfiguration()
 {
+    // The wait may be for a reply sent earlier, not for a request sent here: the object says
+    // itself that it waits.
+    const Detail::Engagement collecting(*this);
     if (mImpl->pendingAutoconfiguration.Pending())
         mImpl->pendingAutoconfiguration.Collect();
     else

@@ -6,6 +6,7 @@
 #include "AskedOnce.h"
 #include "ChildObject.h"
 #include "CreatedOnSlot.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "HeldChild.h"
 #include "InterfaceMonitorRequests.h"
@@ -75,6 +76,9 @@ bool InterfaceMonitor::Finalize()
 
 void InterfaceMonitor::Start()
 {
+    // Its request is not waited for, so nothing else refuses a call here while a refresh of the
+    // results waits.
+    Detail::Engagement::Admit(*this);
     Impl& state = impl();
     if (InterfaceMonitorResultSnapshot* snapshot = Detail::HeldChild(state.snapshot))
         snapshot->Clear();
@@ -142,6 +146,9 @@ bool InterfaceMonitor::TxEnabledGet() const
 
 void InterfaceMonitor::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
+    // Its request is not waited for, so nothing else refuses a call here while the getter waits
+    // to fill the same cache.
+    Detail::Engagement::Admit(*this);
     send_no_return<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     impl().samplingInterval = nanoseconds;
 }
@@ -153,6 +160,9 @@ int64_t InterfaceMonitor::SamplingIntervalDurationGet() const
 
 void InterfaceMonitor::SamplingBufferLengthSet(int64_t length)
 {
+    // Its request is not waited for, so nothing else refuses a call here while the getter waits
+    // to fill the same cache.
+    Detail::Engagement::Admit(*this);
     send_no_return<Request::SetIntervalBufferLength>(static_cast<long long>(length));
     impl().bufferLength = length;
 }
@@ -174,6 +184,9 @@ InterfaceMonitorResultHistory* InterfaceMonitor::ResultHistoryGet()
 
 void InterfaceMonitor::ResultClear()
 {
+    // Its request is not waited for, so nothing else refuses a call here while a refresh of the
+    // results waits.
+    Detail::Engagement::Admit(*this);
     Impl& state = impl();
     if (InterfaceMonitorResultHistory* history = Detail::HeldChild(state.history))
         history->Clear();

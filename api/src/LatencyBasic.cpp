@@ -1,6 +1,7 @@
 #include "LatencyBasic.h"
 
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "HeldChild.h"
 #include "LatencyBasicRequests.h"
 #include "LatencyBasicResultHistory.h"
@@ -60,6 +61,8 @@ std::string LatencyBasic::FilterGet() const
 
 void LatencyBasic::ResultClear()
 {
+    // The results are emptied before the request goes: a refused call must not empty them.
+    Detail::Engagement::Admit(*this);
     if (LatencyBasicResultHistory* history = Detail::HeldChild(mImpl->history))
         history->Clear();
     if (LatencyBasicResultSnapshot* snapshot = Detail::HeldChild(mImpl->snapshot))

@@ -2,6 +2,7 @@
 
 #include "ChildObject.h"
 #include "EndpointRxSettings.h"
+#include "Engagement.h"
 #include "HeldChild.h"
 #include "LatencyBasicRequests.h"
 #include "LatencyBasicResultHistory.h"
@@ -50,6 +51,8 @@ PV_ENDPOINT_RX_SETTINGS(LatencyBasicMobile, Request)
 
 void LatencyBasicMobile::ResultClear()
 {
+    // The results are emptied before the request goes: a refused call must not empty them.
+    Detail::Engagement::Admit(*this);
     Detail::ClearHeld(mImpl->history);
     Detail::ClearHeld(mImpl->snapshot);
     send<Request::ClearCounters>();

@@ -66,12 +66,14 @@ void FirstReadingOrDestroy(const Korvanta::RPC::RequestSender& created, Read rea
 
 /// Empties the holder of `child`, which finalises and deletes it (a failure of its finalisation is
 /// logged). Blocks while it is finalised. Throws the holder's "value not set." error when it is
-/// empty and std::runtime_error `notHeld` when it holds another object (nothing changes then).
+/// empty, std::runtime_error `notHeld` when it holds another object and ReentrantCall when the
+/// release is refused (nothing changes then).
 template <class T>
 void ReleaseHeld(ChildObject<T>& holder, T& child, const char* notHeld)
 {
     if (holder.Get() != &child)
         throw std::runtime_error(notHeld);
+    AdmitRelease(child);
     holder = ChildObject<T>();
 }
 

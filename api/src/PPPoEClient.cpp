@@ -1,6 +1,7 @@
 #include "PPPoEClient.h"
 
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "Future.h"
 #include "InvalidEnumException.h"
@@ -89,6 +90,9 @@ void PPPoEClient::StartAsync()
 
 int PPPoEClient::Start()
 {
+    // The wait may be for a reply sent earlier, not for a request sent here: the object says
+    // itself that it waits.
+    const Detail::Engagement starting(*this);
     StartAsync();
     // Taken out before the wait, so that an error or an interrupted wait consumes it too.
     std::unique_ptr<Korvanta::RPC::Future<int>> start = std::move(mImpl->pendingStart);

@@ -7,6 +7,7 @@
 #include "CreatedOnSlot.h"
 #include "DataSize.h"
 #include "DownloadHelper.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "PacketDumpRequests.h"
@@ -162,11 +163,15 @@ void PacketDump::SnapshotLengthSet(int length)
 
 void PacketDump::Start(const std::string& fileName)
 {
+    // The file is opened (and emptied) before the request goes: a refused call must not touch it.
+    Detail::Engagement::Admit(*this);
     impl().start(fileName);
 }
 
 void PacketDump::Stop()
 {
+    // The wait for the download's end is no request: the dump says itself that it waits.
+    const Detail::Engagement stopping(*this);
     impl().stop(true);
 }
 

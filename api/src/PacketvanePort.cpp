@@ -7,6 +7,7 @@
 #include "Capability.h"
 #include "CaptureRawPacket.h"
 #include "CapabilityValue.h"
+#include "Engagement.h"
 #include "EthernetConfiguration.h"
 #include "HTTPClient.h"
 #include "HTTPMultiClient.h"
@@ -626,6 +627,8 @@ PacketvanePortResultHistory* PacketvanePort::ResultHistoryGet()
 
 void PacketvanePort::ResultClear()
 {
+    // The results are emptied before the request goes: a refused call must not empty them.
+    Detail::Engagement::Admit(*this);
     if (PacketvanePortResultHistory* history = Detail::HeldChild(mImpl->children.resultHistory))
         history->Clear();
     if (PacketvanePortResultSnapshot* snapshot = Detail::HeldChild(mImpl->children.resultSnapshot))

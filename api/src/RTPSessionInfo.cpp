@@ -54,7 +54,7 @@ void RTPSessionInfo::RefreshImpl()
 
 std::vector<RTPInboundResult*> RTPSessionInfo::InboundResultGet()
 {
-    mImpl->inbound.Clear();
+    mImpl->inbound.RemoveAll();
     const std::vector<Request::InboundCounters> sources = mImpl->session.send<Request::GetInboundResults>();
     for (const Request::InboundCounters& counters : sources)
         mImpl->inbound.Add(new RTPInboundResult(*this, counters));

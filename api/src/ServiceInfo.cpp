@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Engagement.h"
 #include "IPv4Address.h"
 
 namespace API {
@@ -35,8 +36,12 @@ bool ServiceInfo::Finalize()
 
 std::string ServiceInfo::Cached(std::optional<std::string>& cache, Fetcher fetcher) const
 {
-    if (!cache)
+    if (!cache) {
+        // The fetchers' requests go through the bare connection: the object says itself that it
+        // waits.
+        const Detail::Engagement asking(*this);
         cache = (this->*fetcher)();
+    }
     return *cache;
 }
 

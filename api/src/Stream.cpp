@@ -181,9 +181,9 @@ AbstractModifier* Stream::ModifierFrameGet() noexcept
     return Detail::HeldChild(mImpl->sizeModifier);
 }
 
-void Stream::ModifierFrameDestroy() noexcept
+void Stream::ModifierFrameDestroy()
 {
-    mImpl->sizeModifier = ChildObject<AbstractModifier>();
+    Detail::ReleaseHeldChild(mImpl->sizeModifier);
 }
 
 MultipleBurstModifier* Stream::MultipleBurstModifierAdd()
@@ -203,7 +203,7 @@ AbstractModifier* Stream::ModifierTimingGet()
 
 void Stream::ModifierTimingDestroy()
 {
-    mImpl->timingModifier = ChildObject<AbstractModifier>();
+    Detail::ReleaseHeldChild(mImpl->timingModifier);
 }
 
 } // namespace API

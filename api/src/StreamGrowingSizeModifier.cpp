@@ -1,5 +1,6 @@
 #include "StreamGrowingSizeModifier.h"
 
+#include "Engagement.h"
 #include "Frame.h"
 #include "FrameSizeModifierGrowing.h"
 #include "Stream.h"
@@ -15,6 +16,9 @@ public:
     /// Checks both sizes, keeps the four values, then hands them to every frame.
     void commit(const SizeModifier& modifier, long long min, long long max, long long stepSize, long long iterations)
     {
+        // The values go to the frames through their own modifiers: the stream's modifier says
+        // itself that it waits.
+        const Detail::Engagement committing(modifier);
         modifier.checkSize(static_cast<unsigned long long>(min));
         modifier.checkSize(static_cast<unsigned long long>(max));
         minimum = min;

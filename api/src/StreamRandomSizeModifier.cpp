@@ -1,5 +1,6 @@
 #include "StreamRandomSizeModifier.h"
 
+#include "Engagement.h"
 #include "Frame.h"
 #include "FrameSizeModifierRandom.h"
 #include "Stream.h"
@@ -15,6 +16,9 @@ public:
     /// Checks both sizes, keeps them, then hands them to every frame.
     void commit(const SizeModifier& modifier, long long min, long long max)
     {
+        // The values go to the frames through their own modifiers: the stream's modifier says
+        // itself that it waits.
+        const Detail::Engagement committing(modifier);
         modifier.checkSize(static_cast<unsigned long long>(min));
         modifier.checkSize(static_cast<unsigned long long>(max));
         minimum = min;

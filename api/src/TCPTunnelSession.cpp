@@ -59,7 +59,9 @@ std::shared_ptr<TCPTunnelSession> TCPTunnelSession::Open(PacketvanePort& port, b
                                                          int remotePort, const std::atomic<bool>& stopping)
 {
     Korvanta::RPC::Client& client = port.getClient();
-    const Korvanta::RPC::RemoteId id = Await(port.send_async<Request::Create>(), stopping);
+    // Through the bare connection: this thread is the tunnel's own, no call of the script's, and
+    // must not be refused while the script waits on the port.
+    const Korvanta::RPC::RemoteId id = Await(client.send_async<Request::Create>(port.getRemoteId()), stopping);
     SocketGuard guard(client, id);
     Await(client.send_async<Request::SetRemotePort>(id, remotePort), stopping);
     Await(client.send_async<Request::SetRemoteAddress>(id, remoteAddress), stopping);

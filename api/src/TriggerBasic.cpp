@@ -1,5 +1,6 @@
 #include "TriggerBasic.h"
 
+#include "Engagement.h"
 #include "PacketvanePort.h"
 #include "TriggerBasicResults.h"
 #include "TriggerRequests.h"
@@ -71,6 +72,8 @@ TriggerBasicResultHistory* TriggerBasic::ResultHistoryGet()
 
 void TriggerBasic::ResultClear()
 {
+    // The results are emptied before the request goes: a refused call must not empty them.
+    Detail::Engagement::Admit(*this);
     mImpl->results.Clear();
     send<Request::ClearCounters>();
 }

@@ -1,6 +1,7 @@
 #include "TriggerBasicMobile.h"
 
 #include "EndpointRxSettings.h"
+#include "Engagement.h"
 #include "TriggerBasicResults.h"
 #include "TriggerRequests.h"
 #include "WirelessEndpoint.h"
@@ -63,6 +64,8 @@ TriggerBasicResultHistory* TriggerBasicMobile::ResultHistoryGet()
 
 void TriggerBasicMobile::ResultClear()
 {
+    // The results are emptied before the request goes: a refused call must not empty them.
+    Detail::Engagement::Admit(*this);
     mImpl->results.Clear();
     send<Request::ClearCounters>();
 }

@@ -126,12 +126,17 @@ WirelessEndpoint* Trystwell::DeviceGet(std::string identifier)
     auto known = devices.find(identifier);
     if (known != devices.end())
         return known->second.Get();
+    // The new endpoint's requests go through the bare connection: the hub says itself that it
+    // waits.
+    const Detail::Engagement asking(*this);
     ChildObject<WirelessEndpoint> endpoint(new WirelessEndpoint(*this, identifier));
     return devices.emplace(std::move(identifier), std::move(endpoint)).first->second.Get();
 }
 
 std::vector<WirelessEndpoint*> Trystwell::DeviceListGet()
 {
+    // The requests go through the bare connection: the hub says itself that it waits.
+    const Detail::Engagement asking(*this);
     auto& devices = impl().devices;
     const std::vector<Korvanta::RPC::RemoteId> reported = impl().client.send<Request::GetDevices>(IdentifyUser());
     // The handles of the endpoints held, so that each reported handle is looked up instead of
@@ -157,7 +162,12 @@ std::vector<WirelessEndpoint*> Trystwell::DeviceListGet()
 
 void Trystwell::DeviceDestroy(WirelessEndpoint& endpoint)
 {
-    impl().devices.erase(endpoint.DeviceIdentifierGet());
+    auto& devices = impl().devices;
+    const auto held = devices.find(endpoint.DeviceIdentifierGet());
+    if (held == devices.end())
+        return;
+    Detail::AdmitRelease(*held->second.Get());
+    devices.erase(held);
 }
 
 int64_t Trystwell::DeviceListLengthGet() const

@@ -14,6 +14,7 @@
 #include "PacketvanePort.h"
 #include "PacketvanePortResultHistory.h"
 #include "PacketvanePortResultSnapshot.h"
+#include "ReentrantCall.h"
 #include "Stream.h"
 #include "TrafficServerSetup.h"
 #include "TreeNode.h"
@@ -131,10 +132,10 @@ TEST(AbstractObject, ParentIsTheNextApiObjectUp)
     plain.UnregisterChild(&underPlain);
 }
 
-// What runs inside a wait (a script's signal handler) may add children to the node whose
-// children are being walked, enough to move its list; the sanitizer tree reports any read of
-// the old list. A port's children: its history, a stream and its snapshot, each printed or
-// refreshed once; the streams added during the walk may or may not be.
+// What runs inside a wait (a script's signal handler) may not add children to the node whose
+// children are being walked: the addition is refused, and the walk prints or refreshes each of
+// the port's children (its history, a stream and its snapshot) once. It may still destroy
+// objects elsewhere, which ends the walk.
 namespace GrowingWalk {
 
 constexpr int kAdded = 100;
@@ -163,10 +164,16 @@ struct PortWithResults {
             count += logged == command ? 1 : 0;
         return count;
     }
-    void addStreams()
+    /// Adds streams to the port until the first addition is refused; whether it was.
+    bool addStreams()
     {
-        for (int i = 0; i < kAdded; ++i)
-            port->TxStreamAdd();
+        try {
+            for (int i = 0; i < kAdded; ++i)
+                port->TxStreamAdd();
+        } catch (const API::ReentrantCall&) {
+            return true;
+        }
+        return false;
     }
 
     pvtest::ConnectedServer connected;
@@ -176,44 +183,58 @@ struct PortWithResults {
 
 } // namespace GrowingWalk
 
-TEST(AbstractObject, ADescriptionSurvivesChildrenAddedDuringItsWaits)
+TEST(AbstractObject, ChildrenAddedDuringADescriptionsWaitsAreRefused)
 {
     GrowingWalk::PortWithResults setup;
     std::string text;
+    bool refused = false;
     {
         // The history's attributes ask the server for its sampling settings.
-        pvtest::ActionInWait action(setup.connected.fake, "Port.GetIntervalDuration", [&setup] { setup.addStreams(); });
+        pvtest::ActionInWait action(setup.connected.fake, "Port.GetIntervalDuration",
+                                    [&setup, &refused] { refused = setup.addStreams(); });
         text = setup.port->DescriptionGet();
         EXPECT_TRUE(action.succeeded());
     }
-    EXPECT_EQ(setup.port->TxStreamGet().size(), 1u + GrowingWalk::kAdded);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(setup.port->TxStreamGet().size(), 1u);
     EXPECT_EQ(GrowingWalk::Occurrences(text, "PacketvanePortResultHistory: {\n"), 1u);
     EXPECT_EQ(GrowingWalk::Occurrences(text, "PacketvanePortResultSnapshot: {\n"), 1u);
-    EXPECT_GE(GrowingWalk::Occurrences(text, "Stream: {\n"), 1u);
+    EXPECT_EQ(GrowingWalk::Occurrences(text, "Stream: {\n"), 1u);
     EXPECT_EQ(GrowingWalk::Occurrences(text, "\n: {\n") + GrowingWalk::Occurrences(text, " : {\n"), 0u)
         << "a nameless node";
 }
 
-TEST(AbstractObject, ARefreshSurvivesChildrenAddedDuringItsWaits)
+TEST(AbstractObject, ChildrenAddedDuringARefreshsWaitsAreRefused)
 {
     GrowingWalk::PortWithResults setup;
     setup.from = setup.connected.fake.log().size();
+    bool refused = false;
     {
-        pvtest::ActionInWait action(setup.connected.fake, "Port.GetHistoryCounters", [&setup] { setup.addStreams(); });
+        pvtest::ActionInWait action(setup.connected.fake, "Port.GetHistoryCounters",
+                                    [&setup, &refused] { refused = setup.addStreams(); });
         setup.port->Refresh();
         EXPECT_TRUE(action.succeeded());
     }
-    EXPECT_EQ(setup.port->TxStreamGet().size(), 1u + GrowingWalk::kAdded);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(setup.port->TxStreamGet().size(), 1u);
     EXPECT_EQ(setup.logged("Port.GetHistoryCounters"), 1u);
     EXPECT_EQ(setup.logged("Port.GetCounters"), 1u);
 }
 
-TEST(AbstractObject, AChildRemovedDuringADescriptionsWaitEndsTheWait)
+TEST(AbstractObject, AnObjectDestroyedElsewhereDuringADescriptionsWaitEndsTheWait)
 {
     GrowingWalk::PortWithResults setup;
+    API::PacketvanePort* other = setup.connected.server->InterfaceGetByName("trunk-1-1")->PortCreate();
     API::Stream* stream = setup.port->TxStreamGet().front();
-    pvtest::ActionInWait action(setup.connected.fake, "Port.GetIntervalDuration",
-                                [&setup, stream] { setup.port->TxStreamRemove(*stream); });
+    bool refused = false;
+    pvtest::ActionInWait action(setup.connected.fake, "Port.GetIntervalDuration", [&] {
+        try {
+            setup.port->TxStreamRemove(*stream);
+        } catch (const API::ReentrantCall&) {
+            refused = true;
+        }
+        setup.connected.server->PortDestroy(*other);
+    });
     try {
         setup.port->DescriptionGet();
         ADD_FAILURE() << "the description went on";
@@ -221,7 +242,9 @@ TEST(AbstractObject, AChildRemovedDuringADescriptionsWaitEndsTheWait)
         EXPECT_TRUE(interrupted.ObjectsGone());
     }
     EXPECT_TRUE(action.succeeded());
-    EXPECT_TRUE(setup.port->TxStreamGet().empty());
+    EXPECT_TRUE(refused) << "a child of the port described";
+    EXPECT_EQ(1u, setup.port->TxStreamGet().size());
+    EXPECT_EQ(1u, setup.connected.server->PortGet().size());
 }
 
 }  // namespace

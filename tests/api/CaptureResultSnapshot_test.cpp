@@ -15,6 +15,7 @@
 #include "Exception.h"
 #include "LinkLayerSetup.h"
 #include "Packetvane.h"
+#include "ReentrantCall.h"
 
 namespace {
 
@@ -153,20 +154,42 @@ TEST_F(CaptureResultSnapshotTest, ALaterRefreshAsksOnlyForTheFramesNotHeld)
     EXPECT_EQ(2601u, result.FramesGet().size());
 }
 
-TEST_F(CaptureResultSnapshotTest, ARefreshDuringTheWaitForFramesLeavesEveryFrameOnce)
+TEST_F(CaptureResultSnapshotTest, ARefreshDuringTheWaitForFramesIsRefusedAndEveryFrameIsHeldOnce)
 {
-    CaptureResultSnapshot& result = download(10);
-    connected.fake.reply("Capture.GetStatus", StatusText(2500));
-    {
-        // A handler refreshes the snapshot while the first chunk is on its way.
-        pvtest::ActionInWait action(connected.fake, "Capture.GetFrames", [&result] { result.Refresh(); });
-        result.Refresh();
-        EXPECT_TRUE(action.succeeded());
+    // A handler refreshes the snapshot while a chunk is on its way: on its own refresh (the
+    // first chunk of 2500 frames) and in a batch (one chunk from the 3 frames held).
+    const struct {
+        const char* command;
+        long long initial;
+        std::size_t held;
+    } cases[] = {{"Capture.GetFrames", 10, 2500}, {"Capture.GetFrames/Batch", 3, 1003}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        CaptureRawPacket* own = port->RxCaptureBasicAdd();
+        connected.fake.reply("Capture.GetStatus", StatusText(c.initial));
+        CaptureResultSnapshot& result = own->ResultGet();
+        connected.fake.reply("Capture.GetStatus", StatusText(2500));
+        bool refused = false;
+        {
+            pvtest::ActionInWait action(connected.fake, c.command, [&result, &refused] {
+                try {
+                    result.Refresh();
+                } catch (const API::ReentrantCall&) {
+                    refused = true;
+                }
+            });
+            if (std::string(c.command) == "Capture.GetFrames")
+                result.Refresh();
+            else
+                API::Packetvane::InstanceGet()->ResultsRefresh({&result});
+            EXPECT_TRUE(action.succeeded());
+        }
+        EXPECT_TRUE(refused);
+        const std::vector<CapturedFrame*> frames = result.FramesGet();
+        ASSERT_EQ(c.held, frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            ASSERT_EQ(static_cast<long long>(i), FrameNumber(*frames[i])) << i;
     }
-    const std::vector<CapturedFrame*> frames = result.FramesGet();
-    ASSERT_EQ(2500u, frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        ASSERT_EQ(static_cast<long long>(i), FrameNumber(*frames[i])) << i;
 }
 
 TEST_F(CaptureResultSnapshotTest, StateNamesAndAStatusWithListsOfTwoLengths)

@@ -11,6 +11,7 @@
 #include "ExpectMessage.h"
 #include "HTTPSessionInfo.h"
 #include "HTTPSetup.h"
+#include "ReentrantCall.h"
 
 namespace {
 
@@ -80,19 +81,24 @@ TEST_F(HTTPServerTest, OneSessionInformationPerClientDestroyedBeforeTheServer)
     EXPECT_TRUE(port->ProtocolHttpServerGet().empty());
 }
 
-TEST_F(HTTPServerTest, ASessionMadeDuringTheWaitOfAFirstCallForItsClientIsTheOneKept)
+TEST_F(HTTPServerTest, ASessionAskedForDuringTheWaitOfAFirstCallForItsClientIsRefused)
 {
     // A handler asks for the same client's session while the first call waits for the server.
-    API::HTTPSessionInfo* during = nullptr;
+    bool refused = false;
     API::HTTPSessionInfo* after = nullptr;
     {
-        pvtest::ActionInWait action(connected.fake, "HTTP.SessionInfo.CreateServerInfoForClient",
-                                    [this, &during] { during = server->HttpSessionInfoGet("a"); });
+        pvtest::ActionInWait action(connected.fake, "HTTP.SessionInfo.CreateServerInfoForClient", [this, &refused] {
+            try {
+                server->HttpSessionInfoGet("a");
+            } catch (const API::ReentrantCall&) {
+                refused = true;
+            }
+        });
         after = server->HttpSessionInfoGet("a");
         EXPECT_TRUE(action.succeeded());
     }
-    ASSERT_NE(during, nullptr);
-    ASSERT_EQ(during, after);
+    EXPECT_TRUE(refused);
+    ASSERT_NE(after, nullptr);
     EXPECT_EQ(after, server->HttpSessionInfoGet("a"));
     EXPECT_NO_THROW(after->getRemoteId());
 }

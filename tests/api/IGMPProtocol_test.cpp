@@ -1,5 +1,6 @@
 #include "IGMPProtocol.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "IGMPv3MemberSession.h"
 #include "IPLayerSetup.h"
 #include "IPv4Address.h"
+#include "ReentrantCall.h"
 
 namespace {
 
@@ -245,20 +247,25 @@ TEST_F(IGMPTest, FinalisationGoesSessionsLastFirstThenCountersThenTheEngineUnawa
     port = nullptr;
 }
 
-TEST_F(IGMPTest, WhatAHandlerMakesWhileTheSessionsGoGoesWithThem)
+TEST_F(IGMPTest, WhatAHandlerWouldMakeWhileTheSessionsGoIsRefused)
 {
     API::IGMPv1MemberSession* first = igmp->SessionV1Add("239.1.1.1");
     API::IGMPv2MemberSession* second = igmp->SessionV2Add("239.1.1.2");
     const std::string firstId = Id(first->getRemoteId());
     const std::string secondId = Id(second->getRemoteId());
-    std::string addedId;
-    std::string infoId;
+    int refused = 0;
     {
         // Sessions go last first. While the last one's removal waits, a handler asks that session
         // for its counters anew and adds a session to the engine.
         pvtest::ActionInWait action(connected.fake, "IGMP.DestroySession", [&] {
-            infoId = Id(second->SessionInfoGet()->getRemoteId());
-            addedId = Id(igmp->SessionV1Add("239.1.1.3")->getRemoteId());
+            for (const std::function<void()>& call : std::vector<std::function<void()>>{
+                     [&] { second->SessionInfoGet(); }, [&] { igmp->SessionV1Add("239.1.1.3"); }}) {
+                try {
+                    call();
+                } catch (const API::ReentrantCall&) {
+                    ++refused;
+                }
+            }
         });
         port->GetPacketvaneInterface()->PortDestroy(*port);
         port = nullptr;
@@ -269,9 +276,8 @@ TEST_F(IGMPTest, WhatAHandlerMakesWhileTheSessionsGoGoesWithThem)
         if (request.rfind("IGMP.DestroySession ", 0) == 0 || request.rfind("IGMP.SessionInfo.Destroy ", 0) == 0)
             removals.push_back(request);
     }
+    EXPECT_EQ(2, refused);
     EXPECT_EQ((std::vector<std::string>{"IGMP.DestroySession L[" + secondId + "]",
-                                        "IGMP.SessionInfo.Destroy L[" + infoId + "]",
-                                        "IGMP.DestroySession L[" + addedId + "]",
                                         "IGMP.DestroySession L[" + firstId + "]"}),
               removals);
 }

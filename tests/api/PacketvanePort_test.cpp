@@ -21,6 +21,7 @@
 #include "PacketvanePortResultSnapshot.h"
 #include "PacketvaneServer.h"
 #include "PortCounterText.h"
+#include "ReentrantCall.h"
 #include "Stream.h"
 #include "TrafficServerSetup.h"
 
@@ -429,7 +430,7 @@ std::size_t Logged(FakeServer& fake, const std::string& command, std::size_t cou
 
 } // namespace WaitsOfThePort
 
-TEST(PacketvanePortTeardownTest, StreamsAddedWhileItsChildrenGoAreReleasedWithThePort)
+TEST(PacketvanePortTeardownTest, StreamsAddedWhileItsChildrenGoAreRefused)
 {
     const struct {
         const char* what;
@@ -441,10 +442,13 @@ TEST(PacketvanePortTeardownTest, StreamsAddedWhileItsChildrenGoAreReleasedWithTh
         PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
         port->RxCaptureBasicAdd()->ResultGet();
         port->TxStreamAdd();
-        constexpr std::size_t kAdded = 100;
-        pvtest::ActionInWait action(connected.fake, "Capture.Clear", [port] {
-            for (std::size_t i = 0; i < kAdded; ++i)
+        bool refused = false;
+        pvtest::ActionInWait action(connected.fake, "Capture.Clear", [port, &refused] {
+            try {
                 port->TxStreamAdd();
+            } catch (const API::ReentrantCall&) {
+                refused = true;
+            }
         });
         if (c.removeServer) {
             API::Packetvane::InstanceGet()->ServerRemove(*connected.server);
@@ -453,43 +457,55 @@ TEST(PacketvanePortTeardownTest, StreamsAddedWhileItsChildrenGoAreReleasedWithTh
             connected.server->PortDestroy(*port);
         }
         EXPECT_TRUE(action.succeeded());
-        EXPECT_EQ(1 + kAdded, WaitsOfThePort::Logged(connected.fake, "Stream.Destroy", 1 + kAdded));
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(1u, WaitsOfThePort::Logged(connected.fake, "Stream.Destroy", 1));
         if (!c.removeServer) {
             EXPECT_TRUE(connected.server->PortGet().empty());
         }
     }
 }
 
-TEST(PacketvanePortCapabilityTest, CapabilitiesBuiltDuringTheWaitOfAFirstCallAreBuiltOnce)
+TEST(PacketvanePortCapabilityTest, CapabilitiesAskedForDuringTheWaitOfAFirstCallAreRefusedAndBuiltOnce)
 {
     ConnectedServer connected(AllInterfaceTypes());
     PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
-    std::vector<Capability*> during;
+    bool refused = false;
     std::vector<Capability*> after;
     {
-        pvtest::ActionInWait action(connected.fake, "Port.CapabilitiesGet",
-                                    [port, &during] { during = port->CapabilityListGet(); });
+        pvtest::ActionInWait action(connected.fake, "Port.CapabilitiesGet", [port, &refused] {
+            try {
+                port->CapabilityListGet();
+            } catch (const API::ReentrantCall&) {
+                refused = true;
+            }
+        });
         after = port->CapabilityListGet();
         EXPECT_TRUE(action.succeeded());
     }
-    EXPECT_FALSE(during.empty());
-    EXPECT_EQ(during, after);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(after.empty());
     EXPECT_EQ(after, port->CapabilityListGet());
 }
 
-TEST_F(PacketvanePortTest, AResultMadeDuringTheWaitOfAFirstCallIsTheOneKept)
+TEST_F(PacketvanePortTest, AResultAskedForDuringTheWaitOfAFirstCallIsRefused)
 {
-    API::PacketvanePortResultSnapshot* during = nullptr;
+    bool refused = false;
     API::PacketvanePortResultSnapshot* after = nullptr;
     {
-        pvtest::ActionInWait action(connected.fake, "Port.GetCounters", [this, &during] { during = port->ResultGet(); });
+        pvtest::ActionInWait action(connected.fake, "Port.GetCounters", [this, &refused] {
+            try {
+                port->ResultGet();
+            } catch (const API::ReentrantCall&) {
+                refused = true;
+            }
+        });
         after = port->ResultGet();
         EXPECT_TRUE(action.succeeded());
     }
-    ASSERT_NE(during, nullptr);
-    ASSERT_EQ(during, after);
+    EXPECT_TRUE(refused);
+    ASSERT_NE(after, nullptr);
     EXPECT_EQ(after, port->ResultGet());
-    EXPECT_NO_THROW(during->RxAllGet());
+    EXPECT_NO_THROW(after->RxAllGet());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
 #include "Proxy.h"
+#include "ReentrantCall.h"
 #include "SchedulableObject.h"
 #include "Stream.h"
 #include "ScheduleHelper.h"
@@ -234,27 +235,32 @@ TEST_F(ScheduleGroupTest, EachServerGetsOneRequestWithItsOwnMembers)
               second.groupRequests());
 }
 
-TEST_F(ScheduleGroupTest, MembersAddedWhileTheRequestsWaitAreNotInThem)
+TEST_F(ScheduleGroupTest, MembersAddedWhileTheRequestsWaitAreRefused)
 {
     addAll(*group);
     groupRequests();
     const std::string firstIds = "L[I64[" + Ids<Stream>({streams[0], streams[1]}) + ",201,301]]";
     const std::string secondIds = "L[I64[" + Id(streams[2]) + ",211," + Ids<Schedule>({pages[1], pages[2]}) + "]]";
-    // While a server's request waits, a handler adds fifty streams of each port to the group.
-    constexpr int kAdded = 50;
+    // While a server's request waits, a handler tries to add a stream of each port to the group:
+    // the group would read Prepared with a member that was not.
+    bool refused = false;
     {
-        pvtest::ActionInWait action(first.fake, "ScheduleGroup.Prepare", [this] {
-            for (int i = 0; i < kAdded; ++i) {
+        pvtest::ActionInWait action(first.fake, "ScheduleGroup.Prepare", [this, &refused] {
+            try {
                 group->MembersAdd(*first.stream());
                 group->MembersAdd(*second.stream());
+            } catch (const API::ReentrantCall&) {
+                refused = true;
             }
         });
         group->Prepare();
         EXPECT_TRUE(action.succeeded());
     }
+    EXPECT_TRUE(refused);
     EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Prepare " + firstIds}, first.groupRequests());
     EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Prepare " + secondIds}, second.groupRequests());
-    EXPECT_EQ(static_cast<int64_t>(streams.size() + clients.size() + 2 * kAdded), group->MembersLengthGet());
+    EXPECT_EQ(static_cast<int64_t>(streams.size() + clients.size()), group->MembersLengthGet());
+    EXPECT_EQ(API::ScheduleGroupStatus::Prepared, group->StatusGet());
 }
 
 TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)

@@ -191,6 +191,35 @@ def test_a_handler_that_removes_what_a_call_waits_on_ends_the_call(request, fake
     assert used == "second 1700000000000000000"
 
 
+# A handler's call on what a waiting call uses or tears down is refused with RuntimeError, which
+# ends the waiting call; name, on the hub, the setup, the held command, the request signalled after.
+REFUSALS = [
+    ("the server removed during a port's teardown", False,
+     ON_SERVER +
+     'port = server.PortCreate("trunk-1-1")\n'
+     'port.RxCaptureBasicAdd().ResultGet()\n'
+     'call = lambda: server.PortDestroy(port)\n'
+     'remove = lambda: packetvanell.PV().ServerRemove(server)\n',
+     "Capture.Clear", "Capture.Clear"),
+    ("a dump started again during its start", False,
+     ON_SERVER +
+     'import os, tempfile\n'
+     'folder = tempfile.mkdtemp()\n'
+     'dump = server.PacketDumpCreate("trunk-1-2")\n'
+     'call = lambda: dump.Start(os.path.join(folder, "first.pcap"))\n'
+     'remove = lambda: dump.Start(os.path.join(folder, "second.pcap"))\n',
+     "PacketDump.Start", "PacketDump.Start"),
+]
+
+
+@pytest.mark.parametrize("row", REFUSALS, ids=[r[0] for r in REFUSALS])
+def test_a_handlers_call_on_what_a_waiting_call_uses_is_refused_and_ends_it(fake, second, row):
+    finished = run_signalled(fake, second, SCRIPT, row, False, signal.SIGUSR1)
+    ended, used = finished.stdout.splitlines()
+    assert ended.split()[:2] == ["ended", "RuntimeError"], finished.stdout + finished.stderr
+    assert used == "second 1700000000000000000"
+
+
 ELSEWHERE_REMOVALS = [row for row in REMOVALS if row[0] in ("the hub during a held Prepare",
                                                              "the capture during its download")]
 
@@ -246,9 +275,9 @@ def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable
 
 def test_a_handler_that_adds_objects_during_a_description_leaves_it_whole(fake):
     """A SIGALRM handler that fires 2 ms into each description of a port with 20 HTTP clients
-    adds 40 streams to that port while the description waits for the clients' replies. Thirty
-    descriptions in a row each return (or raise), and none shows a nameless node; the script
-    exits normally."""
+    adds 40 streams to that port. While the description waits, the first addition is refused
+    (RuntimeError) and nothing is added; otherwise all 40 are. Thirty descriptions in a row each
+    return (or raise), and none shows a nameless node; the script exits normally."""
     finished = run_isolated(PRELUDE + """
         server = packetvanell.PV().ServerAdd("%s", %d)
         port = server.PortCreate("trunk-1-1")
@@ -256,8 +285,11 @@ def test_a_handler_that_adds_objects_during_a_description_leaves_it_whole(fake):
             port.ProtocolHttpClientAdd()
 
         def on_alarm(number, frame):
-            for _ in range(40):
-                port.TxStreamAdd()
+            try:
+                for _ in range(40):
+                    port.TxStreamAdd()
+            except RuntimeError:
+                pass
 
         signal.signal(signal.SIGALRM, on_alarm)
         outcomes = []
@@ -276,4 +308,4 @@ def test_a_handler_that_adds_objects_during_a_description_leaves_it_whole(fake):
     words = finished.stdout.split()
     assert len(words) == 31, finished.stdout
     assert "nameless" not in words[:30]
-    assert int(words[30]) > 0, "the handler ran"
+    assert int(words[30]) % 40 == 0, "a refused addition added something"
