@@ -154,6 +154,9 @@ void Engagement::AdmitRelease(const MetaData& child)
 
 void Engagement::Forget(const MetaData& node) noexcept
 {
+    // Every object's death passes here: without a wait check nothing was recorded.
+    if (WaitInterruption::Installed() == nullptr)
+        return;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.lock);
     for (Entry& entry : registry.entries)
