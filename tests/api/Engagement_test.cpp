@@ -33,23 +33,7 @@ namespace {
 
 using API::ReentrantCall;
 
-/// Runs `outer` while the fake server holds the replies of `command`; once the command is
-/// logged, `handler` runs inside the wait. Returns whether the handler's call was refused.
-bool RefusedInWait(pvtest::FakeServer& fake, const std::string& command, const std::function<void()>& outer,
-                   const std::function<void()>& handler)
-{
-    bool refused = false;
-    pvtest::ActionInWait action(fake, command, [&] {
-        try {
-            handler();
-        } catch (const ReentrantCall&) {
-            refused = true;
-        }
-    });
-    outer();
-    EXPECT_TRUE(action.succeeded()) << "the handler did not run, or failed otherwise";
-    return refused;
-}
+using pvtest::RefusedInWait;
 
 /// A connected server and a port on its non-trunk slot.
 class EngagementTest : public ::testing::Test {

@@ -8,7 +8,8 @@
 // again.
 //
 // Like the module's own check, the check ends the wait (WaitInterruption::Interrupted, objects
-// gone) when library objects were destroyed while the action ran. Header-only.
+// gone) when library objects were destroyed while the action ran. RefusedInWait runs one call
+// inside such a wait and tells whether it was refused. Header-only.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,10 @@
 #include <string>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "FakeServer.h"
+#include "ReentrantCall.h"
 #include "WaitInterruption.h"
 #include "WithBackReference.h"
 
@@ -108,6 +112,26 @@ private:
     bool ran_ = false;
     bool failed_ = false;
 };
+
+/// Runs `outer` while the fake server holds the replies of `command`; once the command is
+/// logged, `handler` runs inside the wait. Expects the handler to have run and to have thrown
+/// nothing but API::ReentrantCall; returns whether it threw that, i.e. whether its call was
+/// refused.
+inline bool RefusedInWait(FakeServer& fake, const std::string& command, const std::function<void()>& outer,
+                          const std::function<void()>& handler)
+{
+    bool refused = false;
+    ActionInWait action(fake, command, [&] {
+        try {
+            handler();
+        } catch (const API::ReentrantCall&) {
+            refused = true;
+        }
+    });
+    outer();
+    EXPECT_TRUE(action.succeeded()) << "the handler did not run, or failed otherwise";
+    return refused;
+}
 
 } // namespace pvtest
 
