@@ -164,16 +164,11 @@ struct PortWithResults {
             count += logged == command ? 1 : 0;
         return count;
     }
-    /// Adds streams to the port until the first addition is refused; whether it was.
-    bool addStreams()
+    /// Adds kAdded streams to the port; the first refused addition throws and ends it.
+    void addStreams()
     {
-        try {
-            for (int i = 0; i < kAdded; ++i)
-                port->TxStreamAdd();
-        } catch (const API::ReentrantCall&) {
-            return true;
-        }
-        return false;
+        for (int i = 0; i < kAdded; ++i)
+            port->TxStreamAdd();
     }
 
     pvtest::ConnectedServer connected;
@@ -187,15 +182,10 @@ TEST(AbstractObject, ChildrenAddedDuringADescriptionsWaitsAreRefused)
 {
     GrowingWalk::PortWithResults setup;
     std::string text;
-    bool refused = false;
-    {
-        // The history's attributes ask the server for its sampling settings.
-        pvtest::ActionInWait action(setup.connected.fake, "Port.GetIntervalDuration",
-                                    [&setup, &refused] { refused = setup.addStreams(); });
-        text = setup.port->DescriptionGet();
-        EXPECT_TRUE(action.succeeded());
-    }
-    EXPECT_TRUE(refused);
+    // The history's attributes ask the server for its sampling settings.
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        setup.connected.fake, "Port.GetIntervalDuration", [&] { text = setup.port->DescriptionGet(); },
+        [&setup] { setup.addStreams(); }));
     EXPECT_EQ(setup.port->TxStreamGet().size(), 1u);
     EXPECT_EQ(GrowingWalk::Occurrences(text, "PacketvanePortResultHistory: {\n"), 1u);
     EXPECT_EQ(GrowingWalk::Occurrences(text, "PacketvanePortResultSnapshot: {\n"), 1u);
@@ -208,14 +198,9 @@ TEST(AbstractObject, ChildrenAddedDuringARefreshsWaitsAreRefused)
 {
     GrowingWalk::PortWithResults setup;
     setup.from = setup.connected.fake.log().size();
-    bool refused = false;
-    {
-        pvtest::ActionInWait action(setup.connected.fake, "Port.GetHistoryCounters",
-                                    [&setup, &refused] { refused = setup.addStreams(); });
-        setup.port->Refresh();
-        EXPECT_TRUE(action.succeeded());
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        setup.connected.fake, "Port.GetHistoryCounters", [&setup] { setup.port->Refresh(); },
+        [&setup] { setup.addStreams(); }));
     EXPECT_EQ(setup.port->TxStreamGet().size(), 1u);
     EXPECT_EQ(setup.logged("Port.GetHistoryCounters"), 1u);
     EXPECT_EQ(setup.logged("Port.GetCounters"), 1u);

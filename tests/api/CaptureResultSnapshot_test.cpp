@@ -15,7 +15,6 @@
 #include "Exception.h"
 #include "LinkLayerSetup.h"
 #include "Packetvane.h"
-#include "ReentrantCall.h"
 
 namespace {
 
@@ -169,22 +168,15 @@ TEST_F(CaptureResultSnapshotTest, ARefreshDuringTheWaitForFramesIsRefusedAndEver
         connected.fake.reply("Capture.GetStatus", StatusText(c.initial));
         CaptureResultSnapshot& result = own->ResultGet();
         connected.fake.reply("Capture.GetStatus", StatusText(2500));
-        bool refused = false;
-        {
-            pvtest::ActionInWait action(connected.fake, c.command, [&result, &refused] {
-                try {
+        EXPECT_TRUE(pvtest::RefusedInWait(
+            connected.fake, c.command,
+            [&] {
+                if (std::string(c.command) == "Capture.GetFrames")
                     result.Refresh();
-                } catch (const API::ReentrantCall&) {
-                    refused = true;
-                }
-            });
-            if (std::string(c.command) == "Capture.GetFrames")
-                result.Refresh();
-            else
-                API::Packetvane::InstanceGet()->ResultsRefresh({&result});
-            EXPECT_TRUE(action.succeeded());
-        }
-        EXPECT_TRUE(refused);
+                else
+                    API::Packetvane::InstanceGet()->ResultsRefresh({&result});
+            },
+            [&result] { result.Refresh(); }));
         const std::vector<CapturedFrame*> frames = result.FramesGet();
         ASSERT_EQ(c.held, frames.size());
         for (std::size_t i = 0; i < frames.size(); ++i)

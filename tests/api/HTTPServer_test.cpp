@@ -11,7 +11,6 @@
 #include "ExpectMessage.h"
 #include "HTTPSessionInfo.h"
 #include "HTTPSetup.h"
-#include "ReentrantCall.h"
 
 namespace {
 
@@ -84,20 +83,10 @@ TEST_F(HTTPServerTest, OneSessionInformationPerClientDestroyedBeforeTheServer)
 TEST_F(HTTPServerTest, ASessionAskedForDuringTheWaitOfAFirstCallForItsClientIsRefused)
 {
     // A handler asks for the same client's session while the first call waits for the server.
-    bool refused = false;
     API::HTTPSessionInfo* after = nullptr;
-    {
-        pvtest::ActionInWait action(connected.fake, "HTTP.SessionInfo.CreateServerInfoForClient", [this, &refused] {
-            try {
-                server->HttpSessionInfoGet("a");
-            } catch (const API::ReentrantCall&) {
-                refused = true;
-            }
-        });
-        after = server->HttpSessionInfoGet("a");
-        EXPECT_TRUE(action.succeeded());
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "HTTP.SessionInfo.CreateServerInfoForClient", [&] { after = server->HttpSessionInfoGet("a"); },
+        [this] { server->HttpSessionInfoGet("a"); }));
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after, server->HttpSessionInfoGet("a"));
     EXPECT_NO_THROW(after->getRemoteId());

@@ -21,7 +21,6 @@
 #include "PacketvanePortResultSnapshot.h"
 #include "PacketvaneServer.h"
 #include "PortCounterText.h"
-#include "ReentrantCall.h"
 #include "Stream.h"
 #include "TrafficServerSetup.h"
 
@@ -442,22 +441,17 @@ TEST(PacketvanePortTeardownTest, StreamsAddedWhileItsChildrenGoAreRefused)
         PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
         port->RxCaptureBasicAdd()->ResultGet();
         port->TxStreamAdd();
-        bool refused = false;
-        pvtest::ActionInWait action(connected.fake, "Capture.Clear", [port, &refused] {
-            try {
-                port->TxStreamAdd();
-            } catch (const API::ReentrantCall&) {
-                refused = true;
-            }
-        });
-        if (c.removeServer) {
-            API::Packetvane::InstanceGet()->ServerRemove(*connected.server);
-            connected.server = nullptr;
-        } else {
-            connected.server->PortDestroy(*port);
-        }
-        EXPECT_TRUE(action.succeeded());
-        EXPECT_TRUE(refused);
+        EXPECT_TRUE(pvtest::RefusedInWait(
+            connected.fake, "Capture.Clear",
+            [&] {
+                if (c.removeServer) {
+                    API::Packetvane::InstanceGet()->ServerRemove(*connected.server);
+                    connected.server = nullptr;
+                } else {
+                    connected.server->PortDestroy(*port);
+                }
+            },
+            [port] { port->TxStreamAdd(); }));
         EXPECT_EQ(1u, WaitsOfThePort::Logged(connected.fake, "Stream.Destroy", 1));
         if (!c.removeServer) {
             EXPECT_TRUE(connected.server->PortGet().empty());
@@ -469,40 +463,19 @@ TEST(PacketvanePortCapabilityTest, CapabilitiesAskedForDuringTheWaitOfAFirstCall
 {
     ConnectedServer connected(AllInterfaceTypes());
     PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
-    bool refused = false;
     std::vector<Capability*> after;
-    {
-        pvtest::ActionInWait action(connected.fake, "Port.CapabilitiesGet", [port, &refused] {
-            try {
-                port->CapabilityListGet();
-            } catch (const API::ReentrantCall&) {
-                refused = true;
-            }
-        });
-        after = port->CapabilityListGet();
-        EXPECT_TRUE(action.succeeded());
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "Port.CapabilitiesGet", [&] { after = port->CapabilityListGet(); },
+        [port] { port->CapabilityListGet(); }));
     EXPECT_FALSE(after.empty());
     EXPECT_EQ(after, port->CapabilityListGet());
 }
 
 TEST_F(PacketvanePortTest, AResultAskedForDuringTheWaitOfAFirstCallIsRefused)
 {
-    bool refused = false;
     API::PacketvanePortResultSnapshot* after = nullptr;
-    {
-        pvtest::ActionInWait action(connected.fake, "Port.GetCounters", [this, &refused] {
-            try {
-                port->ResultGet();
-            } catch (const API::ReentrantCall&) {
-                refused = true;
-            }
-        });
-        after = port->ResultGet();
-        EXPECT_TRUE(action.succeeded());
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "Port.GetCounters", [&] { after = port->ResultGet(); }, [this] { port->ResultGet(); }));
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after, port->ResultGet());
     EXPECT_NO_THROW(after->RxAllGet());

@@ -23,7 +23,6 @@
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
 #include "Proxy.h"
-#include "ReentrantCall.h"
 #include "SchedulableObject.h"
 #include "Stream.h"
 #include "ScheduleHelper.h"
@@ -243,20 +242,12 @@ TEST_F(ScheduleGroupTest, MembersAddedWhileTheRequestsWaitAreRefused)
     const std::string secondIds = "L[I64[" + Id(streams[2]) + ",211," + Ids<Schedule>({pages[1], pages[2]}) + "]]";
     // While a server's request waits, a handler tries to add a stream of each port to the group:
     // the group would read Prepared with a member that was not.
-    bool refused = false;
-    {
-        pvtest::ActionInWait action(first.fake, "ScheduleGroup.Prepare", [this, &refused] {
-            try {
-                group->MembersAdd(*first.stream());
-                group->MembersAdd(*second.stream());
-            } catch (const API::ReentrantCall&) {
-                refused = true;
-            }
-        });
-        group->Prepare();
-        EXPECT_TRUE(action.succeeded());
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        first.fake, "ScheduleGroup.Prepare", [this] { group->Prepare(); },
+        [this] {
+            group->MembersAdd(*first.stream());
+            group->MembersAdd(*second.stream());
+        }));
     EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Prepare " + firstIds}, first.groupRequests());
     EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Prepare " + secondIds}, second.groupRequests());
     EXPECT_EQ(static_cast<int64_t>(streams.size() + clients.size()), group->MembersLengthGet());
