@@ -23,8 +23,10 @@
 
 #include "AbstractObject.h"
 #include "AbstractRefreshableResult.h"
+#include "BareClient.h"
 #include "Client.h"
 #include "ClientObject.h"
+#include "OffTreeSender.h"
 #include "RefreshFunctions.h"
 #include "RefreshableResultImpl.h"
 #include "ListeningServer.h"
@@ -120,7 +122,8 @@ struct Setup {
     }
 
     CounterServer server;
-    Korvanta::RPC::Client client;
+    pvtest::BareClient client;
+    API::Detail::OffTreeSender carrier{client, Korvanta::RPC::RemoteId()};
     Measured owner;
     std::vector<std::unique_ptr<CounterResult>> owned;
     std::vector<API::AbstractRefreshableResult*> results;
@@ -136,7 +139,7 @@ void BM_BatchedRefresh(benchmark::State& state)
 {
     Setup& setup = Shared();
     for (auto _ : state) {
-        for (const auto& pending : API::Detail::RefreshResults(setup.client, setup.results))
+        for (const auto& pending : API::Detail::RefreshResults(setup.carrier, setup.results))
             pending->AcceptResults();
     }
     if (!setup.checkAndClear())

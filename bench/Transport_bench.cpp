@@ -27,6 +27,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include "BareClient.h"
 #include "Client.h"
 #include "CommandLine.h"
 #include "ListeningServer.h"
@@ -176,7 +177,7 @@ public:
     }
 };
 
-double RequestsPerSecond(const Korvanta::RPC::Client& client, std::size_t outstanding, int total)
+double RequestsPerSecond(const pvtest::BareClient& client, std::size_t outstanding, int total)
 {
     std::deque<Korvanta::RPC::Future<Bench::Echo::result_type>> window;
     std::string const payload(64, 'p');
@@ -222,7 +223,7 @@ int Run(int iterations)
     }
 
     EchoServer server;
-    Korvanta::RPC::Client client("127.0.0.1", server.port(), 5);
+    pvtest::BareClient client("127.0.0.1", server.port(), 5);
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
         std::string const payload(sizes[i], 'p');
         auto const r = Measure(iterations, [&] { client.send<Bench::Echo>(payload); });
@@ -233,7 +234,7 @@ int Run(int iterations)
     // decoded), and a raw client against the library's server.
     {
         RawEchoServer rawServer(true);
-        Korvanta::RPC::Client toRaw("127.0.0.1", rawServer.port(), 5);
+        pvtest::BareClient toRaw("127.0.0.1", rawServer.port(), 5);
         auto const request = Korvanta::RPC::Pack(std::make_tuple(std::string(64, 'p')));
         auto const r = Measure(iterations, [&] { toRaw.sendImpl("Bench.Echo", request).get(); });
         std::printf("library client, raw server    64 B %10.1f %10.1f %8.2f\n", r.p50, r.p99, r.p50 / raw[0].p50);

@@ -41,6 +41,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include "BareClient.h"
 #include "Client.h"
 #include "CommandLine.h"
 #include "Server.h"
@@ -202,7 +203,7 @@ Result RawClient(unsigned short port, std::size_t size, std::size_t window, int 
 
 Result LibraryClient(unsigned short port, std::size_t size, std::size_t window, int samples)
 {
-    Korvanta::RPC::Client client("127.0.0.1", port, 5);
+    pvtest::BareClient client("127.0.0.1", port, 5);
     std::string const payload(size, 'p');
     Result result;
     if (window == 0) {

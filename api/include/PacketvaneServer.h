@@ -8,6 +8,7 @@
 #include "AbstractObject.h"
 #include "PhysicalInterfaceEnums.h"
 #include "Proxy.h"
+#include "ServerRequestSender.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -42,7 +43,7 @@ int ConnectTimeoutSeconds(int64_t nanoseconds) noexcept;
 /// with their port-hosting slots, owns the server's users and service information, and turns the
 /// server's errors into API exceptions once initialised. Used from the interpreter's threads,
 /// one call at a time.
-class PacketvaneServer : public AbstractObject, public proxy::Proxiable<PacketvaneServer>
+class PacketvaneServer : public AbstractObject, public ServerRequestSender, public proxy::Proxiable<PacketvaneServer>
 {
 public:
     class Impl;
@@ -83,9 +84,10 @@ public:
     /// every call. Blocks on the server; throws its remote and connection errors.
     int64_t TimestampGet() const;
 
-    /// The connection, through which every object below the server sends its requests; valid while
-    /// the server lives. Does not block; throws std::logic_error after Finalize().
-    Korvanta::RPC::Client& getClient() const;
+    /// The connection, through which every object below the server sends its requests (the
+    /// server's own requests, which name no object, go out as the server's: send<Req>()); valid
+    /// while the server lives. Does not block; throws std::logic_error after Finalize().
+    Korvanta::RPC::Client& getClient() const override;
 
     /// The service information (the server keeps ownership). Does not block; throws
     /// std::logic_error after Finalize().

@@ -38,6 +38,10 @@ public:
     /// The port as given. Does not block; does not throw.
     int ConnectionPortNumberGet() const;
 
+    /// The server's connection, through which this object's requests go. Does not block; does
+    /// not throw.
+    Korvanta::RPC::Client& getClient() const override;
+
 protected:
     /// "Server.GetServiceType" and "Server.GetSeries" when the server offers both, else the first
     /// word and the rest of "Server.GetType". Block on the server; throw its remote and connection

@@ -9,6 +9,7 @@
 #include "AbstractAsyncResult.h"
 #include "AbstractRefreshableResult.h"
 #include "Client.h"
+#include "RequestSender.h"
 
 namespace API {
 
@@ -50,18 +51,20 @@ public:
     };
 
     /// When the server knows Req's batch command ("<command>/Batch"): one batch message with every
-    /// object's arguments, in order, sent without waiting; the returned AsyncResult applies its
-    /// reply. Otherwise Refresh() of each object in order (one waited-for request each) and an
+    /// object's arguments (each admitted as it is appended), in order, sent as the request of
+    /// `server` (the object that owns the connection) without waiting; the returned AsyncResult
+    /// applies its reply. Otherwise Refresh() of each object in order (one waited-for request each) and an
     /// AsyncNoResult. Nothing is sent for an empty list. Blocks only for the per-object requests.
     /// Throws std::bad_cast for an object that is not an R (null included; the batch is then not
     /// sent, while per-object refreshes before it have run), the errors of building and sending
-    /// the batch, and those of Refresh().
-    static std::shared_ptr<AbstractAsyncResult> RefreshObjects(const Korvanta::RPC::Client& client,
+    /// the batch (ReentrantCall for an object or a server refused by the request road: nothing
+    /// is sent then), and those of Refresh().
+    static std::shared_ptr<AbstractAsyncResult> RefreshObjects(const Korvanta::RPC::RequestSender& server,
                                                                const std::vector<AbstractRefreshableResult*>& objects)
     {
         if (objects.empty())
             return std::make_shared<Detail::AsyncNoResult>();
-        if (!client.hasCommand<Batch>()) {
+        if (!server.getClient().hasCommand<Batch>()) {
             for (AbstractRefreshableResult* object : objects)
                 Cast(object).Refresh();
             return std::make_shared<Detail::AsyncNoResult>();
@@ -69,7 +72,7 @@ public:
         Batch batch;
         for (AbstractRefreshableResult* object : objects)
             Cast(object).AppendToBatch(batch);
-        return std::make_shared<AsyncResult>(objects, client.send_bound_async(batch));
+        return std::make_shared<AsyncResult>(objects, server.send_batch(batch));
     }
 
     /// Waits for the batch reply and passes value i to AcceptResult() of object i; objects beyond

@@ -4,14 +4,16 @@
 #include <string>
 
 #include "AbstractObject.h"
+#include "ServerRequestSender.h"
 
 namespace API {
 
 /// What the service at the far end of a connection says about itself: its type, series, version,
 /// machine identifier and service identifier. Each value is fetched at most once, on first use,
-/// by the derived class's fetcher, and then answered from a cache for the object's life.
+/// by the derived class's fetcher (the server's requests, sent as this object's), and then answered
+/// from a cache for the object's life.
 /// Used from the interpreter's threads, one call at a time.
-class ServiceInfo : public AbstractObject
+class ServiceInfo : public AbstractObject, public ServerRequestSender
 {
 public:
     /// Builds the node under the parent; nothing is fetched. Does not block; may throw

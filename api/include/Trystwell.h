@@ -7,6 +7,7 @@
 
 #include "AbstractObject.h"
 #include "Proxy.h"
+#include "ServerRequestSender.h"
 
 namespace Korvanta {
 namespace RPC {
@@ -26,7 +27,7 @@ class WirelessEndpoint;
 /// identifier), the hub's users and its service information, and turns the hub's errors into API
 /// exceptions once initialised. Only the root creates and removes it. Used from the interpreter's
 /// threads, one call at a time.
-class Trystwell : public AbstractObject, public proxy::Proxiable<Trystwell>
+class Trystwell : public AbstractObject, public ServerRequestSender, public proxy::Proxiable<Trystwell>
 {
 public:
     class Impl;
@@ -55,9 +56,9 @@ public:
     /// after the connection was lost).
     int64_t TimestampGet() const;
 
-    /// The connection (the hub keeps it). Does not block; throws std::logic_error after
-    /// Finalize().
-    Korvanta::RPC::Client& getClient() const;
+    /// The connection (the hub keeps it); the hub's own requests, which name no object, go out
+    /// as the hub's (send<Req>()). Does not block; throws std::logic_error after Finalize().
+    Korvanta::RPC::Client& getClient() const override;
 
     /// Refreshes every result object below the hub through the root's batched refresh. Blocks on
     /// the hub; throws its translated errors.

@@ -46,7 +46,7 @@ public:
     int ConnectionPortNumberGet() const;
 
     /// The hub's connection. Does not block; throws std::logic_error once the hub is finalised.
-    Korvanta::RPC::Client& getClient() const;
+    Korvanta::RPC::Client& getClient() const override;
 
 protected:
     /// "TWDaemon.GetType" as it comes when the hub offers "TWDaemon.GetSeries"; else the text

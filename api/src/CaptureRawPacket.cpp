@@ -3,6 +3,7 @@
 #include "CaptureRequests.h"
 #include "CaptureResultSnapshot.h"
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
@@ -42,7 +43,7 @@ bool CaptureRawPacket::Finalize()
         Detail::ReleaseInOrder(mImpl->result);
         mImpl.reset();
     }
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return Rx::Finalize();
 }
 
@@ -64,6 +65,9 @@ std::string CaptureRawPacket::FileNameRemoteGet()
 
 void CaptureRawPacket::Start()
 {
+    // The results below are cleared after the request: they are admitted with the call, so that a
+    // refusal comes before the request.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->result)});
     send<Request::Start>();
     if (CaptureResultSnapshot* result = Detail::HeldChild(mImpl->result))
         result->Clear();

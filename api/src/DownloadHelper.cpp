@@ -47,8 +47,8 @@ DownloadHelper::ThreadStarter& DownloadHelper::Starter() noexcept
     return starter;
 }
 
-DownloadHelper::DownloadHelper(const Korvanta::RPC::Client& client, Korvanta::RPC::RemoteId dump, std::string fileName)
-    : mClient(client), mDump(std::move(dump)), mFileName(std::move(fileName))
+DownloadHelper::DownloadHelper(Korvanta::RPC::Client& client, Korvanta::RPC::RemoteId dump, std::string fileName)
+    : mDump(client, dump), mFileName(std::move(fileName))
 {
     mFile = Detail::OpenNamedFile(mFileName, "wbe"); // "e": close-on-exec
     if (mFile == nullptr)
@@ -163,7 +163,7 @@ void DownloadHelper::run() noexcept
 {
     try {
         while (!mStopRequested.load()) {
-            auto reply = mClient.send_async<Request::DownloadPart>(mDump, static_cast<long long>(mReceived.load()), kPartLength);
+            auto reply = mDump.send_async<Request::DownloadPart>(static_cast<long long>(mReceived.load()), kPartLength);
             // A reply that does not come in time after the stop is dropped: it is never written.
             if (!awaitReply(reply))
                 return;

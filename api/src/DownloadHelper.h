@@ -11,11 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "OffTreeSender.h"
 #include "RemoteId.h"
-
-namespace Korvanta::RPC {
-class Client;
-}
 
 namespace API {
 
@@ -42,7 +39,7 @@ public:
     /// The download of the dump `dump` of the client's server into the file, which it opens
     /// (creates or empties). Does not block. Throws PrivateExceptions::InvalidArgumentException
     /// "Could not open <name>" when it cannot open the file.
-    DownloadHelper(const Korvanta::RPC::Client& client, Korvanta::RPC::RemoteId dump, std::string fileName);
+    DownloadHelper(Korvanta::RPC::Client& client, Korvanta::RPC::RemoteId dump, std::string fileName);
     /// Closes the file if finish() did not; only after the thread was joined or never started.
     /// Does not throw.
     ~DownloadHelper();
@@ -78,8 +75,8 @@ private:
     bool write(const std::string& bytes) noexcept;
     void pause();
 
-    const Korvanta::RPC::Client& mClient;
-    const Korvanta::RPC::RemoteId mDump;
+    // The dump's requests of the download thread, which is no call of the script's.
+    const Detail::OffTreeSender mDump;
     const std::string mFileName;
     std::FILE* mFile = nullptr;
     std::atomic<int64_t> mReceived{0};

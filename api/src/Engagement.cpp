@@ -1,11 +1,18 @@
 #include "Engagement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
+#include "DelegateSender.h"
+#include "Demangle.h"
+#include "OffTreeSender.h"
 #include "ReentrantCall.h"
 #include "RequestSender.h"
 #include "SendGate.h"
@@ -32,6 +39,9 @@ struct Registry {
     std::mutex lock;
     std::vector<Entry> entries;
     unsigned long long lastToken = 0;
+    // The number of entries, written under the lock: an object's death reads it without the
+    // lock, and takes the lock only when some entry could name the object.
+    std::atomic<std::size_t> count{0};
 };
 Registry& TheRegistry()
 {
@@ -55,31 +65,89 @@ bool Outer(const Entry& entry) noexcept
     return entry.thread != std::this_thread::get_id() || entry.depth < WaitInterruption::Depth();
 }
 
-/// Whether the engagements rule out a call on `node` now. Under the registry's lock.
-bool Refusing(const std::vector<Entry>& entries, const MetaData& node) noexcept
+/// Whether a teardown of the caller's own level covers `node`: that teardown finishes its own
+/// subtree, whatever waits outside it.
+bool OwnTeardownCovers(const std::vector<Entry>& entries, const MetaData& node) noexcept
 {
-    for (const Entry& entry : entries)
-        if (entry.kind == Engagement::Kind::Teardown && entry.node != nullptr && !Outer(entry) &&
-            Covers(entry.node, &node))
-            return false;
+    return std::any_of(entries.begin(), entries.end(), [&node](const Entry& entry) {
+        return entry.kind == Engagement::Kind::Teardown && entry.node != nullptr && !Outer(entry) &&
+               Covers(entry.node, &node);
+    });
+}
+
+/// Why the engagements rule out a call on `node` now, if they do: a waiting call engages the
+/// node or one above it. Under the registry's lock.
+std::optional<ReentrantCall::Reason> Refusing(const std::vector<Entry>& entries, const MetaData& node) noexcept
+{
+    if (OwnTeardownCovers(entries, node))
+        return std::nullopt;
     for (const Entry& entry : entries)
         if (entry.node != nullptr && Outer(entry) && Covers(entry.node, &node))
-            return true;
-    return false;
+            return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown
+                                                             : ReentrantCall::Reason::Used;
+    return std::nullopt;
 }
 
-[[noreturn]] void Refuse(const MetaData& node)
+/// Why the engagements rule out a call on `node` that changes what lies below it: Refusing, or a
+/// waiting call engages a node below it. Under the registry's lock.
+std::optional<ReentrantCall::Reason> RefusingBelow(const std::vector<Entry>& entries, const MetaData& node) noexcept
 {
-    throw ReentrantCall(node.GetMetaDataName());
+    if (OwnTeardownCovers(entries, node))
+        return std::nullopt;
+    if (const auto reason = Refusing(entries, node))
+        return reason;
+    for (const Entry& entry : entries)
+        if (entry.node != nullptr && Outer(entry) && Covers(&node, entry.node))
+            return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
+                                                             : ReentrantCall::Reason::UsedBelow;
+    return std::nullopt;
 }
 
-// The request road: a request of an object that is an API node is admitted as a call on it, and
-// its wait engages it.
+[[noreturn]] void Refuse(const MetaData& node, ReentrantCall::Reason reason)
+{
+    throw ReentrantCall(node.GetMetaDataName(), reason);
+}
+
+/// Admits a call on `node` by `refusing` (Refusing or RefusingBelow).
+template <class Rule>
+void AdmitBy(const MetaData& node, Rule refusing)
+{
+    if (WaitInterruption::Installed() == nullptr)
+        return;
+    std::optional<ReentrantCall::Reason> reason;
+    {
+        Registry& registry = TheRegistry();
+        const std::lock_guard<std::mutex> lock(registry.lock);
+        if (registry.entries.empty())
+            return;
+        reason = refusing(registry.entries, node);
+    }
+    if (reason)
+        Refuse(node, *reason);
+}
+
+/// The object of the tree that a request of `sender` is sent for: the sender itself, or the
+/// object a helper sends for; none for the library's own threads. Throws std::logic_error for a
+/// sender that is none of these: a request that would pass the road unseen.
+const MetaData* NodeOf(const Korvanta::RPC::RequestSender& sender)
+{
+    if (const auto* node = dynamic_cast<const MetaData*>(&sender))
+        return node;
+    if (const auto* delegate = dynamic_cast<const DelegateSender*>(&sender))
+        return &delegate->Node();
+    if (dynamic_cast<const OffTreeSender*>(&sender) != nullptr)
+        return nullptr;
+    throw std::logic_error("a request of " + Korvanta::RPC::Demangle(typeid(sender).name()) +
+                           ", which is no object of the tree and sends for none");
+}
+
+// The request road: a request of an object of the tree is admitted as a call on it, and its wait
+// engages it.
 unsigned long long EnterRequest(const Korvanta::RPC::RequestSender& sender, bool waits)
 {
     if (WaitInterruption::Installed() == nullptr)
         return 0;
-    const auto* node = dynamic_cast<const MetaData*>(&sender);
+    const MetaData* node = NodeOf(sender);
     if (node == nullptr)
         return 0;
     Engagement::Admit(*node);
@@ -114,24 +182,28 @@ Engagement::Engagement(Engagement&& other) noexcept : mToken(other.mToken)
 
 void Engagement::Admit(const MetaData& node)
 {
-    if (WaitInterruption::Installed() == nullptr)
-        return;
-    bool refused = false;
-    {
-        Registry& registry = TheRegistry();
-        const std::lock_guard<std::mutex> lock(registry.lock);
-        if (registry.entries.empty())
-            return;
-        refused = Refusing(registry.entries, node);
-    }
-    if (refused)
-        Refuse(node);
+    AdmitBy(node, &Refusing);
+}
+
+void Engagement::AdmitSubtree(const MetaData& node)
+{
+    AdmitBy(node, &RefusingBelow);
+}
+
+void Engagement::AdmitChanging(const MetaData& node, std::initializer_list<const MetaData*> below)
+{
+    Admit(node);
+    for (const MetaData* changed : below)
+        if (changed != nullptr)
+            AdmitSubtree(*changed);
 }
 
 void Engagement::AdmitRelease(const MetaData& child)
 {
     if (WaitInterruption::Installed() == nullptr)
         return;
+    const MetaData* parent = child.GetMetaDataParent();
+    std::optional<ReentrantCall::Reason> reason;
     {
         Registry& registry = TheRegistry();
         const std::lock_guard<std::mutex> lock(registry.lock);
@@ -143,21 +215,22 @@ void Engagement::AdmitRelease(const MetaData& child)
                 return entry.kind == Kind::Teardown && entry.node != nullptr && Outer(entry) &&
                        Covers(&child, entry.node);
             });
-        if (!tornBelow) {
-            const MetaData* parent = child.GetMetaDataParent();
-            if (parent == nullptr || !Refusing(registry.entries, *parent))
-                return;
-        }
+        if (tornBelow)
+            reason = ReentrantCall::Reason::TornDownBelow;
+        else if (parent != nullptr)
+            reason = Refusing(registry.entries, *parent);
     }
-    Refuse(child.GetMetaDataParent() != nullptr ? *child.GetMetaDataParent() : child);
+    if (reason)
+        Refuse(parent != nullptr ? *parent : child, *reason);
 }
 
 void Engagement::Forget(const MetaData& node) noexcept
 {
-    // Every object's death passes here: without a wait check nothing was recorded.
-    if (WaitInterruption::Installed() == nullptr)
-        return;
+    // Every object's death passes here: nearly always nothing is engaged at all. An entry made
+    // while a wait check was installed is dropped here even when the check has gone since.
     Registry& registry = TheRegistry();
+    if (registry.count.load(std::memory_order_acquire) == 0)
+        return;
     const std::lock_guard<std::mutex> lock(registry.lock);
     for (Entry& entry : registry.entries)
         if (entry.node == &node)
@@ -172,6 +245,7 @@ unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
     const std::lock_guard<std::mutex> lock(registry.lock);
     registry.entries.push_back(
         Entry{++registry.lastToken, &node, kind, std::this_thread::get_id(), WaitInterruption::Depth()});
+    registry.count.store(registry.entries.size(), std::memory_order_release);
     return registry.lastToken;
 }
 
@@ -186,6 +260,7 @@ void Engagement::Leave(unsigned long long token) noexcept
     for (auto entry = registry.entries.rbegin(); entry != registry.entries.rend(); ++entry) {
         if (entry->token == token) {
             registry.entries.erase(std::next(entry).base());
+            registry.count.store(registry.entries.size(), std::memory_order_release);
             return;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "MetaData.h"
 
 namespace API {
@@ -8,16 +10,17 @@ namespace Detail {
 /// The objects that calls use or tear down while they wait for a server, and the admission of
 /// the calls made during those waits. See AbstractObject for the rule every object obeys.
 ///
-/// A call engages an object for the length of a wait: a request the object sends and waits for
-/// (the request road does this for every object that sends through its own RequestSender), a
-/// refresh, a batch of refreshes, an operation whose requests go through a bare connection, and
-/// the Finalize() of a released child (a teardown). A call made from a handler that runs during
-/// such a wait (a deeper level on the same thread, see WaitInterruption::Depth, or another thread)
-/// is admitted or refused (ReentrantCall) before it changes anything:
-/// - a call on a node (a request it sends, a refresh, building a child under it) is refused when
-///   the node or one above it is engaged by a waiting call,
-///   unless a teardown of the handler's own level covers the node (a teardown finishes its own
-///   subtree);
+/// A call engages an object for the length of a wait: every request an object sends and waits for
+/// (the request road, RequestSender and SendGate, does this for every API object), a refresh, a
+/// batch of refreshes, and the Finalize() of a released child (a teardown). A call made from a
+/// handler that runs during such a wait (a deeper level on the same thread, see
+/// WaitInterruption::Depth, or another thread) is admitted or refused (ReentrantCall) before it
+/// changes anything:
+/// - a call on a node (any request it sends, a refresh, building a child under it) is refused when
+///   the node or one above it is engaged by a waiting call, unless a teardown of the handler's own
+///   level covers the node (a teardown finishes its own subtree);
+/// - a call that changes what lies below its node too (AdmitSubtree) is also refused when a
+///   waiting call engages a node below it;
 /// - releasing a child is a call on its parent, and is also refused when a waiting teardown lies
 ///   at or below the child.
 /// Nothing is recorded while no wait check is installed: no handler can run then.
@@ -41,12 +44,35 @@ public:
     /// ReentrantCall, std::bad_alloc.
     static void Admit(const MetaData& node);
 
+    /// Admit for each of the nodes (null entries skipped): an operation on several objects
+    /// admits every one of them before it sends or keeps anything, so that a refusal changes none
+    /// of them. Does not block; throws ReentrantCall, std::bad_alloc.
+    template <class Nodes>
+    static void AdmitEach(const Nodes& nodes)
+    {
+        for (const auto* node : nodes)
+            if (node != nullptr)
+                Admit(*node);
+    }
+
+    /// Refuses a call that will change what `node` or the objects below it hold: what Admit
+    /// refuses, and a call while a waiting call engages an object below the node. Does not
+    /// block; throws ReentrantCall, std::bad_alloc.
+    static void AdmitSubtree(const MetaData& node);
+
+    /// Admits a call on `node` that also changes what objects below it hold (its results that it
+    /// clears, say; null entries are objects not built): Admit for the node and AdmitSubtree for
+    /// each of them, before the call sends or keeps anything. Does not block; throws
+    /// ReentrantCall, std::bad_alloc.
+    static void AdmitChanging(const MetaData& node, std::initializer_list<const MetaData*> below);
+
     /// Refuses the release of `child` (a call on its parent) that a waiting call rules out. Does
     /// not block; throws ReentrantCall, std::bad_alloc.
     static void AdmitRelease(const MetaData& child);
 
     /// Drops the node from every engagement: called as the node dies, so that no engagement
-    /// names a dead node (or a new one built at its address). Does not block; does not throw.
+    /// names a dead node (or a new one built at its address), whether or not a wait check is
+    /// installed now. Takes no lock while nothing is engaged. Does not block; does not throw.
     static void Forget(const MetaData& node) noexcept;
 
     /// Engages the node without admission and returns the engagement's token (0: nothing

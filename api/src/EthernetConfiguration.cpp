@@ -2,7 +2,7 @@
 
 #include <regex.h>
 
-#include "Engagement.h"
+#include "DelegateSender.h"
 #include "PacketvanePort.h"
 #include "PortRequests.h"
 #include "RegexHelper.h"
@@ -11,21 +11,24 @@ namespace API {
 
 namespace Request = Korvanta::Communication::Port;
 
-/// The layer's private state: the port, its connection, the MAC address text the server last
-/// accepted and the encoding.
+/// The layer's private state: the port, the layer's road to the port's connection (its requests
+/// name the port), the MAC address text the server last accepted and the encoding.
 class EthernetConfiguration::Impl
 {
 public:
-    explicit Impl(PacketvanePort& owner) : port(owner), client(owner.getClient()) {}
+    Impl(const EthernetConfiguration& layer, PacketvanePort& owner)
+        : port(owner), road(layer, owner.getClient(), owner.getRemoteId())
+    {
+    }
 
     PacketvanePort& port;
-    Korvanta::RPC::Client& client;
+    Detail::DelegateSender road;
     std::string mac;
     EthernetEncoding encoding = EthernetEncoding::DIX;
 };
 
 EthernetConfiguration::EthernetConfiguration(PacketvanePort* port)
-    : Layer2Configuration(port, "EthernetConfiguration"), mImpl(new Impl(*port))
+    : Layer2Configuration(port, "EthernetConfiguration"), mImpl(new Impl(*this, *port))
 {
 }
 
@@ -44,9 +47,7 @@ bool EthernetConfiguration::Finalize()
 
 void EthernetConfiguration::MacSet(const std::string& mac)
 {
-    // The request goes through the bare connection: the layer says itself that it waits.
-    const Detail::Engagement setting(*this);
-    mImpl->client.send<Request::SetMAC>(mImpl->port.getRemoteId(), mac);
+    mImpl->road.send<Request::SetMAC>(mac);
     mImpl->mac = mac;
 }
 

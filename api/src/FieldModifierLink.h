@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ClientObject.h"
+#include "DelegateSender.h"
 #include "Exception.h"
 #include "Frame.h"
 #include "FrameModifierRequests.h"
@@ -14,13 +14,13 @@ namespace Detail {
 /// The server side of one field modifier of a frame: made on the frame's connection by AddReq,
 /// its settings as the server reported or accepted them last, and its removal (sent without
 /// waiting) when this goes. Used by the two field modifier kinds.
-class FieldModifierLink : public Korvanta::RPC::ClientObject<FieldModifierLink>
+class FieldModifierLink : public DelegateSender
 {
 public:
     /// Removes the modifier on the server, without waiting. Does not throw.
     ~FieldModifierLink() override
     {
-        send_no_return<Korvanta::Communication::FrameModifier::DestroyFieldModifier>();
+        send_cleanup<Korvanta::Communication::FrameModifier::DestroyFieldModifier>();
     }
 
     /// Sends the setting (Req), then keeps it. Blocks on the server; throws its remote and
@@ -60,8 +60,8 @@ protected:
     /// the remote and connection errors; when a read fails after the creation, the modifier is
     /// removed on the server (without waiting) before the error passes on.
     template <class AddReq>
-    FieldModifierLink(Frame& frame, const AddReq*, bool incremental)
-        : ClientObject(frame.getClient(), create<AddReq>(frame))
+    FieldModifierLink(const MetaData& modifier, Frame& frame, const AddReq*, bool incremental)
+        : DelegateSender(modifier, frame.getClient(), create<AddReq>(frame))
     {
         namespace FM = Korvanta::Communication::FrameModifier;
         try {
@@ -75,7 +75,7 @@ protected:
                 step = send<FM::GetFieldModifierValueStep>();
         } catch (...) {
             if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-                send_no_return<FM::DestroyFieldModifier>();
+                send_cleanup<FM::DestroyFieldModifier>();
             throw;
         }
     }

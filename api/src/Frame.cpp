@@ -5,6 +5,7 @@
 
 #include "ChildObject.h"
 #include "CommunicationException.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "FrameFieldModifierIncremental.h"
 #include "FrameFieldModifierRandom.h"
@@ -115,7 +116,7 @@ Frame::Frame(Stream& stream)
         // No client object will own the server's frame: remove it there (unless a handler run by
         // the wait removed what this frame hangs from).
         if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            send_no_return<Request::Destroy>();
+            send_cleanup<Request::Destroy>();
         throw;
     }
 }
@@ -134,7 +135,7 @@ bool Frame::Initialize()
 
 bool Frame::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -241,6 +242,9 @@ bool Frame::IsL4AutoLengthEnabled() const noexcept
 
 void Frame::ResultClear()
 {
+    // The results below are cleared after the request: they are admitted with the call, so that a
+    // refusal comes before the request.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultHistory), Detail::HeldChild(mImpl->resultSnapshot)});
     send<Request::ClearCounters>();
     if (FrameResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
         history->Clear();

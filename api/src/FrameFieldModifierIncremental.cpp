@@ -9,14 +9,14 @@ namespace FM = Korvanta::Communication::FrameModifier;
 class FrameFieldModifierIncremental::Impl : public Detail::FieldModifierLink
 {
 public:
-    explicit Impl(Frame& frame)
-        : FieldModifierLink(frame, static_cast<const FM::AddIncrementalFieldModifier*>(nullptr), true)
+    Impl(const MetaData& modifier, Frame& frame)
+        : FieldModifierLink(modifier, frame, static_cast<const FM::AddIncrementalFieldModifier*>(nullptr), true)
     {
     }
 };
 
 FrameFieldModifierIncremental::FrameFieldModifierIncremental(Frame& frame)
-    : FrameFieldModifier(frame, "FrameFieldModifierIncremental"), mImpl(new Impl(frame))
+    : FrameFieldModifier(frame, "FrameFieldModifierIncremental"), mImpl(new Impl(*this, frame))
 {
 }
 

@@ -9,13 +9,13 @@ namespace FM = Korvanta::Communication::FrameModifier;
 class FrameFieldModifierRandom::Impl : public Detail::FieldModifierLink
 {
 public:
-    explicit Impl(Frame& frame) : FieldModifierLink(frame, static_cast<const FM::AddRandomFieldModifier*>(nullptr), false)
+    Impl(const MetaData& modifier, Frame& frame) : FieldModifierLink(modifier, frame, static_cast<const FM::AddRandomFieldModifier*>(nullptr), false)
     {
     }
 };
 
 FrameFieldModifierRandom::FrameFieldModifierRandom(Frame& frame)
-    : FrameFieldModifier(frame, "FrameFieldModifierRandom"), mImpl(new Impl(frame))
+    : FrameFieldModifier(frame, "FrameFieldModifierRandom"), mImpl(new Impl(*this, frame))
 {
 }
 

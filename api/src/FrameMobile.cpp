@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "FrameRequests.h"
 #include "FrameResultHistory.h"
 #include "FrameResultSnapshot.h"
@@ -56,7 +57,7 @@ bool FrameMobile::Initialize()
 
 bool FrameMobile::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -84,6 +85,9 @@ FrameTagTx* FrameMobile::FrameTagTimeGet()
 
 void FrameMobile::ResultClear()
 {
+    // The results below are cleared after the request: they are admitted with the call, so that a
+    // refusal comes before the request.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultHistory), Detail::HeldChild(mImpl->resultSnapshot)});
     send<Request::ClearCounters>();
     if (FrameResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
         history->Clear();

@@ -136,7 +136,7 @@ bool HTTPClient::Finalize()
     mImpl->capture = ChildObject<CapturedHTTPData>();
     mImpl->sessionInfo = ChildObject<HTTPSessionInfo>();
     ScheduleRemoveAll();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return SchedulableObject::Finalize();
 }
 
@@ -232,6 +232,10 @@ void HTTPClient::RequestStartTypeSet(RequestStartType type)
 {
     if (type == mImpl->startType)
         return;
+    // The schedules are removed, or given the wait, as part of the call: they are admitted with
+    // the client before anything changes.
+    Detail::Engagement::Admit(*this);
+    Detail::Engagement::AdmitEach(ScheduleGet());
     using Wire = Korvanta::Communication::HTTP::RequestStartType;
     switch (type) {
     case RequestStartType::Direct:
@@ -257,11 +261,13 @@ HTTPClient::RequestStartType HTTPClient::RequestStartTypeGet() const
 
 void HTTPClient::RequestInitialTimeToWaitSet(int64_t nanoseconds)
 {
-    // The value goes to the schedules through their own requests: the client says itself that it
-    // waits.
+    // The value goes to the schedules through their own requests: every schedule is admitted
+    // before the first one changes, and the client is used until the last one has it.
     const Detail::Engagement setting(*this);
     if (mImpl->startType == RequestStartType::Scheduled) {
-        for (Schedule* schedule : ScheduleGet())
+        const std::vector<Schedule*> schedules = ScheduleGet();
+        Detail::Engagement::AdmitEach(schedules);
+        for (Schedule* schedule : schedules)
             schedule->InitialTimeToWaitSet(nanoseconds);
     }
     mImpl->initialTimeToWait = nanoseconds;

@@ -73,7 +73,7 @@ bool HTTPClientMobile::Initialize()
 
 bool HTTPClientMobile::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 

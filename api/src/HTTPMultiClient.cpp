@@ -117,7 +117,7 @@ bool HTTPMultiClient::Initialize()
 
 bool HTTPMultiClient::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 

@@ -76,7 +76,7 @@ bool HTTPMultiServer::Initialize()
 
 bool HTTPMultiServer::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 

@@ -92,7 +92,7 @@ bool HTTPServer::Finalize()
 {
     mImpl->sessions.clear();
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 

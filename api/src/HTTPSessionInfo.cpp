@@ -78,7 +78,7 @@ public:
             readRequest(session);
         } catch (...) {
             if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-                session.send_no_return<Request::Destroy>();
+                session.send_cleanup<Request::Destroy>();
             throw;
         }
     }
@@ -137,7 +137,7 @@ bool HTTPSessionInfo::Initialize()
 
 bool HTTPSessionInfo::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     mImpl.reset();
     return AbstractObject::Finalize();
 }

@@ -58,7 +58,7 @@ bool ICMPEchoSession::Initialize()
 bool ICMPEchoSession::Finalize()
 {
     mImpl.reset();
-    send_no_return<Request::DestroySession>();
+    send_cleanup<Request::DestroySession>();
     return AbstractObject::Finalize();
 }
 

@@ -57,7 +57,7 @@ bool IGMPProtocol::Finalize()
     if (mImpl)
         Detail::ReleaseInOrder(mImpl->sessions, mImpl->info);
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 

@@ -76,10 +76,10 @@ bool InterfaceMonitor::Finalize()
 
 void InterfaceMonitor::Start()
 {
-    // Its request is not waited for, so nothing else refuses a call here while a refresh of the
-    // results waits.
-    Detail::Engagement::Admit(*this);
+    // The results below are cleared before the request goes: a refresh of theirs that waits
+    // refuses the call first.
     Impl& state = impl();
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(state.snapshot), Detail::HeldChild(state.history)});
     if (InterfaceMonitorResultSnapshot* snapshot = Detail::HeldChild(state.snapshot))
         snapshot->Clear();
     if (InterfaceMonitorResultHistory* history = Detail::HeldChild(state.history))
@@ -146,9 +146,6 @@ bool InterfaceMonitor::TxEnabledGet() const
 
 void InterfaceMonitor::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    // Its request is not waited for, so nothing else refuses a call here while the getter waits
-    // to fill the same cache.
-    Detail::Engagement::Admit(*this);
     send_no_return<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     impl().samplingInterval = nanoseconds;
 }
@@ -160,9 +157,6 @@ int64_t InterfaceMonitor::SamplingIntervalDurationGet() const
 
 void InterfaceMonitor::SamplingBufferLengthSet(int64_t length)
 {
-    // Its request is not waited for, so nothing else refuses a call here while the getter waits
-    // to fill the same cache.
-    Detail::Engagement::Admit(*this);
     send_no_return<Request::SetIntervalBufferLength>(static_cast<long long>(length));
     impl().bufferLength = length;
 }
@@ -184,10 +178,10 @@ InterfaceMonitorResultHistory* InterfaceMonitor::ResultHistoryGet()
 
 void InterfaceMonitor::ResultClear()
 {
-    // Its request is not waited for, so nothing else refuses a call here while a refresh of the
-    // results waits.
-    Detail::Engagement::Admit(*this);
+    // The results below are cleared before the request goes: a refresh of theirs that waits
+    // refuses the call first.
     Impl& state = impl();
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(state.snapshot), Detail::HeldChild(state.history)});
     if (InterfaceMonitorResultHistory* history = Detail::HeldChild(state.history))
         history->Clear();
     if (InterfaceMonitorResultSnapshot* snapshot = Detail::HeldChild(state.snapshot))

@@ -43,7 +43,7 @@ bool LatencyBasic::Finalize()
 {
     mImpl->snapshot = ChildObject<LatencyBasicResultSnapshot>();
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return Latency::Finalize();
 }
 
@@ -61,8 +61,9 @@ std::string LatencyBasic::FilterGet() const
 
 void LatencyBasic::ResultClear()
 {
-    // The results are emptied before the request goes: a refused call must not empty them.
-    Detail::Engagement::Admit(*this);
+    // The results are emptied before the request goes: a refused call must not empty them, nor
+    // empty them while a refresh of theirs waits.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->history), Detail::HeldChild(mImpl->snapshot)});
     if (LatencyBasicResultHistory* history = Detail::HeldChild(mImpl->history))
         history->Clear();
     if (LatencyBasicResultSnapshot* snapshot = Detail::HeldChild(mImpl->snapshot))

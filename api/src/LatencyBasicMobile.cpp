@@ -43,7 +43,7 @@ bool LatencyBasicMobile::Initialize()
 bool LatencyBasicMobile::Finalize()
 {
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return Latency::Finalize();
 }
 
@@ -51,8 +51,9 @@ PV_ENDPOINT_RX_SETTINGS(LatencyBasicMobile, Request)
 
 void LatencyBasicMobile::ResultClear()
 {
-    // The results are emptied before the request goes: a refused call must not empty them.
-    Detail::Engagement::Admit(*this);
+    // The results are emptied before the request goes: a refused call must not empty them, nor
+    // empty them while a refresh of theirs waits.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->history), Detail::HeldChild(mImpl->snapshot)});
     Detail::ClearHeld(mImpl->history);
     Detail::ClearHeld(mImpl->snapshot);
     send<Request::ClearCounters>();

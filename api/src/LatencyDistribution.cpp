@@ -43,7 +43,7 @@ LatencyDistribution::LatencyDistribution(PacketvanePort& port)
         // The tracker just made would otherwise stay on the server with no client object (unless
         // a handler run by the wait removed what the tracker hangs from).
         if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            send_no_return<Request::Destroy>();
+            send_cleanup<Request::Destroy>();
         throw;
     }
 }
@@ -58,7 +58,7 @@ bool LatencyDistribution::Initialize()
 
 bool LatencyDistribution::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return Latency::Finalize();
 }
 

@@ -48,7 +48,7 @@ bool LatencyDistributionMobile::Initialize()
 
 bool LatencyDistributionMobile::Finalize()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return Latency::Finalize();
 }
 

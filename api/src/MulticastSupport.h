@@ -59,7 +59,7 @@ void FirstReadingOrDestroy(const Korvanta::RPC::RequestSender& created, Read rea
         read();
     } catch (...) {
         if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            created.send_no_return<Destroy>();
+            created.send_cleanup<Destroy>();
         throw;
     }
 }

@@ -44,7 +44,7 @@ bool NetworkInfoMonitor::Initialize()
 bool NetworkInfoMonitor::Finalize()
 {
     mImpl.reset();
-    send_no_return<Request::NetworkInfoMonitorDestroy>();
+    send_cleanup<Request::NetworkInfoMonitorDestroy>();
     return AbstractObject::Finalize();
 }
 

@@ -1,6 +1,7 @@
 #include "OutOfSequence.h"
 
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "OutOfSequenceRequests.h"
@@ -43,7 +44,7 @@ bool OutOfSequence::Finalize()
     mImpl->snapshot = ChildObject<OutOfSequenceResultSnapshot>();
     mImpl->history = ChildObject<OutOfSequenceResultHistory>();
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return TaggedRx::Finalize();
 }
 
@@ -61,6 +62,9 @@ std::string OutOfSequence::FilterGet() const
 
 void OutOfSequence::ResultClear()
 {
+    // The results below are cleared after the request: they are admitted with the call, so that a
+    // refusal comes before the request.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->snapshot), Detail::HeldChild(mImpl->history)});
     send<Request::ClearCounters>();
     if (OutOfSequenceResultSnapshot* snapshot = Detail::HeldChild(mImpl->snapshot))
         snapshot->Clear();

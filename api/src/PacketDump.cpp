@@ -34,7 +34,7 @@ public:
         try {
             helper->start();
         } catch (...) {
-            owner.send_no_return<Request::Stop>();
+            owner.send_cleanup<Request::Stop>();
             throw;
         }
         download = std::move(helper);
@@ -90,7 +90,7 @@ PacketDump::PacketDump(PacketvaneInterface& slot)
         // The server object is made already: nothing will own it (unless a handler run by the
         // wait removed what the dump hangs from).
         if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            send_no_return<Request::Destroy>();
+            send_cleanup<Request::Destroy>();
         throw;
     }
 }
@@ -134,7 +134,7 @@ bool PacketDump::Finalize()
             KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << error.what();
         }
         mImpl.reset();
-        send_no_return<Request::Destroy>();
+        send_cleanup<Request::Destroy>();
     }
     return AbstractObject::Finalize();
 }

@@ -240,36 +240,47 @@ std::vector<Trystwell*> Packetvane::TrystwellGet()
 
 void Packetvane::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
+    Detail::Engagement::AdmitEach(ports);
     for (const auto& group : GroupByServer(ports, PortServer))
         group.first->PortsStart(group.second);
 }
 
 void Packetvane::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
+    Detail::Engagement::AdmitEach(ports);
     for (const auto& group : GroupByServer(ports, PortServer))
         group.first->PortsStop(group.second);
 }
 
 void Packetvane::PortsStartAll()
 {
-    for (PacketvaneServer* server : ServerGet())
+    // Every port of every server is admitted before the first server's request goes.
+    const std::vector<PacketvaneServer*> servers = ServerGet();
+    for (PacketvaneServer* server : servers)
+        Detail::Engagement::AdmitEach(server->PortGet());
+    for (PacketvaneServer* server : servers)
         server->PortsStartAll();
 }
 
 void Packetvane::PortsStopAll()
 {
-    for (PacketvaneServer* server : ServerGet())
+    const std::vector<PacketvaneServer*> servers = ServerGet();
+    for (PacketvaneServer* server : servers)
+        Detail::Engagement::AdmitEach(server->PortGet());
+    for (PacketvaneServer* server : servers)
         server->PortsStopAll();
 }
 
 void Packetvane::SchedulesStart(const std::vector<Schedule*>& schedules)
 {
+    Detail::Engagement::AdmitEach(schedules);
     for (const auto& group : GroupByServer(schedules, ScheduleServer))
         group.first->SchedulesStart(group.second);
 }
 
 void Packetvane::SchedulesStop(const std::vector<Schedule*>& schedules)
 {
+    Detail::Engagement::AdmitEach(schedules);
     for (const auto& group : GroupByServer(schedules, ScheduleServer))
         group.first->SchedulesStop(group.second);
 }
@@ -349,14 +360,15 @@ void Packetvane::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& r
     // Every request is out before the first reply is awaited: the traffic servers' groups first,
     // then the hubs'.
     std::vector<std::shared_ptr<AbstractAsyncResult>> pending;
-    const auto send = [&pending](Korvanta::RPC::Client& client, const std::vector<AbstractRefreshableResult*>& group) {
-        for (std::shared_ptr<AbstractAsyncResult>& sent : Detail::RefreshResults(client, group))
+    const auto send = [&pending](const Korvanta::RPC::RequestSender& server,
+                                 const std::vector<AbstractRefreshableResult*>& group) {
+        for (std::shared_ptr<AbstractAsyncResult>& sent : Detail::RefreshResults(server, group))
             pending.push_back(std::move(sent));
     };
     for (const auto& group : byServer)
-        send(group.first->getClient(), group.second);
+        send(*group.first, group.second);
     for (const auto& group : byHub)
-        send(group.first->getClient(), group.second);
+        send(*group.first, group.second);
     for (auto sent = pending.rbegin(); sent != pending.rend(); ++sent)
         (*sent)->AcceptResults();
 }

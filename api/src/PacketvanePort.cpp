@@ -275,7 +275,7 @@ bool PacketvanePort::Finalize()
     if (mImpl)
         mImpl->children.Release();
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -627,8 +627,10 @@ PacketvanePortResultHistory* PacketvanePort::ResultHistoryGet()
 
 void PacketvanePort::ResultClear()
 {
-    // The results are emptied before the request goes: a refused call must not empty them.
-    Detail::Engagement::Admit(*this);
+    // The results are emptied before the request goes: a refused call must not empty them, nor
+    // empty them while a refresh of theirs waits.
+    Detail::Engagement::AdmitChanging(
+        *this, {Detail::HeldChild(mImpl->children.resultHistory), Detail::HeldChild(mImpl->children.resultSnapshot)});
     if (PacketvanePortResultHistory* history = Detail::HeldChild(mImpl->children.resultHistory))
         history->Clear();
     if (PacketvanePortResultSnapshot* snapshot = Detail::HeldChild(mImpl->children.resultSnapshot))

@@ -60,12 +60,16 @@ int ConnectTimeoutSeconds(int64_t nanoseconds) noexcept
 
 namespace {
 
-std::vector<Korvanta::RPC::RemoteId> RemoteIdsOf(const std::vector<PacketvanePort*>& ports)
+/// The identifiers of the ports, each port admitted as a call on it first: a refusal starts or
+/// stops none of them.
+std::vector<Korvanta::RPC::RemoteId> AdmittedIdsOf(const std::vector<PacketvanePort*>& ports)
 {
     std::vector<Korvanta::RPC::RemoteId> ids;
     ids.reserve(ports.size());
-    for (PacketvanePort* port : ports)
+    for (PacketvanePort* port : ports) {
+        Detail::Engagement::Admit(*port);
         ids.push_back(port->getRemoteId());
+    }
     return ids;
 }
 
@@ -118,7 +122,7 @@ void PacketvaneServer::Update()
 {
     Impl& state = impl();
     const std::vector<Korvanta::Communication::Server::PhysicalInterfaceDescriptor> descriptors =
-        state.client.send<Request::GetInterfaces>();
+        send<Request::GetInterfaces>();
     // The interfaces by MAC address text, the first of each address in discovery order, so that a
     // reply of n descriptors is merged in O(n) instead of comparing each with every interface.
     std::unordered_map<std::string, PhysicalInterface*> known;
@@ -161,7 +165,7 @@ void PacketvaneServer::Update()
 
 int64_t PacketvaneServer::TimestampGet() const
 {
-    return impl().client.send<Request::GetCurrentTimestamp>();
+    return send<Request::GetCurrentTimestamp>();
 }
 
 Korvanta::RPC::Client& PacketvaneServer::getClient() const
@@ -247,12 +251,12 @@ std::vector<PacketvanePort*> PacketvaneServer::PortGet()
 
 void PacketvaneServer::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
-    impl().client.send<Request::StartPorts>(RemoteIdsOf(ports));
+    send<Request::StartPorts>(AdmittedIdsOf(ports));
 }
 
 void PacketvaneServer::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
-    impl().client.send<Request::StopPorts>(RemoteIdsOf(ports));
+    send<Request::StopPorts>(AdmittedIdsOf(ports));
 }
 
 void PacketvaneServer::PortsStartAll()
@@ -267,12 +271,14 @@ void PacketvaneServer::PortsStopAll()
 
 void PacketvaneServer::SchedulesStart(const std::vector<Schedule*>& schedules)
 {
+    Detail::Engagement::AdmitEach(schedules);
     for (Schedule* schedule : schedules)
         schedule->Start();
 }
 
 void PacketvaneServer::SchedulesStop(const std::vector<Schedule*>& schedules)
 {
+    Detail::Engagement::AdmitEach(schedules);
     for (Schedule* schedule : schedules)
         schedule->Stop();
 }
@@ -307,11 +313,11 @@ std::vector<std::string> PacketvaneServer::InterfaceNamesGet()
 
 std::vector<User*> PacketvaneServer::UsersGet()
 {
-    // The request goes through the bare connection: the server says itself that it waits.
+    // The server is admitted before its list is cleared, and used until the list is filled again.
     const Detail::Engagement asking(*this);
     Impl& state = impl();
     state.users.Clear();
-    const Request::GetUsers::result_type reported = state.client.send<Request::GetUsers>();
+    const Request::GetUsers::result_type reported = send<Request::GetUsers>();
     // The slots by identifier, the first of each identifier in the order of the walk, so that
     // each entry finds its slot without a walk over all of them.
     std::map<Korvanta::RPC::RemoteId, PacketvaneInterface*> slots;

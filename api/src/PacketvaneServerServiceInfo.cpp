@@ -19,8 +19,8 @@ public:
 
     const Korvanta::RPC::Client& client() const { return server.getClient(); }
 
-    /// Fills type and series from the server.
-    void FetchTypeAndSeries();
+    /// Fills type and series from the server, asked through `info`.
+    void FetchTypeAndSeries(const PacketvaneServerServiceInfo& info);
 
     PacketvaneServer& server;
     std::string host;
@@ -30,14 +30,14 @@ public:
     std::string series;
 };
 
-void PacketvaneServerServiceInfo::Impl::FetchTypeAndSeries()
+void PacketvaneServerServiceInfo::Impl::FetchTypeAndSeries(const PacketvaneServerServiceInfo& info)
 {
     if (client().hasCommand<Request::GetServiceType>() && client().hasCommand<Request::GetSeries>()) {
-        type = client().send<Request::GetServiceType>();
-        series = client().send<Request::GetSeries>();
+        type = info.send<Request::GetServiceType>();
+        series = info.send<Request::GetSeries>();
         return;
     }
-    const std::string combined = client().send<Request::GetType>();
+    const std::string combined = info.send<Request::GetType>();
     const std::string::size_type blank = combined.find(' ');
     if (blank == std::string::npos) {
         KORVANTA_LOG(Korvanta::Logging::WARNING) << "Unable to parse Server type and series '" << combined << "'";
@@ -99,37 +99,42 @@ int PacketvaneServerServiceInfo::ConnectionPortNumberGet() const
     return mImpl->port;
 }
 
+Korvanta::RPC::Client& PacketvaneServerServiceInfo::getClient() const
+{
+    return mImpl->server.getClient();
+}
+
 std::string PacketvaneServerServiceInfo::TypeGetImpl() const
 {
     if (mImpl->type.empty())
-        mImpl->FetchTypeAndSeries();
+        mImpl->FetchTypeAndSeries(*this);
     return mImpl->type;
 }
 
 std::string PacketvaneServerServiceInfo::SeriesGetImpl() const
 {
     if (mImpl->series.empty())
-        mImpl->FetchTypeAndSeries();
+        mImpl->FetchTypeAndSeries(*this);
     return mImpl->series;
 }
 
 std::string PacketvaneServerServiceInfo::VersionGetImpl() const
 {
-    return mImpl->client().send<Request::GetVersion>();
+    return send<Request::GetVersion>();
 }
 
 std::string PacketvaneServerServiceInfo::MachineIDGetImpl() const
 {
     if (!mImpl->client().hasCommand<Request::GetMachineId>())
         return mImpl->connectionIPAddress;
-    return mImpl->client().send<Request::GetMachineId>();
+    return send<Request::GetMachineId>();
 }
 
 std::string PacketvaneServerServiceInfo::ServiceIDGetImpl() const
 {
     if (!mImpl->client().hasCommand<Request::GetServiceID>())
         return TypeGet() + ":" + mImpl->connectionIPAddress;
-    return mImpl->client().send<Request::GetServiceID>();
+    return send<Request::GetServiceID>();
 }
 
 } // namespace API

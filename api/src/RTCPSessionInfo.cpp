@@ -18,10 +18,11 @@ class RTCPSessionInfo::Impl
 public:
     Impl(RTCPProtocol& rtcp, RTCPSessionInfo& self) : session(rtcp), owner(self) { refresh(); }
 
-    /// Replaces the inbound results, then the outbound result, by the server's.
+    /// Replaces the inbound results, then the outbound result, by the server's. The inbound
+    /// results go once their release is admitted: a refused refresh removes none of them.
     void refresh()
     {
-        inbound.Clear();
+        inbound.RemoveAll();
         const std::vector<Request::InboundResult> records = session.send<Request::GetInboundResults>();
         for (const Request::InboundResult& record : records)
             inbound.Add(new RTCPInboundResult(owner, record));

@@ -17,7 +17,7 @@ void RegisterRefreshFunction(std::type_index type, RefreshFunction function)
     gRefreshFunctions[type] = function;
 }
 
-std::vector<std::shared_ptr<AbstractAsyncResult>> RefreshResults(const Korvanta::RPC::Client& client,
+std::vector<std::shared_ptr<AbstractAsyncResult>> RefreshResults(const Korvanta::RPC::RequestSender& server,
                                                                  const std::vector<AbstractRefreshableResult*>& results)
 {
     struct Group {
@@ -46,7 +46,7 @@ std::vector<std::shared_ptr<AbstractAsyncResult>> RefreshResults(const Korvanta:
     std::vector<std::shared_ptr<AbstractAsyncResult>> pending;
     pending.reserve(groups.size());
     for (const Group& group : groups)
-        pending.push_back(group.refresh(client, group.objects));
+        pending.push_back(group.refresh(server, group.objects));
     return pending;
 }
 

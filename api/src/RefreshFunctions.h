@@ -13,7 +13,7 @@
 
 namespace Korvanta {
 namespace RPC {
-class Client;
+class RequestSender;
 } // namespace RPC
 } // namespace Korvanta
 
@@ -23,9 +23,9 @@ class AbstractRefreshableResult;
 
 namespace Detail {
 
-/// Sends the refresh of the given result objects of one type (all of the server `client` talks
-/// to) and returns what is still to be accepted.
-using RefreshFunction = std::shared_ptr<AbstractAsyncResult> (*)(const Korvanta::RPC::Client& client,
+/// Sends the refresh of the given result objects of one type (all below `server`, the object that
+/// owns their connection, which carries a batch) and returns what is still to be accepted.
+using RefreshFunction = std::shared_ptr<AbstractAsyncResult> (*)(const Korvanta::RPC::RequestSender& server,
                                                                  const std::vector<AbstractRefreshableResult*>& objects);
 
 /// The refresh function of each result type; entries are only added or replaced.
@@ -39,12 +39,12 @@ void RegisterRefreshFunction(std::type_index type, RefreshFunction function);
 /// their first result) and sends each group's refresh through its type's function: one batch
 /// message per type when the server knows the batch command, else one waited-for request per
 /// object. Returns one pending result per type, in group order; the caller accepts each of them.
-/// Every result must belong to the server of `client`. Nothing is sent for an empty list.
+/// Every result must belong to `server`. Nothing is sent for an empty list.
 /// Blocks only for the per-object requests of a server without batch commands. Throws
 /// std::bad_typeid for a null entry and PrivateExceptions::NotImplemented (info: the type's name)
 /// for a type without a refresh function, both before anything is sent; then what the refresh
 /// functions throw (the groups before have been sent).
-std::vector<std::shared_ptr<AbstractAsyncResult>> RefreshResults(const Korvanta::RPC::Client& client,
+std::vector<std::shared_ptr<AbstractAsyncResult>> RefreshResults(const Korvanta::RPC::RequestSender& server,
                                                                  const std::vector<AbstractRefreshableResult*>& results);
 
 } // namespace Detail

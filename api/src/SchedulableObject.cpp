@@ -1,7 +1,9 @@
 #include "SchedulableObject.h"
 
 #include <stdexcept>
+#include <vector>
 
+#include "Engagement.h"
 #include "PacketvaneServer.h"
 #include "Schedule.h"
 
@@ -45,13 +47,17 @@ Schedule* SchedulableObject::addSchedule(Schedule* schedule)
 
 void SchedulableObject::ScheduleStart()
 {
-    for (Schedule* schedule : mSchedules.Get())
+    const std::vector<Schedule*> schedules = mSchedules.Get();
+    Detail::Engagement::AdmitEach(schedules);
+    for (Schedule* schedule : schedules)
         schedule->Start();
 }
 
 void SchedulableObject::ScheduleStop()
 {
-    for (Schedule* schedule : mSchedules.Get())
+    const std::vector<Schedule*> schedules = mSchedules.Get();
+    Detail::Engagement::AdmitEach(schedules);
+    for (Schedule* schedule : schedules)
         schedule->Stop();
 }
 

@@ -32,7 +32,7 @@ bool Schedule::Initialize()
 bool Schedule::Finalize()
 {
     if (!IsDetached())
-        send_no_return<Request::Destroy>();
+        send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Client.h"
+#include "DelegateSender.h"
 #include "Engagement.h"
 #include "Exception.h"
 #include "GroupSchedulableObject.h"
@@ -261,20 +262,22 @@ void ScheduleGroup::removeMember(Kind kind, const void* address) noexcept
 template <class Request>
 void ScheduleGroup::sendToServers()
 {
-    // The requests go through the servers' connections: the group says itself that it waits.
-    const Detail::Engagement sending(*this);
-    // Every member's server is looked up before anything is sent.
+    // Every member's server is looked up, and every member admitted, before anything is sent: a
+    // refusal reaches none of the servers.
     std::map<PacketvaneServer*, std::vector<Korvanta::RPC::RemoteId>> byServer;
     for (const Impl::Members* kind : {&mImpl->streams, &mImpl->httpClients, &mImpl->schedules}) {
         for (const auto& entry : *kind) {
             PacketvaneServer* server = entry.second.server();
             if (server == nullptr)
                 throw std::runtime_error("There is no server");
+            Detail::Engagement::Admit(*entry.second.object);
             byServer[server].push_back(entry.second.identity->getRemoteId());
         }
     }
+    Detail::Engagement::Admit(*this);
+    // Each server's request goes out as the group's own.
     for (const auto& group : byServer)
-        group.first->getClient().send<Request>(group.second);
+        Detail::DelegateSender(*this, group.first->getClient(), Korvanta::RPC::RemoteId()).send<Request>(group.second);
 }
 
 } // namespace API

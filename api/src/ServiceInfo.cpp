@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "Engagement.h"
 #include "IPv4Address.h"
 
 namespace API {
@@ -36,12 +35,8 @@ bool ServiceInfo::Finalize()
 
 std::string ServiceInfo::Cached(std::optional<std::string>& cache, Fetcher fetcher) const
 {
-    if (!cache) {
-        // The fetchers' requests go through the bare connection: the object says itself that it
-        // waits.
-        const Detail::Engagement asking(*this);
+    if (!cache)
         cache = (this->*fetcher)();
-    }
     return *cache;
 }
 

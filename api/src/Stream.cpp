@@ -4,6 +4,7 @@
 #include "ChildObject.h"
 #include "ChildObjects.h"
 #include "Duration.h"
+#include "Engagement.h"
 #include "Frame.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
@@ -70,7 +71,7 @@ bool Stream::Finalize()
 {
     std::unique_ptr<Impl> state = std::move(mImpl);
     state.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -129,6 +130,9 @@ void Stream::Stop()
 
 void Stream::ResultClear()
 {
+    // The results below are cleared after the request: they are admitted with the call, so that a
+    // refusal comes before the request.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultSnapshot), Detail::HeldChild(mImpl->resultHistory)});
     send<Request::ClearCounters>();
     if (StreamResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
         snapshot->Clear();

@@ -3,6 +3,7 @@
 #include "ChildObject.h"
 #include "ChildObjects.h"
 #include "Duration.h"
+#include "Engagement.h"
 #include "FrameMobile.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
@@ -83,7 +84,7 @@ bool StreamMobile::Finalize()
 {
     std::unique_ptr<Impl> state = std::move(mImpl);
     state.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -164,6 +165,9 @@ void StreamMobile::DestinationAddressSet(const std::string& address)
 
 void StreamMobile::ResultClear()
 {
+    // The results below are cleared after the request: they are admitted with the call, so that a
+    // refusal comes before the request.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultSnapshot), Detail::HeldChild(mImpl->resultHistory)});
     send<Request::ClearCounters>();
     if (StreamResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
         snapshot->Clear();

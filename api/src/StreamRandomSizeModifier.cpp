@@ -1,5 +1,7 @@
 #include "StreamRandomSizeModifier.h"
 
+#include <vector>
+
 #include "Engagement.h"
 #include "Frame.h"
 #include "FrameSizeModifierRandom.h"
@@ -16,14 +18,19 @@ public:
     /// Checks both sizes, keeps them, then hands them to every frame.
     void commit(const SizeModifier& modifier, long long min, long long max)
     {
-        // The values go to the frames through their own modifiers: the stream's modifier says
-        // itself that it waits.
+        // The values go to the frames through their own modifiers, which are the stream's
+        // modifier's relatives, not objects below it: every frame and its size modifier is
+        // admitted before anything is kept or sent, and the stream's modifier is used until the
+        // last frame has its values.
         const Detail::Engagement committing(modifier);
+        const std::vector<Frame*> frames = stream.FrameGet();
+        for (Frame* frame : frames)
+            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
         modifier.checkSize(static_cast<unsigned long long>(min));
         modifier.checkSize(static_cast<unsigned long long>(max));
         minimum = min;
         maximum = max;
-        for (Frame* frame : stream.FrameGet())
+        for (Frame* frame : frames)
             apply(*frame);
     }
 

@@ -35,11 +35,11 @@ R Await(Korvanta::RPC::Future<R> reply, const std::atomic<bool>& stopping)
 class SocketGuard
 {
 public:
-    SocketGuard(Korvanta::RPC::Client& client, const Korvanta::RPC::RemoteId& id) : mClient(client), mId(id) {}
+    SocketGuard(Korvanta::RPC::Client& client, const Korvanta::RPC::RemoteId& id) : mSocket(client, id) {}
     ~SocketGuard()
     {
         if (!mReleased)
-            mClient.send_no_return<Request::Destroy>(mId);
+            mSocket.send_cleanup<Request::Destroy>();
     }
     SocketGuard(const SocketGuard&) = delete;
     SocketGuard& operator=(const SocketGuard&) = delete;
@@ -47,8 +47,7 @@ public:
     void release() noexcept { mReleased = true; }
 
 private:
-    Korvanta::RPC::Client& mClient;
-    Korvanta::RPC::RemoteId mId;
+    const API::Detail::OffTreeSender mSocket;
     bool mReleased = false;
 };
 
@@ -59,13 +58,15 @@ std::shared_ptr<TCPTunnelSession> TCPTunnelSession::Open(PacketvanePort& port, b
                                                          int remotePort, const std::atomic<bool>& stopping)
 {
     Korvanta::RPC::Client& client = port.getClient();
-    // Through the bare connection: this thread is the tunnel's own, no call of the script's, and
-    // must not be refused while the script waits on the port.
-    const Korvanta::RPC::RemoteId id = Await(client.send_async<Request::Create>(port.getRemoteId()), stopping);
+    // Off the tree: this thread is the tunnel's own, no call of the script's, and must not be
+    // refused while the script waits on the port.
+    const API::Detail::OffTreeSender onPort(client, port.getRemoteId());
+    const Korvanta::RPC::RemoteId id = Await(onPort.send_async<Request::Create>(), stopping);
     SocketGuard guard(client, id);
-    Await(client.send_async<Request::SetRemotePort>(id, remotePort), stopping);
-    Await(client.send_async<Request::SetRemoteAddress>(id, remoteAddress), stopping);
-    Await(client.send_async<Request::Open>(id), stopping);
+    const API::Detail::OffTreeSender socket(client, id);
+    Await(socket.send_async<Request::SetRemotePort>(remotePort), stopping);
+    Await(socket.send_async<Request::SetRemoteAddress>(remoteAddress), stopping);
+    Await(socket.send_async<Request::Open>(), stopping);
     std::shared_ptr<TCPTunnelSession> session(new TCPTunnelSession(client, id, context, std::move(local)));
     guard.release();
     return session;
@@ -73,7 +74,7 @@ std::shared_ptr<TCPTunnelSession> TCPTunnelSession::Open(PacketvanePort& port, b
 
 TCPTunnelSession::TCPTunnelSession(Korvanta::RPC::Client& client, const Korvanta::RPC::RemoteId& id,
                                    boost::asio::io_context& context, Socket local)
-    : Korvanta::RPC::ClientObject<TCPTunnelSession>(client, id),
+    : OffTreeSender(client, id),
       mLocal(std::move(local)),
       mPoll(context),
       mBacklogPoll(context),
@@ -83,7 +84,7 @@ TCPTunnelSession::TCPTunnelSession(Korvanta::RPC::Client& client, const Korvanta
 
 TCPTunnelSession::~TCPTunnelSession()
 {
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     closeLocal();
 }
 
@@ -124,7 +125,7 @@ void TCPTunnelSession::readLocal(std::shared_ptr<TCPTunnelSession> self)
                            [this, self](const boost::system::error_code& error, std::size_t size) {
                                if (error) {
                                    // The local end of stream, a broken or a closed connection.
-                                   send_no_return<Request::Shutdown>();
+                                   send_cleanup<Request::Shutdown>();
                                    return;
                                }
                                // The reply is only counted, never read, and a send that cannot
@@ -148,7 +149,7 @@ void TCPTunnelSession::waitForSendBacklog(std::shared_ptr<TCPTunnelSession> self
             return; // the mapping is stopping
         if (!mLocal.is_open()) {
             // The remote side ended the connection meanwhile: end the local pump as a failed read.
-            send_no_return<Request::Shutdown>();
+            send_cleanup<Request::Shutdown>();
             return;
         }
         readLocal(self);

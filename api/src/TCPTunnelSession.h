@@ -11,7 +11,7 @@
 
 #include <boost/asio.hpp>
 
-#include "ClientObject.h"
+#include "OffTreeSender.h"
 #include "Future.h"
 
 namespace API {
@@ -29,7 +29,7 @@ class PacketvanePort;
 /// down the other direction.
 /// Everything runs on the mapping's thread; the object lives as long as a pending operation holds
 /// it, and its destruction destroys the server-side socket without waiting. Not an API object.
-class TCPTunnelSession : public Korvanta::RPC::ClientObject<TCPTunnelSession>,
+class TCPTunnelSession : public Detail::OffTreeSender,
                          public std::enable_shared_from_this<TCPTunnelSession>
 {
 public:

@@ -67,7 +67,7 @@ bool TelnetClient::Initialize()
 bool TelnetClient::Finalize()
 {
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 

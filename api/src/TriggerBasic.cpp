@@ -44,7 +44,7 @@ bool TriggerBasic::Initialize()
 bool TriggerBasic::Finalize()
 {
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return Trigger::Finalize();
 }
 
@@ -72,8 +72,9 @@ TriggerBasicResultHistory* TriggerBasic::ResultHistoryGet()
 
 void TriggerBasic::ResultClear()
 {
-    // The results are emptied before the request goes: a refused call must not empty them.
-    Detail::Engagement::Admit(*this);
+    // The results are emptied before the request goes: a refused call must not empty them, nor
+    // empty them while a refresh of theirs waits.
+    mImpl->results.AdmitClear(*this);
     mImpl->results.Clear();
     send<Request::ClearCounters>();
 }

@@ -46,7 +46,7 @@ bool TriggerBasicMobile::Initialize()
 bool TriggerBasicMobile::Finalize()
 {
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return Trigger::Finalize();
 }
 
@@ -64,8 +64,9 @@ TriggerBasicResultHistory* TriggerBasicMobile::ResultHistoryGet()
 
 void TriggerBasicMobile::ResultClear()
 {
-    // The results are emptied before the request goes: a refused call must not empty them.
-    Detail::Engagement::Admit(*this);
+    // The results are emptied before the request goes: a refused call must not empty them, nor
+    // empty them while a refresh of theirs waits.
+    mImpl->results.AdmitClear(*this);
     mImpl->results.Clear();
     send<Request::ClearCounters>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "TriggerBasicResultHistory.h"
@@ -28,6 +29,13 @@ public:
     TriggerBasicResultHistory* History(Trigger& trigger)
     {
         return LazyChild(mHistory, trigger);
+    }
+
+    /// Admits a call on the trigger that empties its results (Engagement::AdmitChanging). Does not
+    /// block; throws ReentrantCall, std::bad_alloc.
+    void AdmitClear(const MetaData& trigger) const
+    {
+        Engagement::AdmitChanging(trigger, {HeldChild(mHistory), HeldChild(mSnapshot)});
     }
 
     /// Drops the history's samples, then empties the snapshot, each when it exists (the

@@ -1,6 +1,7 @@
 #include "TriggerSizeDistribution.h"
 
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
@@ -45,7 +46,7 @@ bool TriggerSizeDistribution::Initialize()
 bool TriggerSizeDistribution::Finalize()
 {
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return Trigger::Finalize();
 }
 
@@ -67,6 +68,9 @@ TriggerSizeDistributionResultSnapshot* TriggerSizeDistribution::ResultGet()
 
 void TriggerSizeDistribution::ResultClear()
 {
+    // The results below are cleared after the request: they are admitted with the call, so that a
+    // refusal comes before the request.
+    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->result)});
     send<Request::ClearCounters>();
     if (TriggerSizeDistributionResultSnapshot* snapshot = Detail::HeldChild(mImpl->result))
         snapshot->Clear();

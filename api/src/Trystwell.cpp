@@ -106,7 +106,7 @@ bool Trystwell::Finalize()
 
 int64_t Trystwell::TimestampGet() const
 {
-    return impl().client.send<Request::GetCurrentTimestamp>();
+    return send<Request::GetCurrentTimestamp>();
 }
 
 Korvanta::RPC::Client& Trystwell::getClient() const
@@ -126,8 +126,8 @@ WirelessEndpoint* Trystwell::DeviceGet(std::string identifier)
     auto known = devices.find(identifier);
     if (known != devices.end())
         return known->second.Get();
-    // The new endpoint's requests go through the bare connection: the hub says itself that it
-    // waits.
+    // The hub is used until the new endpoint is registered: a second one for the identifier must
+    // not be made meanwhile.
     const Detail::Engagement asking(*this);
     ChildObject<WirelessEndpoint> endpoint(new WirelessEndpoint(*this, identifier));
     return devices.emplace(std::move(identifier), std::move(endpoint)).first->second.Get();
@@ -135,10 +135,11 @@ WirelessEndpoint* Trystwell::DeviceGet(std::string identifier)
 
 std::vector<WirelessEndpoint*> Trystwell::DeviceListGet()
 {
-    // The requests go through the bare connection: the hub says itself that it waits.
+    // The hub is used until every reported endpoint is registered, the new endpoints' own requests
+    // included.
     const Detail::Engagement asking(*this);
     auto& devices = impl().devices;
-    const std::vector<Korvanta::RPC::RemoteId> reported = impl().client.send<Request::GetDevices>(IdentifyUser());
+    const std::vector<Korvanta::RPC::RemoteId> reported = send<Request::GetDevices>(IdentifyUser());
     // The handles of the endpoints held, so that each reported handle is looked up instead of
     // compared with every endpoint.
     std::set<Korvanta::RPC::RemoteId> held;
@@ -172,12 +173,12 @@ void Trystwell::DeviceDestroy(WirelessEndpoint& endpoint)
 
 int64_t Trystwell::DeviceListLengthGet() const
 {
-    return impl().client.send<Request::GetDeviceListSize>();
+    return send<Request::GetDeviceListSize>();
 }
 
 std::vector<std::string> Trystwell::DeviceIdentifiersGet() const
 {
-    return impl().client.send<Request::GetRegisteredDeviceIdentifiers>();
+    return send<Request::GetRegisteredDeviceIdentifiers>();
 }
 
 int64_t Trystwell::DevicesStart(const std::vector<WirelessEndpoint*>& endpoints)
@@ -192,7 +193,10 @@ int64_t Trystwell::DevicesStart(const std::vector<WirelessEndpoint*>& endpoints)
             throw PrivateExceptions::NotImplemented("Unable to start Wireless Endpoints across multiple Trystwells");
         ids.push_back(endpoint->getRemoteId());
     }
-    return impl().client.send<Request::StartMobileDevices>(ids);
+    // Every endpoint named is admitted before the request goes: a refusal starts none of them.
+    for (WirelessEndpoint* endpoint : endpoints)
+        Detail::Engagement::Admit(*endpoint);
+    return send<Request::StartMobileDevices>(ids);
 }
 
 int64_t Trystwell::DevicesStartAll()
@@ -219,11 +223,11 @@ TrystwellServiceInfo* Trystwell::ServiceInfoGet()
 
 std::vector<UserMobile*> Trystwell::UsersGet()
 {
-    // The request goes through the bare connection: the hub says itself that it waits.
+    // The hub is admitted before its list is cleared, and used until the list is filled again.
     const Detail::Engagement asking(*this);
     ChildObjects<UserMobile>& users = impl().users;
     users.Clear();
-    const std::map<std::string, std::vector<std::string>> reported = impl().client.send<Request::GetUsers>();
+    const std::map<std::string, std::vector<std::string>> reported = send<Request::GetUsers>();
     for (const auto& entry : reported) {
         try {
             for (const std::string& name : entry.second)

@@ -56,7 +56,7 @@ Korvanta::RPC::Client& TrystwellServiceInfo::getClient() const
 
 std::vector<std::string> TrystwellServiceInfo::ManagementIPAddressGet() const
 {
-    return getClient().send<Request::GetManagementIPAddresses>();
+    return send<Request::GetManagementIPAddresses>();
 }
 
 std::string TrystwellServiceInfo::ConnectionHostGet() const
@@ -76,7 +76,7 @@ int TrystwellServiceInfo::ConnectionPortNumberGet() const
 
 std::string TrystwellServiceInfo::TypeGetImpl() const
 {
-    const std::string type = getClient().send<Request::GetType>();
+    const std::string type = send<Request::GetType>();
     if (getClient().hasCommand<Request::GetSeries>())
         return type;
     // Older hubs answer with the series, blanks and the type in one text.
@@ -97,24 +97,24 @@ std::string TrystwellServiceInfo::SeriesGetImpl() const
 {
     if (!getClient().hasCommand<Request::GetSeries>())
         return "1000";
-    return getClient().send<Request::GetSeries>();
+    return send<Request::GetSeries>();
 }
 
 std::string TrystwellServiceInfo::VersionGetImpl() const
 {
-    return getClient().send<Request::GetVersion>();
+    return send<Request::GetVersion>();
 }
 
 std::string TrystwellServiceInfo::MachineIDGetImpl() const
 {
-    return getClient().send<Request::GetMachineId>();
+    return send<Request::GetMachineId>();
 }
 
 std::string TrystwellServiceInfo::ServiceIDGetImpl() const
 {
     if (!getClient().hasCommand<Request::GetServiceID>())
         return TypeGet() + ":" + mImpl->address;
-    return getClient().send<Request::GetServiceID>();
+    return send<Request::GetServiceID>();
 }
 
 } // namespace API

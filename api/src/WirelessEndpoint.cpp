@@ -10,6 +10,7 @@
 #include "ChildObjects.h"
 #include "Client.h"
 #include "DeviceInfo.h"
+#include "DelegateSender.h"
 #include "Engagement.h"
 #include "Exception.h"
 #include "HTTPClientMobile.h"
@@ -33,12 +34,13 @@ namespace {
 
 Korvanta::RPC::RemoteId CreateOnHub(Trystwell& hub, const std::string& identifier)
 {
-    return hub.getClient().send<Request::Create>(identifier, IdentifyUser());
+    return hub.send<Request::Create>(identifier, IdentifyUser());
 }
 
 std::string IdentifierOnHub(Trystwell& hub, const Korvanta::RPC::RemoteId& id)
 {
-    return hub.getClient().send<Request::DeviceIdGet>(id);
+    // The endpoint is not built yet: the hub asks for it.
+    return Detail::DelegateSender(hub, hub.getClient(), id).send<Request::DeviceIdGet>();
 }
 
 } // namespace
@@ -205,7 +207,7 @@ bool WirelessEndpoint::Finalize()
 {
     // The pending replies and everything on the device go first; the hub's object last.
     mImpl.reset();
-    send_no_return<Request::Destroy>();
+    send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
 

@@ -2,15 +2,26 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AbstractClientObject.h"
 #include "ActionInWait.h"
 #include "CaptureRawPacket.h"
 #include "CaptureResultSnapshot.h"
+#include "DelegateSender.h"
+#include "EchoRequest.h"
+#include "Frame.h"
+#include "FrameSizeModifierGrowing.h"
 #include "HTTPClient.h"
+#include "InterfaceMonitor.h"
+#include "InterfaceMonitorResultHistory.h"
+#include "OffTreeSender.h"
 #include "PacketDump.h"
 #include "Packetvane.h"
 #include "PacketvaneInterface.h"
@@ -19,6 +30,7 @@
 #include "PacketvaneServer.h"
 #include "ReentrantCall.h"
 #include "Stream.h"
+#include "StreamGrowingSizeModifier.h"
 #include "StreamResultHistory.h"
 #include "StreamResultSnapshot.h"
 #include "TempDirectory.h"
@@ -206,6 +218,189 @@ TEST_F(EngagementTest, DestroyingTheObjectOfTheWaitingCallStillEndsItWithObjects
     }
     EXPECT_TRUE(action.succeeded());
     EXPECT_TRUE(port->TxStreamGet().empty());
+}
+
+// The request road: every form of request of an object, and every wait, is admitted on the object
+// it works for.
+
+TEST_F(EngagementTest, AFireAndForgetSetterOfAHistoryDuringItsGettersWaitIsRefusedAndTheGettersValueKept)
+{
+    API::InterfaceMonitor* monitor = connected.server->InterfaceMonitorCreate("trunk-1-2");
+    API::InterfaceMonitorResultHistory* history = monitor->ResultHistoryGet();
+    connected.newRequests();
+    int64_t asked = 0;
+    EXPECT_TRUE(RefusedInWait(
+        connected.fake, "InterfaceMonitor.GetIntervalDuration", [&] { asked = history->SamplingIntervalDurationGet(); },
+        [history] { history->SamplingIntervalDurationSet(5); }));
+    EXPECT_EQ(1000000000, asked);
+    EXPECT_EQ(1000000000, history->SamplingIntervalDurationGet());
+    EXPECT_EQ(0u, logged("InterfaceMonitor.SetIntervalDuration"));
+}
+
+TEST_F(EngagementTest, AFireAndForgetCommandOfAMonitorDuringItsWaitIsRefusedAndNothingSent)
+{
+    const struct {
+        const char* command;
+        std::function<void(API::InterfaceMonitor&)> call;
+    } cases[] = {
+        {"InterfaceMonitor.SetFilter", [](API::InterfaceMonitor& monitor) { monitor.FilterSet("tcp"); }},
+        {"InterfaceMonitor.SetRxEnabled", [](API::InterfaceMonitor& monitor) { monitor.RxEnabledSet(false); }},
+        {"InterfaceMonitor.Stop", [](API::InterfaceMonitor& monitor) { monitor.Stop(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // A monitor of its own: the buffer length is asked for once.
+        API::InterfaceMonitor* monitor = connected.server->InterfaceMonitorCreate("trunk-1-2");
+        connected.newRequests();
+        EXPECT_TRUE(RefusedInWait(
+            connected.fake, "InterfaceMonitor.GetIntervalBufferLength", [monitor] { monitor->SamplingBufferLengthGet(); },
+            [&] { c.call(*monitor); }));
+        EXPECT_EQ(0u, logged(c.command));
+        EXPECT_EQ("", monitor->RxFilterGet());
+        EXPECT_TRUE(monitor->RxEnabledGet());
+        connected.server->InterfaceMonitorDestroy(*monitor);
+    }
+}
+
+TEST_F(EngagementTest, AnUpdateDuringTheServersUpdateIsRefusedAndOneListAsked)
+{
+    EXPECT_TRUE(RefusedInWait(
+        connected.fake, "Server.GetInterfaces", [this] { connected.server->Update(); },
+        [this] { connected.server->Update(); }));
+    EXPECT_EQ(1u, logged("Server.GetInterfaces"));
+}
+
+TEST_F(EngagementTest, PortsStartedDuringAWaitOfOneOfThemAreRefusedAndNoneStarted)
+{
+    API::PacketvanePort* other = connected.server->InterfaceGetByName("trunk-1-1")->PortCreate();
+    connected.newRequests();
+    EXPECT_TRUE(RefusedInWait(
+        connected.fake, "Port.SetMDL", [this] { port->MDLSet(1514); },
+        [&] { connected.server->PortsStart({other, port}); }));
+    EXPECT_EQ(0u, logged("Server.StartPorts"));
+    EXPECT_TRUE(RefusedInWait(
+        connected.fake, "Port.SetMDL", [this] { port->MDLSet(1500); },
+        [&] { API::Packetvane::InstanceGet()->PortsStart({other, port}); }));
+    EXPECT_EQ(0u, logged("Server.StartPorts"));
+}
+
+TEST_F(EngagementTest, ACallThatClearsResultsDuringABatchedRefreshOfThemIsRefusedBeforeItsRequest)
+{
+    // The capture's start and the stream's clear empty the results below them once their
+    // request is answered: the refusal comes before the request.
+    API::CaptureRawPacket* capture = port->RxCaptureBasicAdd();
+    API::CaptureResultSnapshot& frames = capture->ResultGet();
+    API::Stream* stream = port->TxStreamAdd();
+    API::StreamResultSnapshot* counters = stream->ResultGet();
+    const struct {
+        const char* held;
+        API::AbstractRefreshableResult* result;
+        const char* command;
+        std::function<void()> call;
+    } cases[] = {
+        {"Capture.GetFrames/Batch", &frames, "Capture.Start", [capture] { capture->Start(); }},
+        {"Stream.GetCounters", counters, "Stream.ClearCounters", [stream] { stream->ResultClear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        connected.newRequests();
+        EXPECT_TRUE(RefusedInWait(
+            connected.fake, c.held, [&c] { API::Packetvane::InstanceGet()->ResultsRefresh({c.result}); }, c.call));
+        EXPECT_EQ(0u, logged(c.command));
+    }
+    // The batch's reading stays.
+    EXPECT_NE(0, counters->RefreshTimestampGet());
+}
+
+TEST_F(EngagementTest, AStreamsSizeModifierSetWhileAFramesSizeModifierWaitsIsRefusedAndChangesNothing)
+{
+    API::Stream* stream = port->TxStreamAdd();
+    API::Frame* first = stream->FrameAdd();
+    API::Frame* second = stream->FrameAdd();
+    API::StreamGrowingSizeModifier* growing = stream->GrowingSizeModifierAdd();
+    API::FrameSizeModifierGrowing* waiting = second->ModifierSizeGrowingGet();
+    ASSERT_NE(nullptr, waiting);
+    const long long before = growing->MinimumGet();
+    const int firstBefore = first->ModifierSizeGrowingGet()->MinimumGet();
+    connected.newRequests();
+    EXPECT_TRUE(RefusedInWait(
+        connected.fake, "Frame.SetGrowingSizeModifier", [waiting] { waiting->MinimumSet(100); },
+        [growing] { growing->MinimumSet(70); }));
+    EXPECT_EQ(before, growing->MinimumGet());
+    EXPECT_EQ(firstBefore, first->ModifierSizeGrowingGet()->MinimumGet());
+    EXPECT_EQ(100, waiting->MinimumGet());
+    EXPECT_EQ(1u, logged("Frame.SetGrowingSizeModifier"));
+}
+
+TEST_F(EngagementTest, TheRefusalNamesWhyTheWaitingCallRulesTheCallOut)
+{
+    API::Stream* stream = port->TxStreamAdd();
+    std::string used;
+    pvtest::ActionInWait setting(connected.fake, "Stream.SetNumberOfFrames", [&] {
+        try {
+            stream->NumberOfFramesSet(20);
+        } catch (const ReentrantCall& refusal) {
+            used = refusal.what();
+        }
+    });
+    stream->NumberOfFramesSet(10);
+    EXPECT_NE(std::string::npos, used.find("a call that waits for its server uses this object or one above it"))
+        << used;
+}
+
+TEST_F(EngagementTest, ARequestOfASenderOutsideTheTreeIsAFaultWhileAWaitCheckIsInstalled)
+{
+    // A request that no object of the tree sends, nor sends for, would pass the road unseen.
+    struct Stray : Korvanta::RPC::AbstractClientObject {
+        using AbstractClientObject::AbstractClientObject;
+    };
+    const Stray stray(connected.server->getClient(), Korvanta::RPC::RemoteId());
+    Korvanta::RPC::WaitInterruption::Install([]() noexcept { return false; });
+    EXPECT_THROW(stray.send<Korvanta::Communication::Echo>(std::string("stray")), std::logic_error);
+    // The library's own threads, and what a helper sends for an object, are seen as theirs.
+    EXPECT_NO_THROW(API::Detail::OffTreeSender(connected.server->getClient(), Korvanta::RPC::RemoteId())
+                        .send<Korvanta::Communication::Echo>(std::string("thread")));
+    EXPECT_NO_THROW(API::Detail::DelegateSender(*port, connected.server->getClient(), Korvanta::RPC::RemoteId())
+                        .send<Korvanta::Communication::Echo>(std::string("helper")));
+    Korvanta::RPC::WaitInterruption::Install(nullptr);
+}
+
+/// A node with nothing to send, built where the test says.
+class Bare : public API::AbstractObject {
+public:
+    Bare() : AbstractObject(nullptr, "Bare") {}
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+};
+
+TEST(Engagement, NoEntryOutlivesItsNodeWhenTheWaitCheckGoesMeanwhile)
+{
+    alignas(Bare) unsigned char place[sizeof(Bare)];
+    const auto check = []() noexcept { return false; };
+    Korvanta::RPC::WaitInterruption::Install(check);
+    Bare* engaged = new (place) Bare;
+    {
+        const API::Detail::Engagement waiting(*engaged);
+        // The check goes during the wait, and the node dies.
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        engaged->~Bare();
+        Korvanta::RPC::WaitInterruption::Install(check);
+        // A node built at the freed address is used by no call: another thread's call on it is
+        // admitted.
+        Bare* fresh = new (place) Bare;
+        bool refused = false;
+        std::thread other([&] {
+            try {
+                API::Detail::Engagement::Admit(*fresh);
+            } catch (const ReentrantCall&) {
+                refused = true;
+            }
+        });
+        other.join();
+        EXPECT_FALSE(refused);
+        fresh->~Bare();
+    }
+    Korvanta::RPC::WaitInterruption::Install(nullptr);
 }
 
 } // namespace

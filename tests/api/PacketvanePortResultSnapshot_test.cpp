@@ -30,7 +30,7 @@ using pvtest::SnapshotText;
 /// Refreshes the results in bulk and accepts every pending part.
 void RefreshInBulk(API::PacketvaneServer& server, const std::vector<API::AbstractRefreshableResult*>& results)
 {
-    for (const auto& pending : API::Detail::RefreshResults(server.getClient(), results))
+    for (const auto& pending : API::Detail::RefreshResults(server, results))
         pending->AcceptResults();
 }
 

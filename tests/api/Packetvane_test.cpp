@@ -20,10 +20,13 @@
 #include "ActionInWait.h"
 #include "CapturedLog.h"
 #include "Client.h"
+#include "EchoRequest.h"
 #include "Exception.h"
 #include "FakeServer.h"
+#include "Future.h"
 #include "Logger.h"
 #include "LoopbackSockets.h"
+#include "OffTreeSender.h"
 #include "PacketvaneInterface.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
@@ -274,8 +277,9 @@ private:
         // A request through the broken connection completes (with an error) once the client has
         // seen the connection close; every later request then fails at once.
         auto* server = static_cast<PacketvaneServer*>(object);
-        std::future<std::string> probe =
-            server->getClient().sendImpl("Echo", Korvanta::RPC::Pack(std::make_tuple(std::string("probe"))));
+        Korvanta::RPC::Future<std::tuple<std::string>> probe =
+            API::Detail::OffTreeSender(server->getClient(), Korvanta::RPC::RemoteId())
+                .send_async<Korvanta::Communication::Echo>(std::string("probe"));
         probe.wait_for(std::chrono::seconds(10));
     }
 
@@ -408,7 +412,7 @@ public:
     /// sent. Every request sent before is in the log by then: an echo is awaited first.
     std::map<std::string, std::vector<std::string>> newRequests()
     {
-        server->getClient().send<Korvanta::Communication::Echo>(std::string("sync"));
+        server->send<Korvanta::Communication::Echo>(std::string("sync"));
         std::map<std::string, std::vector<std::string>> requests;
         for (const FakeServer::LogEntry& entry : fake.log(seen_)) {
             ++seen_;

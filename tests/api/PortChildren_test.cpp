@@ -60,7 +60,7 @@ public:
     }
     bool Finalize() override
     {
-        mPort.getClient().send_no_return<Korvanta::Communication::Test::Destroy>(Korvanta::RPC::RemoteId(mName));
+        mPort.send_cleanup<Korvanta::Communication::Test::Destroy>(Korvanta::RPC::RemoteId(mName));
         if (mName.compare(0, gBehaviour.failFinalize.size() + 1, gBehaviour.failFinalize + "-") == 0)
             throw std::runtime_error("finalize");
         return AbstractObject::Finalize();

@@ -1,17 +1,21 @@
 #include "RTCPSessionInfo.h"
 
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DataSize.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "RTCPInboundReceiverDetails.h"
 #include "RTCPInboundResult.h"
 #include "RTCPOutboundResult.h"
 #include "RTPSetup.h"
+#include "ReentrantCall.h"
+#include "WaitInterruption.h"
 
 namespace {
 
@@ -80,6 +84,36 @@ TEST_F(RTCPSessionInfoTest, ShortEmptyAndThreeBlockRecords)
     EXPECT_TRUE(info->InboundResultsGet().empty());
     EXPECT_EQ(9, info->OutboundResultsGet()->NumberOfPacketsSentGet());
     EXPECT_EQ(1u, info->GetMetaDataChildren().size());
+}
+
+TEST_F(RTCPSessionInfoTest, ARefreshReleasesItsInboundResultsOnlyOnceTheirReleaseIsAdmitted)
+{
+    connected.fake.reply("RTCP.GetInboundResults", "L[L[I64[1],I64[2],I64[3],I64[4],I64[5],I64[6],I64[7],I64[8],D[9.5]]]");
+    connected.fake.reply("RTCP.GetOutboundResult", "L[]");
+    API::RTCPSessionInfo* info = session->SessionInfo();
+    const std::vector<RTCPInboundResult*> held = info->InboundResultsGet();
+    ASSERT_EQ(1u, held.size());
+    newRequests();
+    // A teardown of the inbound result waits (on this thread); a refresh from another thread
+    // would release what that teardown still works on.
+    Korvanta::RPC::WaitInterruption::Install([]() noexcept { return false; });
+    std::string refusal;
+    {
+        const API::Detail::Engagement tearingDown(*held[0], API::Detail::Engagement::Kind::Teardown);
+        std::thread other([&] {
+            try {
+                info->Refresh();
+            } catch (const API::ReentrantCall& refused) {
+                refusal = refused.what();
+            }
+        });
+        other.join();
+    }
+    Korvanta::RPC::WaitInterruption::Install(nullptr);
+    EXPECT_EQ("reentrant call inside RTCPSessionInfo: a call that waits for its server tears down an object below it",
+              refusal);
+    EXPECT_EQ(held, info->InboundResultsGet());
+    EXPECT_TRUE(newRequests().empty());
 }
 
 TEST_F(RTCPSessionInfoTest, DoublesAndTheOctetCountPrintInTheirOwnForms)

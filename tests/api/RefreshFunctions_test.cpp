@@ -67,7 +67,7 @@ TEST(RefreshResults, OneBatchPerTypeWithTheObjectsInInputOrder)
     const MeterResult &m7 = results.m7, &m3 = results.m3, &m5 = results.m5;
     const GaugeResult &g4 = results.g4, &g9 = results.g9;
 
-    const auto pending = RefreshResults(*server.client, results.all());
+    const auto pending = RefreshResults(*server.carrier, results.all());
 
     ASSERT_EQ(2u, pending.size());
     // Both batches are out before anything is accepted; the order of the types is not fixed.
@@ -89,7 +89,7 @@ TEST(RefreshResults, WithoutBatchCommandsEachObjectIsRefreshedAtOnce)
     server.fake.reply("Gauge.GetReading", "S[\"mid\"]");
     MixedResults results(server);
 
-    const auto pending = RefreshResults(*server.client, results.all());
+    const auto pending = RefreshResults(*server.carrier, results.all());
 
     ASSERT_EQ(2u, pending.size());
     std::vector<std::string> meters, gauges;
@@ -116,8 +116,8 @@ TEST(RefreshResults, ResultsOfTwoServersGoToTheirOwnServer)
     pvtest::MeasuredObject owner;
     MeterResult a(owner, *first.client, 11), b(owner, *first.client, 12), c(owner, *second.client, 11);
 
-    const auto fromFirst = RefreshResults(*first.client, {&a, &b});
-    const auto fromSecond = RefreshResults(*second.client, {&c});
+    const auto fromFirst = RefreshResults(*first.carrier, {&a, &b});
+    const auto fromSecond = RefreshResults(*second.carrier, {&c});
     AcceptAll(fromSecond);
     AcceptAll(fromFirst);
 
@@ -133,11 +133,11 @@ TEST(RefreshResults, RefusesBeforeSendingAnything)
     MeterResult meter(owner, *server.client, 7);
     UnregisteredResult unregistered(owner);
 
-    EXPECT_TRUE(RefreshResults(*server.client, {}).empty());
-    EXPECT_THROW(RefreshResults(*server.client, {&meter, nullptr}), std::bad_typeid);
+    EXPECT_TRUE(RefreshResults(*server.carrier, {}).empty());
+    EXPECT_THROW(RefreshResults(*server.carrier, {&meter, nullptr}), std::bad_typeid);
     // A type without a refresh function is refused as a whole, even after a type that has one.
     pvtest::ExpectThrowMessage<API::PrivateExceptions::NotImplemented>(
-        [&] { RefreshResults(*server.client, {&meter, &unregistered}); },
+        [&] { RefreshResults(*server.carrier, {&meter, &unregistered}); },
         "Not implemented: bulk refresh of (anonymous namespace)::UnregisteredResult");
     EXPECT_TRUE(server.newRequests().empty());
     EXPECT_EQ(-1, meter.value);

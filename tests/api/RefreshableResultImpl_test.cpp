@@ -49,7 +49,7 @@ protected:
     /// Sends the batch of the three meters and accepts its reply.
     void refreshAndAccept()
     {
-        MeterResult::RefreshObjects(*server.client, {&first, &second, &third})->AcceptResults();
+        MeterResult::RefreshObjects(*server.carrier, {&first, &second, &third})->AcceptResults();
     }
 
     ResultServer server;
@@ -80,12 +80,12 @@ TEST_F(RefreshableResultImplTest, ReplyValuesAreMatchedByPosition)
 TEST_F(RefreshableResultImplTest, AnObjectOfAnotherTypeIsRefusedBeforeTheBatchIsSent)
 {
     GaugeResult gauge(owner, *server.client, 4, 10);
-    EXPECT_THROW(MeterResult::RefreshObjects(*server.client, {&first, &gauge}), std::bad_cast);
-    EXPECT_THROW(MeterResult::RefreshObjects(*server.client, {&first, nullptr}), std::bad_cast);
+    EXPECT_THROW(MeterResult::RefreshObjects(*server.carrier, {&first, &gauge}), std::bad_cast);
+    EXPECT_THROW(MeterResult::RefreshObjects(*server.carrier, {&first, nullptr}), std::bad_cast);
     EXPECT_TRUE(server.newRequests().empty());
 
     // An empty list sends nothing and leaves nothing to accept.
-    MeterResult::RefreshObjects(*server.client, {})->AcceptResults();
+    MeterResult::RefreshObjects(*server.carrier, {})->AcceptResults();
     EXPECT_TRUE(server.newRequests().empty());
 }
 
@@ -147,7 +147,7 @@ TEST(RefreshableResultMalformedTest, AMalformedReplyRaisesTheSameErrorAloneAndIn
         EXPECT_EQ(0u, single.get().find(c.error)) << c.error;
 
         auto batched = std::async(std::launch::async, [&] {
-            return pvtest::ErrorText([&] { RosterResult::RefreshObjects(*session.client, {&roster})->AcceptResults(); });
+            return pvtest::ErrorText([&] { RosterResult::RefreshObjects(API::Detail::OffTreeSender(*session.client, Korvanta::RPC::RemoteId()), {&roster})->AcceptResults(); });
         });
         session.peer.write(pvtest::Frame(session.expect("Roster.Get/Batch").id(), c.batch));
         EXPECT_EQ(0u, batched.get().find(c.error)) << c.error;

@@ -54,7 +54,7 @@ public:
     {
         if (type != typeid(TestSchedule))
             throw std::runtime_error("Invalid schedule type");
-        return addSchedule(new TestSchedule(*this, getClient().send<Korvanta::Communication::Test::Create>()));
+        return addSchedule(new TestSchedule(*this, send<Korvanta::Communication::Test::Create>()));
     }
 };
 

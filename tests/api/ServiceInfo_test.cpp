@@ -37,6 +37,8 @@ protected:
     std::string VersionGetImpl() const override { return "version"; }
     std::string MachineIDGetImpl() const override { return "machine"; }
     std::string ServiceIDGetImpl() const override { return "service"; }
+    // Every value comes from the fetchers above: nothing is sent.
+    Korvanta::RPC::Client& getClient() const override { throw std::logic_error("no connection"); }
 };
 
 class ServiceInfoTest : public ::testing::Test {

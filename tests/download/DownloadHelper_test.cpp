@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BareClient.h"
 #include "CapturedLog.h"
 #include "Client.h"
 #include "EchoRequest.h"
@@ -79,7 +80,7 @@ protected:
     }
 
     pvtest::FakeServer fake;
-    Korvanta::RPC::Client client;
+    pvtest::BareClient client;
     pvtest::TempDirectory directory;
 };
 

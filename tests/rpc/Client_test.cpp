@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BareClient.h"
 #include "CapturedLog.h"
 #include "ClientPeerSession.h"
 #include "EchoRequest.h"
@@ -34,6 +35,7 @@ using Korvanta::Logging::CRITICAL;
 using Korvanta::Logging::ERROR;
 using Korvanta::Logging::INFO;
 using Korvanta::RPC::Client;
+using pvtest::BareClient;
 using Korvanta::RPC::Pack;
 using Korvanta::RPC::RemoteId;
 using Korvanta::RPC::MessageProtocol::MessageClient;
@@ -302,7 +304,7 @@ TEST(Client, ConnectFailures)
         closedPort = gone.port();
     }
     try {
-        Client client("127.0.0.1", closedPort, 2);
+        BareClient client("127.0.0.1", closedPort, 2);
         ADD_FAILURE() << "connected";
     } catch (const Client::ConnectionTimeout& e) {
         EXPECT_STREQ(e.what(), "ConnectionTimeout");
@@ -310,7 +312,7 @@ TEST(Client, ConnectFailures)
     }
 
     try {
-        Client client("host.invalid", 9002, 2);
+        BareClient client("host.invalid", 9002, 2);
         ADD_FAILURE() << "connected";
     } catch (const Client::ConnectionTimeout&) {
         ADD_FAILURE() << "a name that does not resolve is no timeout";
@@ -592,7 +594,7 @@ TEST(Client, DestroyingWritesTheRequestsAlreadyQueued)
     // Fire-and-forget requests issued right before the client goes (a server object's removal
     // while its parent is torn down) still reach the server.
     pvtest::FakeServer server;
-    auto client = std::make_unique<Client>("127.0.0.1", server.port(), 4);
+    auto client = std::make_unique<BareClient>("127.0.0.1", server.port(), 4);
     std::string const large(20000, 'x');  // frames large enough to queue behind each other
     constexpr int requests = 40;
     for (int i = 0; i < requests; ++i)
@@ -632,7 +634,7 @@ TEST(Client, SoakLeavesThreadsAndDescriptorsAsTheyWere)
     std::size_t const descriptors = EntriesOf("/proc/self/fd");
 
     {
-        Client client("127.0.0.1", server.port(), 4);
+        BareClient client("127.0.0.1", server.port(), 4);
         int answered = 0;
         std::vector<Korvanta::RPC::Future<std::tuple<std::string>>> window;
         for (int sent = 0; sent < 100000;) {
@@ -648,7 +650,7 @@ TEST(Client, SoakLeavesThreadsAndDescriptorsAsTheyWere)
 
     for (int cycle = 0; cycle < 100; ++cycle) {
         SCOPED_TRACE(cycle);
-        auto client = std::make_unique<Client>("127.0.0.1", server.port(), 4);
+        auto client = std::make_unique<BareClient>("127.0.0.1", server.port(), 4);
         if (cycle % 4 == 0) {
             // Destroyed with requests pending: they fail, nothing is left behind.
             auto pending = client->sendImpl("Hold", Pack(std::make_tuple()));

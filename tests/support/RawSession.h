@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BareClient.h"
 #include "Client.h"
 #include "HexBytes.h"
 #include "RawPeer.h"
@@ -20,7 +21,7 @@ namespace pvtest {
 class RawSession {
 public:
     RawPeer peer;
-    std::unique_ptr<Korvanta::RPC::Client> client;
+    std::unique_ptr<pvtest::BareClient> client;
 
     std::string hostPort() const { return "127.0.0.1:" + std::to_string(peer.port()); }
 
@@ -43,11 +44,11 @@ public:
         return ::testing::AssertionSuccess();
     }
 
-    std::future<std::unique_ptr<Korvanta::RPC::Client>> startClient(int timeoutSeconds = 4)
+    std::future<std::unique_ptr<pvtest::BareClient>> startClient(int timeoutSeconds = 4)
     {
         const unsigned short port = peer.port();
         return std::async(std::launch::async, [port, timeoutSeconds] {
-            return std::make_unique<Korvanta::RPC::Client>("127.0.0.1", port, timeoutSeconds);
+            return std::make_unique<pvtest::BareClient>("127.0.0.1", port, timeoutSeconds);
         });
     }
 

@@ -13,10 +13,12 @@
 
 #include "AbstractObject.h"
 #include "AbstractRefreshableResult.h"
+#include "BareClient.h"
 #include "Client.h"
 #include "ClientObject.h"
 #include "EchoRequest.h"
 #include "FakeServer.h"
+#include "OffTreeSender.h"
 #include "RefreshFunctions.h"
 #include "RefreshableResultImpl.h"
 
@@ -106,7 +108,8 @@ public:
             names.push_back("Gauge.GetReading/Batch");
         }
         fake.advertise(names);
-        client = std::make_unique<Korvanta::RPC::Client>(fake.address(), fake.port(), 5);
+        client = std::make_unique<pvtest::BareClient>(fake.address(), fake.port(), 5);
+        carrier = std::make_unique<API::Detail::OffTreeSender>(*client, Korvanta::RPC::RemoteId());
         seen_ = fake.log().size();
     }
 
@@ -125,7 +128,9 @@ public:
     }
 
     FakeServer fake;
-    std::unique_ptr<Korvanta::RPC::Client> client;
+    std::unique_ptr<pvtest::BareClient> client;
+    /// What carries a batch of the results on the connection (a server, in the library).
+    std::unique_ptr<API::Detail::OffTreeSender> carrier;
 
 private:
     std::size_t seen_ = 0;

@@ -53,8 +53,10 @@ const std::string& CommandName()
 
 /// The connection to one server. Constructing it connects, starts the connection's own
 /// I/O thread and fetches the server's command list; requests are then sent by name with
-/// a packed argument tree (sendImpl) or, typed, through the templates below. Requests may
-/// be issued from any thread and are pipelined. The exception mapper lets the owner turn
+/// a packed argument tree (sendImpl) or, typed, through the templates below. The sends are
+/// protected: the objects mirrored on a server reach them through RequestSender alone, so that
+/// no request of theirs passes the installed SendGate unseen. Requests may be issued from any
+/// thread and are pipelined. The exception mapper lets the owner turn
 /// remote and transport errors into its own exception types. There is no reconnect.
 class Client {
 public:
@@ -153,6 +155,83 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
+    /// When the connection sequence that the constructor began is due: the start of the
+    /// construction plus the timeout. The owner bounds the rest of its connection sequence by it
+    /// (ScopedDeadline). Non-blocking; never throws.
+    Clock::time_point connectionDeadline() const noexcept;
+
+    /// True when the server listed the command. Non-blocking, never throws.
+    bool hasCommandImpl(const std::string& command) const noexcept;
+
+    /// Installs a new exception mapper and returns the previous one. Thread-safe, non-blocking;
+    /// throws only std::bad_alloc.
+    std::function<void()> setExceptionMapper(std::function<void()> mapper) const;
+    /// Reinstalls DefaultExceptionMapper. Thread-safe, non-blocking; never throws.
+    void setDefaultExceptionMapper() const;
+
+    /// Only inside a catch block: calls the mapper (which may throw its translation), then
+    /// rethrows the exception being handled. Never returns; an empty mapper gives
+    /// std::bad_function_call.
+    [[noreturn]] void rethrow_mapped_exception() const;
+
+    /// Rethrows the exception being handled, unchanged.
+    [[noreturn]] static void DefaultExceptionMapper();
+
+    /// Forgets a persistent callback. Returns at once; never throws beyond std::bad_alloc.
+    void removePersistentCallback(unsigned id) const;
+
+    /// True when the server listed Req's command (for a batch, "<command>/Batch").
+    /// Non-blocking; throws only std::bad_alloc.
+    template <class Req>
+    bool hasCommand() const
+    {
+        return hasCommandImpl(Detail::CommandName<Req>());
+    }
+
+    /// Decodes reply bytes: LIST [INT32 result code, value]. Code 100 gives the value as R
+    /// (nothing for void); code 101 raises the remote error through the mapper; any other code
+    /// raises Client::BadResultCode. Every road of a request (blocking, asynchronous, batched)
+    /// decodes here. Non-blocking; throws those and, without the mapper, the decoding errors of
+    /// a reply that does not decode: std::out_of_range for a list too short (the reply itself, or
+    /// an error value without its message), std::bad_cast for a node of the wrong kind, the
+    /// std::runtime_error of a map whose key and value counts differ.
+    template <class R>
+    R deserialize_maybe_result(const std::string& bytes) const
+    {
+        std::int32_t code = 0;
+        std::optional<RecursiveAttribute> value = DeserializeResult(bytes, code);
+        if (!value) {
+            std::pair<std::int32_t, RecursiveAttribute> reply;
+            Unpack(Deserialize(bytes), reply);
+            code = reply.first;
+            value = std::move(reply.second);
+        }
+        switch (code) {
+        case RESULT_OK:
+            if constexpr (std::is_void<R>::value)
+                return;
+            else
+                return Extract<R>(*value);
+        case RESULT_EXCEPTION: {
+            // A malformed error value raises its decoding error here, before the mapper.
+            Exception error = Extract<Exception>(*value);
+            try {
+                throw error;
+            } catch (...) {
+                rethrow_mapped_exception();
+            }
+        }
+        default:
+            throw BadResultCode(static_cast<ResultCode>(code));
+        }
+    }
+
+protected:
+    // The sends. An object mirrored on a server sends through RequestSender, which passes every
+    // request through the installed SendGate; a program with no object tree (a harness, a
+    // benchmark) opens them in a class of its own derived from this one.
+    friend class RequestSender;
+
     /// Sends a request by name; the future holds the reply bytes. Non-blocking.
     /// Failures of the request are stored in the future (UnknownCommand for a command the server
     /// did not list and Client::ConnectionError after the connection broke, both after the
@@ -177,28 +256,6 @@ public:
     /// both cases the reply is dropped when it arrives).
     std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const;
 
-    /// When the connection sequence that the constructor began is due: the start of the
-    /// construction plus the timeout. The owner bounds the rest of its connection sequence by it
-    /// (ScopedDeadline). Non-blocking; never throws.
-    Clock::time_point connectionDeadline() const noexcept;
-
-    /// True when the server listed the command. Non-blocking, never throws.
-    bool hasCommandImpl(const std::string& command) const noexcept;
-
-    /// Installs a new exception mapper and returns the previous one. Thread-safe, non-blocking;
-    /// throws only std::bad_alloc.
-    std::function<void()> setExceptionMapper(std::function<void()> mapper) const;
-    /// Reinstalls DefaultExceptionMapper. Thread-safe, non-blocking; never throws.
-    void setDefaultExceptionMapper() const;
-
-    /// Only inside a catch block: calls the mapper (which may throw its translation), then
-    /// rethrows the exception being handled. Never returns; an empty mapper gives
-    /// std::bad_function_call.
-    [[noreturn]] void rethrow_mapped_exception() const;
-
-    /// Rethrows the exception being handled, unchanged.
-    [[noreturn]] static void DefaultExceptionMapper();
-
     /// Sends a request whose every reply (until removal) goes to the callback, on the I/O
     /// thread; the command list is not consulted and a broken connection is not reported to it.
     /// Blocks until the request is queued (never call it on the I/O thread). Returns the message
@@ -206,9 +263,6 @@ public:
     /// MessageClient::ConnectionError when the socket is closed, framing errors.
     unsigned sendImplWithPersistentCallback(const std::string& command, const RecursiveAttribute& arguments,
                                             std::function<void(Expected<std::string>)> callback) const;
-
-    /// Forgets a persistent callback. Returns at once; never throws beyond std::bad_alloc.
-    void removePersistentCallback(unsigned id) const;
 
     /// Sends Req with the arguments and waits for its value. Blocks as sendAndWait (until the
     /// reply, a ScopedDeadline in force or the installed interruption check). Throws as do_send.
@@ -273,52 +327,6 @@ public:
         try {
             sendForgetting(Detail::CommandName<Req>(), Pack(arguments));
         } catch (...) {
-        }
-    }
-
-    /// True when the server listed Req's command (for a batch, "<command>/Batch").
-    /// Non-blocking; throws only std::bad_alloc.
-    template <class Req>
-    bool hasCommand() const
-    {
-        return hasCommandImpl(Detail::CommandName<Req>());
-    }
-
-    /// Decodes reply bytes: LIST [INT32 result code, value]. Code 100 gives the value as R
-    /// (nothing for void); code 101 raises the remote error through the mapper; any other code
-    /// raises Client::BadResultCode. Every road of a request (blocking, asynchronous, batched)
-    /// decodes here. Non-blocking; throws those and, without the mapper, the decoding errors of
-    /// a reply that does not decode: std::out_of_range for a list too short (the reply itself, or
-    /// an error value without its message), std::bad_cast for a node of the wrong kind, the
-    /// std::runtime_error of a map whose key and value counts differ.
-    template <class R>
-    R deserialize_maybe_result(const std::string& bytes) const
-    {
-        std::int32_t code = 0;
-        std::optional<RecursiveAttribute> value = DeserializeResult(bytes, code);
-        if (!value) {
-            std::pair<std::int32_t, RecursiveAttribute> reply;
-            Unpack(Deserialize(bytes), reply);
-            code = reply.first;
-            value = std::move(reply.second);
-        }
-        switch (code) {
-        case RESULT_OK:
-            if constexpr (std::is_void<R>::value)
-                return;
-            else
-                return Extract<R>(*value);
-        case RESULT_EXCEPTION: {
-            // A malformed error value raises its decoding error here, before the mapper.
-            Exception error = Extract<Exception>(*value);
-            try {
-                throw error;
-            } catch (...) {
-                rethrow_mapped_exception();
-            }
-        }
-        default:
-            throw BadResultCode(static_cast<ResultCode>(code));
         }
     }
 

@@ -28,13 +28,16 @@
 #include "ChildObjects.h"
 #include "DataSize.h"
 #include "Duration.h"
+#include "EchoRequest.h"
 #include "Exception.h"
+#include "Future.h"
 #include "InvalidEnumException.h"
 #include "Capability.h"
 #include "Client.h"
 #include "ClientObject.h"
 #include "LeakChecker.h"
 #include "Logger.h"
+#include "OffTreeSender.h"
 #include "Pack.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
@@ -291,8 +294,9 @@ private:
         }
         // A request through the broken connection completes (with an error) once the client has
         // seen the connection close; every later request then fails at once.
-        std::future<std::string> probe =
-            server->getClient().sendImpl("Echo", Korvanta::RPC::Pack(std::make_tuple(std::string("probe"))));
+        Korvanta::RPC::Future<std::tuple<std::string>> probe =
+            API::Detail::OffTreeSender(server->getClient(), Korvanta::RPC::RemoteId())
+                .send_async<Korvanta::Communication::Echo>(std::string("probe"));
         probe.wait_for(std::chrono::seconds(10));
     }
 
