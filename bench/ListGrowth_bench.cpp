@@ -60,6 +60,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchInterfaces.h"
 #include "CaptureRawPacket.h"
 #include "CaptureRecords.h"
 #include "CaptureRequests.h"
@@ -164,32 +165,10 @@ private:
     std::map<RemoteId, std::vector<std::string>> users_;
 };
 
-std::string MacText(long long n)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "02:00:%02llx:%02llx:%02llx:%02llx", (n >> 24) & 0xff, (n >> 16) & 0xff,
-                  (n >> 8) & 0xff, n & 0xff);
-    return text;
-}
-
-PhysicalInterfaceDescriptor Descriptor(const std::string& type, std::vector<RemoteId> slots, long long n)
-{
-    PhysicalInterfaceDescriptor descriptor;
-    descriptor.setServerId(RemoteId(1LL));
-    descriptor.setPhysicalInterfaceId(RemoteId(1000000000LL + n));
-    descriptor.setInterfaceIds(slots);
-    descriptor.setInterfaceType(type);
-    descriptor.setLinkStatus("Online");
-    descriptor.setMACAddress(MacText(n));
-    descriptor.setVendorName("Bench Vendor");
-    descriptor.setProductName("Bench NIC");
-    return descriptor;
-}
-
 /// One non-trunk interface whose slot has the identifier kPortSlot.
 std::vector<PhysicalInterfaceDescriptor> OnePortSlot()
 {
-    return {Descriptor("nontrunk", {RemoteId(kPortSlot)}, 0)};
+    return {pvbench::InterfaceDescriptor("nontrunk", {RemoteId(kPortSlot)}, 0)};
 }
 
 /// `count` non-trunk interfaces, slot identifiers from kPortSlot on.
@@ -198,7 +177,7 @@ std::vector<PhysicalInterfaceDescriptor> NonTrunks(long long count)
     std::vector<PhysicalInterfaceDescriptor> interfaces;
     interfaces.reserve(static_cast<std::size_t>(count));
     for (long long n = 0; n < count; ++n)
-        interfaces.push_back(Descriptor("nontrunk", {RemoteId(kPortSlot + n)}, n));
+        interfaces.push_back(pvbench::InterfaceDescriptor("nontrunk", {RemoteId(kPortSlot + n)}, n));
     return interfaces;
 }
 
@@ -209,7 +188,7 @@ std::vector<PhysicalInterfaceDescriptor> OneTrunk(long long count)
     slots.reserve(static_cast<std::size_t>(count));
     for (long long n = 0; n < count; ++n)
         slots.push_back(RemoteId(kPortSlot + n));
-    return {Descriptor("trunk", slots, 0)};
+    return {pvbench::InterfaceDescriptor("trunk", slots, 0)};
 }
 
 /// The reply of a history request: the samples of `state` (see ServerState), each added by
