@@ -58,19 +58,30 @@ bool Covers(const MetaData* above, const MetaData* node) noexcept
     return false;
 }
 
-/// Whether the entry belongs to a call that waits while this one runs: another thread's, or one
-/// of this thread's made at a shallower level.
+/// The level of the call being admitted: its thread and its handler depth.
+struct Level {
+    std::thread::id thread = std::this_thread::get_id();
+    unsigned depth = WaitInterruption::Depth();
+};
+
+/// Whether the entry belongs to a call that waits while the one at `level` runs: another
+/// thread's, or one of the same thread's made at a shallower level.
+bool Outer(const Entry& entry, const Level& level) noexcept
+{
+    return entry.thread != level.thread || entry.depth < level.depth;
+}
+
 bool Outer(const Entry& entry) noexcept
 {
-    return entry.thread != std::this_thread::get_id() || entry.depth < WaitInterruption::Depth();
+    return Outer(entry, Level());
 }
 
 /// Whether a teardown of the caller's own level covers `node`: that teardown finishes its own
 /// subtree, whatever waits outside it.
-bool OwnTeardownCovers(const std::vector<Entry>& entries, const MetaData& node) noexcept
+bool OwnTeardownCovers(const std::vector<Entry>& entries, const MetaData& node, const Level& level) noexcept
 {
-    return std::any_of(entries.begin(), entries.end(), [&node](const Entry& entry) {
-        return entry.kind == Engagement::Kind::Teardown && entry.node != nullptr && !Outer(entry) &&
+    return std::any_of(entries.begin(), entries.end(), [&node, &level](const Entry& entry) {
+        return entry.kind == Engagement::Kind::Teardown && entry.node != nullptr && !Outer(entry, level) &&
                Covers(entry.node, &node);
     });
 }
@@ -79,10 +90,12 @@ bool OwnTeardownCovers(const std::vector<Entry>& entries, const MetaData& node) 
 /// node or one above it. Under the registry's lock.
 std::optional<ReentrantCall::Reason> Refusing(const std::vector<Entry>& entries, const MetaData& node) noexcept
 {
-    if (OwnTeardownCovers(entries, node))
+    // The caller's own entries (a batch engages many) are passed over before any walk up the tree.
+    const Level level;
+    if (OwnTeardownCovers(entries, node, level))
         return std::nullopt;
     for (const Entry& entry : entries)
-        if (entry.node != nullptr && Outer(entry) && Covers(entry.node, &node))
+        if (entry.node != nullptr && Outer(entry, level) && Covers(entry.node, &node))
             return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown
                                                              : ReentrantCall::Reason::Used;
     return std::nullopt;
@@ -92,12 +105,13 @@ std::optional<ReentrantCall::Reason> Refusing(const std::vector<Entry>& entries,
 /// waiting call engages a node below it. Under the registry's lock.
 std::optional<ReentrantCall::Reason> RefusingBelow(const std::vector<Entry>& entries, const MetaData& node) noexcept
 {
-    if (OwnTeardownCovers(entries, node))
+    const Level level;
+    if (OwnTeardownCovers(entries, node, level))
         return std::nullopt;
     if (const auto reason = Refusing(entries, node))
         return reason;
     for (const Entry& entry : entries)
-        if (entry.node != nullptr && Outer(entry) && Covers(&node, entry.node))
+        if (entry.node != nullptr && Outer(entry, level) && Covers(&node, entry.node))
             return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
                                                              : ReentrantCall::Reason::UsedBelow;
     return std::nullopt;

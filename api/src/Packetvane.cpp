@@ -341,9 +341,18 @@ std::vector<ScheduleGroup*> Packetvane::ScheduleGroupGet()
 void Packetvane::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results)
 {
     // The replies come through a batch, not through each result's own requests: the results
-    // say themselves that they wait.
+    // say themselves that they wait. Their engagements end last first, the way the registry
+    // expects them to.
     std::vector<Detail::Engagement> refreshing;
     refreshing.reserve(results.size());
+    struct LastFirst {
+        std::vector<Detail::Engagement>& engagements;
+        ~LastFirst()
+        {
+            while (!engagements.empty())
+                engagements.pop_back();
+        }
+    } const endLastFirst{refreshing};
     for (AbstractRefreshableResult* result : results)
         if (result != nullptr)
             refreshing.emplace_back(*result);
