@@ -21,10 +21,15 @@ extern int32_t sObjectId;
 /// check may run other code: a script's signal handler, or another thread while the handler lets
 /// go of the interpreter. A call and such code act as if one of them ran wholly before the other:
 /// - the waiting call uses the objects whose requests it waits for, the object it refreshes or
-///   describes, and the objects it tears down (a Finalize() with its waits);
+///   describes, and the objects it tears down (a Finalize() with its waits). Every request of an
+///   object goes out through the object's RequestSender, the one road to its connection: the
+///   road admits each request, in whatever form, before it is sent, and sees each wait; a server
+///   sends its own requests as the server, and a helper sends for the object it works for;
 /// - a call from that code on such an object, or on an object below one, is refused with
 ///   ReentrantCall before it changes anything: it sends nothing, builds no child and releases
-///   nothing.
+///   nothing. A call that changes several objects (the results below it that it clears, the
+///   ports or schedules it starts, the relatives it writes to) is admitted for every one of them
+///   before its first change.
 ///   Releasing a child counts as a call on its parent, and is also refused while a teardown at or
 ///   below the child waits;
 /// - that code may still use and destroy other objects. When it destroys objects, the waiting
