@@ -55,8 +55,8 @@ bool DHCPv4Protocol::Finalize()
 
 void DHCPv4Protocol::Perform()
 {
-    // The wait may be for a reply sent earlier, not for a request sent here: the object says
-    // itself that it waits.
+    // A reply sent earlier is taken out of the object before its wait: the object is admitted
+    // first, and used until the reply is in.
     const Detail::Engagement collecting(*this);
     if (mImpl->pendingStart.Pending())
         mImpl->pendingStart.Collect();

@@ -77,8 +77,8 @@ public:
     /// The blocking resolution: collects the pending reply of the key, or sends and waits.
     std::string resolve(const std::string& address, bool cached)
     {
-        // The wait may be for a reply sent earlier, not for a request sent here: the
-        // configuration says itself that it waits.
+        // A reply sent earlier is taken out of the configuration before its wait: the
+        // configuration is admitted first, and used until the reply is in.
         const Detail::Engagement resolving(owner);
         RequireAddress(address);
         const auto found = pending.find(Key(address, cached));

@@ -155,8 +155,8 @@ std::vector<std::string> IPv6Configuration::GatewayAdvertisedGet() const
 
 void IPv6Configuration::StatelessAutoconfiguration()
 {
-    // The wait may be for a reply sent earlier, not for a request sent here: the object says
-    // itself that it waits.
+    // A reply sent earlier is taken out of the object before its wait: the object is admitted
+    // first, and used until the reply is in.
     const Detail::Engagement collecting(*this);
     if (mImpl->pendingAutoconfiguration.Pending())
         mImpl->pendingAutoconfiguration.Collect();

@@ -90,8 +90,8 @@ void PPPoEClient::StartAsync()
 
 int PPPoEClient::Start()
 {
-    // The wait may be for a reply sent earlier, not for a request sent here: the object says
-    // itself that it waits.
+    // A reply sent earlier is taken out of the object before its wait: the object is admitted
+    // first, and used until the reply is in.
     const Detail::Engagement starting(*this);
     StartAsync();
     // Taken out before the wait, so that an error or an interrupted wait consumes it too.

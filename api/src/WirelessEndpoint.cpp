@@ -11,7 +11,6 @@
 #include "Client.h"
 #include "DeviceInfo.h"
 #include "DelegateSender.h"
-#include "Engagement.h"
 #include "Exception.h"
 #include "HTTPClientMobile.h"
 #include "HostUtils.h"
@@ -76,9 +75,6 @@ public:
     template <class Req>
     typename Req::result_type await(Detail::OutstandingReply<typename Req::result_type>& reply, const char* operation)
     {
-        // The wait for the reply is not the wait of a request sent here: the endpoint says itself
-        // that it waits.
-        const Detail::Engagement waiting(endpoint);
         sendUnlessPending<Req>(reply);
         const std::optional<std::chrono::milliseconds>& limit = Detail::ScenarioWaitOverride();
         const int64_t milliseconds = limit ? limit->count() : calculateResponseTimeout();

@@ -18,6 +18,7 @@
 #include "EchoRequest.h"
 #include "Frame.h"
 #include "FrameSizeModifierGrowing.h"
+#include "Future.h"
 #include "HTTPClient.h"
 #include "InterfaceMonitor.h"
 #include "InterfaceMonitorResultHistory.h"
@@ -28,6 +29,7 @@
 #include "PacketvanePort.h"
 #include "PacketvanePortResultSnapshot.h"
 #include "PacketvaneServer.h"
+#include "PortRequests.h"
 #include "ReentrantCall.h"
 #include "Stream.h"
 #include "StreamGrowingSizeModifier.h"
@@ -260,6 +262,21 @@ TEST_F(EngagementTest, AFireAndForgetCommandOfAMonitorDuringItsWaitIsRefusedAndN
         EXPECT_TRUE(monitor->RxEnabledGet());
         connected.server->InterfaceMonitorDestroy(*monitor);
     }
+}
+
+TEST_F(EngagementTest, TheWaitForAnAsynchronousReplyIsAWaitOfItsSender)
+{
+    // Nothing but the road says that the port waits: a handler's setter of the port is refused.
+    int mdl = 0;
+    EXPECT_TRUE(RefusedInWait(
+        connected.fake, "Port.GetMDL",
+        [&] {
+            Korvanta::RPC::Future<int> reply = port->send_async<Korvanta::Communication::Port::GetMDL>();
+            mdl = reply.get();
+        },
+        [this] { port->MDLSet(1500); }));
+    EXPECT_NE(0, mdl);
+    EXPECT_EQ(0u, logged("Port.SetMDL"));
 }
 
 TEST_F(EngagementTest, AnUpdateDuringTheServersUpdateIsRefusedAndOneListAsked)

@@ -10,15 +10,21 @@
 #include <utility>
 
 #include "PendingReply.h"
+#include "SendGate.h"
 #include "WaitInterruption.h"
 
 namespace Korvanta {
 namespace RPC {
 
 /// A pending typed reply: the reply bytes to come (or the error that replaced them) and the
-/// decoder that turns them into R on the thread that calls get().
+/// decoder that turns them into R on the thread that calls get(). The reply of an object's request
+/// (RequestSender::send_async) remembers its sender: the installed SendGate sees each wait for it
+/// that runs the interruption check (get(), wait_until()) as a wait of that sender's, admitted
+/// first. Such a reply is waited for while its sender lives.
 template <class R>
 class Future {
+    friend class RequestSender;
+
 public:
     using Decoder = std::function<R(const std::string&)>;
 
@@ -34,12 +40,16 @@ public:
     }
 
     /// Waits for the reply without a time limit and decodes it; may be called once.
-    /// Blocks; throws WaitInterruption::Interrupted when the installed check ends the wait (the
-    /// reply is dropped when it arrives), the error stored instead of the reply, or the decoder's
+    /// Blocks; throws what the SendGate throws to refuse the wait (the future stays as it was),
+    /// WaitInterruption::Interrupted when the installed check ends the wait (the reply is dropped
+    /// when it arrives), the error stored instead of the reply, or the decoder's
     /// errors (a remote error after the client's exception mapper, Client::BadResultCode,
     /// decoding errors).
     R get()
     {
+        std::optional<SendGate::Wait> seen;
+        if (waiter_ != nullptr)
+            seen.emplace(*waiter_);
         if (pending_) {
             // The wait holds its own share: whatever a check's handlers do to the holder of this
             // future, the reply outlives the wait (and an interrupted wait touches neither).
@@ -68,10 +78,14 @@ public:
 
     /// Waits for the reply bytes (or the error that replaced them) until the deadline; true when
     /// they came. While a WaitInterruption check is installed the wait is cut into slices and the
-    /// check runs between them. Blocks up to the deadline; throws WaitInterruption::Interrupted
-    /// (the reply stays pending) and std::future_error on a consumed future.
+    /// check runs between them. Blocks up to the deadline; throws what the SendGate throws to
+    /// refuse the wait, WaitInterruption::Interrupted (the reply stays pending) and
+    /// std::future_error on a consumed future.
     bool wait_until(PendingReply::Clock::time_point deadline) const
     {
+        std::optional<SendGate::Wait> seen;
+        if (waiter_ != nullptr)
+            seen.emplace(*waiter_);
         const WaitInterruption::Check check = WaitInterruption::Installed();
         if (pending_) {
             std::shared_ptr<PendingReply> const reply = pending_;  // see get()
@@ -98,6 +112,7 @@ private:
     std::shared_ptr<PendingReply> pending_;  // set instead of reply_
     std::future<std::string> reply_;
     Decoder decoder_;
+    const RequestSender* waiter_ = nullptr; // the sender whose waits these are, if any
 };
 
 } // namespace RPC

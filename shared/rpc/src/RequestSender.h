@@ -19,7 +19,8 @@ namespace Korvanta::RPC {
 /// other request is sent with the given arguments alone. It is the only road from an object to
 /// its connection (the client's sends are closed to everyone else), and every form of request
 /// passes the installed SendGate on it: a blocking request is admitted and its wait seen, an
-/// asynchronous or fire-and-forget request and an entry of a batch are admitted. A request that
+/// asynchronous request is admitted and the waits for its reply seen, a fire-and-forget request
+/// and an entry of a batch are admitted. A request that
 /// the gate refuses sends nothing. Every road decodes the reply the same way
 /// (Client::deserialize_maybe_result).
 class RequestSender : public virtual ClientGetter, public virtual RemoteIdGetter {
@@ -37,13 +38,18 @@ public:
     }
 
     /// Sends Req once the installed SendGate admits it; Future::get() waits for and decodes the
-    /// reply (throwing as send does). Does not block; throws what the gate throws to refuse the
-    /// request and errors of building or serialising the request.
+    /// reply (throwing as send does), and the gate sees that wait, and Future::wait_until(), as
+    /// this object's: the future is waited for while this object lives. Does not block; throws
+    /// what the gate throws to refuse the request and errors of building or serialising the
+    /// request.
     template <class Req, class... Args>
     Future<typename Req::result_type> send_async(Args&&... args) const
     {
         SendGate::Admit(*this);
-        return getClient().template do_send_async<Req>(arguments<Req>(std::forward<Args>(args)...));
+        Future<typename Req::result_type> reply =
+            getClient().template do_send_async<Req>(arguments<Req>(std::forward<Args>(args)...));
+        reply.waiter_ = this;
+        return reply;
     }
 
     /// Sends Req and forgets it (reply discarded) once the installed SendGate admits it; see
@@ -87,7 +93,8 @@ public:
     /// Sends a batch (one request for all its objects, each admitted as it was appended) on this
     /// object's connection, once the installed SendGate admits it as this object's request;
     /// entry i of the result answers object i. The carrier is the object that owns the
-    /// connection (a server). Does not block; throws what the gate throws to refuse the batch and
+    /// connection (a server); the wait for the reply is the objects', which the caller engages
+    /// (a batched refresh engages every result it refreshes), not the carrier's. Does not block; throws what the gate throws to refuse the batch and
     /// errors of building or serialising the request.
     template <class B>
     Future<typename B::result_type> send_batch(const B& batch) const
