@@ -6,6 +6,8 @@
 // that never asks to end a wait, as in a script with a signal handler and no signal:
 //
 //   BM_BlockingRequest     NumberOfFramesSet of a stream: one request, waited for;
+//   BM_RequestRoad         what the request road does for each such request, without the
+//                          request: the stream's admission and the engagement of its wait;
 //   BM_ChildAddRemove      TunnelTcpAdd and TunnelTcpRemove on a port: a child built and released
 //                          without any request, so that only the client's side is timed;
 //   BM_ResultsRefresh      Packetvane::ResultsRefresh of the result snapshots of 1000 streams of
@@ -35,6 +37,7 @@
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
 #include "PortRequests.h"
+#include "SendGate.h"
 #include "ServerRequests.h"
 #include "Stream.h"
 #include "StreamRecords.h"
@@ -167,6 +170,17 @@ void BM_BlockingRequest(benchmark::State& state)
 }
 BENCHMARK(BM_BlockingRequest)->ArgName("check")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+void BM_RequestRoad(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    const WaitCheck check(state);
+    for (auto _ : state) {
+        const Korvanta::RPC::SendGate::Wait wait(*setup.stream);
+        benchmark::DoNotOptimize(&wait);
+    }
+}
+BENCHMARK(BM_RequestRoad)->ArgName("check")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond)->UseRealTime();
+
 void BM_ChildAddRemove(benchmark::State& state)
 {
     Setup& setup = Shared();
@@ -231,7 +245,8 @@ void Usage()
 {
     std::printf("usage: Engagement_bench [Google Benchmark flags]\n"
                 "The cost of the rule for calls made during a wait, against the library's own server on\n"
-                "loopback: a stream's blocking setter (BM_BlockingRequest), a port's child built and released\n"
+                "loopback: a stream's blocking setter (BM_BlockingRequest), the request road's work for each\n"
+                "such request without the request (BM_RequestRoad), a port's child built and released\n"
                 "without a request (BM_ChildAddRemove) and a batched refresh of 1000 results\n"
                 "(BM_ResultsRefresh), each without a wait check (check:0) and with one installed (check:1),\n"
                 "and the ratio with / without of each. For instance --benchmark_filter=Blocking runs one of\n"

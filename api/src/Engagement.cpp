@@ -42,6 +42,10 @@ struct Registry {
     // The number of entries, written under the lock: an object's death reads it without the
     // lock, and takes the lock only when some entry could name the object.
     std::atomic<std::size_t> count{0};
+    // The number of entries of each thread at each depth, so that a call outside every other
+    // call's wait (a batch engages many results, each admitted in turn) is admitted without a
+    // scan of the entries.
+    std::vector<std::pair<std::thread::id, std::vector<std::size_t>>> levels;
 };
 Registry& TheRegistry()
 {
@@ -74,6 +78,50 @@ bool Outer(const Entry& entry, const Level& level) noexcept
 bool Outer(const Entry& entry) noexcept
 {
     return Outer(entry, Level());
+}
+
+using Levels = std::vector<std::pair<std::thread::id, std::vector<std::size_t>>>;
+
+/// The entry counts by depth of the thread, if it has entries.
+Levels::iterator LevelsOf(Levels& levels, std::thread::id thread) noexcept
+{
+    return std::find_if(levels.begin(), levels.end(), [thread](const auto& own) { return own.first == thread; });
+}
+
+/// Counts the entry in its thread's levels. Under the registry's lock. May throw std::bad_alloc
+/// (nothing counted then).
+void CountIn(Registry& registry, const Entry& entry)
+{
+    auto own = LevelsOf(registry.levels, entry.thread);
+    if (own == registry.levels.end())
+        own = registry.levels.emplace(registry.levels.end(), entry.thread, std::vector<std::size_t>());
+    if (own->second.size() <= entry.depth)
+        own->second.resize(entry.depth + 1, 0);
+    ++own->second[entry.depth];
+}
+
+/// Counts the entry out of its thread's levels; a thread left without entries goes. Under the
+/// registry's lock. Does not throw.
+void CountOut(Registry& registry, const Entry& entry) noexcept
+{
+    const auto own = LevelsOf(registry.levels, entry.thread);
+    if (own == registry.levels.end() || own->second.size() <= entry.depth || own->second[entry.depth] == 0)
+        return;
+    --own->second[entry.depth];
+    if (std::all_of(own->second.begin(), own->second.end(), [](std::size_t count) { return count == 0; }))
+        registry.levels.erase(own);
+}
+
+/// Whether some entry belongs to a call that waits while the one at `level` runs. Under the
+/// registry's lock.
+bool AnyOuter(Registry& registry, const Level& level) noexcept
+{
+    std::size_t own = 0;
+    const auto levels = LevelsOf(registry.levels, level.thread);
+    if (levels != registry.levels.end())
+        for (std::size_t depth = level.depth; depth < levels->second.size(); ++depth)
+            own += levels->second[depth];
+    return own != registry.entries.size();
 }
 
 /// Whether a teardown of the caller's own level covers `node`: that teardown finishes its own
@@ -132,7 +180,7 @@ void AdmitBy(const MetaData& node, Rule refusing)
     {
         Registry& registry = TheRegistry();
         const std::lock_guard<std::mutex> lock(registry.lock);
-        if (registry.entries.empty())
+        if (!AnyOuter(registry, Level()))
             return;
         reason = refusing(registry.entries, node);
     }
@@ -221,7 +269,7 @@ void Engagement::AdmitRelease(const MetaData& child)
     {
         Registry& registry = TheRegistry();
         const std::lock_guard<std::mutex> lock(registry.lock);
-        if (registry.entries.empty())
+        if (!AnyOuter(registry, Level()))
             return;
         // A waiting teardown at or below the child would lose the objects it still works on.
         const bool tornBelow =
@@ -257,8 +305,15 @@ unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
         return 0;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.lock);
-    registry.entries.push_back(
-        Entry{++registry.lastToken, &node, kind, std::this_thread::get_id(), WaitInterruption::Depth()});
+    const Entry entry{registry.lastToken + 1, &node, kind, std::this_thread::get_id(), WaitInterruption::Depth()};
+    registry.entries.push_back(entry);
+    try {
+        CountIn(registry, entry);
+    } catch (...) {
+        registry.entries.pop_back();
+        throw;
+    }
+    ++registry.lastToken;
     registry.count.store(registry.entries.size(), std::memory_order_release);
     return registry.lastToken;
 }
@@ -273,6 +328,7 @@ void Engagement::Leave(unsigned long long token) noexcept
     // always the last one.
     for (auto entry = registry.entries.rbegin(); entry != registry.entries.rend(); ++entry) {
         if (entry->token == token) {
+            CountOut(registry, *entry);
             registry.entries.erase(std::next(entry).base());
             registry.count.store(registry.entries.size(), std::memory_order_release);
             return;
