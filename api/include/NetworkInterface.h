@@ -47,7 +47,8 @@ public:
     /// absent rates and channel -1), then replaces all links (earlier link pointers die). Does
     /// not block. Throws std::out_of_range "map::at:  key not found" for a missing SSID or BSSID
     /// (what came before stays assigned, the numeric values and links are as they were) or a
-    /// link's missing key (the old links are gone, the ones built before stay).
+    /// link's missing key (the old links are gone, the ones built before stay), and ReentrantCall
+    /// when the release of a link is refused (nothing changes then).
     void Update(const Korvanta::Communication::MobileDevice::InterfaceExt& record);
     /// Takes the six members of an older record; type, Wi-Fi values and links stay. Does not
     /// block; may throw std::bad_alloc.

@@ -117,6 +117,9 @@ bool NetworkInterface::Finalize()
 
 void NetworkInterface::Update(const Wire::InterfaceExt& record)
 {
+    // The links' release is admitted before anything is taken: a refused update changes nothing.
+    for (WiFiLink* link : mImpl->links.Get())
+        Detail::AdmitRelease(*link);
     mImpl->take(record, kNoRssi);
     mImpl->links.Clear();
     mImpl->addLinks(*this, record);
