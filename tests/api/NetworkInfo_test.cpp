@@ -7,11 +7,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DeviceInfo.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "HubSetup.h"
 #include "InvalidEnumException.h"
@@ -20,8 +22,10 @@
 #include "NetworkInfoRecords.h"
 #include "NetworkInterface.h"
 #include "NetworkRecordTexts.h"
+#include "ReentrantCall.h"
 #include "ValueText.h"
 #include "WiFiLink.h"
+#include "WaitInterruption.h"
 #include "WirelessEndpoint.h"
 
 namespace {
@@ -238,6 +242,35 @@ TEST(NetworkInterfaceTest, LinksAreReplacedOnUpdateAndOlderUpdatesKeepThem)
     ASSERT_EQ(1u, interface.WiFiLinkGet().size());
     EXPECT_EQ(4, interface.WiFiLinkGet()[0]->LinkIdGet());
     EXPECT_EQ("new", interface.WiFiSsidGet());
+}
+
+TEST(NetworkInterfaceTest, AnUpdateReleasesItsLinksOnlyOnceTheirReleaseIsAdmitted)
+{
+    ConnectedHub connected;
+    API::DeviceInfo* device = connected.hub->DeviceGet("d")->DeviceInfoGet();
+    API::NetworkInterface interface(*device, Decode<Wire::InterfaceExt>(InterfaceExtText(
+                                                 300, "wlan0", "s", "b", "L[]", {LinkText(1, 5000, 3)})));
+    const std::vector<API::WiFiLink*> links = interface.WiFiLinkGet();
+    ASSERT_EQ(1u, links.size());
+    // A teardown of the link waits (on this thread); an update from another thread would release
+    // what that teardown still works on.
+    Korvanta::RPC::WaitInterruption::Install([]() noexcept { return false; });
+    bool refused = false;
+    {
+        const API::Detail::Engagement tearingDown(*links[0], API::Detail::Engagement::Kind::Teardown);
+        std::thread other([&] {
+            try {
+                interface.Update(Decode<Wire::InterfaceExt>(InterfaceExtText(300, "wlan0", "new")));
+            } catch (const API::ReentrantCall&) {
+                refused = true;
+            }
+        });
+        other.join();
+    }
+    Korvanta::RPC::WaitInterruption::Install(nullptr);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(links, interface.WiFiLinkGet());
+    EXPECT_EQ("s", interface.WiFiSsidGet());
 }
 
 TEST(NetworkInterfaceTest, EnumerationsMapWireValuesAndPrintTheirTexts)
