@@ -365,7 +365,10 @@ PV_DOC(API::TelnetClient::Send, "Hands the text to the server for sending.
 PV_DOC(API::TelnetClient::Receive, "Returns everything received since the previous call.
 
 :returns: the text (str).")
-PV_DOC(API::TelnetClient::Close, "Closes the session without waiting for the server; never raises.")
+PV_DOC(API::TelnetClient::Close, "Closes the session without waiting for the server.
+
+:raises RuntimeError: when a signal handler closes it while a call on the session waits (nothing is
+    sent then).")
 PV_DOC(API::TelnetClient::ConnectionStateGet, "Returns the TCP state of the session as the server reports it, without a range check.
 
 :returns: a ``TCPConnectionState_*`` number (int).")

@@ -44,12 +44,14 @@ public:
     /// Empties the local snapshot and history, then sends "InterfaceMonitor.Start". Does not block;
     /// throws ReentrantCall when refused (nothing changes then).
     void Start();
-    /// Sends "InterfaceMonitor.Stop". Does not block; does not throw.
+    /// Sends "InterfaceMonitor.Stop". Does not block; throws ReentrantCall when refused (nothing
+    /// is sent then).
     void Stop();
 
     /// Send the BPF filter of both directions ("InterfaceMonitor.SetFilter"), of received
     /// ("InterfaceMonitor.SetRxFilter") or of transmitted traffic ("InterfaceMonitor.SetTxFilter")
-    /// and keep it for that direction. Do not block; may throw std::bad_alloc.
+    /// and keep it for that direction. Do not block; throw ReentrantCall when refused (nothing is
+    /// sent or kept then), std::bad_alloc.
     void FilterSet(const std::string& bpf);
     void RxFilterSet(const std::string& bpf);
     void TxFilterSet(const std::string& bpf);
@@ -59,7 +61,8 @@ public:
     std::string TxFilterGet() const;
 
     /// Send whether a direction is counted ("InterfaceMonitor.SetRxEnabled",
-    /// "InterfaceMonitor.SetTxEnabled") and keep it. Do not block; do not throw.
+    /// "InterfaceMonitor.SetTxEnabled") and keep it. Do not block; throw ReentrantCall when refused
+    /// (nothing is sent or kept then).
     void RxEnabledSet(bool enabled);
     void TxEnabledSet(bool enabled);
     /// The switch last set for the direction (true before any). Do not block; do not throw.

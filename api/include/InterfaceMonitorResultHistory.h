@@ -56,7 +56,8 @@ public:
     int64_t SamplingIntervalDurationGet() const override;
     int64_t SamplingBufferLengthGet() const override;
     /// Send the setting without waiting (whatever the server answers is dropped) and cache it; the
-    /// held samples stay. Do not block; do not throw.
+    /// held samples stay. Do not block; throw ReentrantCall when refused (nothing is sent or
+    /// cached then).
     void SamplingIntervalDurationSet(int64_t nanoseconds) override;
     void SamplingBufferLengthSet(int64_t length) override;
 

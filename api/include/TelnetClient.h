@@ -64,8 +64,9 @@ public:
     /// The text received since the last call ("Telnet.Client.Receive"). Blocks; throws the
     /// server's errors.
     std::string Receive() const;
-    /// Closes the connection ("Telnet.Client.Close", not waited for). Does not throw.
-    void Close() noexcept;
+    /// Closes the connection ("Telnet.Client.Close", not waited for). Does not block; throws
+    /// ReentrantCall when refused (nothing is sent then).
+    void Close();
     /// The connection's state as the server reports it, without a range check. Blocks; throws the
     /// server's errors.
     TCPConnectionState ConnectionStateGet() const;

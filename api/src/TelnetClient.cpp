@@ -151,7 +151,7 @@ std::string TelnetClient::Receive() const
     return send<Request::Receive>();
 }
 
-void TelnetClient::Close() noexcept
+void TelnetClient::Close()
 {
     send_no_return<Request::Close>();
 }
