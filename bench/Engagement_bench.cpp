@@ -23,7 +23,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +30,7 @@
 
 #include "Batch.h"
 #include "BenchInterfaces.h"
+#include "BenchmarkRun.h"
 #include "Bound.h"
 #include "ListeningServer.h"
 #include "Packetvane.h"
@@ -259,23 +259,15 @@ void Usage()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv, Usage);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
     RecordingReporter reporter;
-    std::size_t matched = 0;
-    try {
-        matched = benchmark::RunSpecifiedBenchmarks(&reporter);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Engagement_bench: %s\n", e.what());
-        return 1;
-    }
-    benchmark::Shutdown();
+    const pvbench::BenchmarkRun run = pvbench::RunBenchmarks("Engagement_bench", argc, argv, Usage, reporter);
+    if (run.exitStatus)
+        return *run.exitStatus;
     // The objects go while their server still answers.
     if (gSetup)
         API::Packetvane::DestroyInstance();
     gSetup.reset();
-    if (matched == 0)
+    if (run.matched == 0)
         return 2; // the filter matched nothing, as the library has said
 
     bool first = true;

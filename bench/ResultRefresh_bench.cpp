@@ -24,6 +24,7 @@
 #include "AbstractObject.h"
 #include "AbstractRefreshableResult.h"
 #include "BareClient.h"
+#include "BenchmarkRun.h"
 #include "Client.h"
 #include "ClientObject.h"
 #include "OffTreeSender.h"
@@ -190,19 +191,11 @@ void Usage()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv, Usage);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
     RecordingReporter reporter;
-    std::size_t matched = 0;
-    try {
-        matched = benchmark::RunSpecifiedBenchmarks(&reporter);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ResultRefresh_bench: %s\n", e.what());
-        return 1;
-    }
-    benchmark::Shutdown();
-    if (matched == 0)
+    const pvbench::BenchmarkRun run = pvbench::RunBenchmarks("ResultRefresh_bench", argc, argv, Usage, reporter);
+    if (run.exitStatus)
+        return *run.exitStatus;
+    if (run.matched == 0)
         return 2; // the filter matched nothing, as the library has said
 
     const auto batched = reporter.secondsPerPass.find("BM_BatchedRefresh");

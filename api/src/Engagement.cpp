@@ -33,6 +33,9 @@ struct Entry {
     unsigned depth;
 };
 
+/// The entry counts by depth of each thread that has entries.
+using Levels = std::vector<std::pair<std::thread::id, std::vector<std::size_t>>>;
+
 // Every engagement of the process. Few at a time: one per wait under way, plus the teardowns and
 // refreshes that enclose them. Never destroyed: objects die during the process's exit too.
 struct Registry {
@@ -45,7 +48,7 @@ struct Registry {
     // The number of entries of each thread at each depth, so that a call outside every other
     // call's wait (a batch engages many results, each admitted in turn) is admitted without a
     // scan of the entries.
-    std::vector<std::pair<std::thread::id, std::vector<std::size_t>>> levels;
+    Levels levels;
 };
 Registry& TheRegistry()
 {
@@ -74,13 +77,6 @@ bool Outer(const Entry& entry, const Level& level) noexcept
 {
     return entry.thread != level.thread || entry.depth < level.depth;
 }
-
-bool Outer(const Entry& entry) noexcept
-{
-    return Outer(entry, Level());
-}
-
-using Levels = std::vector<std::pair<std::thread::id, std::vector<std::size_t>>>;
 
 /// The entry counts by depth of the thread, if it has entries.
 Levels::iterator LevelsOf(Levels& levels, std::thread::id thread) noexcept
@@ -134,14 +130,11 @@ bool OwnTeardownCovers(const std::vector<Entry>& entries, const MetaData& node, 
     });
 }
 
-/// Why the engagements rule out a call on `node` now, if they do: a waiting call engages the
-/// node or one above it. Under the registry's lock.
-std::optional<ReentrantCall::Reason> Refusing(const std::vector<Entry>& entries, const MetaData& node) noexcept
+/// Why a waiting call (outside `level`) engages `node` or one above it, if one does. Under the
+/// registry's lock.
+std::optional<ReentrantCall::Reason> EngagedAbove(const std::vector<Entry>& entries, const MetaData& node,
+                                                  const Level& level) noexcept
 {
-    // The caller's own entries (a batch engages many) are passed over before any walk up the tree.
-    const Level level;
-    if (OwnTeardownCovers(entries, node, level))
-        return std::nullopt;
     for (const Entry& entry : entries)
         if (entry.node != nullptr && Outer(entry, level) && Covers(entry.node, &node))
             return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown
@@ -149,20 +142,38 @@ std::optional<ReentrantCall::Reason> Refusing(const std::vector<Entry>& entries,
     return std::nullopt;
 }
 
-/// Why the engagements rule out a call on `node` that changes what lies below it: Refusing, or a
-/// waiting call engages a node below it. Under the registry's lock.
-std::optional<ReentrantCall::Reason> RefusingBelow(const std::vector<Entry>& entries, const MetaData& node) noexcept
+/// Why a waiting call (outside `level`) engages a node below `node`, if one does. Under the
+/// registry's lock.
+std::optional<ReentrantCall::Reason> EngagedBelow(const std::vector<Entry>& entries, const MetaData& node,
+                                                  const Level& level) noexcept
 {
-    const Level level;
-    if (OwnTeardownCovers(entries, node, level))
-        return std::nullopt;
-    if (const auto reason = Refusing(entries, node))
-        return reason;
     for (const Entry& entry : entries)
         if (entry.node != nullptr && Outer(entry, level) && Covers(&node, entry.node))
             return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
                                                              : ReentrantCall::Reason::UsedBelow;
     return std::nullopt;
+}
+
+/// Why the engagements rule out a call on `node` at `level` now, if they do: a waiting call
+/// engages the node or one above it. Under the registry's lock.
+std::optional<ReentrantCall::Reason> Refusing(const std::vector<Entry>& entries, const MetaData& node,
+                                              const Level& level) noexcept
+{
+    if (OwnTeardownCovers(entries, node, level))
+        return std::nullopt;
+    return EngagedAbove(entries, node, level);
+}
+
+/// Why the engagements rule out a call on `node` at `level` that changes what lies below it:
+/// Refusing, or a waiting call engages a node below it. Under the registry's lock.
+std::optional<ReentrantCall::Reason> RefusingBelow(const std::vector<Entry>& entries, const MetaData& node,
+                                                   const Level& level) noexcept
+{
+    if (OwnTeardownCovers(entries, node, level))
+        return std::nullopt;
+    if (const auto above = EngagedAbove(entries, node, level))
+        return above;
+    return EngagedBelow(entries, node, level);
 }
 
 [[noreturn]] void Refuse(const MetaData& node, ReentrantCall::Reason reason)
@@ -176,13 +187,14 @@ void AdmitBy(const MetaData& node, Rule refusing)
 {
     if (WaitInterruption::Installed() == nullptr)
         return;
+    const Level level;
     std::optional<ReentrantCall::Reason> reason;
     {
         Registry& registry = TheRegistry();
         const std::lock_guard<std::mutex> lock(registry.lock);
-        if (!AnyOuter(registry, Level()))
+        if (!AnyOuter(registry, level))
             return;
-        reason = refusing(registry.entries, node);
+        reason = refusing(registry.entries, node, level);
     }
     if (reason)
         Refuse(node, *reason);
@@ -265,22 +277,23 @@ void Engagement::AdmitRelease(const MetaData& child)
     if (WaitInterruption::Installed() == nullptr)
         return;
     const MetaData* parent = child.GetMetaDataParent();
+    const Level level;
     std::optional<ReentrantCall::Reason> reason;
     {
         Registry& registry = TheRegistry();
         const std::lock_guard<std::mutex> lock(registry.lock);
-        if (!AnyOuter(registry, Level()))
+        if (!AnyOuter(registry, level))
             return;
         // A waiting teardown at or below the child would lose the objects it still works on.
         const bool tornBelow =
-            std::any_of(registry.entries.begin(), registry.entries.end(), [&child](const Entry& entry) {
-                return entry.kind == Kind::Teardown && entry.node != nullptr && Outer(entry) &&
+            std::any_of(registry.entries.begin(), registry.entries.end(), [&child, &level](const Entry& entry) {
+                return entry.kind == Kind::Teardown && entry.node != nullptr && Outer(entry, level) &&
                        Covers(&child, entry.node);
             });
         if (tornBelow)
             reason = ReentrantCall::Reason::TornDownBelow;
         else if (parent != nullptr)
-            reason = Refusing(registry.entries, *parent);
+            reason = Refusing(registry.entries, *parent, level);
     }
     if (reason)
         Refuse(parent != nullptr ? *parent : child, *reason);

@@ -20,9 +20,8 @@ namespace Korvanta::RPC {
 /// its connection (the client's sends are closed to everyone else), and every form of request
 /// passes the installed SendGate on it: a blocking request is admitted and its wait seen, an
 /// asynchronous request is admitted and the waits for its reply seen, a fire-and-forget request
-/// and an entry of a batch are admitted. A request that
-/// the gate refuses sends nothing. Every road decodes the reply the same way
-/// (Client::deserialize_maybe_result).
+/// and an entry of a batch are admitted. A request that the gate refuses sends nothing. Every
+/// road decodes the reply the same way (Client::deserialize_maybe_result).
 class RequestSender : public virtual ClientGetter, public virtual RemoteIdGetter {
 public:
     /// Sends Req and waits for its value; the installed SendGate sees the wait. Blocks as
@@ -94,8 +93,9 @@ public:
     /// object's connection, once the installed SendGate admits it as this object's request;
     /// entry i of the result answers object i. The carrier is the object that owns the
     /// connection (a server); the wait for the reply is the objects', which the caller engages
-    /// (a batched refresh engages every result it refreshes), not the carrier's. Does not block; throws what the gate throws to refuse the batch and
-    /// errors of building or serialising the request.
+    /// (a batched refresh engages every result it refreshes), not the carrier's. Does not block;
+    /// throws what the gate throws to refuse the batch and errors of building or serialising the
+    /// request.
     template <class B>
     Future<typename B::result_type> send_batch(const B& batch) const
     {
