@@ -6,6 +6,8 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "AbstractAsyncResult.h"
 #include "AbstractRefreshableResult.h"
@@ -47,6 +49,20 @@ ByServer<T> GroupByServer(const std::vector<T*>& objects, ServerOf serverOf)
     for (T* object : objects)
         groups[serverOf(*object)].push_back(object);
     return groups;
+}
+
+/// The ports of each server, every one of them admitted: a refusal comes before the first
+/// server's request.
+std::vector<std::pair<PacketvaneServer*, std::vector<PacketvanePort*>>>
+AdmittedPortsOf(const std::vector<PacketvaneServer*>& servers)
+{
+    std::vector<std::pair<PacketvaneServer*, std::vector<PacketvanePort*>>> ports;
+    ports.reserve(servers.size());
+    for (PacketvaneServer* server : servers) {
+        ports.emplace_back(server, server->PortGet());
+        Detail::Engagement::AdmitEach(ports.back().second);
+    }
+    return ports;
 }
 
 /// The traffic server of the port.
@@ -254,21 +270,14 @@ void Packetvane::PortsStop(const std::vector<PacketvanePort*>& ports)
 
 void Packetvane::PortsStartAll()
 {
-    // Every port of every server is admitted before the first server's request goes.
-    const std::vector<PacketvaneServer*> servers = ServerGet();
-    for (PacketvaneServer* server : servers)
-        Detail::Engagement::AdmitEach(server->PortGet());
-    for (PacketvaneServer* server : servers)
-        server->PortsStartAll();
+    for (const auto& server : AdmittedPortsOf(ServerGet()))
+        server.first->PortsStart(server.second);
 }
 
 void Packetvane::PortsStopAll()
 {
-    const std::vector<PacketvaneServer*> servers = ServerGet();
-    for (PacketvaneServer* server : servers)
-        Detail::Engagement::AdmitEach(server->PortGet());
-    for (PacketvaneServer* server : servers)
-        server->PortsStopAll();
+    for (const auto& server : AdmittedPortsOf(ServerGet()))
+        server.first->PortsStop(server.second);
 }
 
 void Packetvane::SchedulesStart(const std::vector<Schedule*>& schedules)
