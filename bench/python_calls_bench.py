@@ -4,7 +4,13 @@
                   service information's cache), through the module function and through the
                   proxy method, against a plain Python function call;
   request         one blocking request (the server's clock, "Server.GetCurrentTimestamp") from
-                  Python, against the same request sent by C++ in a loop (test hooks module).
+                  Python, against the same request sent by C++ in a loop (test hooks module);
+  admission       the cost of admitting a call where it enters the module (the wait check is
+                  always installed in the module): a setter that keeps its value and sends nothing
+                  (a TCP mapping's local port), a setter that sends a request (a stream's frame
+                  count) and a cached getter (the same stream's frame count), each with the
+                  admission at entry and without it (turned off through the test hooks module),
+                  all outside any wait.
 
 Prints the median time per call of each and the ratios (the loops of one comparison take turns,
 so that a busy machine weighs on both sides alike). Run by hand from the top of the source
@@ -43,8 +49,9 @@ def parse_arguments(argv):
     parser = Parser(prog="python_calls_bench.py",
                     description="The cost of crossing into the module from Python, against the fake traffic "
                                 "server: a cached getter through the module function and the proxy method against "
-                                "a plain Python call, and a blocking request from Python against the same request "
-                                "sent by C++.")
+                                "a plain Python call, a blocking request from Python against the same request "
+                                "sent by C++, and a setter and a cached getter with the admission at entry and "
+                                "without it.")
     parser.add_argument("--samples", type=count, default=2000, metavar="N",
                         help="requests per round of the request comparison (1 to %d, default 2000)" % MAX_COUNT)
     parser.add_argument("--calls", type=count, default=200000, metavar="N",
@@ -118,6 +125,7 @@ def main():
 
         plain_ns, module_ns, proxy_ns = per_call([plain_loop, module_loop, proxy_loop], calls)
         cpp_ns, python_ns = per_call([cpp_requests, python_requests], requests)
+        admission = admission_costs(server, pvtesthooks, calls, requests)
         root.ServerRemove(server)
 
     print("%-44s %12s %8s" % ("call", "ns/call", "ratio"))
@@ -126,6 +134,49 @@ def main():
     print("%-44s %12.1f %8.2f" % ("cached getter, proxy method", proxy_ns, proxy_ns / plain_ns))
     print("%-44s %12.1f %8s" % ("request from C++ (Server.GetCurrentTimestamp)", cpp_ns, "1.00"))
     print("%-44s %12.1f %8.2f" % ("request from Python", python_ns, python_ns / cpp_ns))
+    for name, without_ns, with_ns in admission:
+        print("%-44s %12.1f %8s" % (name + ", not admitted at entry", without_ns, "1.00"))
+        print("%-44s %12.1f %8.2f" % (name + ", admitted at entry", with_ns, with_ns / without_ns))
+
+
+def admission_costs(server, hooks, calls, requests):
+    """Rows (name, ns per call without the admission at entry, ns per call with it) of a local
+    setter, a setter that sends a request and a cached getter, outside any wait."""
+    port = server.PortCreate("trunk-1-1")
+    tunnel = port.TunnelTcpAdd()
+    stream = port.TxStreamAdd()
+    stream.NumberOfFramesSet(1)
+    set_local, set_sent, get_cached = tunnel.LocalPortSet, stream.NumberOfFramesSet, stream.NumberOfFramesGet
+
+    def admitted(admits, loop):
+        def run(count):
+            hooks.EntryAdmissionEnable(admits)
+            try:
+                loop(count)
+            finally:
+                hooks.EntryAdmissionEnable(True)
+        return run
+
+    def local_setter(count):
+        for _ in range(count):
+            set_local(9000)
+
+    def request_setter(count):
+        for _ in range(count):
+            set_sent(2)
+
+    def cached_getter(count):
+        for _ in range(count):
+            get_cached()
+
+    rows = []
+    for name, loop, count in (("setter, kept only (TCPTunnel.LocalPortSet)", local_setter, calls),
+                              ("setter, one request (Stream.NumberOfFramesSet)", request_setter, requests),
+                              ("cached getter (Stream.NumberOfFramesGet)", cached_getter, calls)):
+        without_ns, with_ns = per_call([admitted(False, loop), admitted(True, loop)], count)
+        rows.append((name, without_ns, with_ns))
+    server.PortDestroy(port)
+    return rows
 
 
 if __name__ == "__main__":

@@ -123,19 +123,82 @@ SWIGINTERN void PvRefuseArgument(const PythonBinding::ArgumentCheck &check, cons
 }
 %}
 
-/* Refuses an object argument that is not the living object its handle was made for (other
- * arguments pass); true when it passes. */
-%fragment("PvAdmitArgument", "header", fragment="PvRefuseArgument") %{
-template <class T>
-bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method, int position, const char *type)
+/* Where a script's call enters: a call that can change what the library or a server holds is
+ * admitted, by the object model's rule for calls made during another call's wait, as a call on
+ * its object (argument 1) and on every library object it is handed, before any library code
+ * runs (see EntryAdmission.h, which also says which calls only read and are not admitted). The
+ * rule is chosen from the wrapper's name when the module is compiled. A refusal raises the
+ * library's ReentrantCall (RuntimeError) and the call does nothing. */
+%fragment("PvAdmitAtEntry", "header") %{
+#include <type_traits>
+
+#include "EntryAdmission.h"
+#include "PythonException.h"
+
+template <PythonBinding::EntryAdmission::Rule Rule, class T>
+bool PvAdmitAtEntry(T *object, bool handed)
 {
-    const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument(argument, PvRecordedIdentity(handle));
-    if (check.state == PythonBinding::ArgumentState::Usable)
-        return true;
-    PvRefuseArgument(check, method, position, type);
-    return false;
+    if constexpr (Rule != PythonBinding::EntryAdmission::Rule::Read
+                  && std::is_base_of<API::MetaData, std::remove_cv_t<T>>::value) {
+        if (object != 0) {
+            try {
+                PythonBinding::EntryAdmission::Admit(*object, Rule, handed);
+            } catch (...) {
+                SetPythonException();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/* Whether a wrapper's first argument (`arg1`) is a library object: the call is then one on that
+ * object, whose other object arguments it is handed. The operations of the container classes
+ * (appending an object to a list, say) are no calls on a library object. */
+template <class First>
+constexpr bool PvLibraryCall(const First &) noexcept
+{
+    return std::is_pointer<First>::value
+        && std::is_base_of<API::MetaData, std::remove_cv_t<std::remove_pointer_t<First>>>::value;
+}
+
+/* The same for every element of a vector of objects that a call on a library object is handed. */
+template <PythonBinding::EntryAdmission::Rule Rule, class V>
+bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall)
+{
+    if constexpr (Rule != PythonBinding::EntryAdmission::Rule::Read) {
+        if (elements != 0 && libraryCall) {
+            for (const auto *element : *elements)
+                if (!PvAdmitAtEntry<Rule>(element, true))
+                    return false;
+        }
+    }
+    return true;
 }
 %}
+
+/* Refuses an object argument that is not the living object its handle was made for (other
+ * arguments pass), then admits the call for it at entry (`Rule`, the call's rule): at `position`
+ * 1 as the call's own object, further on as an object that a call on a library object
+ * (`libraryCall`) is handed. True when it passes. */
+%fragment("PvAdmitArgument", "header", fragment="PvRefuseArgument,PvAdmitAtEntry") %{
+template <PythonBinding::EntryAdmission::Rule Rule, class T>
+bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method, int position, const char *type,
+                     bool libraryCall)
+{
+    const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument(argument, PvRecordedIdentity(handle));
+    if (check.state != PythonBinding::ArgumentState::Usable) {
+        PvRefuseArgument(check, method, position, type);
+        return false;
+    }
+    if (position > 1 && !libraryCall)
+        return true;
+    return PvAdmitAtEntry<Rule>(argument, position > 1);
+}
+%}
+
+/* The rule of the wrapper being generated. */
+%define PV_ENTRY_RULE PythonBinding::EntryAdmission::RuleOf("$symname") %enddef
 
 /* Object arguments other than the object itself: converted as usual (from the handle, which is
  * looked up once), then admitted. */
@@ -146,7 +209,7 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type"))
+  if (!PvAdmitArgument<PV_ENTRY_RULE>($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1)))
     SWIG_fail;
 }
 %typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
@@ -159,7 +222,7 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type"))
+  if (!PvAdmitArgument<PV_ENTRY_RULE>($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1)))
     SWIG_fail;
 }
 
@@ -189,7 +252,7 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
   if (PvIsDestructor("$symname")) {
     if (!PythonBinding::MayDestroy($1, PvRecordedIdentity(handle)))
       $1 = 0;
-  } else if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type")) {
+  } else if (!PvAdmitArgument<PV_ENTRY_RULE>($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1))) {
     SWIG_fail;
   }
 }
@@ -198,13 +261,15 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
  * hold addresses only and accept empty and destroyed elements). */
 %define PV_STRICT_OBJECT_VECTOR(Type...)
 PV_STRICT_CONTAINER(Type)
-%typemap(check, noblock=1, fragment="PvRefuseArgument") Type const & {
+%typemap(check, noblock=1, fragment="PvRefuseArgument,PvAdmitAtEntry") Type const & {
   {
     const PythonBinding::ArgumentCheck check = PythonBinding::CheckElements($1);
     if (check.state != PythonBinding::ArgumentState::Usable) {
       PvRefuseArgument(check, "$symname", $argnum, "$type");
       SWIG_fail;
     }
+    if (!PvAdmitElementsAtEntry<PV_ENTRY_RULE>($1, PvLibraryCall(arg1)))
+      SWIG_fail;
   }
 }
 %enddef

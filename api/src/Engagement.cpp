@@ -56,6 +56,13 @@ Registry& TheRegistry()
     return *registry;
 }
 
+/// Whether no call waits anywhere: then nothing can refuse a call, and it is admitted without the
+/// lock (a script's calls outside every wait, each admitted where it enters and on the road).
+bool NothingEngaged() noexcept
+{
+    return TheRegistry().count.load(std::memory_order_acquire) == 0;
+}
+
 /// Whether `above` is `node` or one of its ancestors.
 bool Covers(const MetaData* above, const MetaData* node) noexcept
 {
@@ -185,7 +192,7 @@ std::optional<ReentrantCall::Reason> RefusingBelow(const std::vector<Entry>& ent
 template <class Rule>
 void AdmitBy(const MetaData& node, Rule refusing)
 {
-    if (WaitInterruption::Installed() == nullptr)
+    if (WaitInterruption::Installed() == nullptr || NothingEngaged())
         return;
     const Level level;
     std::optional<ReentrantCall::Reason> reason;
@@ -274,7 +281,7 @@ void Engagement::AdmitChanging(const MetaData& node, std::initializer_list<const
 
 void Engagement::AdmitRelease(const MetaData& child)
 {
-    if (WaitInterruption::Installed() == nullptr)
+    if (WaitInterruption::Installed() == nullptr || NothingEngaged())
         return;
     const MetaData* parent = child.GetMetaDataParent();
     const Level level;

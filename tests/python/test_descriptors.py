@@ -19,15 +19,23 @@ from fake_server import FakeServer
 def open_descriptors():
     return {int(name) for name in os.listdir("/proc/self/fd")}
 
+# What the descriptor names; None once it is closed (the listing's own descriptor, or one that
+# another thread closed since it was listed).
+def link_of(descriptor):
+    try:
+        return os.readlink("/proc/self/fd/%d" % descriptor)
+    except OSError:
+        return None
+
 def inherited(descriptors):
     found = []
     for descriptor in sorted(descriptors):
         try:
             flags = fcntl.fcntl(descriptor, fcntl.F_GETFD)
-            target = os.readlink("/proc/self/fd/%d" % descriptor)
         except OSError:
-            continue  # the listing's own descriptor, closed since
-        if not flags & fcntl.FD_CLOEXEC:
+            continue  # closed since
+        target = link_of(descriptor)
+        if target is not None and not flags & fcntl.FD_CLOEXEC:
             found.append(target)
     return found
 
@@ -67,7 +75,7 @@ def test_no_descriptor_of_the_module_lacks_close_on_exec(tmp_path):
         opened = open_descriptors() - before
         # The connections, the tunnel's two sockets, the dump's file and the event descriptors of
         # the connections' threads at least.
-        kinds = [os.readlink("/proc/self/fd/%%d" %% d) for d in opened if os.path.exists("/proc/self/fd/%%d" %% d)]
+        kinds = [kind for kind in map(link_of, opened) if kind is not None]
         print("sockets", sum(k.startswith("socket:") for k in kinds))
         print("dump", sum(k.endswith("dump.pcap") for k in kinds))
         print("inherited", inherited(opened))

@@ -309,3 +309,109 @@ def test_a_handler_that_adds_objects_during_a_description_leaves_it_whole(fake):
     assert len(words) == 31, finished.stdout
     assert "nameless" not in words[:30]
     assert int(words[30]) % 40 == 0, "a refused addition added something"
+
+
+# A script whose SIGUSR1 handler runs `during` (each expression's value, or the name of the
+# exception it raised, on one line "handled ...") while `call` waits for the held reply; once the
+# test has read that line and let the reply go, the script prints "ended <outcome>" and the
+# values of `after` on one line "after ...".
+IN_WAIT = PRELUDE + """
+import pvtesthooks as hooks
+server = packetvanell.PV().ServerAdd("%(host)s", %(port)d)
+%(setup)s
+
+def attempt(expression):
+    try:
+        return repr(eval(expression))
+    except Exception as error:
+        return type(error).__name__
+
+def handler(number, frame):
+    print("handled", *(attempt(expression) for expression in %(during)r), flush=True)
+
+signal.signal(signal.SIGUSR1, handler)
+print("ready", flush=True)
+try:
+    call()
+    outcome = "returned"
+except BaseException as error:
+    outcome = type(error).__name__
+print("ended", outcome, flush=True)
+print("after", *(repr(eval(expression)) for expression in %(after)r), flush=True)
+"""
+
+
+def run_in_wait(fake, setup, held, during, after):
+    """Runs IN_WAIT against the fake, which holds the replies of `held` until the handler has run;
+    returns the words of the lines "handled", "ended" and "after", and the commands the fake
+    logged from the signal on."""
+    seen = len(fake.log())
+    fake.defer(held)
+    script = start_isolated(IN_WAIT % {"host": fake.address, "port": fake.port, "setup": setup, "during": during,
+                                       "after": after})
+    try:
+        assert read_line(script) == "ready", finish(script, 5).stderr
+        assert wait_for_request(fake, held, seen)
+        signalled = len(fake.log())
+        os.kill(script.pid, signal.SIGUSR1)
+        handled = read_line(script)
+        fake.release(held)
+        finished = finish(script, 30)
+        logged = fake.logged_commands(signalled)
+    finally:
+        script.kill()
+        fake.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    ended, after_line = finished.stdout.splitlines()
+    return handled.split()[1:], ended.split()[1:], after_line.split()[1:], logged
+
+
+# A call that keeps a value before its request reaches the request road, made by a handler while
+# a call above its object waits: refused where it enters the module, so that nothing is kept and
+# nothing sent. The test hook keeps its note with no admission of its own in C++: only the
+# admission at entry stands between the handler and a kept note. Name, setup, the held command
+# (the outer call's), the handler's call, the getter, the value kept before, the command the
+# handler's call would send.
+KEPT_FIRST = [
+    ("a frame's bytes during its port's setter",
+     'port = server.PortCreate("trunk-1-1")\n'
+     'frame = port.TxStreamAdd().FrameAdd()\n'
+     'frame.BytesSet("00 11 22")\n'
+     'call = lambda: port.MDLSet(1500)\n',
+     "Port.SetMDL", 'frame.BytesSet("ff ee")', "frame.BytesGet()", "'001122'", "Frame.SetBytes"),
+    ("a note of the test hook during its server's clock",
+     'owner = hooks.ScheduleOwnerCreate(server, 201)\n'
+     'owner.NoteSet("before")\n'
+     'call = server.TimestampGet\n',
+     "Server.GetCurrentTimestamp", 'owner.NoteSet("after")', "owner.NoteGet()", "'before'",
+     "Server.GetVersion"),
+]
+
+
+@pytest.mark.parametrize("name,setup,held,during,getter,kept,sent", KEPT_FIRST, ids=[r[0] for r in KEPT_FIRST])
+def test_a_call_that_keeps_before_it_sends_is_refused_at_entry_and_keeps_nothing(fake, name, setup, held, during,
+                                                                                  getter, kept, sent):
+    handled, ended, after, logged = run_in_wait(fake, setup, held, [during, getter], [getter])
+    assert handled == ["RuntimeError", kept]
+    assert ended == ["returned"]
+    assert after == [kept]
+    assert sent not in logged
+
+
+def test_a_handlers_reads_of_a_waiting_object_and_a_stream_added_beside_it_are_admitted(fake):
+    """While a stream's setter waits, a handler reads the stream's cached frame count, its result
+    built before the wait and that result's cached timestamp, and adds another stream to the port:
+    all are admitted, and the setter then returns."""
+    setup = ('port = server.PortCreate("trunk-1-1")\n'
+             'stream = port.TxStreamAdd()\n'
+             'stream.NumberOfFramesSet(7)\n'
+             'result = stream.ResultGet()\n'
+             'stamp = result.RefreshTimestampGet()\n'
+             'call = lambda: stream.InterFrameGapSet(1000)\n')
+    during = ["stream.NumberOfFramesGet()", "stream.ResultGet().this == result.this",
+              "result.RefreshTimestampGet() == stamp", "port.TxStreamAdd() is not None"]
+    handled, ended, after, _ = run_in_wait(fake, setup, "Stream.SetInterFrameGap", during,
+                                           ["stream.InterFrameGapGet()", "len(port.TxStreamGet())"])
+    assert handled == ["7", "True", "True", "True"]
+    assert ended == ["returned"]
+    assert after == ["1000", "2"]

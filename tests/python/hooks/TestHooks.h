@@ -28,6 +28,7 @@
 #include "ChildObjects.h"
 #include "DataSize.h"
 #include "Duration.h"
+#include "EntryAdmission.h"
 #include "EchoRequest.h"
 #include "Exception.h"
 #include "Future.h"
@@ -43,6 +44,7 @@
 #include "PacketvaneServer.h"
 #include "SchedulableObject.h"
 #include "ScheduleHelper.h"
+#include "ServerRequests.h"
 #include "TimeUnit.h"
 #include "WrapperTypes.h"
 
@@ -191,8 +193,18 @@ public:
 
     API::SchedulableObject* AsSchedulable() { return this; }
 
+    /// Keeps the note, then asks the server's version as the owner: an operation that changes
+    /// what it holds before its request reaches the request road.
+    void NoteSet(const std::string& note)
+    {
+        mNote = note;
+        send<Korvanta::Communication::Server::GetVersion>();
+    }
+    std::string NoteGet() const { return mNote; }
+
 private:
     long long mNextId = 0;
+    std::string mNote;
 };
 
 namespace Detail {
@@ -312,6 +324,12 @@ private:
 inline API::Capability* PortCapabilityGet(API::PacketvanePort& port, const std::string& name)
 {
     return port.CapabilityGetByName(name);
+}
+
+/// Turns the module's admission of calls where they enter it off (false) and on again.
+inline void EntryAdmissionEnable(bool on)
+{
+    PythonBinding::EntryAdmission::Enable(on);
 }
 
 /// Asks the server's clock `count` times from C++; returns the nanoseconds that took.

@@ -97,6 +97,8 @@ class ScheduleOwner
 public:
     API::Schedule *ScheduleAdd(long long id);
     API::SchedulableObject *AsSchedulable();
+    void NoteSet(std::string const &note);
+    std::string NoteGet() const;
 };
 PvTest::ScheduleOwner *ScheduleOwnerCreate(API::PacketvaneServer &server, long long id);
 void ScheduleOwnerDestroy(PvTest::ScheduleOwner &owner);
@@ -113,6 +115,10 @@ public:
 
 /* The port's capability of that name. */
 API::Capability *PortCapabilityGet(API::PacketvanePort &port, std::string const &name);
+
+/* Turns the admission of calls where they enter _packetvane off and on again (the benchmark of
+ * its cost). */
+void EntryAdmissionEnable(bool on);
 
 /* The server's clock asked `count` times from C++; the nanoseconds that took. */
 int64 TimestampRequestsTime(API::PacketvaneServer &server, int count);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string_view>
+
+#include "MetaData.h"
+
+namespace PythonBinding {
+
+/// Where a script's call enters the module, it is admitted by the object model's rule for calls
+/// made during another call's wait (see API::AbstractObject) before any library code runs: a call
+/// that can change what the library or a server holds is admitted as a call on its object and on
+/// every library object it is handed, so that an operation that keeps a value before its request
+/// reaches the request road cannot leave a refused call's change behind. Calls that only read what
+/// the library holds (getters, lookups, counts, a result already built, saving it to a file) are
+/// not admitted here: they stay open to a signal handler during a wait, and a read that has to
+/// ask a server is admitted on the road like every request.
+class EntryAdmission
+{
+public:
+    /// How a wrapper's call is admitted, chosen from the wrapper's name.
+    enum class Rule {
+        Read,    ///< reads only: not admitted at entry
+        Use,     ///< a call on its object and on every object it is handed
+        Release, ///< a removal: a call on its object, and the release of each object it is handed
+    };
+
+    /// The rule of the wrapper named `symbol` ("Class_Method", or a module function's name): Read
+    /// for getters ("...Get", "...GetBy...", "Get..."), questions ("Is...", "...IsEnabled",
+    /// "Has..."), counts, saves to files, texts of values ("Convert...", "Parse...",
+    /// "...ToString") and the container protocol ("__len__"...); Release for removals
+    /// ("...Remove", "...Destroy") but that of a group's members, which releases nothing; Use
+    /// for every other call. Evaluated when the module is compiled. Does not block; does not
+    /// throw.
+    static constexpr Rule RuleOf(std::string_view symbol) noexcept
+    {
+        const std::size_t underscore = symbol.find('_');
+        const std::string_view method = underscore == std::string_view::npos ? symbol : symbol.substr(underscore + 1);
+        if (EndsWith(method, "Get") || Contains(method, "GetBy") || StartsWith(method, "Get") ||
+            StartsWith(method, "Is") || Contains(method, "IsEnabled") || Contains(method, "IsSupported") ||
+            Contains(method, "IsOwner") || StartsWith(method, "Has") || EndsWith(method, "Count") ||
+            EndsWith(method, "Save") || StartsWith(method, "Convert") || StartsWith(method, "Parse") ||
+            EndsWith(method, "ToString") || StartsWith(method, "_"))
+            return Rule::Read;
+        if ((EndsWith(method, "Remove") || EndsWith(method, "Destroy")) && !StartsWith(method, "Members"))
+            return Rule::Release;
+        return Rule::Use;
+    }
+
+    /// Admits the call on `object` under `rule`: `handed` tells an object the call is handed (an
+    /// argument, or an element of a list argument) from the call's own object. Does not block;
+    /// throws API::ReentrantCall to refuse the call, std::bad_alloc.
+    static void Admit(const API::MetaData& object, Rule rule, bool handed);
+
+    /// Turns the admission at entry off (false) and on again, for the benchmark that weighs its
+    /// cost: a module with it off admits calls as it did before the module admitted them at entry.
+    /// On by default. Does not block; does not throw.
+    static void Enable(bool on) noexcept;
+
+private:
+    static constexpr bool StartsWith(std::string_view text, std::string_view start) noexcept
+    {
+        return text.substr(0, start.size()) == start;
+    }
+    static constexpr bool EndsWith(std::string_view text, std::string_view end) noexcept
+    {
+        return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+    }
+    static constexpr bool Contains(std::string_view text, std::string_view part) noexcept
+    {
+        return text.find(part) != std::string_view::npos;
+    }
+};
+
+} // namespace PythonBinding
