@@ -128,15 +128,15 @@ def main():
         admission = admission_costs(server, pvtesthooks, calls, requests)
         root.ServerRemove(server)
 
-    print("%-44s %12s %8s" % ("call", "ns/call", "ratio"))
-    print("%-44s %12.1f %8s" % ("plain Python function", plain_ns, "1.00"))
-    print("%-44s %12.1f %8.2f" % ("cached getter, module function", module_ns, module_ns / plain_ns))
-    print("%-44s %12.1f %8.2f" % ("cached getter, proxy method", proxy_ns, proxy_ns / plain_ns))
-    print("%-44s %12.1f %8s" % ("request from C++ (Server.GetCurrentTimestamp)", cpp_ns, "1.00"))
-    print("%-44s %12.1f %8.2f" % ("request from Python", python_ns, python_ns / cpp_ns))
+    print("%-62s %12s %8s" % ("call", "ns/call", "ratio"))
+    print("%-62s %12.1f %8s" % ("plain Python function", plain_ns, "1.00"))
+    print("%-62s %12.1f %8.2f" % ("cached getter, module function", module_ns, module_ns / plain_ns))
+    print("%-62s %12.1f %8.2f" % ("cached getter, proxy method", proxy_ns, proxy_ns / plain_ns))
+    print("%-62s %12.1f %8s" % ("request from C++ (Server.GetCurrentTimestamp)", cpp_ns, "1.00"))
+    print("%-62s %12.1f %8.2f" % ("request from Python", python_ns, python_ns / cpp_ns))
     for name, without_ns, with_ns in admission:
-        print("%-44s %12.1f %8s" % (name + ", not admitted at entry", without_ns, "1.00"))
-        print("%-44s %12.1f %8.2f" % (name + ", admitted at entry", with_ns, with_ns / without_ns))
+        print("%-62s %12.1f %8s" % (name + ", not admitted at entry", without_ns, "1.00"))
+        print("%-62s %12.1f %8.2f" % (name + ", admitted at entry", with_ns, with_ns / without_ns))
 
 
 def admission_costs(server, hooks, calls, requests):
