@@ -54,8 +54,8 @@ public:
     /// before "Frame.SetBytes" is sent, so a content the server refuses is still the one held.
     /// Blocks on the server. Throws PrivateExceptions::InvalidArgumentException "Byte string
     /// length is not an even number: <text>" and PrivateExceptions::OutOfRange "Byte string
-    /// contains non-hexadecimal characters: <text>" (nothing changes, nothing is sent), and the
-    /// server's remote and connection errors.
+    /// contains non-hexadecimal characters: <text>" and ReentrantCall when refused (nothing
+    /// changes, nothing is sent), and the server's remote and connection errors.
     void BytesSet(const std::string& text);
     /// The content held, two lower-case hexadecimal digits per byte. Does not block; may throw
     /// std::bad_alloc.

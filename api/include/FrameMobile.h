@@ -42,8 +42,9 @@ public:
     /// as two hexadecimal digits per byte (either case). The payload held changes before
     /// "Frame.SetPayload" is sent, so a payload the hub refuses is still the one held. Blocks on
     /// the hub. Throws std::invalid_argument "Byte string length is not an even number: <text>"
-    /// and std::out_of_range "Byte string contains non-hexadecimal characters: <text>" (nothing
-    /// changes, nothing is sent), and the hub's translated errors.
+    /// and std::out_of_range "Byte string contains non-hexadecimal characters: <text>", and
+    /// ReentrantCall when refused (nothing changes, nothing is sent then), and the hub's
+    /// translated errors.
     void PayloadSet(const std::string& text);
     /// The payload held, two lower-case hexadecimal digits per byte. Does not block; may throw
     /// std::bad_alloc.

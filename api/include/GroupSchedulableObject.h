@@ -18,8 +18,10 @@ public:
 
     /// Records the group. When the object belongs to another group, it first leaves that group's
     /// members; the same group again changes nothing. Does not add the object to the group's
-    /// members (that is ScheduleGroup::MembersAdd). Does not block; does not throw.
-    void SetScheduleGroup(ScheduleGroup& group) noexcept;
+    /// members (that is ScheduleGroup::MembersAdd). Does not block; throws ReentrantCall when
+    /// leaving the other group is refused (see ScheduleGroup::MembersRemove; nothing changes
+    /// then).
+    void SetScheduleGroup(ScheduleGroup& group);
 
     /// Forgets the group without touching it. Does not block; does not throw.
     void UnsetScheduleGroup() noexcept;

@@ -40,8 +40,10 @@ public:
 
     /// Takes a newer version of this sample: timestamp, interval and network information, then
     /// each interface record in order, updating the interface of that name or appending a new
-    /// one (interfaces no longer listed stay). Does not block; throws std::out_of_range
-    /// "map::at:  key not found" for a record without a required key (what came before stays).
+    /// one (interfaces no longer listed stay). Does not block; throws ReentrantCall when the
+    /// update of the sample or of one of its interfaces is refused (before anything changes), and
+    /// std::out_of_range "map::at:  key not found" for a record without a required key (what
+    /// came before stays).
     void update(Korvanta::Communication::MobileDevice::NetworkInfoMonitorResultData record);
 
     /// Nanoseconds. Do not block or throw.

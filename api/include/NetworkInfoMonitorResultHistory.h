@@ -52,8 +52,9 @@ public:
     /// until known, then cached. Blocks while it asks; throws the hub's translated errors.
     int64_t SamplingIntervalDurationGet() const;
     /// Sets the sampling interval ("MobileDevice.NetworkInfoMonitorIntervalDurationSet"); once the
-    /// hub took it, caches it and drops every sample. Blocks; throws the hub's translated errors
-    /// (nothing changes then).
+    /// hub took it, caches it and drops every sample. Blocks; throws ReentrantCall when refused
+    /// (while a refresh of the history waits, say; nothing is sent) and the hub's translated
+    /// errors (nothing changes then).
     void SamplingIntervalDurationSet(int64_t nanoseconds);
 
     /// Drops every sample, newest first; sends nothing. Does not block; does not throw.

@@ -50,6 +50,10 @@ public:
     /// link's missing key (the old links are gone, the ones built before stay), and ReentrantCall
     /// when the release of a link is refused (nothing changes then).
     void Update(const Korvanta::Communication::MobileDevice::InterfaceExt& record);
+    /// Refuses an Update of an extended record that a waiting call rules out (the release of a
+    /// link), so that an owner that changes more than the interface admits it before its own
+    /// first change. Changes nothing. Does not block; throws ReentrantCall, std::bad_alloc.
+    void AdmitUpdate() const;
     /// Takes the six members of an older record; type, Wi-Fi values and links stay. Does not
     /// block; may throw std::bad_alloc.
     void Update(std::string name, std::string displayName, std::string mac, std::vector<std::string> ipv4,

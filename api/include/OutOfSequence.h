@@ -40,8 +40,10 @@ public:
     bool Finalize() override;
 
     /// Applies the filter text ("OutOfSequence.SetFilter"), holds it, then clears the results as
-    /// ResultClear() does. Blocks on the server. Throws its errors: a refused text changes
-    /// nothing; a failing clear leaves the new filter held and the local results as they were.
+    /// ResultClear() does. Blocks on the server. Throws ReentrantCall when the call or the clear
+    /// is refused (before anything is sent or changed), and the server's errors: a refused text
+    /// changes nothing; a failing clear leaves the new filter held and the local results as they
+    /// were.
     void FilterSet(const std::string& filter) override;
     /// The filter text last accepted (empty at first). Does not block; may throw std::bad_alloc.
     std::string FilterGet() const override;

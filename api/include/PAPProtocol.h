@@ -30,8 +30,9 @@ public:
     bool Finalize() override;
 
     /// Keep the value (an empty text counts as set); then, when both are set, send the pair, peer
-    /// identifier first ("PPP.PAP.SetConfig"). Block on the server when they send; throw its
-    /// remote and connection errors (the value stays kept, and the next set sends the pair again).
+    /// identifier first ("PPP.PAP.SetConfig"). Block on the server when they send; throw
+    /// ReentrantCall when refused (nothing is kept or sent then), and the server's remote and
+    /// connection errors (the value stays kept, and the next set sends the pair again).
     void PeerIDSet(const std::string& peerId);
     void PasswordSet(const std::string& password);
     /// The value kept, empty while unset. Send nothing; throw only std::bad_alloc.

@@ -138,7 +138,8 @@ public:
     /// installed check ends the wait.
     void WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints);
     /// WirelessEndpoint::Prepare() (PrepareAsync()) of each endpoint in list order, stopping at
-    /// the first error, which passes. Blocks as those; throws what they throw.
+    /// the first error, which passes. Blocks as those; throws what they throw, and ReentrantCall
+    /// when any endpoint named is refused (before the first request: nothing is sent then).
     void WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints);
     void WirelessEndpointsPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints);
 

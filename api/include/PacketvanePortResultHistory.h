@@ -50,8 +50,9 @@ public:
     /// Blocks on the server; throws its remote and connection errors.
     int64_t SamplingIntervalDurationGet() const override;
     /// Sets the sampling interval ("Port.SetIntervalDuration"); once the server accepted it, both
-    /// lists are emptied (their samples deleted). Blocks on the server; throws its remote and
-    /// connection errors, the lists staying as they were.
+    /// lists are emptied (their samples deleted). Blocks on the server; throws ReentrantCall when
+    /// refused (while a refresh of the history waits, say; nothing is sent then), and the
+    /// server's remote and connection errors, the lists staying as they were.
     void SamplingIntervalDurationSet(int64_t nanoseconds) override;
     /// The number of samples the server keeps, the running one included ("Port.GetIntervalCount"
     /// and "Port.SetIntervalCount"; the local lists are untouched). Block on the server; throw its

@@ -67,17 +67,19 @@ public:
     }
 
     /// Removes the member and clears its group link; a non-member is ignored. The status stays.
-    /// Does not block; does not throw.
-    void MembersRemove(Schedule& schedule) noexcept;
-    void MembersRemove(HTTPClient& client) noexcept;
-    void MembersRemove(Stream& stream) noexcept;
+    /// Does not block; throws ReentrantCall when the call on the group, or on the member, is
+    /// refused (while a request of the group waits, say; nothing changes then).
+    void MembersRemove(Schedule& schedule);
+    void MembersRemove(HTTPClient& client);
+    void MembersRemove(Stream& stream);
     /// The same for whichever kind the object is a member as (HTTP client, schedule, stream);
     /// an object that is none of the group's members is ignored.
-    void MembersRemove(GroupSchedulableObject& object) noexcept;
+    void MembersRemove(GroupSchedulableObject& object);
 
     /// Clears the group link of every member (streams, then HTTP clients, then schedules) and
-    /// drops them all; the status stays. Does not block; does not throw.
-    void MembersClear() noexcept;
+    /// drops them all; the status stays. Does not block; throws ReentrantCall when refused (while
+    /// a request of the group waits, say; nothing changes then).
+    void MembersClear();
 
     /// The member HTTP clients, then the member streams, each in address order (schedules are not
     /// listed). Does not block; may throw std::bad_alloc.
@@ -131,7 +133,7 @@ private:
     static PacketvaneServer* PortServer(PacketvanePort* port);
 
     void addMember(Kind kind, const void* address, Member member);
-    void removeMember(Kind kind, const void* address) noexcept;
+    void removeMember(Kind kind, const void* address);
     template <class Request>
     void sendToServers();
 

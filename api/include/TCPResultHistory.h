@@ -54,7 +54,9 @@ public:
     int64_t SamplingIntervalDurationGet() const override;
     int64_t SamplingBufferLengthGet() const override;
     /// Sets the sampling interval ("TCP.SessionInfo.SetIntervalDuration"); once the server took
-    /// it, caches it and empties both lists. Blocks; throws the server's errors (nothing changes).
+    /// it, caches it and empties both lists. Blocks; throws ReentrantCall when refused (while a
+    /// refresh of the history waits, say; nothing is sent) and the server's errors (nothing
+    /// changes).
     void SamplingIntervalDurationSet(int64_t nanoseconds) override;
     /// Sets the buffer length ("TCP.SessionInfo.SetIntervalBufferLength") and caches it; the lists
     /// stay. Blocks; throws the server's errors.

@@ -38,8 +38,10 @@ public:
     bool Finalize() override;
 
     /// Sends the filter ("Trigger.SetFilter"), holds it once the server accepted it, then clears
-    /// the results as ResultClear() does. Blocks on the server. Throws its remote and connection
-    /// errors: a refused filter changes nothing; a failing clear leaves the new filter held.
+    /// the results as ResultClear() does. Blocks on the server. Throws ReentrantCall when the call
+    /// or the clear is refused (before anything is sent or changed), and the server's remote and
+    /// connection errors: a refused filter changes nothing; a failing clear leaves the new filter
+    /// held.
     void FilterSet(const std::string& filter) override;
     /// The filter held. Does not block; may throw std::bad_alloc.
     std::string FilterGet() const override;

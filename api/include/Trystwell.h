@@ -102,7 +102,8 @@ public:
     int64_t DevicesStartAll();
 
     /// WirelessEndpoint::Prepare() (PrepareAsync()) of each endpoint in list order, stopping at
-    /// the first error, which passes. Blocks as those; throws what they throw.
+    /// the first error, which passes. Blocks as those; throws what they throw, and ReentrantCall
+    /// when any endpoint named is refused (before the first request: nothing is sent then).
     void DevicesPrepare(const std::vector<WirelessEndpoint*>& endpoints);
     void DevicesPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints);
 

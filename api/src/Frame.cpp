@@ -1,6 +1,7 @@
 #include "Frame.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "ChildObject.h"
@@ -151,7 +152,11 @@ const Stream* Frame::StreamGet() const noexcept
 
 void Frame::BytesSet(const std::string& text)
 {
-    mImpl->bytes = ParseBytes(text);
+    // The content is held before its request goes: the call is admitted first, so that a refused
+    // call keeps nothing.
+    std::vector<unsigned char> bytes = ParseBytes(text);
+    Detail::Engagement::Admit(*this);
+    mImpl->bytes = std::move(bytes);
     send<Request::SetBytes>(mImpl->bytes);
 }
 

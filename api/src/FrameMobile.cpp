@@ -1,5 +1,6 @@
 #include "FrameMobile.h"
 
+#include <utility>
 #include <vector>
 
 #include "ChildObject.h"
@@ -68,8 +69,11 @@ StreamMobile* FrameMobile::StreamGet() noexcept
 
 void FrameMobile::PayloadSet(const std::string& text)
 {
-    // Held before it is sent: a payload the hub refuses stays the one held.
-    mImpl->payload = Detail::BytesFromHexText(text);
+    // Held before it is sent: a payload the hub refuses stays the one held. The call is admitted
+    // before that, so that a refused call keeps nothing.
+    std::vector<unsigned char> payload = Detail::BytesFromHexText(text);
+    Detail::Engagement::Admit(*this);
+    mImpl->payload = std::move(payload);
     send<Request::SetPayload>(mImpl->payload);
 }
 

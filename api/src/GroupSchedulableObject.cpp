@@ -10,7 +10,7 @@ GroupSchedulableObject::~GroupSchedulableObject()
     ScheduleGroup::MemberDestroyed(*this);
 }
 
-void GroupSchedulableObject::SetScheduleGroup(ScheduleGroup& group) noexcept
+void GroupSchedulableObject::SetScheduleGroup(ScheduleGroup& group)
 {
     if (mScheduleGroup == &group)
         return;

@@ -19,6 +19,13 @@ namespace Request = Korvanta::Communication::Latency::Basic;
 class LatencyBasic::Impl
 {
 public:
+    /// Admits a call on the analyser that empties its results (the history and the snapshot
+    /// held), before it sends or keeps anything.
+    void admitClear(const LatencyBasic& analyser) const
+    {
+        Detail::Engagement::AdmitChanging(analyser, {Detail::HeldChild(history), Detail::HeldChild(snapshot)});
+    }
+
     ChildObject<LatencyBasicResultSnapshot> snapshot;
     ChildObject<LatencyBasicResultHistory> history;
     std::string filter;
@@ -49,6 +56,9 @@ bool LatencyBasic::Finalize()
 
 void LatencyBasic::FilterSet(const std::string& filter)
 {
+    // The results are emptied once the filter is accepted: they are admitted with the call, so
+    // that a refusal comes before the request.
+    mImpl->admitClear(*this);
     send<Request::SetFilter>(filter);
     mImpl->filter = filter;
     ResultClear();
@@ -63,7 +73,7 @@ void LatencyBasic::ResultClear()
 {
     // The results are emptied before the request goes: a refused call must not empty them, nor
     // empty them while a refresh of theirs waits.
-    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->history), Detail::HeldChild(mImpl->snapshot)});
+    mImpl->admitClear(*this);
     if (LatencyBasicResultHistory* history = Detail::HeldChild(mImpl->history))
         history->Clear();
     if (LatencyBasicResultSnapshot* snapshot = Detail::HeldChild(mImpl->snapshot))

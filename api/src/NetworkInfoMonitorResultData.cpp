@@ -1,10 +1,12 @@
 #include "NetworkInfoMonitorResultData.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "ChildObjects.h"
 #include "Duration.h"
+#include "Engagement.h"
 #include "NetworkInfoMonitorResultHistory.h"
 #include "NetworkInfoRecords.h"
 #include "NetworkInterface.h"
@@ -17,6 +19,8 @@ class NetworkInfoMonitorResultData::Impl
 {
 public:
     explicit Impl(ResultDataType kind) : type(kind) {}
+
+    NetworkInterface* find(const std::string& name) const;
 
     int64_t timestamp = 0;
     int64_t intervalDuration = 0;
@@ -62,21 +66,30 @@ bool NetworkInfoMonitorResultData::Finalize()
     return AbstractObject::Finalize();
 }
 
+/// The held interface of that name, if any.
+NetworkInterface* NetworkInfoMonitorResultData::Impl::find(const std::string& name) const
+{
+    for (NetworkInterface* held : interfaces.Get())
+        if (held->NameGet() == name)
+            return held;
+    return nullptr;
+}
+
 void NetworkInfoMonitorResultData::update(Wire::NetworkInfoMonitorResultData record)
 {
     Impl& state = impl();
+    // Everything the record changes is admitted before the first change, so that a refused
+    // update leaves the sample as it was: the sample (new interfaces are built under it) and each
+    // known interface's update.
+    Detail::Engagement::Admit(*this);
+    for (const Wire::InterfaceExt& interfaceRecord : record.networkInfo.interfaces)
+        if (const NetworkInterface* known = state.find(interfaceRecord.name))
+            known->AdmitUpdate();
     state.timestamp = record.timestamp;
     state.intervalDuration = record.intervalDuration;
     state.networkInfo = std::move(record.networkInfo);
     for (const Wire::InterfaceExt& interfaceRecord : state.networkInfo.interfaces) {
-        NetworkInterface* known = nullptr;
-        for (NetworkInterface* held : state.interfaces.Get()) {
-            if (held->NameGet() == interfaceRecord.name) {
-                known = held;
-                break;
-            }
-        }
-        if (known != nullptr)
+        if (NetworkInterface* known = state.find(interfaceRecord.name))
             known->Update(interfaceRecord);
         else
             state.interfaces.Add(new NetworkInterface(*this, interfaceRecord));

@@ -115,11 +115,17 @@ bool NetworkInterface::Finalize()
     return AbstractObject::Finalize();
 }
 
+void NetworkInterface::AdmitUpdate() const
+{
+    // An update releases every link.
+    for (WiFiLink* link : mImpl->links.Get())
+        Detail::AdmitRelease(*link);
+}
+
 void NetworkInterface::Update(const Wire::InterfaceExt& record)
 {
     // The links' release is admitted before anything is taken: a refused update changes nothing.
-    for (WiFiLink* link : mImpl->links.Get())
-        Detail::AdmitRelease(*link);
+    AdmitUpdate();
     mImpl->take(record, kNoRssi);
     mImpl->links.Clear();
     mImpl->addLinks(*this, record);

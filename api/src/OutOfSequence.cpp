@@ -19,6 +19,13 @@ namespace Request = Korvanta::Communication::OutOfSequence;
 class OutOfSequence::Impl
 {
 public:
+    /// Admits a call on the detector that empties its results (the snapshot and the history
+    /// held), before it sends or keeps anything.
+    void admitClear(const OutOfSequence& detector) const
+    {
+        Detail::Engagement::AdmitChanging(detector, {Detail::HeldChild(snapshot), Detail::HeldChild(history)});
+    }
+
     std::string filter;
     ChildObject<OutOfSequenceResultSnapshot> snapshot;
     ChildObject<OutOfSequenceResultHistory> history;
@@ -50,6 +57,9 @@ bool OutOfSequence::Finalize()
 
 void OutOfSequence::FilterSet(const std::string& filter)
 {
+    // The results are emptied once the filter is accepted: they are admitted with the call, so
+    // that a refusal comes before the request.
+    mImpl->admitClear(*this);
     send<Request::SetFilter>(filter);
     mImpl->filter = filter;
     ResultClear();
@@ -64,7 +74,7 @@ void OutOfSequence::ResultClear()
 {
     // The results below are cleared after the request: they are admitted with the call, so that a
     // refusal comes before the request.
-    Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->snapshot), Detail::HeldChild(mImpl->history)});
+    mImpl->admitClear(*this);
     send<Request::ClearCounters>();
     if (OutOfSequenceResultSnapshot* snapshot = Detail::HeldChild(mImpl->snapshot))
         snapshot->Clear();

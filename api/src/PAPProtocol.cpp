@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Engagement.h"
 #include "PPPProtocol.h"
 #include "PPPRequests.h"
 #include "SecretText.h"
@@ -44,12 +45,15 @@ bool PAPProtocol::Finalize()
 
 void PAPProtocol::PeerIDSet(const std::string& peerId)
 {
+    // Admitted before the value is kept: a refused call keeps nothing.
+    Detail::Engagement::Admit(*this);
     mImpl->peerId = peerId;
     mImpl->sendWhenComplete();
 }
 
 void PAPProtocol::PasswordSet(const std::string& password)
 {
+    Detail::Engagement::Admit(*this);
     mImpl->password = password;
     mImpl->sendWhenComplete();
 }

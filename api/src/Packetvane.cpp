@@ -327,12 +327,15 @@ void Packetvane::WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoin
 
 void Packetvane::WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints)
 {
+    // Every endpoint named is admitted before the first request: a refusal prepares none of them.
+    Detail::Engagement::AdmitEach(endpoints);
     for (WirelessEndpoint* endpoint : endpoints)
         endpoint->Prepare();
 }
 
 void Packetvane::WirelessEndpointsPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints)
 {
+    Detail::Engagement::AdmitEach(endpoints);
     for (WirelessEndpoint* endpoint : endpoints)
         endpoint->PrepareAsync();
 }

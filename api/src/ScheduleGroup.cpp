@@ -131,23 +131,25 @@ void ScheduleGroup::MembersAdd(Schedule& schedule)
     addMember(Kind::Schedule, &schedule, Describe(schedule, [&schedule] { return schedule.ServerGet(); }));
 }
 
-void ScheduleGroup::MembersRemove(Schedule& schedule) noexcept
+void ScheduleGroup::MembersRemove(Schedule& schedule)
 {
     removeMember(Kind::Schedule, &schedule);
 }
 
-void ScheduleGroup::MembersRemove(HTTPClient& client) noexcept
+void ScheduleGroup::MembersRemove(HTTPClient& client)
 {
     removeMember(Kind::HTTPClient, &client);
 }
 
-void ScheduleGroup::MembersRemove(Stream& stream) noexcept
+void ScheduleGroup::MembersRemove(Stream& stream)
 {
     removeMember(Kind::Stream, &stream);
 }
 
-void ScheduleGroup::MembersRemove(GroupSchedulableObject& object) noexcept
+void ScheduleGroup::MembersRemove(GroupSchedulableObject& object)
 {
+    // Admitted as the removal of a member of a given kind is, even for an object that is none.
+    Detail::Engagement::Admit(*this);
     // An object is a member of one kind at most: look for it as each kind in turn.
     const auto found = Impl::holdings().find(&object);
     if (found == Impl::holdings().end())
@@ -162,8 +164,10 @@ void ScheduleGroup::MembersRemove(GroupSchedulableObject& object) noexcept
     }
 }
 
-void ScheduleGroup::MembersClear() noexcept
+void ScheduleGroup::MembersClear()
 {
+    // The group's waiting requests work on the members: admitted before any member goes.
+    Detail::Engagement::Admit(*this);
     mImpl->clear(this, {Kind::Stream, Kind::HTTPClient, Kind::Schedule});
 }
 
@@ -247,12 +251,16 @@ void ScheduleGroup::addMember(Kind kind, const void* address, Member member)
     mImpl->status = ScheduleGroupStatus::Configuration;
 }
 
-void ScheduleGroup::removeMember(Kind kind, const void* address) noexcept
+void ScheduleGroup::removeMember(Kind kind, const void* address)
 {
+    // The group and the member are admitted before the member goes: a group's waiting request
+    // works on its members.
+    Detail::Engagement::Admit(*this);
     Impl::Members& members = mImpl->members(kind);
     const auto found = members.find(address);
     if (found == members.end())
         return;
+    Detail::Engagement::Admit(*found->second.object);
     GroupSchedulableObject* link = found->second.link;
     members.erase(found);
     Impl::release(link, this, kind, address);
@@ -263,14 +271,26 @@ template <class Request>
 void ScheduleGroup::sendToServers()
 {
     // Every member's server is looked up, and every member admitted, before anything is sent: a
-    // refusal reaches none of the servers.
+    // refusal reaches none of the servers. The requests work on the members: each member stays
+    // engaged until the last answer, the group by each request of its own. The engagements end
+    // last first, the way the registry expects them to.
     std::map<PacketvaneServer*, std::vector<Korvanta::RPC::RemoteId>> byServer;
+    std::vector<Detail::Engagement> working;
+    struct LastFirst {
+        std::vector<Detail::Engagement>& engagements;
+        ~LastFirst()
+        {
+            while (!engagements.empty())
+                engagements.pop_back();
+        }
+    } const endLastFirst{working};
+    working.reserve(mImpl->streams.size() + mImpl->httpClients.size() + mImpl->schedules.size());
     for (const Impl::Members* kind : {&mImpl->streams, &mImpl->httpClients, &mImpl->schedules}) {
         for (const auto& entry : *kind) {
             PacketvaneServer* server = entry.second.server();
             if (server == nullptr)
                 throw std::runtime_error("There is no server");
-            Detail::Engagement::Admit(*entry.second.object);
+            working.emplace_back(*entry.second.object);
             byServer[server].push_back(entry.second.identity->getRemoteId());
         }
     }

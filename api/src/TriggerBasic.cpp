@@ -50,6 +50,9 @@ bool TriggerBasic::Finalize()
 
 void TriggerBasic::FilterSet(const std::string& filter)
 {
+    // The results are emptied once the filter is accepted: they are admitted with the call, so
+    // that a refusal comes before the request.
+    mImpl->results.AdmitClear(*this);
     send<Request::SetFilter>(filter);
     mImpl->filter = filter;
     ResultClear();

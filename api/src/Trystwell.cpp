@@ -206,12 +206,15 @@ int64_t Trystwell::DevicesStartAll()
 
 void Trystwell::DevicesPrepare(const std::vector<WirelessEndpoint*>& endpoints)
 {
+    // Every endpoint named is admitted before the first request: a refusal prepares none of them.
+    Detail::Engagement::AdmitEach(endpoints);
     for (WirelessEndpoint* endpoint : endpoints)
         endpoint->Prepare();
 }
 
 void Trystwell::DevicesPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints)
 {
+    Detail::Engagement::AdmitEach(endpoints);
     for (WirelessEndpoint* endpoint : endpoints)
         endpoint->PrepareAsync();
 }

@@ -22,13 +22,18 @@
 #include "HTTPClient.h"
 #include "InterfaceMonitor.h"
 #include "InterfaceMonitorResultHistory.h"
+#include "LatencyBasic.h"
+#include "LatencyBasicResultSnapshot.h"
 #include "OffTreeSender.h"
+#include "OutOfSequence.h"
+#include "OutOfSequenceResultSnapshot.h"
 #include "PacketDump.h"
 #include "Packetvane.h"
 #include "PacketvaneInterface.h"
 #include "PacketvanePort.h"
 #include "PacketvanePortResultSnapshot.h"
 #include "PacketvaneServer.h"
+#include "PortCounterText.h"
 #include "PortRequests.h"
 #include "ReentrantCall.h"
 #include "Stream.h"
@@ -37,6 +42,8 @@
 #include "StreamResultSnapshot.h"
 #include "TempDirectory.h"
 #include "TrafficServerSetup.h"
+#include "TriggerBasic.h"
+#include "TriggerBasicResultSnapshot.h"
 #include "User.h"
 
 // A call on an object that a waiting call uses, made from what runs inside that wait (a script's
@@ -52,7 +59,9 @@ using pvtest::RefusedInWait;
 /// A connected server and a port on its non-trunk slot.
 class EngagementTest : public ::testing::Test {
 protected:
-    EngagementTest() : connected(pvtest::TwoTrunksAndNonTrunk())
+    /// The fake lists `withCommands` besides its defaults.
+    explicit EngagementTest(const std::vector<std::string>& withCommands = {})
+        : connected(pvtest::TwoTrunksAndNonTrunk(), {}, pvtest::FakeServer::Options(), withCommands)
     {
         port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
         connected.newRequests();
@@ -327,6 +336,44 @@ TEST_F(EngagementTest, ACallThatClearsResultsDuringABatchedRefreshOfThemIsRefuse
     }
     // The batch's reading stays.
     EXPECT_NE(0, counters->RefreshTimestampGet());
+}
+
+/// The same with the batch commands of the receive analysers' snapshots: a batched refresh of them
+/// is one request of the server, whose wait only the results refreshed take part in.
+class BatchedEngagementTest : public EngagementTest {
+protected:
+    BatchedEngagementTest()
+        : EngagementTest({"Latency.Basic.GetCounters/Batch", "Trigger.GetCounters/Batch", "OutOfSequence.GetCounters/Batch"})
+    {
+    }
+};
+
+TEST_F(BatchedEngagementTest, AFilterSetDuringABatchedRefreshOfTheResultsItClearsIsRefusedBeforeItsRequest)
+{
+    // A receive analyser's new filter empties its results once the server accepted it.
+    API::LatencyBasic* latency = port->RxLatencyBasicAdd();
+    API::TriggerBasic* trigger = port->RxTriggerBasicAdd();
+    API::OutOfSequence* sequence = port->RxOutOfSequenceBasicAdd();
+    const struct {
+        const char* held;
+        API::Rx* analyser;
+        API::AbstractRefreshableResult* result;
+        const char* command;
+    } cases[] = {
+        {"Latency.Basic.GetCounters/Batch", latency, latency->ResultGet(), "Latency.Basic.SetFilter"},
+        {"Trigger.GetCounters/Batch", trigger, trigger->ResultGet(), "Trigger.SetFilter"},
+        {"OutOfSequence.GetCounters/Batch", sequence, sequence->ResultGet(), "OutOfSequence.SetFilter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        connected.fake.reply(c.held, "L[" + pvtest::ResultText(5, pvtest::CountersText({{100, 1}})) + "]");
+        connected.newRequests();
+        EXPECT_TRUE(RefusedInWait(
+            connected.fake, c.held, [&c] { API::Packetvane::InstanceGet()->ResultsRefresh({c.result}); },
+            [&c] { c.analyser->FilterSet("udp"); }));
+        EXPECT_EQ(0u, logged(c.command));
+        EXPECT_EQ("", c.analyser->FilterGet());
+    }
 }
 
 TEST_F(EngagementTest, AStreamsSizeModifierSetWhileAFramesSizeModifierWaitsIsRefusedAndChangesNothing)

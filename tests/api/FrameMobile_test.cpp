@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "ExpectMessage.h"
 #include "FrameResultHistory.h"
@@ -100,6 +101,19 @@ TEST_F(FrameMobileTest, APayloadTheHubRefusesIsStillTheOneHeld)
     connected.fake.fail("Frame.SetPayload", {"DomainError", "ConfigError", "DeviceNotLocked"}, "locked");
     EXPECT_THROW(frame->PayloadSet("0102"), API::ConfigError);
     EXPECT_EQ("0102", frame->PayloadGet());
+}
+
+TEST_F(FrameMobileTest, APayloadSetDuringAWaitOfItsEndpointIsRefusedAndNeitherHeldNorSent)
+{
+    frame->PayloadSet("abcd");
+    API::WirelessEndpoint* endpoint = connected.hub->DeviceGet("device-1");
+    connected.newShapes();
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "MobileDevice.ScenarioDurationSet", [endpoint] { endpoint->ScenarioDurationSet(5); },
+        [this] { frame->PayloadSet("0102"); }));
+    EXPECT_EQ("abcd", frame->PayloadGet());
+    for (const std::string& command : connected.newCommands())
+        EXPECT_NE("Frame.SetPayload", command);
 }
 
 TEST_F(FrameMobileTest, TheTimeTagIsMadeOnceSwitchedOffAndTalksForTheFrame)

@@ -1,10 +1,12 @@
 #include "Frame.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "FrameResultHistory.h"
 #include "FrameResultSnapshot.h"
@@ -145,6 +147,28 @@ TEST_F(FrameTest, TextThatIsNoByteStringIsRefusedBeforeAnythingChanges)
         EXPECT_EQ("abcd", frame->BytesGet());
     }
     EXPECT_TRUE(newRequests().empty());
+}
+
+TEST_F(FrameTest, ContentSetDuringAWaitOfItsPortOrOfTheFrameIsRefusedAndNeitherHeldNorSent)
+{
+    std::string id;
+    Frame* frame = addFrame(id);
+    frame->BytesSet("abcd");
+    const struct {
+        const char* held;
+        std::function<void()> outer;
+    } waits[] = {
+        {"Port.SetMDL", [this] { port->MDLSet(1500); }},
+        {"Frame.SetL3AutoChecksumEnabled", [frame] { frame->L3AutoChecksumEnable(true); }},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.held);
+        newRequests();
+        EXPECT_TRUE(pvtest::RefusedInWait(connected.fake, wait.held, wait.outer, [frame] { frame->BytesSet("0102"); }));
+        EXPECT_EQ("abcd", frame->BytesGet());
+        for (const std::string& request : newRequests())
+            EXPECT_EQ(std::string::npos, request.find("Frame.SetBytes")) << request;
+    }
 }
 
 struct SwitchCase {

@@ -4,19 +4,26 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DeviceInfo.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "HubSetup.h"
 #include "NetworkInfoMonitor.h"
 #include "NetworkInfoMonitorResultData.h"
 #include "NetworkInfoMonitorResultHistory.h"
+#include "NetworkInfoRecords.h"
 #include "NetworkInterface.h"
 #include "NetworkRecordTexts.h"
 #include "Packetvane.h"
+#include "ReentrantCall.h"
+#include "ValueText.h"
+#include "WaitInterruption.h"
+#include "WiFiLink.h"
 #include "WirelessEndpoint.h"
 
 namespace {
@@ -24,9 +31,17 @@ namespace {
 using pvtest::ConnectedHub;
 using pvtest::HistoryText;
 using pvtest::InterfaceExtText;
+using pvtest::LinkText;
 using pvtest::SampleText;
 
 constexpr const char* kHistory = "MobileDevice.NetworkInfoMonitorHistoryGet";
+
+/// The sample record of a sample text.
+Korvanta::Communication::MobileDevice::NetworkInfoMonitorResultData SampleRecord(const std::string& text)
+{
+    return Korvanta::RPC::Extract<Korvanta::Communication::MobileDevice::NetworkInfoMonitorResultData>(
+        pvtest::ParseValueText(text));
+}
 
 /// A fake hub with one endpoint and its device information, the log read past their creation.
 class MonitorTest : public ::testing::Test {
@@ -162,6 +177,55 @@ TEST_F(MonitorTest, FailingSampleKeepsTheRefreshTimeAndTheSamplesBefore)
     }
     EXPECT_EQ(40, history->RefreshTimestampGet());
     EXPECT_EQ((std::vector<long long>{1}), times(*history));
+}
+
+TEST_F(MonitorTest, ARefusedUpdateOfASampleLeavesItAsItWas)
+{
+    API::NetworkInfoMonitorResultHistory* history = addHistory();
+    connected.fake.reply(kHistory, HistoryText(50, {SampleText(10, 1, {InterfaceExtText(300, "wlan0", "s", "b", "L[]",
+                                                                                        {LinkText(1, 5000, 3)})})}));
+    history->Refresh();
+    API::NetworkInfoMonitorResultData* sample = history->IntervalGet().at(0);
+    const std::vector<API::NetworkInterface*> interfaces = sample->InterfaceGet();
+    const std::vector<API::WiFiLink*> links = interfaces.at(0)->WiFiLinkGet();
+    ASSERT_EQ(1u, links.size());
+    using Kind = API::Detail::Engagement::Kind;
+    const struct {
+        const char* name;
+        const API::MetaData* waiting;
+        Kind kind;
+        std::string interfaceRecord;
+    } cases[] = {
+        {"a known interface whose link a teardown works on", links[0], Kind::Teardown,
+         InterfaceExtText(300, "wlan0", "new")},
+        {"a new interface under a sample a refresh works on", history, Kind::Use, InterfaceExtText(300, "lo0")},
+    };
+    // The waiting call runs on this thread; the update comes from another one.
+    Korvanta::RPC::WaitInterruption::Install([]() noexcept { return false; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool refused = false;
+        {
+            const API::Detail::Engagement waiting(*c.waiting, c.kind);
+            std::thread other([&] {
+                try {
+                    sample->update(SampleRecord(SampleText(20, 2, {c.interfaceRecord})));
+                } catch (const API::ReentrantCall&) {
+                    refused = true;
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << error.what();
+                }
+            });
+            other.join();
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(10, sample->TimestampGet());
+        EXPECT_EQ(1, sample->IntervalDurationGet());
+        EXPECT_EQ(interfaces, sample->InterfaceGet());
+        EXPECT_EQ(links, interfaces[0]->WiFiLinkGet());
+        EXPECT_EQ("s", interfaces[0]->WiFiSsidGet());
+    }
+    Korvanta::RPC::WaitInterruption::Install(nullptr);
 }
 
 TEST_F(MonitorTest, SettingTheIntervalDropsTheSamplesAndIsCached)

@@ -1,10 +1,12 @@
 #include "PAPProtocol.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CHAPProtocol.h"
 #include "CapturedLog.h"
 #include "Exception.h"
@@ -49,6 +51,28 @@ TEST_F(PAPProtocolTest, ARefusedPairStaysKeptAndIsSentAgain)
     connected.fake.reset("PPP.PAP.SetConfig");
     pap->PeerIDSet("alice");
     EXPECT_EQ((std::vector<std::string>{config("alice", "pw"), config("alice", "pw")}), newRequests());
+}
+
+TEST_F(PAPProtocolTest, AValueSetDuringAWaitOfThePortIsRefusedAndNeitherKeptNorSent)
+{
+    pap->PeerIDSet("alice");
+    pap->PasswordSet("pw");
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } setters[] = {
+        {"peer", [this] { pap->PeerIDSet("bob"); }},
+        {"password", [this] { pap->PasswordSet("other"); }},
+    };
+    for (const auto& setter : setters) {
+        SCOPED_TRACE(setter.name);
+        newRequests();
+        EXPECT_TRUE(pvtest::RefusedInWait(connected.fake, "Port.SetMDL", [this] { port->MDLSet(1500); }, setter.set));
+        EXPECT_EQ("alice", pap->PeerIDGet());
+        EXPECT_EQ("pw", pap->PasswordGet());
+        for (const std::string& request : newRequests())
+            EXPECT_EQ(std::string::npos, request.find("PPP.PAP.SetConfig")) << request;
+    }
 }
 
 TEST_F(PAPProtocolTest, DescriptionsAndLogsNeverShowPasswordOrSecret)

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CapturedLog.h"
 #include "Duration.h"
 #include "Exception.h"
+#include "Packetvane.h"
 #include "PacketvanePort.h"
 #include "PacketvanePortResultData.h"
 #include "PacketvanePortResultRxData.h"
@@ -41,7 +43,9 @@ std::vector<std::string> Listing(const std::vector<PacketvanePortResultData*>& s
 
 class PacketvanePortResultHistoryTest : public ::testing::Test {
 protected:
-    PacketvanePortResultHistoryTest() : connected(pvtest::TwoTrunksAndNonTrunk())
+    /// The fake lists `withCommands` besides its defaults.
+    explicit PacketvanePortResultHistoryTest(const std::vector<std::string>& withCommands = {})
+        : connected(pvtest::TwoTrunksAndNonTrunk(), {}, pvtest::FakeServer::Options(), withCommands)
     {
         port = connected.server->PortCreate("trunk-1-1");
         id = "I64[" + port->getRemoteId().toString() + "]";
@@ -204,6 +208,27 @@ TEST_F(PacketvanePortResultHistoryTest, SamplingSettingsGoToTheServer)
     EXPECT_EQ("10", attributes.at("Sampling.BufferLength")());
     EXPECT_EQ(API::Detail::ToInfoText(API::Duration(6)), attributes.at("Refresh.Timestamp")());
     EXPECT_TRUE(history->GetMetaDataChildren().empty());
+}
+
+/// The same with the batch command of the histories: a batched refresh is one request of the
+/// server, whose wait only the histories refreshed take part in.
+class BatchedPortHistoryTest : public PacketvanePortResultHistoryTest {
+protected:
+    BatchedPortHistoryTest() : PacketvanePortResultHistoryTest({"Port.GetHistoryCounters/Batch"}) {}
+};
+
+TEST_F(BatchedPortHistoryTest, AnIntervalSetDuringABatchedRefreshOfTheHistoryIsRefusedAndTheSamplesStay)
+{
+    PacketvanePortResultHistory* history = historyOf(Samples({10, 20}));
+    const std::vector<PacketvanePortResultData*> before = history->IntervalGet();
+    connected.fake.reply("Port.GetHistoryCounters/Batch", "L[" + HistoryText(6, Samples({10, 20}), {}) + "]");
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "Port.GetHistoryCounters/Batch",
+        [history] { EXPECT_NO_THROW(API::Packetvane::InstanceGet()->ResultsRefresh({history})); },
+        [history] { history->SamplingIntervalDurationSet(5); }));
+    EXPECT_EQ(before, history->IntervalGet());
+    for (const auto& entry : connected.newRequests())
+        EXPECT_NE("Port.SetIntervalDuration", entry.command);
 }
 
 TEST_F(PacketvanePortResultHistoryTest, ASampleWithoutTimestampStopsTheRefresh)

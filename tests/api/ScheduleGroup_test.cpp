@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -252,6 +253,33 @@ TEST_F(ScheduleGroupTest, MembersAddedWhileTheRequestsWaitAreRefused)
     EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Prepare " + secondIds}, second.groupRequests());
     EXPECT_EQ(static_cast<int64_t>(streams.size() + clients.size()), group->MembersLengthGet());
     EXPECT_EQ(API::ScheduleGroupStatus::Prepared, group->StatusGet());
+}
+
+TEST_F(ScheduleGroupTest, AMemberChangedOrRemovedWhileTheRequestsWaitIsRefusedAndStays)
+{
+    // The group's request works on its members: a handler's setter of a member, or a removal,
+    // would leave the group Prepared with a member that is not.
+    Stream* member = streams[0];
+    group->MembersAdd(*member);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } calls[] = {
+        {"setter", [member] { member->NumberOfFramesSet(20); }},
+        {"remove", [this, member] { group->MembersRemove(*member); }},
+        {"remove as a member", [this, member] { group->MembersRemove(static_cast<API::GroupSchedulableObject&>(*member)); }},
+        {"clear", [this] { group->MembersClear(); }},
+    };
+    const std::size_t from = first.fake.log().size();
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.name);
+        first.fake.reply("ScheduleGroup.Prepare", "L[]"); // the wait of the case before took it back
+        EXPECT_TRUE(pvtest::RefusedInWait(first.fake, "ScheduleGroup.Prepare", [this] { group->Prepare(); }, call.call));
+        EXPECT_EQ(std::vector<API::AbstractObject*>{member}, group->MembersGet());
+        EXPECT_EQ(API::ScheduleGroupStatus::Prepared, group->StatusGet());
+    }
+    const std::vector<std::string> sent = first.fake.loggedCommands(from);
+    EXPECT_EQ(0, std::count(sent.begin(), sent.end(), "Stream.SetNumberOfFrames"));
 }
 
 TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CapturedLog.h"
 #include "ErrorMessages.h"
 #include "Exception.h"
@@ -291,6 +292,33 @@ TEST(TrystwellTest, GroupStartSendsTheHubsOwnEndpointsOnly)
     EXPECT_LE(before, now);
     EXPECT_GE(localClock(), now);
     EXPECT_TRUE(first.newShapes().empty());
+}
+
+TEST(TrystwellTest, APrepareOfSeveralEndpointsDuringAWaitOfOneIsRefusedBeforeAnyIsPrepared)
+{
+    ConnectedHub connected(kPlainEndpoints);
+    API::WirelessEndpoint* waiting = connected.hub->DeviceGet("w");
+    // Each call names an endpoint of its own first: no reply left pending by an earlier call.
+    const struct {
+        const char* name;
+        std::function<void(const std::vector<API::WirelessEndpoint*>&)> prepare;
+    } calls[] = {
+        {"hub", [&connected](const auto& endpoints) { connected.hub->DevicesPrepare(endpoints); }},
+        {"hub, not waiting", [&connected](const auto& endpoints) { connected.hub->DevicesPrepareAsync(endpoints); }},
+        {"root", [](const auto& endpoints) { Packetvane::InstanceGet()->WirelessEndpointsPrepare(endpoints); }},
+        {"root, not waiting",
+         [](const auto& endpoints) { Packetvane::InstanceGet()->WirelessEndpointsPrepareAsync(endpoints); }},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.name);
+        API::WirelessEndpoint* first = connected.hub->DeviceGet(call.name);
+        connected.newShapes();
+        EXPECT_TRUE(pvtest::RefusedInWait(
+            connected.fake, "MobileDevice.ScenarioDurationSet", [waiting] { waiting->ScenarioDurationSet(5); },
+            [&] { call.prepare({first, waiting}); }));
+        const std::vector<std::string> sent = connected.newCommands();
+        EXPECT_EQ(0, std::count(sent.begin(), sent.end(), "MobileDevice.Prepare"));
+    }
 }
 
 TEST(TrystwellTest, ResultsBelowAnEndpointAreRefreshedOnTheHub)

@@ -50,16 +50,19 @@ inline std::string InterfacesText(const std::vector<InterfaceRecord>& records)
 /// root; the server is removed again when this goes.
 class ConnectedServer {
 public:
-    /// The fake lists every command of its defaults except `withoutCommands` when the client
-    /// connects.
+    /// The fake lists every command of its defaults except `withoutCommands`, and `withCommands`
+    /// besides, when the client connects.
     explicit ConnectedServer(const std::vector<InterfaceRecord>& interfaces,
                              const std::vector<std::string>& withoutCommands = {},
-                             const FakeServer::Options& options = FakeServer::Options())
+                             const FakeServer::Options& options = FakeServer::Options(),
+                             const std::vector<std::string>& withCommands = {})
         : fake(options)
     {
         fake.reply("Server.GetInterfaces", InterfacesText(interfaces));
         if (!withoutCommands.empty())
             fake.unadvertise(withoutCommands);
+        if (!withCommands.empty())
+            fake.advertise(withCommands);
         server = API::Packetvane::InstanceGet()->ServerAdd(fake.address(), fake.port());
         seen_ = fake.log().size();
     }
