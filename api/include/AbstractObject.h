@@ -35,9 +35,11 @@ extern int32_t sObjectId;
 /// - that code may still use and destroy other objects. When it destroys objects, the waiting
 ///   call ends at once (WaitInterruption::Interrupted, objects gone) and touches none of its
 ///   objects on the way out; a teardown goes on with its remaining children.
-/// Getters that answer from what the object holds are never refused, nor are calls that change
-/// only what it holds and send nothing (a result's Clear(), say): the waiting call's reply then
-/// lands on what they left, as if they had run first.
+/// Getters that answer from what the object holds are never refused, nor are calls from C++ that
+/// change only what it holds and send nothing (a result's Clear(), say): the waiting call's reply
+/// then lands on what they left, as if they had run first. A script's call is admitted by this
+/// rule where it enters the Python module, as a call on its object and on every object it is
+/// handed, unless it only reads: from a script, such changes are refused too.
 class AbstractObject : public MetaData, public WithBackReference, public CountedInstance
 {
 public:

@@ -48,8 +48,9 @@ public:
     /// then; throws its remote and connection errors (nothing is held then).
     int64_t SamplingIntervalDurationGet() const override;
     /// Sends the interval unchecked, holds it and drops every sample held (samples read before
-    /// are gone). Blocks on the server; throws its remote and connection errors, nothing changing
-    /// then.
+    /// are gone). Blocks on the server; throws ReentrantCall when refused (while a refresh of the
+    /// history waits, say; nothing is sent then), and the server's remote and connection errors,
+    /// nothing changing then.
     void SamplingIntervalDurationSet(int64_t nanoseconds) override;
     /// The number of samples the server keeps, asked while none is held. Blocks on the server
     /// then; throws its remote and connection errors.

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "Frame.h"
 #include "FrameResultHistory.h"
 #include "LinkLayerSetup.h"
+#include "Packetvane.h"
+#include "PacketvaneInterface.h"
+#include "PacketvanePort.h"
 #include "PortCounterText.h"
 #include "Stream.h"
+#include "TrafficServerSetup.h"
 
 namespace {
 
@@ -130,6 +135,29 @@ TEST_F(StreamResultHistoryTest, SamplingSettingsAreAskedOnceAndAnIntervalChangeD
                                         "Stream.SetIntervalDuration L[" + id + ",I64[-1]]",
                                         "Stream.GetIntervalDuration L[" + id + "]"}),
               newRequests());
+}
+
+TEST(StreamResultHistoryInBatch, AnIntervalSetDuringABatchedRefreshOfTheHistoryIsRefusedAndTheSamplesStay)
+{
+    // A batched refresh engages the histories it refreshes, not their streams, through which the
+    // interval goes to the server.
+    pvtest::ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk(), {}, pvtest::FakeServer::Options(),
+                                      {"Stream.GetHistoryCounters/Batch"});
+    API::StreamResultHistory* history =
+        connected.server->InterfaceGetByName("nontrunk-1")->PortCreate()->TxStreamAdd()->ResultHistoryGet();
+    const std::string reply = "L[" + HistoryText(5, {At(10, 1)}, {At(10, 1)}) + "]";
+    connected.fake.reply("Stream.GetHistoryCounters/Batch", reply);
+    API::Packetvane::InstanceGet()->ResultsRefresh({history});
+    const std::vector<API::StreamResultData*> before = history->IntervalGet();
+    ASSERT_EQ(1u, before.size());
+    connected.newRequests();
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "Stream.GetHistoryCounters/Batch",
+        [history] { EXPECT_NO_THROW(API::Packetvane::InstanceGet()->ResultsRefresh({history})); },
+        [history] { history->SamplingIntervalDurationSet(5); }));
+    EXPECT_EQ(before, history->IntervalGet());
+    for (const std::string& command : connected.newCommands())
+        EXPECT_NE("Stream.SetIntervalDuration", command);
 }
 
 TEST_F(StreamResultHistoryTest, SamplesFallBackOnTheSamplingIntervalAndAreNotListedChildren)
