@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "MetaData.h"
 
@@ -28,6 +30,8 @@ class Engagement
 {
 public:
     enum class Kind { Use, Teardown };
+
+    class Several;
 
     /// Admits a call on `node` (Admit; a teardown is admitted where the child was released,
     /// AdmitRelease), then engages the node until destruction. Does not block; throws
@@ -84,6 +88,31 @@ public:
 
 private:
     unsigned long long mToken;
+};
+
+/// The engagements of one call that uses several objects for the length of its waits (a batched
+/// refresh's results, a schedule group's members): they end together, last first, as the
+/// registry expects them to.
+class Engagement::Several
+{
+public:
+    /// Room for `expected` engagements. Does not block; throws std::bad_alloc.
+    explicit Several(std::size_t expected) { mEngagements.reserve(expected); }
+    /// Ends every engagement, the last first. Does not block; does not throw.
+    ~Several()
+    {
+        while (!mEngagements.empty())
+            mEngagements.pop_back();
+    }
+    Several(const Several&) = delete;
+    Several& operator=(const Several&) = delete;
+
+    /// Admits a call on `node` and engages it until this ends (see Engagement). Does not block;
+    /// throws ReentrantCall (nothing engaged then), std::bad_alloc.
+    void Add(const MetaData& node) { mEngagements.emplace_back(node); }
+
+private:
+    std::vector<Engagement> mEngagements;
 };
 
 } // namespace Detail

@@ -353,21 +353,11 @@ std::vector<ScheduleGroup*> Packetvane::ScheduleGroupGet()
 void Packetvane::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results)
 {
     // The replies come through a batch, not through each result's own requests: the results
-    // say themselves that they wait. Their engagements end last first, the way the registry
-    // expects them to.
-    std::vector<Detail::Engagement> refreshing;
-    refreshing.reserve(results.size());
-    struct LastFirst {
-        std::vector<Detail::Engagement>& engagements;
-        ~LastFirst()
-        {
-            while (!engagements.empty())
-                engagements.pop_back();
-        }
-    } const endLastFirst{refreshing};
+    // say themselves that they wait.
+    Detail::Engagement::Several refreshing(results.size());
     for (AbstractRefreshableResult* result : results)
         if (result != nullptr)
-            refreshing.emplace_back(*result);
+            refreshing.Add(*result);
     ByServer<AbstractRefreshableResult> byServer;
     std::map<Trystwell*, std::vector<AbstractRefreshableResult*>> byHub;
     for (AbstractRefreshableResult* result : results) {

@@ -272,25 +272,15 @@ void ScheduleGroup::sendToServers()
 {
     // Every member's server is looked up, and every member admitted, before anything is sent: a
     // refusal reaches none of the servers. The requests work on the members: each member stays
-    // engaged until the last answer, the group by each request of its own. The engagements end
-    // last first, the way the registry expects them to.
+    // engaged until the last answer, the group by each request of its own.
     std::map<PacketvaneServer*, std::vector<Korvanta::RPC::RemoteId>> byServer;
-    std::vector<Detail::Engagement> working;
-    struct LastFirst {
-        std::vector<Detail::Engagement>& engagements;
-        ~LastFirst()
-        {
-            while (!engagements.empty())
-                engagements.pop_back();
-        }
-    } const endLastFirst{working};
-    working.reserve(mImpl->streams.size() + mImpl->httpClients.size() + mImpl->schedules.size());
+    Detail::Engagement::Several working(mImpl->streams.size() + mImpl->httpClients.size() + mImpl->schedules.size());
     for (const Impl::Members* kind : {&mImpl->streams, &mImpl->httpClients, &mImpl->schedules}) {
         for (const auto& entry : *kind) {
             PacketvaneServer* server = entry.second.server();
             if (server == nullptr)
                 throw std::runtime_error("There is no server");
-            working.emplace_back(*entry.second.object);
+            working.Add(*entry.second.object);
             byServer[server].push_back(entry.second.identity->getRemoteId());
         }
     }

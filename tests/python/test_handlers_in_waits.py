@@ -31,6 +31,13 @@ class HandlerError(Exception):
 
 handled = []
 
+def outcome_of(call):
+    try:
+        call()
+        return "returned"
+    except BaseException as error:
+        return type(error).__name__
+
 def arm(remove, raises):
     def handler(number, frame):
         handled.append(time.monotonic())
@@ -48,11 +55,7 @@ SCRIPT = PRELUDE + """
 %(setup)s
 arm(remove, %(raises)s)
 print("ready", flush=True)
-try:
-    call()
-    outcome = "returned"
-except BaseException as error:
-    outcome = type(error).__name__
+outcome = outcome_of(call)
 ended = time.monotonic()
 print("ended", outcome, *(handled or [0, 0]), ended, flush=True)
 print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet(), flush=True)
@@ -331,12 +334,7 @@ def handler(number, frame):
 
 signal.signal(signal.SIGUSR1, handler)
 print("ready", flush=True)
-try:
-    call()
-    outcome = "returned"
-except BaseException as error:
-    outcome = type(error).__name__
-print("ended", outcome, flush=True)
+print("ended", outcome_of(call), flush=True)
 print("after", *(repr(eval(expression)) for expression in %(after)r), flush=True)
 """
 
