@@ -157,6 +157,7 @@ TEST_F(InterfaceMonitorTest, SamplingSettingsAreAskedOnceAndSharedWithTheHistory
     connected.newRequests();
     EXPECT_EQ(1000000000, history->SamplingIntervalDurationGet());
     EXPECT_EQ(10, history->SamplingBufferLengthGet());
+    const std::size_t before = connected.fake.log().size();
     monitor->SamplingIntervalDurationSet(5000000);
     monitor->SamplingBufferLengthSet(3);
     EXPECT_EQ(5000000, history->SamplingIntervalDurationGet());
@@ -165,11 +166,11 @@ TEST_F(InterfaceMonitorTest, SamplingSettingsAreAskedOnceAndSharedWithTheHistory
     history->SamplingBufferLengthSet(4);
     EXPECT_EQ(7000000, monitor->SamplingIntervalDurationGet());
     EXPECT_EQ(4, monitor->SamplingBufferLengthGet());
-    connected.fake.control("PING"); // the setters do not wait for their replies
+    connected.fake.waitLog(before + 4); // the setters do not wait for their replies
     EXPECT_EQ((std::vector<std::string>{"InterfaceMonitor.SetIntervalDuration", "InterfaceMonitor.SetIntervalBufferLength",
                                         "InterfaceMonitor.SetIntervalDuration",
                                         "InterfaceMonitor.SetIntervalBufferLength"}),
-              connected.newCommands());
+              connected.fake.loggedCommands(before));
 
     // A fresh monitor's first read through its history asks once for both objects.
     InterfaceMonitor* fresh = connected.server->InterfaceMonitorCreate("trunk-2-1");
