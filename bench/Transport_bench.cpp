@@ -27,6 +27,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include "BareBatch.h"
 #include "BareClient.h"
 #include "Client.h"
 #include "CommandLine.h"
@@ -275,10 +276,11 @@ int Run(int iterations)
                     rate / single);
     }
 
-    Batch<Bound<Bench::GetValue>> batch;
+    pvtest::BareBatch<Bench::GetValue> batch;
     for (long long id = 1; id <= 1000; ++id)
         batch.Emplace(Korvanta::RPC::RemoteId(id));
-    auto const batched = Measure(std::max(10, iterations / 200), [&] { client.send_bound_async(batch).get(); });
+    auto const batched =
+        Measure(std::max(10, iterations / 200), [&] { client.send_bound_async(batch.sent()).get(); });
     auto const singles = Measure(std::max(3, iterations / 2000), [&] {
         for (long long id = 1; id <= 1000; ++id)
             client.send<Bench::GetValue>(Korvanta::RPC::RemoteId(id));

@@ -51,7 +51,8 @@ public:
     /// throw.
     long long RefreshTimestampGet() const;
 
-    /// Appends the session's identifier to a bulk refresh. Does not block; may throw
+    /// Appends the session's identifier to a bulk refresh, as a request of the session. Does not
+    /// block; throws ReentrantCall when refused (see AbstractObject; the batch is left as it was),
     /// std::bad_alloc.
     void AppendToBatch(Batch& batch);
     /// Takes one cumulative reading. Does not block; does not throw.

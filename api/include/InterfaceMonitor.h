@@ -69,8 +69,9 @@ public:
     bool RxEnabledGet() const;
     bool TxEnabledGet() const;
 
-    /// Sends the sampling interval (ns; "InterfaceMonitor.SetIntervalDuration") and keeps it. Does
-    /// not block; throws ReentrantCall when refused (nothing changes then).
+    /// Sends the sampling interval (ns; "InterfaceMonitor.SetIntervalDuration") and keeps it; the
+    /// monitor's history answers and sets the same kept value. Does not block; throws
+    /// ReentrantCall when refused (nothing changes then).
     void SamplingIntervalDurationSet(int64_t nanoseconds);
     /// The kept sampling interval (ns), else asked ("InterfaceMonitor.GetIntervalDuration") and
     /// kept. Blocks while it asks; throws the server's remote and connection errors and

@@ -49,14 +49,15 @@ public:
     /// server; throws its remote and connection errors, the lists staying as they were.
     void RefreshImpl() override;
 
-    /// The sampling interval (ns) and the number of samples the server keeps: the cached value,
-    /// else asked ("InterfaceMonitor.GetIntervalDuration", "InterfaceMonitor.GetIntervalBufferLength")
-    /// and cached. Block while they ask; throw the server's remote and connection errors (nothing
-    /// is cached then).
+    /// The sampling interval (ns) and the number of samples the server keeps: the monitor's
+    /// (InterfaceMonitor::SamplingIntervalDurationGet(), SamplingBufferLengthGet()), whose one
+    /// cached value the history shares, else asked ("InterfaceMonitor.GetIntervalDuration",
+    /// "InterfaceMonitor.GetIntervalBufferLength") and cached. Block while they ask; throw the
+    /// server's remote and connection errors (nothing is cached then).
     int64_t SamplingIntervalDurationGet() const override;
     int64_t SamplingBufferLengthGet() const override;
-    /// Send the setting without waiting (whatever the server answers is dropped) and cache it; the
-    /// held samples stay. Do not block; throw ReentrantCall when refused (nothing is sent or
+    /// Send the setting without waiting (whatever the server answers is dropped) and cache it as
+    /// the monitor's setters do (the monitor answers it too); the held samples stay. Do not block; throw ReentrantCall when refused (nothing is sent or
     /// cached then).
     void SamplingIntervalDurationSet(int64_t nanoseconds) override;
     void SamplingBufferLengthSet(int64_t length) override;

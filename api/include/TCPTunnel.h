@@ -37,13 +37,15 @@ public:
     void RefreshImpl() override;
 
     /// Store the local listening port, the port the server's port connects to, and the remote
-    /// address (unchecked; Start() and the server decide). Do not block. Throw
+    /// address (unchecked; Start() and the server decide). Do not block. Throw ReentrantCall when
+    /// refused (see AbstractObject; nothing changes then) and
     /// PrivateExceptions::ConfigAttemptedDuringRun ("AlreadyStarted") while started.
     void LocalPortSet(int port);
     void RemotePortSet(int port);
     void RemoteAddressSet(const std::string& address);
 
     /// Listens on 127.0.0.1 at the local port and starts the thread. Blocks while binding. Throws
+    /// ReentrantCall when refused (see AbstractObject; nothing starts then),
     /// PrivateExceptions::ConfigAttemptedDuringRun ("AlreadyStarted") while started,
     /// PrivateExceptions::IncompleteConfig naming the first missing setting ("LocalPort",
     /// "RemotePort", "RemoteAddress"), PrivateExceptions::InvalidArgumentException for a local port
@@ -51,9 +53,10 @@ public:
     /// port cannot be bound, and TechnicalError otherwise; the mapping stays stopped then.
     void Start();
     /// Stops the thread and closes the listening socket and every relayed connection (each
-    /// server-side socket destroyed without waiting). Blocks at most about two seconds; nothing
-    /// when stopped; does not throw.
-    void Stop() noexcept;
+    /// server-side socket destroyed without waiting, as a request of this mapping). Blocks at
+    /// most about two seconds; nothing when stopped. Throws ReentrantCall when refused (see
+    /// AbstractObject; the mapping keeps running and nothing is sent then).
+    void Stop();
     /// True while started. Does not block; does not throw.
     bool IsStarted() const noexcept;
 

@@ -77,7 +77,8 @@ long long ICMPEchoSessionInfo::RefreshTimestampGet() const
 
 void ICMPEchoSessionInfo::AppendToBatch(Batch& batch)
 {
-    batch.Emplace(mImpl->session.getRemoteId());
+    // The readings are the session's: it sends for them.
+    mImpl->session.append_to(batch);
 }
 
 void ICMPEchoSessionInfo::AcceptResult(const Request::ICMPv4Result& result)

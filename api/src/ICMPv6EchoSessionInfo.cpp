@@ -77,7 +77,8 @@ long long ICMPv6EchoSessionInfo::RefreshTimestampGet() const
 
 void ICMPv6EchoSessionInfo::AppendToBatch(Batch& batch)
 {
-    batch.Emplace(mImpl->session.getRemoteId());
+    // The readings are the session's: it sends for them.
+    mImpl->session.append_to(batch);
 }
 
 void ICMPv6EchoSessionInfo::AcceptResult(const Request::ICMPv6Result& result)

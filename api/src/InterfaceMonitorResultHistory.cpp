@@ -1,9 +1,7 @@
 #include "InterfaceMonitorResultHistory.h"
 
-#include <optional>
 #include <typeinfo>
 
-#include "AskedOnce.h"
 #include "Exception.h"
 #include "InterfaceMonitor.h"
 #include "InterfaceMonitorRequests.h"
@@ -31,8 +29,6 @@ public:
     explicit Impl(InterfaceMonitor& owner) : monitor(owner) {}
 
     InterfaceMonitor& monitor;
-    mutable std::optional<int64_t> samplingInterval;
-    mutable std::optional<int64_t> bufferLength;
 };
 
 InterfaceMonitorResultHistory::InterfaceMonitorResultHistory(InterfaceMonitor& monitor)
@@ -65,28 +61,26 @@ void InterfaceMonitorResultHistory::RefreshImpl()
     AcceptResult(mImpl->monitor.send<Request::GetHistoryCounters>());
 }
 
+// The sampling settings are the monitor's: the monitor keeps the one copy of each, whichever
+// object sets or first reads it.
 int64_t InterfaceMonitorResultHistory::SamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(mImpl->samplingInterval,
-                             [this] { return int64_t{mImpl->monitor.send<Request::GetIntervalDuration>()}; });
+    return mImpl->monitor.SamplingIntervalDurationGet();
 }
 
 int64_t InterfaceMonitorResultHistory::SamplingBufferLengthGet() const
 {
-    return Detail::AskedOnce(mImpl->bufferLength,
-                             [this] { return int64_t{mImpl->monitor.send<Request::GetIntervalBufferLength>()}; });
+    return mImpl->monitor.SamplingBufferLengthGet();
 }
 
 void InterfaceMonitorResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    mImpl->monitor.send_no_return<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->samplingInterval = nanoseconds;
+    mImpl->monitor.SamplingIntervalDurationSet(nanoseconds);
 }
 
 void InterfaceMonitorResultHistory::SamplingBufferLengthSet(int64_t length)
 {
-    mImpl->monitor.send_no_return<Request::SetIntervalBufferLength>(static_cast<long long>(length));
-    mImpl->bufferLength = length;
+    mImpl->monitor.SamplingBufferLengthSet(length);
 }
 
 InterfaceMonitorResultData* InterfaceMonitorResultHistory::IntervalLatestGet() const

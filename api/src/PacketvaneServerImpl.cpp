@@ -18,7 +18,9 @@ PacketvaneServer::Impl::Impl(PacketvaneServer& owner, const std::string& hostTex
     : server(owner),
       host(hostText),
       exceptionTable(host, Detail::RemoteErrorTable::Nameless::EmptyName),
-      client(hostText, LowPortBits(port), Detail::ConnectTimeoutSeconds(timeout))
+      // The server under construction waits for the command list: handlers that run meanwhile
+      // may use the servers and hubs already there, not this one.
+      client(hostText, LowPortBits(port), Detail::ConnectTimeoutSeconds(timeout), &owner)
 {
     const Korvanta::RPC::Client::ScopedDeadline connecting(client, client.connectionDeadline());
     serviceInfo = ChildObject<PacketvaneServerServiceInfo>(new PacketvaneServerServiceInfo(owner, hostText, port));

@@ -6,6 +6,7 @@
 
 #include <boost/system/system_error.hpp>
 
+#include "Engagement.h"
 #include "Exception.h"
 #include "PacketvanePort.h"
 #include "TCPTunnelServer.h"
@@ -38,6 +39,10 @@ public:
             throw PrivateExceptions::ConfigAttemptedDuringRun("AlreadyStarted");
     }
 
+    /// Stops the mapping if it runs, without admission (the destructor and the teardown). Blocks
+    /// as TCPTunnelServer's destructor; does not throw.
+    void stop() noexcept { server.reset(); }
+
     PacketvanePort& port;
     std::optional<int> remotePort;
     std::optional<int> localPort;
@@ -49,7 +54,8 @@ TCPTunnel::TCPTunnel(PacketvanePort& port) : AbstractObject(port, "TCPTunnel"), 
 
 TCPTunnel::~TCPTunnel()
 {
-    Stop();
+    if (mImpl)
+        mImpl->stop();
 }
 
 bool TCPTunnel::Initialize()
@@ -65,7 +71,8 @@ bool TCPTunnel::Initialize()
 
 bool TCPTunnel::Finalize()
 {
-    Stop();
+    // The teardown that releases the mapping was admitted, and admits its cleanups.
+    mImpl->stop();
     return AbstractObject::Finalize();
 }
 
@@ -73,24 +80,28 @@ void TCPTunnel::RefreshImpl() {}
 
 void TCPTunnel::LocalPortSet(int port)
 {
+    Detail::Engagement::Admit(*this);
     mImpl->requireStopped();
     mImpl->localPort = port;
 }
 
 void TCPTunnel::RemotePortSet(int port)
 {
+    Detail::Engagement::Admit(*this);
     mImpl->requireStopped();
     mImpl->remotePort = port;
 }
 
 void TCPTunnel::RemoteAddressSet(const std::string& address)
 {
+    Detail::Engagement::Admit(*this);
     mImpl->requireStopped();
     mImpl->remoteAddress = address;
 }
 
 void TCPTunnel::Start()
 {
+    Detail::Engagement::Admit(*this);
     mImpl->requireStopped();
     if (!mImpl->localPort)
         throw PrivateExceptions::IncompleteConfig("LocalPort");
@@ -102,7 +113,7 @@ void TCPTunnel::Start()
     if (localPort < kLowestLocalPort || localPort > kHighestLocalPort)
         throw PrivateExceptions::InvalidArgumentException("LocalPort " + std::to_string(localPort));
     try {
-        mImpl->server.reset(new TCPTunnelServer(mImpl->port, localPort, mImpl->remoteAddress, *mImpl->remotePort));
+        mImpl->server.reset(new TCPTunnelServer(mImpl->port, *this, localPort, mImpl->remoteAddress, *mImpl->remotePort));
     } catch (const boost::system::system_error& error) {
         throw PrivateExceptions::SystemError(std::string(error.what()));
     } catch (const std::exception& error) {
@@ -112,10 +123,10 @@ void TCPTunnel::Start()
     }
 }
 
-void TCPTunnel::Stop() noexcept
+void TCPTunnel::Stop()
 {
-    if (mImpl)
-        mImpl->server.reset();
+    Detail::Engagement::Admit(*this);
+    mImpl->stop();
 }
 
 bool TCPTunnel::IsStarted() const noexcept

@@ -17,8 +17,10 @@ constexpr int kBacklog = 128;
 
 } // namespace
 
-TCPTunnelServer::TCPTunnelServer(PacketvanePort& port, int localPort, std::string remoteAddress, int remotePort)
+TCPTunnelServer::TCPTunnelServer(PacketvanePort& port, const MetaData& mapping, int localPort,
+                                 std::string remoteAddress, int remotePort)
     : mPort(port),
+      mMapping(mapping),
       mRemotePort(remotePort),
       mRemoteAddress(std::move(remoteAddress)),
       mAcceptor(mContext),
@@ -40,10 +42,10 @@ TCPTunnelServer::~TCPTunnelServer()
 {
     stop();
     // The thread is gone: no handler runs any more. Close the connections still open, then let the
-    // context drop the handlers that hold them, which destroys them.
+    // context drop the handlers that hold them, which destroys them here, in the script's call.
     for (const std::weak_ptr<TCPTunnelSession>& held : mSessions) {
         if (std::shared_ptr<TCPTunnelSession> session = held.lock())
-            session->abandon();
+            session->abandon(mMapping);
     }
     boost::system::error_code ignored;
     mAcceptor.close(ignored);

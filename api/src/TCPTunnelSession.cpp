@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "DelegateSender.h"
 #include "PacketvanePort.h"
 #include "TCPSocketRequests.h"
 
@@ -84,7 +85,10 @@ TCPTunnelSession::TCPTunnelSession(Korvanta::RPC::Client& client, const Korvanta
 
 TCPTunnelSession::~TCPTunnelSession()
 {
-    send_cleanup<Request::Destroy>();
+    if (mStoppedBy != nullptr)
+        Detail::DelegateSender(*mStoppedBy, getClient(), getRemoteId()).send_cleanup<Request::Destroy>();
+    else
+        send_cleanup<Request::Destroy>();
     closeLocal();
 }
 
@@ -96,8 +100,9 @@ void TCPTunnelSession::start()
     pollRemote(self);
 }
 
-void TCPTunnelSession::abandon() noexcept
+void TCPTunnelSession::abandon(const MetaData& mapping) noexcept
 {
+    mStoppedBy = &mapping;
     try {
         mPoll.cancel();
         mBacklogPoll.cancel();

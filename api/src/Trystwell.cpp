@@ -33,7 +33,8 @@ public:
     Impl(Trystwell& owner, const std::string& hostText, int port, int64_t timeout)
         : host(hostText),
           errors(host, Detail::RemoteErrorTable::Nameless::BareMessage),
-          client(hostText, static_cast<unsigned short>(port), Detail::ConnectTimeoutSeconds(timeout)),
+          // The hub under construction waits for the command list, as a server does.
+          client(hostText, static_cast<unsigned short>(port), Detail::ConnectTimeoutSeconds(timeout), &owner),
           serviceInfo(new TrystwellServiceInfo(owner, hostText, port))
     {
     }

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CapturedLog.h"
 #include "Exception.h"
 #include "ExpectMessage.h"
@@ -50,6 +53,18 @@ API::PacketvanePort* OtherPort(pvtest::ConnectedServer& connected)
 std::string Id(const Korvanta::RPC::RemoteId& id)
 {
     return "I64[" + id.toString() + "]";
+}
+
+/// Appends the counters of the session to a batch while the session waits for its reading (the
+/// reply of `held`): whether the append was refused, and the entries the batch holds then.
+template <class Session>
+std::pair<bool, std::size_t> AppendedInSessionWait(pvtest::FakeServer& fake, const std::string& held, Session& session)
+{
+    auto* info = session.SessionInfoGet();
+    typename std::remove_pointer_t<decltype(info)>::Batch batch;
+    const bool refused =
+        pvtest::RefusedInWait(fake, held, [info] { info->Refresh(); }, [info, &batch] { info->AppendToBatch(batch); });
+    return {refused, batch.size()};
 }
 
 class ICMPv4Test : public pvtest::IPv4PortTest {
@@ -214,6 +229,20 @@ TEST_F(ICMPv4Test, CountersComeFromTheCumulativeReadingByPosition)
     info->Refresh();
     EXPECT_EQ(0, info->TxEchoRequestsGet()); // a short reading leaves the missing counters at 0
     EXPECT_EQ(8, info->RxEchoRepliesGet());
+}
+
+TEST_F(ICMPv4Test, CountersAppendedToABatchDuringTheirSessionsWaitAreRefused)
+{
+    API::ICMPEchoSession* session = icmp->SessionAdd();
+    EXPECT_EQ(std::make_pair(true, std::size_t{0}),
+              AppendedInSessionWait(connected.fake, "ICMPv4.SessionInfo.GetCumulativeSnapshot", *session));
+}
+
+TEST_F(ICMPv6Test, CountersAppendedToABatchDuringTheirSessionsWaitAreRefused)
+{
+    API::ICMPv6EchoSession* session = icmp->SessionAdd();
+    EXPECT_EQ(std::make_pair(true, std::size_t{0}),
+              AppendedInSessionWait(connected.fake, "ICMPv6.SessionInfo.GetCumulativeSnapshot", *session));
 }
 
 TEST(ICMPEchoCountersWithoutTheCumulativeReading, TheOlderReadingKeepsTheTimestampAndIsLogged)

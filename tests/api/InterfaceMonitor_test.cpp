@@ -135,7 +135,7 @@ TEST_F(InterfaceMonitorTest, SettersArriveWithTheirValueTypesAndKeepTheValueWhat
     EXPECT_EQ(logged, connected.fake.log().size()) << "the cached settings are not asked";
 }
 
-TEST_F(InterfaceMonitorTest, SamplingSettingsAreAskedOnceAndTheHistoryKeepsItsOwnCache)
+TEST_F(InterfaceMonitorTest, SamplingSettingsAreAskedOnceAndSharedWithTheHistory)
 {
     // A fresh monitor's description asks each setting once; the second asks nothing.
     monitor->DescriptionGet(API::DescriptionFormat_PlainText);
@@ -151,13 +151,38 @@ TEST_F(InterfaceMonitorTest, SamplingSettingsAreAskedOnceAndTheHistoryKeepsItsOw
                                         "InterfaceMonitor.GetIntervalDuration"}),
               commands);
 
-    // A value set through the history is not seen by the monitor, nor the reverse.
+    // The history answers the monitor's values without asking, and a value set through either is
+    // what both answer.
     API::InterfaceMonitorResultHistory* history = monitor->ResultHistoryGet();
-    history->SamplingIntervalDurationSet(5);
-    EXPECT_EQ(1000000000, monitor->SamplingIntervalDurationGet());
+    connected.newRequests();
+    EXPECT_EQ(1000000000, history->SamplingIntervalDurationGet());
+    EXPECT_EQ(10, history->SamplingBufferLengthGet());
+    const std::size_t before = connected.fake.log().size();
+    monitor->SamplingIntervalDurationSet(5000000);
     monitor->SamplingBufferLengthSet(3);
-    EXPECT_EQ(10, history->SamplingBufferLengthGet()) << "asked by the history itself";
-    EXPECT_EQ(5, history->SamplingIntervalDurationGet());
+    EXPECT_EQ(5000000, history->SamplingIntervalDurationGet());
+    EXPECT_EQ(3, history->SamplingBufferLengthGet());
+    history->SamplingIntervalDurationSet(7000000);
+    history->SamplingBufferLengthSet(4);
+    EXPECT_EQ(7000000, monitor->SamplingIntervalDurationGet());
+    EXPECT_EQ(4, monitor->SamplingBufferLengthGet());
+    connected.fake.waitLog(before + 4); // the setters do not wait for their replies
+    EXPECT_EQ((std::vector<std::string>{"InterfaceMonitor.SetIntervalDuration", "InterfaceMonitor.SetIntervalBufferLength",
+                                        "InterfaceMonitor.SetIntervalDuration",
+                                        "InterfaceMonitor.SetIntervalBufferLength"}),
+              connected.fake.loggedCommands(before));
+
+    // A fresh monitor's first read through its history asks once for both objects.
+    InterfaceMonitor* fresh = connected.server->InterfaceMonitorCreate("trunk-2-1");
+    API::InterfaceMonitorResultHistory* freshHistory = fresh->ResultHistoryGet();
+    connected.newRequests();
+    EXPECT_EQ(1000000000, freshHistory->SamplingIntervalDurationGet());
+    EXPECT_EQ(10, freshHistory->SamplingBufferLengthGet());
+    EXPECT_EQ(1000000000, fresh->SamplingIntervalDurationGet());
+    EXPECT_EQ(10, fresh->SamplingBufferLengthGet());
+    EXPECT_EQ((std::vector<std::string>{"InterfaceMonitor.GetIntervalDuration",
+                                        "InterfaceMonitor.GetIntervalBufferLength"}),
+              connected.newCommands());
 
     // A failed first read caches nothing: the next read asks again.
     InterfaceMonitor* other = connected.server->InterfaceMonitorCreate("nontrunk-1");

@@ -1,5 +1,6 @@
 #include "Packetvane.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -31,12 +32,14 @@
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
 #include "RPCException.h"
+#include "ReentrantCall.h"
 #include "RefreshTestResults.h"
 #include "SchedulableObject.h"
 #include "ScheduleGroup.h"
 #include "ScheduleHelper.h"
 #include "TrafficServerSetup.h"
 #include "TreeNode.h"
+#include "Trystwell.h"
 #include "UnknownCommand.h"
 
 namespace {
@@ -676,4 +679,131 @@ TEST(RootScheduleGroupTest, GroupsAreChildrenOfTheRootInCreationOrder)
     EXPECT_EQ("ScheduleGroup: {\n  Number of members: 0\n  Status: configure\n}\n", first->DescriptionGet());
 }
 
+// While a server or hub being added waits for its command list, the node being built is in use:
+// what a handler does meanwhile to the servers already there is admitted, a walk into the new
+// node is refused.
+
+/// How an add ended whose wait for the command list ran a handler.
+struct AddDuringHandler {
+    API::AbstractObject* added = nullptr; ///< null when the add did not end with a new object
+    bool interrupted = false;             ///< the wait ended with objects gone
+    bool handlerRefused = false;          ///< the handler's call was refused (ReentrantCall)
+};
+
+/// Runs `add` while `fake` holds its command list; `handler` runs inside that wait.
+AddDuringHandler AddWithHandlerInWait(FakeServer& fake, const std::function<API::AbstractObject*()>& add,
+                                      const std::function<void()>& handler)
+{
+    AddDuringHandler outcome;
+    pvtest::ActionInWait action(fake, "RPC.Server.GetCommands", [&] {
+        try {
+            handler();
+        } catch (const API::ReentrantCall&) {
+            outcome.handlerRefused = true;
+        }
+    });
+    try {
+        outcome.added = add();
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+        outcome.interrupted = interrupted.ObjectsGone();
+    }
+    EXPECT_TRUE(action.succeeded()) << "the handler did not run, or failed otherwise";
+    return outcome;
+}
+
+/// Removes what an add made, a server or a hub.
+void RemoveAdded(API::AbstractObject* added)
+{
+    if (auto* server = dynamic_cast<PacketvaneServer*>(added))
+        Packetvane::InstanceGet()->ServerRemove(*server);
+    else if (auto* hub = dynamic_cast<API::Trystwell*>(added))
+        Packetvane::InstanceGet()->TrystwellRemove(*hub);
+}
+
+TEST(PacketvaneTest, TheWaitForANewConnectionsCommandListLeavesTheOtherServersOpen)
+{
+    Packetvane* root = Packetvane::InstanceGet();
+    const struct {
+        const char* what;
+        std::function<API::AbstractObject*(FakeServer&)> add;
+    } adds[] = {
+        {"ServerAdd", [root](FakeServer& fake) -> API::AbstractObject* { return root->ServerAdd(fake.address(), fake.port()); }},
+        {"TrystwellAdd",
+         [root](FakeServer& fake) -> API::AbstractObject* { return root->TrystwellAdd(fake.address(), fake.port()); }},
+    };
+    for (const auto& add : adds) {
+        SCOPED_TRACE(add.what);
+        {
+            // A call on a server already there is admitted and answered; a walk of the root that
+            // reaches the node being built is refused there.
+            pvtest::ConnectedServer existing(pvtest::TwoTrunksAndNonTrunk());
+            FakeServer fake;
+            fake.reply("Server.GetInterfaces", "L[]");
+            long long timestamp = 0;
+            AddDuringHandler outcome = AddWithHandlerInWait(
+                fake, [&] { return add.add(fake); }, [&] { timestamp = existing.server->TimestampGet(); });
+            EXPECT_EQ(1700000000000000000LL, timestamp);
+            EXPECT_FALSE(outcome.handlerRefused);
+            ASSERT_NE(nullptr, outcome.added);
+            RemoveAdded(outcome.added);
+
+            outcome = AddWithHandlerInWait(fake, [&] { return add.add(fake); }, [root] { root->Refresh(); });
+            EXPECT_TRUE(outcome.handlerRefused);
+            ASSERT_NE(nullptr, outcome.added);
+            RemoveAdded(outcome.added);
+        }
+        {
+            // Adding another server is admitted: both are added.
+            FakeServer fake, another;
+            for (FakeServer* server : {&fake, &another})
+                server->reply("Server.GetInterfaces", "L[]");
+            PacketvaneServer* third = nullptr;
+            const AddDuringHandler outcome = AddWithHandlerInWait(
+                fake, [&] { return add.add(fake); }, [&] { third = root->ServerAdd(another.address(), another.port()); });
+            EXPECT_FALSE(outcome.handlerRefused);
+            ASSERT_NE(nullptr, outcome.added);
+            ASSERT_NE(nullptr, third);
+            const std::vector<PacketvaneServer*> servers = root->ServerGet();
+            EXPECT_NE(servers.end(), std::find(servers.begin(), servers.end(), third));
+            RemoveAdded(outcome.added);
+            root->ServerRemove(*third);
+        }
+        {
+            // Removing a server already there is admitted; the add then ends as every wait does
+            // when objects were destroyed meanwhile, and adds nothing.
+            pvtest::ConnectedServer existing(pvtest::TwoTrunksAndNonTrunk());
+            FakeServer fake;
+            const std::size_t servers = root->ServerCount();
+            const std::size_t hubs = root->TrystwellGet().size();
+            const AddDuringHandler outcome = AddWithHandlerInWait(
+                fake, [&] { return add.add(fake); }, [&] { root->ServerRemove(*existing.server); });
+            existing.server = nullptr;
+            EXPECT_FALSE(outcome.handlerRefused);
+            EXPECT_TRUE(outcome.interrupted);
+            EXPECT_EQ(nullptr, outcome.added);
+            EXPECT_EQ(servers - 1, root->ServerCount());
+            EXPECT_EQ(hubs, root->TrystwellGet().size());
+        }
+    }
+}
+
+TEST(PacketvaneTest, DestroyingTheRootDuringTheWaitForANewServersCommandListEndsTheAdd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_IN_CHILD({
+        int code = 0;
+        {
+            FakeServer fake;
+            const AddDuringHandler outcome =
+                AddWithHandlerInWait(fake, [&fake] { return Packetvane::InstanceGet()->ServerAdd(fake.address(), fake.port()); },
+                                     [] { Packetvane::DestroyInstance(); });
+            code = outcome.interrupted && outcome.added == nullptr && !outcome.handlerRefused ? 0 : 1;
+            if (code == 0 && !InstanceGetThrowsDestroyed())
+                code = 2;
+        }
+        std::exit(code);
+    });
+}
+
 } // namespace
+

@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "ExpectMessage.h"
 #include "IPLayerSetup.h"
 #include "PacketvanePort.h"
+#include "PacketvaneServer.h"
 #include "ValueText.h"
 
 namespace {
@@ -306,6 +308,56 @@ TEST_F(TCPTunnelTest, StopEndsTheThreadWithinItsBoundWhateverTheConnectionIsDoin
             EXPECT_EQ(0, std::count(after.begin(), after.end(), std::string("TCP.Socket.Shutdown")));
         }
     }
+}
+
+TEST_F(TCPTunnelTest, CallsDuringItsServersWaitAreRefusedAndChangeNothing)
+{
+    // While the server's timestamp is awaited, the whole server is in use: the mapping under its
+    // port may not start, stop or change its settings.
+    const auto refusedInTimestampWait = [this](const std::function<void()>& call) {
+        return pvtest::RefusedInWait(
+            connected.fake, "Server.GetCurrentTimestamp", [this] { connected.server->TimestampGet(); }, call);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } stopped[] = {
+        {"LocalPortSet", [this] { tunnel->LocalPortSet(1); }},
+        {"RemotePortSet", [this] { tunnel->RemotePortSet(1); }},
+        {"RemoteAddressSet", [this] { tunnel->RemoteAddressSet("10.0.0.1"); }},
+        {"Start", [this] { tunnel->Start(); }},
+    };
+    tunnel->LocalPortSet(localPort);
+    tunnel->RemotePortSet(80);
+    tunnel->RemoteAddressSet("192.168.1.10");
+    for (const auto& c : stopped) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(refusedInTimestampWait(c.call));
+        EXPECT_EQ(std::to_string(localPort), tunnel->GetAttributeGetters().at("LocalPort")());
+        EXPECT_EQ("80", tunnel->GetAttributeGetters().at("RemotePort")());
+        EXPECT_EQ("192.168.1.10", tunnel->GetAttributeGetters().at("RemoteAddress")());
+        EXPECT_EQ("Stopped", status());
+        EXPECT_FALSE(LocalClient("127.0.0.1", localPort).connected());
+    }
+
+    // A running mapping with a relayed connection keeps both, and nothing is sent.
+    connected.fake.defer("TCP.Socket.Receive");
+    tunnel->Start();
+    const std::size_t from = connected.fake.log().size();
+    LocalClient client("127.0.0.1", localPort);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(logged(from, "TCP.Socket.Receive"));
+    const std::size_t before = connected.fake.log().size();
+    EXPECT_TRUE(refusedInTimestampWait([this] { tunnel->Stop(); }));
+    const std::vector<std::string> during = connected.fake.loggedCommands(before);
+    EXPECT_EQ((std::vector<std::string>{"Server.GetCurrentTimestamp"}), during);
+    EXPECT_EQ("Started", status());
+    EXPECT_TRUE(LocalClient("127.0.0.1", localPort).connected());
+
+    // Outside a wait the stop goes through and destroys the connection's socket.
+    tunnel->Stop();
+    EXPECT_EQ("Stopped", status());
+    EXPECT_TRUE(logged(before, "TCP.Socket.Destroy"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BareBatch.h"
 #include "BareClient.h"
 #include "CapturedLog.h"
 #include "ClientPeerSession.h"
@@ -124,11 +125,11 @@ TEST(Client, BatchOfThreeIsOneRequestWithThreeEntriesPerColumn)
 {
     Session s;
     ASSERT_TRUE(s.connect());
-    Batch<Bound<Req::GetFrame>> batch;
+    pvtest::BareBatch<Req::GetFrame> batch;
     batch.Emplace(RemoteId(1), 7);
     batch.Emplace(RemoteId(2), 8);
     batch.Emplace(RemoteId(3), 9);
-    auto results = s.client->send_bound_async(batch);
+    auto results = s.client->send_bound_async(batch.sent());
     ReceivedFrame const request = s.expect("Test.GetFrame/Batch");
     // LIST [STRING ["Test.GetFrame/Batch"], LIST [INT64 [1, 2, 3], INT32 [7, 8, 9]]]
     EXPECT_EQ(ToHex(request.payload), ToHex(Hex("08 01 12 17 08 05 32 13") + "Test.GetFrame/Batch" +

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BareBatch.h"
 #include "Batch.h"
 #include "Client.h"
 #include "Demangle.h"
@@ -106,7 +107,8 @@ TEST(GetTypeName, BatchKeepsItsArgumentsByColumn)
     static_assert(std::is_same<Batch<Bound<Bound<Comm::Port::GetCounters>>>::argument_type,
                                PortBatch::argument_type>::value);
 
-    PortBatch batch;
+    pvtest::BareBatch<Comm::Port::GetCounters> batch;
+    static_assert(std::is_same<decltype(batch)::Sent, PortBatch>::value);
     EXPECT_TRUE(batch.empty());
     batch.Emplace(RemoteId(5), 1);
     batch.Emplace(RemoteId(6), 2);

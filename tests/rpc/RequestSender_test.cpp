@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BareBatch.h"
 #include "ClientObject.h"
 #include "ExpectMessage.h"
 #include "HexBytes.h"
@@ -95,10 +96,10 @@ TEST_F(RequestSenderTest, AnObjectRequestCarriesTheObjectsIdentifierFirst)
     request = session.expect("Roster.Put");
     EXPECT_EQ(Pb::List({Pb::Int64({42}), Pb::Int32({8}), Pb::Strings({"bob"})}), request.request().arguments);
 
-    Batch<Bound<Roster::Get>> batch;
+    pvtest::BareBatch<Roster::Get> batch;
     roster->append_to(batch);
     batch.Emplace(RemoteId(43));
-    auto batched = session.client->send_bound_async(batch);
+    auto batched = session.client->send_bound_async(batch.sent());
     request = session.expect("Roster.Get/Batch");
     EXPECT_EQ(Pb::List({Pb::Int64({42, 43})}), request.request().arguments);
     session.reply(request, Pb::List({Pb::List({Pb::Int64({}), Pb::Strings({})}),

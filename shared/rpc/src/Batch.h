@@ -9,6 +9,10 @@
 #include "Bound.h"
 
 namespace Korvanta {
+namespace RPC {
+class RequestSender;
+} // namespace RPC
+
 namespace Communication {
 
 namespace BatchDetail {
@@ -39,12 +43,23 @@ class Batch;
 /// One bound request X applied to many objects in one call. The arguments are kept column by
 /// column: one vector per argument of X, the first holding the RemoteIds; entry i of every
 /// column belongs to the i-th object, and entry i of the result answers it. The command name is
-/// X's followed by "/Batch".
+/// X's followed by "/Batch". An object's entry is appended through its RequestSender
+/// (append_to), which admits it like any other request of the object: the appends are closed to
+/// everyone else.
 template <class X>
 class Batch<Bound<X>> {
 public:
     using argument_type = typename BatchDetail::Columns<typename Bound<X>::argument_type>::type;
     using result_type = typename BatchDetail::Results<typename Bound<X>::result_type>::type;
+
+    /// The argument columns. Never throws.
+    const argument_type& columns() const noexcept { return columns_; }
+    /// Number of objects. Never throws.
+    std::size_t size() const noexcept { return std::get<0>(columns_).size(); }
+    bool empty() const noexcept { return size() == 0; }
+
+protected:
+    friend class Korvanta::RPC::RequestSender;
 
     /// Appends one object's arguments, one value per column (the RemoteId first).
     /// Non-blocking; throws what building the values throws (std::bad_alloc, range checks).
@@ -55,12 +70,6 @@ public:
                       "Emplace takes one value per argument of the request");
         emplace(std::index_sequence_for<Args...>(), std::forward<Args>(args)...);
     }
-
-    /// The argument columns. Never throws.
-    const argument_type& columns() const noexcept { return columns_; }
-    /// Number of objects. Never throws.
-    std::size_t size() const noexcept { return std::get<0>(columns_).size(); }
-    bool empty() const noexcept { return size() == 0; }
 
 private:
     template <std::size_t... Is, class... Args>

@@ -20,6 +20,7 @@
 #include "Logger.h"
 #include "MessageClient.h"
 #include "PendingReply.h"
+#include "SendGate.h"
 #include "UnknownCommand.h"
 #include "WaitInterruption.h"
 
@@ -401,10 +402,13 @@ void Client::Impl::removePersistent(unsigned id)
     post([this, id] { messageClient_->remove_persistent(id); });
 }
 
-Client::Client(const std::string& host, unsigned short port, int timeoutSeconds)
+Client::Client(const std::string& host, unsigned short port, int timeoutSeconds, const RequestSender* waiter)
     : impl_(new Impl(host, port, timeoutSeconds))
 {
     using Detail::GetCommands;
+    std::optional<SendGate::Wait> seen;
+    if (waiter != nullptr)
+        seen.emplace(*waiter);
     // A server that accepts but never answers must not hold the caller for ever: the command list
     // is due by the same deadline as the connection.
     std::string const reply = impl_->sendAndWait(Detail::CommandName<GetCommands>(),

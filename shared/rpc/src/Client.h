@@ -139,13 +139,17 @@ public:
     };
 
     /// Connects to host:port (timeoutSeconds 0 or less means 10), starts the I/O thread and
-    /// fetches the command list, all within the timeout (see connectionDeadline). Blocks.
-    /// Throws Client::ConnectionTimeout when no connection is made in time or the command list
+    /// fetches the command list, all within the timeout (see connectionDeadline). `waiter` is the
+    /// object that waits for the command list (the one that will own the connection; it must
+    /// outlive the construction): the installed SendGate sees that wait as a request of the
+    /// object's, like every other. Null for a program with no objects. Blocks.
+    /// Throws what the gate throws to refuse the wait (before the command list is asked for),
+    /// Client::ConnectionTimeout when no connection is made in time or the command list
     /// does not come in time, Client::ConnectionError for an unresolvable host, the error of
     /// the command-list request (MessageClient::ConnectionError when the server closes at once,
     /// a Korvanta::RPC::Exception for a remote error), and WaitInterruption::Interrupted when the
     /// installed check ends the wait for the command list.
-    Client(const std::string& host, unsigned short port, int timeoutSeconds);
+    Client(const std::string& host, unsigned short port, int timeoutSeconds, const RequestSender* waiter = nullptr);
 
     /// Closes the connection (waiting at most 4 s for the I/O thread to do it), fails every
     /// pending request with MessageClient::ConnectionError and joins the I/O thread.
