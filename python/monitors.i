@@ -56,7 +56,8 @@ for the server.
 
 :param enabled: True to count.
 :type enabled: bool")
-PV_DOC(API::InterfaceMonitor::SamplingIntervalDurationGet, "Returns the length of one sampling interval: the value last set, else asked from the server once.
+PV_DOC(API::InterfaceMonitor::SamplingIntervalDurationGet, "Returns the length of one sampling interval: the value last set through the monitor or its
+history, else asked from the server once.
 
 :returns: nanoseconds (int).")
 PV_DOC(API::InterfaceMonitor::SamplingIntervalDurationSet, "Sets the length of one sampling interval; set it while the monitor is stopped. A change resets
@@ -64,7 +65,8 @@ the server's pending counters. Does not wait for the server.
 
 :param nanoseconds: the interval.
 :type nanoseconds: int")
-PV_DOC(API::InterfaceMonitor::SamplingBufferLengthGet, "Returns how many samples the server keeps: the value last set, else asked from the server once.
+PV_DOC(API::InterfaceMonitor::SamplingBufferLengthGet, "Returns how many samples the server keeps: the value last set through the monitor or its history,
+else asked from the server once.
 
 :returns: the count (int).")
 PV_DOC(API::InterfaceMonitor::SamplingBufferLengthSet, "Sets how many samples the server keeps, for the interval and the cumulative history alike; set it
@@ -142,12 +144,12 @@ PV_DOC(API::InterfaceMonitorResultSnapshot::RefreshTimestampGet, "Returns when t
 :returns: nanoseconds since the epoch (int).")
 
 /* The history. */
-PV_DOC(API::InterfaceMonitorResultHistory::SamplingIntervalDurationGet, "Returns the length of one sampling interval: the value last set through the history, else asked
-from the server once.
+PV_DOC(API::InterfaceMonitorResultHistory::SamplingIntervalDurationGet, "Returns the length of one sampling interval: the value last set through the history or its
+monitor, else asked from the server once.
 
 :returns: nanoseconds (int).")
-PV_DOC(API::InterfaceMonitorResultHistory::SamplingBufferLengthGet, "Returns how many samples the server keeps: the value last set through the history, else asked from
-the server once.
+PV_DOC(API::InterfaceMonitorResultHistory::SamplingBufferLengthGet, "Returns how many samples the server keeps: the value last set through the history or its
+monitor, else asked from the server once.
 
 :returns: the count (int).")
 PV_DOC(API::InterfaceMonitorResultHistory::SamplingIntervalDurationSet, "Sets the length of one sampling interval. The samples held locally stay. Does not wait for the

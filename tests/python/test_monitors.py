@@ -161,7 +161,7 @@ def test_monitor_argument_errors(monitor):
            _packetvane.InterfaceMonitor_Start, monitor.ResultGet())
 
 
-def test_sampling_getters_ask_once_and_the_history_keeps_its_own_cache(server, fake):
+def test_sampling_getters_ask_once_and_the_history_shares_the_monitors_settings(server, fake):
     monitor = server.InterfaceMonitorCreate("nontrunk-1")
     try:
         start = len(fake.log())
@@ -175,7 +175,9 @@ def test_sampling_getters_ask_once_and_the_history_keeps_its_own_cache(server, f
         history = monitor.ResultHistoryGet()
         history.SamplingIntervalDurationSet(7)
         assert history.SamplingIntervalDurationGet() == 7
-        assert monitor.SamplingIntervalDurationGet() == 1000000000
+        assert monitor.SamplingIntervalDurationGet() == 7
+        monitor.SamplingBufferLengthSet(12)
+        assert history.SamplingBufferLengthGet() == 12
     finally:
         server.InterfaceMonitorDestroy(monitor)
 
