@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Engagement.h"
+#include "PythonException.h"
 
 namespace PythonBinding {
 
@@ -29,6 +30,19 @@ void EntryAdmission::Admit(const API::MetaData& object, Rule rule, bool handed)
         break;
     }
     API::Detail::Engagement::Admit(object);
+}
+
+bool EntryAdmission::AdmitOrRaise(const API::MetaData* object, Rule rule, bool handed) noexcept
+{
+    if (object == nullptr)
+        return true;
+    try {
+        Admit(*object, rule, handed);
+        return true;
+    } catch (...) {
+        SetPythonException();
+        return false;
+    }
 }
 
 void EntryAdmission::Enable(bool on) noexcept

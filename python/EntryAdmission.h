@@ -51,6 +51,11 @@ public:
     /// throws API::ReentrantCall to refuse the call, std::bad_alloc.
     static void Admit(const API::MetaData& object, Rule rule, bool handed);
 
+    /// Admit for a wrapper: true when the call is admitted (or `object` is null, no object of the
+    /// tree); false with the refusal set as the pending Python exception. Must be called with the
+    /// interpreter lock held. Does not block; does not throw.
+    static bool AdmitOrRaise(const API::MetaData* object, Rule rule, bool handed) noexcept;
+
     /// Turns the admission at entry off (false) and on again, for the benchmark that weighs its
     /// cost: a module with it off admits calls as it did before the module admitted them at entry.
     /// On by default. Does not block; does not throw.

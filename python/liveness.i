@@ -133,23 +133,14 @@ SWIGINTERN void PvRefuseArgument(const PythonBinding::ArgumentCheck &check, cons
 #include <type_traits>
 
 #include "EntryAdmission.h"
-#include "PythonException.h"
 
-template <PythonBinding::EntryAdmission::Rule Rule, class T>
-bool PvAdmitAtEntry(T *object, bool handed)
+/* The tree node of a library object; null for objects of other types. */
+template <class T>
+const API::MetaData *PvNodeOf(T *object) noexcept
 {
-    if constexpr (Rule != PythonBinding::EntryAdmission::Rule::Read
-                  && std::is_base_of<API::MetaData, std::remove_cv_t<T>>::value) {
-        if (object != 0) {
-            try {
-                PythonBinding::EntryAdmission::Admit(*object, Rule, handed);
-            } catch (...) {
-                SetPythonException();
-                return false;
-            }
-        }
-    }
-    return true;
+    if constexpr (std::is_base_of<API::MetaData, std::remove_cv_t<T>>::value)
+        return object;
+    return 0;
 }
 
 /* Whether a wrapper's first argument (`arg1`) is a library object: the call is then one on that
@@ -162,43 +153,44 @@ constexpr bool PvLibraryCall(const First &) noexcept
         && std::is_base_of<API::MetaData, std::remove_cv_t<std::remove_pointer_t<First>>>::value;
 }
 
-/* The same for every element of a vector of objects that a call on a library object is handed. */
-template <PythonBinding::EntryAdmission::Rule Rule, class V>
-bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall)
+/* Admits a call on a library object by its rule (see PvAdmitArgument) for every element of a
+ * vector of objects that it is handed; false with the Python exception set when refused. */
+template <class V>
+bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall, PythonBinding::EntryAdmission::Rule rule)
 {
-    if constexpr (Rule != PythonBinding::EntryAdmission::Rule::Read) {
-        if (elements != 0 && libraryCall) {
-            for (const auto *element : *elements)
-                if (!PvAdmitAtEntry<Rule>(element, true))
-                    return false;
-        }
-    }
+    if (rule == PythonBinding::EntryAdmission::Rule::Read || elements == 0 || !libraryCall)
+        return true;
+    for (const auto *element : *elements)
+        if (!PythonBinding::EntryAdmission::AdmitOrRaise(PvNodeOf(element), rule, true))
+            return false;
     return true;
 }
 %}
 
 /* Refuses an object argument that is not the living object its handle was made for (other
- * arguments pass), then admits the call for it at entry (`Rule`, the call's rule): at `position`
- * 1 as the call's own object, further on as an object that a call on a library object
- * (`libraryCall`) is handed. True when it passes. */
+ * arguments pass), then admits the call for it at entry by the call's `rule`: at `position` 1 as
+ * the call's own object, further on as an object that a call on a library object (`libraryCall`)
+ * is handed. True when it passes; false with the Python exception set. */
 %fragment("PvAdmitArgument", "header", fragment="PvRefuseArgument,PvAdmitAtEntry") %{
-template <PythonBinding::EntryAdmission::Rule Rule, class T>
+template <class T>
 bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method, int position, const char *type,
-                     bool libraryCall)
+                     bool libraryCall, PythonBinding::EntryAdmission::Rule rule)
 {
     const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument(argument, PvRecordedIdentity(handle));
     if (check.state != PythonBinding::ArgumentState::Usable) {
         PvRefuseArgument(check, method, position, type);
         return false;
     }
-    if (position > 1 && !libraryCall)
+    if (rule == PythonBinding::EntryAdmission::Rule::Read || (position > 1 && !libraryCall))
         return true;
-    return PvAdmitAtEntry<Rule>(argument, position > 1);
+    return PythonBinding::EntryAdmission::AdmitOrRaise(PvNodeOf(argument), rule, position > 1);
 }
 %}
 
 /* The rule of the wrapper being generated. */
-%define PV_ENTRY_RULE PythonBinding::EntryAdmission::RuleOf("$symname") %enddef
+%define PV_ENTRY_RULE
+(std::integral_constant<PythonBinding::EntryAdmission::Rule, PythonBinding::EntryAdmission::RuleOf("$symname")>::value)
+%enddef
 
 /* Object arguments other than the object itself: converted as usual (from the handle, which is
  * looked up once), then admitted. */
@@ -209,7 +201,7 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument<PV_ENTRY_RULE>($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1)))
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE))
     SWIG_fail;
 }
 %typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
@@ -222,7 +214,7 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument<PV_ENTRY_RULE>($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1)))
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE))
     SWIG_fail;
 }
 
@@ -252,7 +244,7 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
   if (PvIsDestructor("$symname")) {
     if (!PythonBinding::MayDestroy($1, PvRecordedIdentity(handle)))
       $1 = 0;
-  } else if (!PvAdmitArgument<PV_ENTRY_RULE>($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1))) {
+  } else if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE)) {
     SWIG_fail;
   }
 }
@@ -268,7 +260,7 @@ PV_STRICT_CONTAINER(Type)
       PvRefuseArgument(check, "$symname", $argnum, "$type");
       SWIG_fail;
     }
-    if (!PvAdmitElementsAtEntry<PV_ENTRY_RULE>($1, PvLibraryCall(arg1)))
+    if (!PvAdmitElementsAtEntry($1, PvLibraryCall(arg1), PV_ENTRY_RULE))
       SWIG_fail;
   }
 }

@@ -66,7 +66,7 @@ SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_i
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvIsDestructor("$symname") && !PvAdmitArgument<PV_ENTRY_RULE>($1, handle, "$symname", $argnum, "$type", true))
+  if (!PvIsDestructor("$symname") && !PvAdmitArgument($1, handle, "$symname", $argnum, "$type", true, PV_ENTRY_RULE))
     SWIG_fail;
 }
 %noexception API::Class::~Class;
