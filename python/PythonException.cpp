@@ -4,16 +4,15 @@
 
 #include "PythonException.h"
 
-#include <cstdint>
 #include <exception>
 #include <string>
 #include <typeinfo>
 
+#include "Engagement.h"
 #include "Exception.h"
 #include "ReentrantCall.h"
 #include "StringUtils.h"
 #include "WaitInterruption.h"
-#include "WithBackReference.h"
 
 namespace {
 
@@ -138,13 +137,15 @@ bool PythonWaitInterrupted() noexcept
         return false;
     if (PyErr_Occurred() != nullptr)
         return true;
-    // A handler may remove objects (the call's own, its parents, the owner of its pending reply),
-    // and so may any other thread that runs while a handler lets go of the interpreter lock
-    // (sleeping, waiting, or just running long enough): the call must then not go on, nor touch
-    // them on its way out. Outside the handlers the lock keeps other threads out of the call.
-    const std::uint64_t destroyed = API::WithBackReference::DestroyedInProcess();
+    // A handler may remove objects, and so may any other thread that runs while a handler lets
+    // go of the interpreter lock (sleeping, waiting, or just running long enough). When one of
+    // them is an object the waiting call uses (its own, one above it, one below that its request
+    // works on), the call must not go on, nor touch its objects on its way out; destructions of
+    // other objects leave it alone. Outside the handlers the lock keeps other threads out of the
+    // call.
+    const API::Detail::Engagement::Watch watch;
     const bool raised = PyErr_CheckSignals() != 0;
-    if (API::WithBackReference::DestroyedInProcess() != destroyed) {
+    if (watch.ObjectsGone()) {
         Korvanta::RPC::WaitInterruption::ReportObjectsGone();
         return true;
     }

@@ -17,6 +17,7 @@
 #include "RequestSender.h"
 #include "SendGate.h"
 #include "WaitInterruption.h"
+#include "WithBackReference.h"
 
 namespace API {
 namespace Detail {
@@ -27,7 +28,7 @@ using Korvanta::RPC::WaitInterruption;
 
 struct Entry {
     unsigned long long token;
-    const MetaData* node; // null once the node died
+    const MetaData* node; // null once the node, or one above it, died: the entry is lost
     Engagement::Kind kind;
     std::thread::id thread;
     unsigned depth;
@@ -71,6 +72,9 @@ bool Covers(const MetaData* above, const MetaData* node) noexcept
             return true;
     return false;
 }
+
+// The Broad calls under way on this thread, by depth.
+thread_local std::vector<unsigned> broadCalls;
 
 /// The level of the call being admitted: its thread and its handler depth.
 struct Level {
@@ -306,16 +310,32 @@ void Engagement::AdmitRelease(const MetaData& child)
         Refuse(parent != nullptr ? *parent : child, *reason);
 }
 
+bool Engagement::Lives() const noexcept
+{
+    if (mToken == 0)
+        return true;
+    Registry& registry = TheRegistry();
+    const std::lock_guard<std::mutex> lock(registry.lock);
+    for (const Entry& entry : registry.entries)
+        if (entry.token == mToken)
+            return entry.node != nullptr;
+    return false;
+}
+
 void Engagement::Forget(const MetaData& node) noexcept
 {
     // Every object's death passes here: nearly always nothing is engaged at all. An entry made
     // while a wait check was installed is dropped here even when the check has gone since.
+    // The node is still linked to its parent and to the children it still lists: the nodes of
+    // the entries that lie below it are found by walking up from them. Its own children held by
+    // it died before it, each forgotten in turn; what is left below it is a node still being
+    // built, whose construction must not go on into its dead parent.
     Registry& registry = TheRegistry();
     if (registry.count.load(std::memory_order_acquire) == 0)
         return;
     const std::lock_guard<std::mutex> lock(registry.lock);
     for (Entry& entry : registry.entries)
-        if (entry.node == &node)
+        if (entry.node != nullptr && Covers(&node, entry.node))
             entry.node = nullptr;
 }
 
@@ -354,6 +374,64 @@ void Engagement::Leave(unsigned long long token) noexcept
             return;
         }
     }
+}
+
+Engagement::Broad::Broad() : mDepth(WaitInterruption::Depth())
+{
+    if (broadCalls.size() <= mDepth)
+        broadCalls.resize(mDepth + 1, 0);
+    ++broadCalls[mDepth];
+}
+
+Engagement::Broad::~Broad()
+{
+    --broadCalls[mDepth];
+}
+
+namespace {
+
+/// The entries of the calling thread at `depth`, and how many of them are lost. Under no lock:
+/// takes the registry's.
+std::pair<std::size_t, std::size_t> EntriesAt(unsigned depth) noexcept
+{
+    Registry& registry = TheRegistry();
+    if (registry.count.load(std::memory_order_acquire) == 0)
+        return {0, 0};
+    const std::thread::id thread = std::this_thread::get_id();
+    std::size_t entries = 0;
+    std::size_t lost = 0;
+    const std::lock_guard<std::mutex> lock(registry.lock);
+    for (const Entry& entry : registry.entries) {
+        if (entry.thread != thread || entry.depth != depth)
+            continue;
+        ++entries;
+        lost += entry.node == nullptr ? 1 : 0;
+    }
+    return {entries, lost};
+}
+
+} // namespace
+
+Engagement::Watch::Watch() noexcept
+    : mDepth(0), mLost(0), mEngagedOnly(false), mDestroyed(WithBackReference::DestroyedInProcess())
+{
+    // The check runs one level deeper than the call that waits. The waiting call's entries stay
+    // as they are while the check runs, but for those that its code's destructions make lost.
+    const unsigned depth = WaitInterruption::Depth();
+    if (depth == 0)
+        return;
+    mDepth = depth - 1;
+    const bool broad = mDepth < broadCalls.size() && broadCalls[mDepth] != 0;
+    const auto entries = EntriesAt(mDepth);
+    mLost = entries.second;
+    mEngagedOnly = !broad && entries.first != 0;
+}
+
+bool Engagement::Watch::ObjectsGone() const noexcept
+{
+    if (!mEngagedOnly)
+        return WithBackReference::DestroyedInProcess() != mDestroyed;
+    return EntriesAt(mDepth).second != mLost;
 }
 
 } // namespace Detail

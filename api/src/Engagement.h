@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -26,12 +27,21 @@ namespace Detail {
 /// - releasing a child is a call on its parent, and is also refused when a waiting teardown lies
 ///   at or below the child.
 /// Nothing is recorded while no wait check is installed: no handler can run then.
+///
+/// The engagements also tell the wait check (Watch) whether the code it ran destroyed an object
+/// that the waiting call uses: a node that the call engages, or one above it (its death takes the
+/// node with it, or leaves a node still being built without its parent). Only then does the
+/// waiting call end with objects gone. The objects below an engaged node need no watch: their
+/// release is refused while the node is engaged. A call that uses objects it cannot engage keeps
+/// every destruction in view instead (Broad), and so does a wait that engages nothing.
 class Engagement
 {
 public:
     enum class Kind { Use, Teardown };
 
     class Several;
+    class Broad;
+    class Watch;
 
     /// Admits a call on `node` (Admit; a teardown is admitted where the child was released,
     /// AdmitRelease), then engages the node until destruction. Does not block; throws
@@ -39,6 +49,12 @@ public:
     explicit Engagement(const MetaData& node, Kind kind = Kind::Use);
     /// Ends the engagement. Does not block; does not throw.
     ~Engagement();
+
+    /// Whether the engaged node still lives: false once it, or a node above it, died during the
+    /// engagement (true without a wait check, when nothing is recorded and no handler can run).
+    /// A call whose wait ended with objects gone asks this before it touches its own object on the
+    /// way out. Does not block; does not throw.
+    bool Lives() const noexcept;
     Engagement(Engagement&& other) noexcept;
     Engagement(const Engagement&) = delete;
     Engagement& operator=(const Engagement&) = delete;
@@ -74,9 +90,11 @@ public:
     /// not block; throws ReentrantCall, std::bad_alloc.
     static void AdmitRelease(const MetaData& child);
 
-    /// Drops the node from every engagement: called as the node dies, so that no engagement
-    /// names a dead node (or a new one built at its address), whether or not a wait check is
-    /// installed now. Takes no lock while nothing is engaged. Does not block; does not throw.
+    /// Drops the node, and every node still below it (one being built, not yet held by its
+    /// parent), from every engagement: called as the node dies, so that no engagement names a dead
+    /// node (or a new one built at its address), whether or not a wait check is installed now. An
+    /// engagement dropped so counts as lost for the wait check (Watch). Takes no lock while
+    /// nothing is engaged. Does not block; does not throw.
     static void Forget(const MetaData& node) noexcept;
 
     /// Engages the node without admission and returns the engagement's token (0: nothing
@@ -113,6 +131,49 @@ public:
 
 private:
     std::vector<Engagement> mEngagements;
+};
+
+/// A call that, across its waits, uses objects it does not engage and that a handler could
+/// destroy (the objects of a bulk operation reached one after the other through their own calls):
+/// while it lives, any destruction during a wait of the calling thread's level ends that wait with
+/// objects gone, as it does for a wait that engages nothing.
+class Engagement::Broad
+{
+public:
+    /// Marks the calling thread's level (WaitInterruption::Depth). Does not block; throws
+    /// std::bad_alloc.
+    Broad();
+    /// Ends the mark. Does not block; does not throw.
+    ~Broad();
+    Broad(const Broad&) = delete;
+    Broad& operator=(const Broad&) = delete;
+
+private:
+    unsigned mDepth;
+};
+
+/// What a wait check reads around the code it runs during a wait (a script's signal handlers):
+/// whether that code, or another thread that ran meanwhile, destroyed an object that the waiting
+/// call of the calling thread uses. That call is the one at the level just outside the check
+/// (WaitInterruption::Depth() - 1): its own engagements tell what it uses, unless it engages
+/// nothing or runs inside a Broad call, in which case every destruction counts.
+class Engagement::Watch
+{
+public:
+    /// Reads the waiting call's engagements; made inside the check, before the code runs. Does
+    /// not block beyond the registry's lock; does not throw.
+    Watch() noexcept;
+
+    /// Whether an object that the waiting call uses was destroyed since the Watch was made: a
+    /// node it engages or one above it; any object for a call whose objects are not all engaged.
+    /// Does not block beyond the registry's lock; does not throw.
+    bool ObjectsGone() const noexcept;
+
+private:
+    unsigned mDepth;
+    std::size_t mLost;
+    bool mEngagedOnly;
+    std::uint64_t mDestroyed;
 };
 
 } // namespace Detail

@@ -15,6 +15,7 @@
 
 #include "CaptureRawPacket.h"
 #include "CaptureResultSnapshot.h"
+#include "Engagement.h"
 #include "ExpectMessage.h"
 #include "HubSetup.h"
 #include "PacketvaneInterface.h"
@@ -139,8 +140,8 @@ TEST(WithBackReference, ObjectsDestroyedOnEveryThreadAreCounted)
 
 // A wait's check like the Python module's, whose signal handler sleeps and so lets another
 // thread run: once armed, the check hands a removal to a second thread and waits until that
-// thread is done, then ends the wait, reporting the objects gone, when the count of destroyed
-// objects moved meanwhile.
+// thread is done, then ends the wait, reporting the objects gone, when an object that the waiting
+// call uses was destroyed meanwhile (Engagement::Watch).
 namespace RemovedElsewhere {
 
 using Korvanta::RPC::WaitInterruption;
@@ -154,7 +155,7 @@ bool callEnded = false;
 
 bool Check() noexcept
 {
-    const std::uint64_t before = API::WithBackReference::DestroyedInProcess();
+    const API::Detail::Engagement::Watch watch;
     {
         std::unique_lock<std::mutex> lock(mutex);
         if (armed && !handedOver) {
@@ -163,7 +164,7 @@ bool Check() noexcept
             changed.wait_for(lock, std::chrono::seconds(30), [] { return removed; });
         }
     }
-    if (API::WithBackReference::DestroyedInProcess() == before)
+    if (!watch.ObjectsGone())
         return false;
     WaitInterruption::ReportObjectsGone();
     return true;

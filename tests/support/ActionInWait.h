@@ -8,21 +8,20 @@
 // again.
 //
 // Like the module's own check, the check ends the wait (WaitInterruption::Interrupted, objects
-// gone) when library objects were destroyed while the action ran. RefusedInWait runs one call
+// gone) when the action destroyed an object that the waiting call uses (Engagement::Watch). RefusedInWait runs one call
 // inside such a wait and tells whether it was refused. Header-only.
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "Engagement.h"
 #include "FakeServer.h"
 #include "ReentrantCall.h"
 #include "WaitInterruption.h"
-#include "WithBackReference.h"
 
 namespace pvtest {
 
@@ -88,7 +87,7 @@ private:
         } catch (...) {
             self->failed_ = true;
         }
-        const std::uint64_t destroyed = API::WithBackReference::DestroyedInProcess();
+        const API::Detail::Engagement::Watch watch;
         self->running_ = true;
         try {
             self->action_();
@@ -97,7 +96,7 @@ private:
         }
         self->running_ = false;
         self->ran_ = true;
-        if (API::WithBackReference::DestroyedInProcess() != destroyed) {
+        if (watch.ObjectsGone()) {
             Korvanta::RPC::WaitInterruption::ReportObjectsGone();
             return true;
         }
