@@ -251,11 +251,15 @@ std::vector<PacketvanePort*> PacketvaneServer::PortGet()
 
 void PacketvaneServer::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
+    // The root's bulk start reaches the servers one after the other, each through this call, and
+    // uses the next servers and their ports after this one's wait: any destruction ends it.
+    const Detail::Engagement::Broad bulk;
     send<Request::StartPorts>(AdmittedIdsOf(ports));
 }
 
 void PacketvaneServer::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
+    const Detail::Engagement::Broad bulk; // see PortsStart
     send<Request::StopPorts>(AdmittedIdsOf(ports));
 }
 
@@ -271,6 +275,9 @@ void PacketvaneServer::PortsStopAll()
 
 void PacketvaneServer::SchedulesStart(const std::vector<Schedule*>& schedules)
 {
+    // The schedules, and the root's next servers, are used after each schedule's wait, and lie
+    // anywhere in the tree: any destruction ends the call.
+    const Detail::Engagement::Broad bulk;
     Detail::Engagement::AdmitEach(schedules);
     for (Schedule* schedule : schedules)
         schedule->Start();
@@ -278,6 +285,7 @@ void PacketvaneServer::SchedulesStart(const std::vector<Schedule*>& schedules)
 
 void PacketvaneServer::SchedulesStop(const std::vector<Schedule*>& schedules)
 {
+    const Detail::Engagement::Broad bulk; // see SchedulesStart
     Detail::Engagement::AdmitEach(schedules);
     for (Schedule* schedule : schedules)
         schedule->Stop();

@@ -47,6 +47,9 @@ Schedule* SchedulableObject::addSchedule(Schedule* schedule)
 
 void SchedulableObject::ScheduleStart()
 {
+    // The object is used until the last schedule has started: none of its schedules goes
+    // meanwhile.
+    const Detail::Engagement starting(*this);
     const std::vector<Schedule*> schedules = mSchedules.Get();
     Detail::Engagement::AdmitEach(schedules);
     for (Schedule* schedule : schedules)
@@ -55,6 +58,7 @@ void SchedulableObject::ScheduleStart()
 
 void SchedulableObject::ScheduleStop()
 {
+    const Detail::Engagement stopping(*this); // see ScheduleStart
     const std::vector<Schedule*> schedules = mSchedules.Get();
     Detail::Engagement::AdmitEach(schedules);
     for (Schedule* schedule : schedules)

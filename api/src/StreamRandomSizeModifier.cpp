@@ -20,9 +20,10 @@ public:
     {
         // The values go to the frames through their own modifiers, which are the stream's
         // modifier's relatives, not objects below it: every frame and its size modifier is
-        // admitted before anything is kept or sent, and the stream's modifier is used until the
-        // last frame has its values.
-        const Detail::Engagement committing(modifier);
+        // admitted before anything is kept or sent, and the stream is used until the last frame
+        // has its values, so that no frame goes while the frames before it wait.
+        Detail::Engagement::Admit(modifier);
+        const Detail::Engagement committing(stream);
         const std::vector<Frame*> frames = stream.FrameGet();
         for (Frame* frame : frames)
             Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});

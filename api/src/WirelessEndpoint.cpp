@@ -11,6 +11,7 @@
 #include "Client.h"
 #include "DeviceInfo.h"
 #include "DelegateSender.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "HTTPClientMobile.h"
 #include "HostUtils.h"
@@ -458,6 +459,9 @@ void WirelessEndpoint::TxStreamRemove(StreamMobile& stream)
 
 void WirelessEndpoint::Prepare()
 {
+    // The bulk prepares (the root's, a hub's) reach the endpoints one after the other through
+    // this call, and use the next endpoints after this one's wait: any destruction ends it.
+    const Detail::Engagement::Broad bulk;
     impl().await<Request::Prepare>(impl().prepareReply, "WirelessEndpoint::Prepare");
 }
 
