@@ -32,14 +32,27 @@ extern int32_t sObjectId;
 ///   before its first change.
 ///   Releasing a child counts as a call on its parent, and is also refused while a teardown at or
 ///   below the child waits;
-/// - that code may still use and destroy other objects. When it destroys objects, the waiting
-///   call ends at once (WaitInterruption::Interrupted, objects gone) and touches none of its
-///   objects on the way out; a teardown goes on with its remaining children.
-/// Getters that answer from what the object holds are never refused, nor are calls from C++ that
-/// change only what it holds and send nothing (a result's Clear(), say): the waiting call's reply
-/// then lands on what they left, as if they had run first. A script's call is admitted by this
-/// rule where it enters the Python module, as a call on its object and on every object it is
-/// handed, unless it only reads: from a script, such changes are refused too.
+/// - that code may still use and destroy other objects. The waiting call ends at once
+///   (WaitInterruption::Interrupted, objects gone) only when an object it uses died meanwhile:
+///   its own object, one above it (whose death takes it along, or leaves it, still being built,
+///   without its parent), or one below that its request works on (a result of a batched refresh).
+///   It then touches none of its objects on the way out; a teardown goes on with its remaining
+///   children. Destructions of other objects leave it alone, and so do the objects that a refused
+///   call built and dropped: it goes on and returns as it would have without them. A call that
+///   uses objects it cannot engage (a bulk start that reaches each server through its own call,
+///   a wait that engages nothing) still ends on any destruction. A call that ends so while its
+///   own object lives keeps what its request gave the server (a setter its value) or leaves the
+///   value to be asked again, so that no getter answers what the server no longer holds.
+/// Getters that answer from what the object holds are never refused. A call from C++ that sends
+/// nothing is refused only where it admits itself, as a call on its object: one that builds or
+/// releases a child, one that changes objects below it (a port's ResultClear(), a capture's
+/// Clear()), and one that changes what a waiting call's request is about (the TCP mapping's
+/// setters, Start and Stop; a schedule group's member changes, MembersRemove and MembersClear
+/// included). Other C++ calls that change only what their object holds (most results' Clear(),
+/// say) are not refused: the waiting call's reply then lands on what they left, as if they had
+/// run first. A script's call is admitted by this rule where it enters the Python module, as a
+/// call on its object and on every object it is handed, unless it only reads: from a script,
+/// every such change is refused.
 class AbstractObject : public MetaData, public WithBackReference, public CountedInstance
 {
 public:
