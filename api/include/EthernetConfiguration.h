@@ -44,7 +44,8 @@ public:
     /// The same as MacGet.
     std::string AddressGet() const override;
 
-    /// Keeps the encoding (any value of the underlying integer). Sends nothing; does not throw.
+    /// Keeps the encoding (any value of the underlying integer). Sends nothing; does not block.
+    /// Throws ReentrantCall when refused (see AbstractObject; nothing is kept then).
     void TypeSet(EthernetEncoding encoding);
     /// The encoding last kept, DIX before. Does not block or throw.
     EthernetEncoding TypeGet() const;

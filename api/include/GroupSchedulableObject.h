@@ -18,15 +18,27 @@ public:
 
     /// Records the group. When the object belongs to another group, it first leaves that group's
     /// members; the same group again changes nothing. Does not add the object to the group's
-    /// members (that is ScheduleGroup::MembersAdd). Does not block; throws ReentrantCall when
-    /// leaving the other group is refused (see ScheduleGroup::MembersRemove; nothing changes
-    /// then).
+    /// members (that is ScheduleGroup::MembersAdd). Does not block; throws ReentrantCall when the
+    /// call on the object is refused (see AbstractObject), or leaving the other group is (see
+    /// ScheduleGroup::MembersRemove); nothing changes then.
     void SetScheduleGroup(ScheduleGroup& group);
 
-    /// Forgets the group without touching it. Does not block; does not throw.
-    void UnsetScheduleGroup() noexcept;
+    /// Forgets the group without touching it. Does not block; throws ReentrantCall when the call
+    /// on the object is refused (see AbstractObject; the group stays recorded then).
+    void UnsetScheduleGroup();
+
+protected:
+    /// Forgets the group without admission: for the group that drops the member (its own call
+    /// was admitted) and for the object's death. Does not block; does not throw.
+    void ForgetScheduleGroup() noexcept { mScheduleGroup = nullptr; }
 
 private:
+    friend class ScheduleGroup;
+
+    /// Refuses a call on the object that a waiting call rules out (see AbstractObject); an object
+    /// of no tree is not refused. Does not block; throws ReentrantCall, std::bad_alloc.
+    void admit() const;
+
     ScheduleGroup* mScheduleGroup = nullptr;
 };
 

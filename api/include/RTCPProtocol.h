@@ -133,7 +133,8 @@ public:
     void MinRtcpPacketSizeSet(int size);
     int MinRtcpPacketSizeGet() const;
     /// Only kept here: the server's RTCP service has no request for this flag, so it never
-    /// reaches the server. Does not block or throw.
+    /// reaches the server. Do not block; the setter throws ReentrantCall when refused (see
+    /// AbstractObject; nothing is kept then), the getter does not throw.
     void WrongRtcpMacBytesSet(bool wrong);
     bool WrongRtcpMacBytesGet() const;
     /// The three switches travel as INT32 0 or 1.

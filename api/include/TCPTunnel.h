@@ -25,7 +25,8 @@ public:
 
     /// A stopped mapping without settings. Sends nothing; may throw std::bad_alloc.
     explicit TCPTunnel(PacketvanePort& port);
-    /// Stops the mapping if it runs (bounded, see Stop()). Does not throw.
+    /// Stops the mapping if it runs (bounded, see Stop()), whatever call waits meanwhile: the
+    /// connections' server-side sockets are still destroyed. Does not throw.
     ~TCPTunnel() override;
 
     /// Registers "LocalPort", "RemotePort", "RemoteAddress" and "Status". Does not block; may throw
@@ -53,9 +54,9 @@ public:
     /// port cannot be bound, and TechnicalError otherwise; the mapping stays stopped then.
     void Start();
     /// Stops the thread and closes the listening socket and every relayed connection (each
-    /// server-side socket destroyed without waiting, as a request of this mapping). Blocks at
-    /// most about two seconds; nothing when stopped. Throws ReentrantCall when refused (see
-    /// AbstractObject; the mapping keeps running and nothing is sent then).
+    /// server-side socket destroyed without waiting; once the stop is admitted, no wait refuses
+    /// those). Blocks at most about two seconds; nothing when stopped. Throws ReentrantCall when
+    /// refused (see AbstractObject; the mapping keeps running and nothing is sent then).
     void Stop();
     /// True while started. Does not block; does not throw.
     bool IsStarted() const noexcept;

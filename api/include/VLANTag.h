@@ -43,7 +43,8 @@ public:
     /// connection errors.
     int ProtocolIDGet() const;
     /// Sets the TPID ("VLAN.SetProtocolIdByIndex" on a stacking server; kept locally, unchecked,
-    /// on an older one). Blocks and throws as ProtocolIDGet.
+    /// on an older one). Blocks and throws as ProtocolIDGet, and throws ReentrantCall when refused
+    /// (see AbstractObject; nothing is kept or sent then).
     void ProtocolIDSet(int tpid);
 
     /// The VLAN identifier, priority and drop-eligible flag: answered from the cache once read or

@@ -3,6 +3,7 @@
 #include <regex.h>
 
 #include "DelegateSender.h"
+#include "Engagement.h"
 #include "PacketvanePort.h"
 #include "PortRequests.h"
 #include "RegexHelper.h"
@@ -68,6 +69,9 @@ std::string EthernetConfiguration::AddressGet() const
 
 void EthernetConfiguration::TypeSet(EthernetEncoding encoding)
 {
+    // Kept only, and sent with the port's later requests: admitted first, so that a refused call
+    // keeps nothing.
+    Detail::Engagement::Admit(*this);
     mImpl->encoding = encoding;
 }
 

@@ -1,5 +1,7 @@
 #include "GroupSchedulableObject.h"
 
+#include "Engagement.h"
+#include "MetaData.h"
 #include "ScheduleGroup.h"
 
 namespace API {
@@ -12,6 +14,9 @@ GroupSchedulableObject::~GroupSchedulableObject()
 
 void GroupSchedulableObject::SetScheduleGroup(ScheduleGroup& group)
 {
+    // The link is only kept, and the group's requests follow it: admitted before anything
+    // changes, so that a refused call keeps nothing.
+    admit();
     if (mScheduleGroup == &group)
         return;
     if (mScheduleGroup != nullptr)
@@ -19,9 +24,16 @@ void GroupSchedulableObject::SetScheduleGroup(ScheduleGroup& group)
     mScheduleGroup = &group;
 }
 
-void GroupSchedulableObject::UnsetScheduleGroup() noexcept
+void GroupSchedulableObject::UnsetScheduleGroup()
 {
-    mScheduleGroup = nullptr;
+    admit();
+    ForgetScheduleGroup();
+}
+
+void GroupSchedulableObject::admit() const
+{
+    if (const auto* node = dynamic_cast<const MetaData*>(this))
+        Detail::Engagement::Admit(*node);
 }
 
 } // namespace API

@@ -5,11 +5,11 @@
 
 #include "AskedOnce.h"
 #include "Duration.h"
-#include "Engagement.h"
 #include "HTTPRequests.h"
 #include "HTTPSessionInfo.h"
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
+#include "SamplingIntervalChange.h"
 
 namespace API {
 
@@ -84,12 +84,10 @@ int64_t HTTPResultHistory::SamplingBufferLengthGet() const
 
 void HTTPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    // The request goes through the owner, and the samples go once it is answered: the history
-    // and its samples are admitted before the request, so that a refused call changes nothing.
-    Detail::Engagement::AdmitSubtree(*this);
-    mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->intervalDuration = nanoseconds;
-    Clear();
+    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
+        mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+        mImpl->intervalDuration = nanoseconds;
+    });
 }
 
 void HTTPResultHistory::SamplingBufferLengthSet(int64_t length)

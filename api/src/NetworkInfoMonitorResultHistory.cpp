@@ -3,13 +3,13 @@
 #include <typeinfo>
 
 #include "Duration.h"
-#include "Engagement.h"
 #include "Exception.h"
 #include "MobileDeviceRequests.h"
 #include "NetworkInfoMonitor.h"
 #include "NetworkInfoMonitorResultData.h"
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
+#include "SamplingIntervalChange.h"
 
 namespace API {
 
@@ -68,12 +68,10 @@ int64_t NetworkInfoMonitorResultHistory::SamplingIntervalDurationGet() const
 
 void NetworkInfoMonitorResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    // The request goes through the owner, and the samples go once it is answered: the history
-    // and its samples are admitted before the request, so that a refused call changes nothing.
-    Detail::Engagement::AdmitSubtree(*this);
-    mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
-    mImpl->intervalDuration = nanoseconds;
-    Clear();
+    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
+        mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
+        mImpl->intervalDuration = nanoseconds;
+    });
 }
 
 void NetworkInfoMonitorResultHistory::Clear() noexcept

@@ -3,13 +3,13 @@
 #include <typeinfo>
 
 #include "Duration.h"
-#include "Engagement.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "PacketvanePort.h"
 #include "PortRequests.h"
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
+#include "SamplingIntervalChange.h"
 
 namespace API {
 
@@ -123,11 +123,9 @@ int64_t PacketvanePortResultHistory::SamplingIntervalDurationGet() const
 
 void PacketvanePortResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    // The request goes through the owner, and the samples go once it is answered: the history
-    // and its samples are admitted before the request, so that a refused call changes nothing.
-    Detail::Engagement::AdmitSubtree(*this);
-    mImpl->port.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-    Clear();
+    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
+        mImpl->port.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+    });
 }
 
 int64_t PacketvanePortResultHistory::SamplingBufferLengthGet() const

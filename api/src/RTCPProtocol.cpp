@@ -2,6 +2,7 @@
 
 #include "CaptureRawPacket.h"
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "PacketvanePort.h"
 #include "RTCPRequests.h"
 #include "RTCPSessionInfo.h"
@@ -444,6 +445,8 @@ int RTCPProtocol::MinRtcpPacketSizeGet() const
 
 void RTCPProtocol::WrongRtcpMacBytesSet(bool wrong)
 {
+    // Kept only: admitted first, so that a refused call keeps nothing.
+    Detail::Engagement::Admit(*this);
     mImpl->wrongRtcpMacBytes = wrong;
 }
 

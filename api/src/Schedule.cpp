@@ -20,7 +20,7 @@ Schedule::Schedule(SchedulableObject& owner, const Korvanta::RPC::RemoteId& /*re
 
 Schedule::~Schedule()
 {
-    UnsetScheduleGroup();
+    ForgetScheduleGroup();
 }
 
 bool Schedule::Initialize()

@@ -90,7 +90,7 @@ public:
     {
         for (Kind kind : order) {
             for (auto& entry : members(kind)) {
-                entry.second.link->UnsetScheduleGroup();
+                entry.second.link->ForgetScheduleGroup();
                 release(entry.second.link, group, kind, entry.first);
             }
         }
@@ -284,7 +284,7 @@ void ScheduleGroup::removeMember(Kind kind, const void* address)
     GroupSchedulableObject* link = found->second.link;
     members.erase(found);
     Impl::release(link, this, kind, address);
-    link->UnsetScheduleGroup();
+    link->ForgetScheduleGroup();
 }
 
 template <class Request>

@@ -6,7 +6,7 @@
 
 #include "AskedOnce.h"
 #include "Duration.h"
-#include "Engagement.h"
+#include "SamplingIntervalChange.h"
 #include "TCPRecords.h"
 #include "TCPSessionInfo.h"
 #include "RefreshFunctions.h"
@@ -89,12 +89,10 @@ int64_t TCPResultHistory::SamplingBufferLengthGet() const
 
 void TCPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    // The request goes through the owner, and the samples go once it is answered: the history
-    // and its samples are admitted before the request, so that a refused call changes nothing.
-    Detail::Engagement::AdmitSubtree(*this);
-    mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->intervalDuration = nanoseconds;
-    Clear();
+    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
+        mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+        mImpl->intervalDuration = nanoseconds;
+    });
 }
 
 void TCPResultHistory::SamplingBufferLengthSet(int64_t length)

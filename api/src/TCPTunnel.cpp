@@ -39,8 +39,9 @@ public:
             throw PrivateExceptions::ConfigAttemptedDuringRun("AlreadyStarted");
     }
 
-    /// Stops the mapping if it runs, without admission (the destructor and the teardown). Blocks
-    /// as TCPTunnelServer's destructor; does not throw.
+    /// Stops the mapping if it runs, without admission (the destructor and the teardown): the
+    /// connections' cleanups go off the tree, so that none is refused. Blocks as
+    /// TCPTunnelServer's destructor; does not throw.
     void stop() noexcept { server.reset(); }
 
     PacketvanePort& port;
@@ -71,7 +72,7 @@ bool TCPTunnel::Initialize()
 
 bool TCPTunnel::Finalize()
 {
-    // The teardown that releases the mapping was admitted, and admits its cleanups.
+    // The teardown that releases the mapping was admitted; its cleanups go off the tree.
     mImpl->stop();
     return AbstractObject::Finalize();
 }
@@ -113,7 +114,7 @@ void TCPTunnel::Start()
     if (localPort < kLowestLocalPort || localPort > kHighestLocalPort)
         throw PrivateExceptions::InvalidArgumentException("LocalPort " + std::to_string(localPort));
     try {
-        mImpl->server.reset(new TCPTunnelServer(mImpl->port, *this, localPort, mImpl->remoteAddress, *mImpl->remotePort));
+        mImpl->server.reset(new TCPTunnelServer(mImpl->port, localPort, mImpl->remoteAddress, *mImpl->remotePort));
     } catch (const boost::system::system_error& error) {
         throw PrivateExceptions::SystemError(std::string(error.what()));
     } catch (const std::exception& error) {

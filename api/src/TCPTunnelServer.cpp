@@ -17,10 +17,8 @@ constexpr int kBacklog = 128;
 
 } // namespace
 
-TCPTunnelServer::TCPTunnelServer(PacketvanePort& port, const MetaData& mapping, int localPort,
-                                 std::string remoteAddress, int remotePort)
+TCPTunnelServer::TCPTunnelServer(PacketvanePort& port, int localPort, std::string remoteAddress, int remotePort)
     : mPort(port),
-      mMapping(mapping),
       mRemotePort(remotePort),
       mRemoteAddress(std::move(remoteAddress)),
       mAcceptor(mContext),
@@ -45,7 +43,7 @@ TCPTunnelServer::~TCPTunnelServer()
     // context drop the handlers that hold them, which destroys them here, in the script's call.
     for (const std::weak_ptr<TCPTunnelSession>& held : mSessions) {
         if (std::shared_ptr<TCPTunnelSession> session = held.lock())
-            session->abandon(mMapping);
+            session->abandon();
     }
     boost::system::error_code ignored;
     mAcceptor.close(ignored);

@@ -10,7 +10,6 @@
 
 #include <boost/asio.hpp>
 
-#include "MetaData.h"
 
 namespace API {
 
@@ -30,14 +29,12 @@ public:
     static constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 
     /// Listens on 127.0.0.1 at `localPort` (address reuse on, backlog 128) and starts the thread.
-    /// `mapping` (which outlives this) is the mapping the script's calls stop. Blocks while
-    /// binding. Throws boost::system::system_error naming the failed step, and std::system_error
-    /// when the thread cannot start (the listening socket is closed then).
-    TCPTunnelServer(PacketvanePort& port, const MetaData& mapping, int localPort, std::string remoteAddress,
-                    int remotePort);
+    /// Blocks while binding. Throws boost::system::system_error naming the failed step, and
+    /// std::system_error when the thread cannot start (the listening socket is closed then).
+    TCPTunnelServer(PacketvanePort& port, int localPort, std::string remoteAddress, int remotePort);
     /// Stops the thread (bounded by kStopBound), then closes every relayed connection, each
-    /// destroying its server-side socket without waiting. Runs in a call of the script's (the
-    /// mapping's stop or teardown), so those cleanups are sent as the mapping. Does not throw.
+    /// destroying its server-side socket without waiting, off the tree (see TCPTunnelSession):
+    /// no wait refuses those cleanups. Does not throw.
     ~TCPTunnelServer();
 
     TCPTunnelServer(const TCPTunnelServer&) = delete;
@@ -50,7 +47,6 @@ private:
     void stop() noexcept;
 
     PacketvanePort& mPort;
-    const MetaData& mMapping;
     int mRemotePort;
     std::string mRemoteAddress;
     std::atomic<bool> mStopping{false};

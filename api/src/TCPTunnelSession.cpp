@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "DelegateSender.h"
 #include "PacketvanePort.h"
 #include "TCPSocketRequests.h"
 
@@ -85,10 +84,12 @@ TCPTunnelSession::TCPTunnelSession(Korvanta::RPC::Client& client, const Korvanta
 
 TCPTunnelSession::~TCPTunnelSession()
 {
-    if (mStoppedBy != nullptr)
-        Detail::DelegateSender(*mStoppedBy, getClient(), getRemoteId()).send_cleanup<Request::Destroy>();
-    else
-        send_cleanup<Request::Destroy>();
+    // Off the tree, wherever the connection ends: on the mapping's thread, or in the call that
+    // stops the mapping, tears it down or destroys it. That call was admitted, or is the
+    // mapping's death, which nothing refuses; a request of the mapping's instead could still be
+    // refused by a wait begun since (another thread's, or one that a destroyed mapping lies
+    // under), and a refused cleanup would leave the socket on the server.
+    send_cleanup<Request::Destroy>();
     closeLocal();
 }
 
@@ -100,9 +101,8 @@ void TCPTunnelSession::start()
     pollRemote(self);
 }
 
-void TCPTunnelSession::abandon(const MetaData& mapping) noexcept
+void TCPTunnelSession::abandon() noexcept
 {
-    mStoppedBy = &mapping;
     try {
         mPoll.cancel();
         mBacklogPoll.cancel();

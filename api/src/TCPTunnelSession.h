@@ -12,7 +12,6 @@
 #include <boost/asio.hpp>
 
 #include "Future.h"
-#include "MetaData.h"
 #include "OffTreeSender.h"
 
 namespace API {
@@ -56,17 +55,16 @@ public:
     /// Thrown by Open() when the mapping stopped during the set-up.
     struct SetupAbandoned {};
 
-    /// Sends "TCP.Socket.Destroy" without waiting (as the mapping once abandoned, off the tree
-    /// otherwise) and closes the local socket. Does not throw.
+    /// Sends "TCP.Socket.Destroy" without waiting, off the tree, and closes the local socket. Does
+    /// not throw.
     ~TCPTunnelSession() override;
 
     /// Sends the first "TCP.Socket.Receive" and starts both pumps. Does not block. Throws what
     /// sending throws.
     void start();
     /// Closes the local socket and the poll timer without running any handler (the mapping is
-    /// stopping and its thread is gone). The script's call that stops `mapping` (which outlives
-    /// this) ends the connection, so its cleanup is sent as the mapping's. Does not throw.
-    void abandon(const MetaData& mapping) noexcept;
+    /// stopping and its thread is gone). Does not throw.
+    void abandon() noexcept;
 
 private:
     TCPTunnelSession(Korvanta::RPC::Client& client, const Korvanta::RPC::RemoteId& id,
@@ -80,8 +78,6 @@ private:
     void armPoll(std::shared_ptr<TCPTunnelSession> self);
     void closeLocal() noexcept;
 
-    /// The mapping whose stop ended this connection; null while the mapping's thread owns it.
-    const MetaData* mStoppedBy = nullptr;
     Socket mLocal;
     boost::asio::steady_timer mPoll;
     boost::asio::steady_timer mBacklogPoll;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Duration.h"
-#include "Engagement.h"
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
+#include "SamplingIntervalChange.h"
 #include "TransmitResultHistory.h"
 
 namespace API {
@@ -97,11 +97,9 @@ int64_t TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingInter
 template <class Self, class Owner, class Sample, class Req, class Requests>
 void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    // The request goes through the owner, and the samples go once it is answered: the history
-    // and its samples are admitted before the request, so that a refused call changes nothing.
-    Detail::Engagement::AdmitSubtree(*this);
-    Detail::SendAndHold<typename Requests::SetIntervalDuration>(mOwner, mIntervalDuration, nanoseconds);
-    this->Clear();
+    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
+        Detail::SendAndHold<typename Requests::SetIntervalDuration>(mOwner, mIntervalDuration, nanoseconds);
+    });
 }
 
 template <class Self, class Owner, class Sample, class Req, class Requests>

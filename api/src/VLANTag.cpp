@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Engagement.h"
 #include "PacketvanePort.h"
 #include "VLANRequests.h"
 
@@ -149,6 +150,9 @@ int VLANTag::ProtocolIDGet() const
 
 void VLANTag::ProtocolIDSet(int tpid)
 {
+    // An older server's TPID is only kept: the call is admitted before that, so that a refused
+    // call keeps nothing.
+    Detail::Engagement::Admit(*this);
     mImpl->remote->setProtocolId(tpid);
 }
 

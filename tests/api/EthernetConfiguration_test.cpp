@@ -1,10 +1,12 @@
 #include "EthernetConfiguration.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "EnumTextChecks.h"
 #include "Exception.h"
 #include "LinkLayerSetup.h"
@@ -53,6 +55,26 @@ TEST_F(EthernetConfigurationTest, EncodingStaysLocalAndTakesAnyValue)
     ethernet->TypeSet(static_cast<EthernetEncoding>(5));
     EXPECT_EQ(5, static_cast<int>(ethernet->TypeGet()));
     EXPECT_EQ(std::vector<std::string>{}, newRequests());
+}
+
+TEST_F(EthernetConfigurationTest, AnEncodingSetDuringAWaitOfThePortOrTheLayerIsRefusedAndNotKept)
+{
+    ethernet->TypeSet(EthernetEncoding::SNAP);
+    const struct {
+        const char* held;
+        std::function<void()> outer;
+    } waits[] = {
+        {"Port.SetMDL", [this] { port->MDLSet(1500); }},
+        {"Port.SetMAC", [this] { ethernet->MacSet("00:11:22:33:44:55"); }},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.held);
+        connected.newCommands();
+        EXPECT_TRUE(pvtest::RefusedInWait(connected.fake, wait.held, wait.outer,
+                                          [this] { ethernet->TypeSet(EthernetEncoding::DIX); }));
+        EXPECT_EQ(EthernetEncoding::SNAP, ethernet->TypeGet());
+        EXPECT_EQ(std::vector<std::string>{wait.held}, connected.newCommands());
+    }
 }
 
 TEST_F(EthernetConfigurationTest, ThePortHasOneLayer2)

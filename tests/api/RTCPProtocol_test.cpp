@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CaptureRawPacket.h"
 #include "Exception.h"
 #include "RTCPOutboundResult.h"
@@ -137,6 +138,27 @@ TEST_F(RTCPProtocolTest, TheWrongMacFlagAndTheSessionSwitchesSendNothing)
     EXPECT_EQ("1", Attribute(*session, "WrongRtcpMacBytes"));
     session->DisableRtcpByeSet(false);
     EXPECT_EQ((std::vector<std::string>{sent("RTCP.SetDisableRtcpBye", "I32[0]")}), newRequests());
+}
+
+TEST_F(RTCPProtocolTest, TheWrongMacFlagSetDuringAWaitOfThePortOrTheSessionIsRefusedAndNotKept)
+{
+    session->WrongRtcpMacBytesSet(true);
+    const struct {
+        const char* held;
+        std::function<void()> outer;
+    } waits[] = {
+        {"Port.SetMDL", [this] { port->MDLSet(1500); }},
+        {"RTCP.SetDisableRtcpBye", [this] { session->DisableRtcpByeSet(true); }},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.held);
+        connected.newCommands();
+        EXPECT_TRUE(pvtest::RefusedInWait(connected.fake, wait.held, wait.outer,
+                                          [this] { session->WrongRtcpMacBytesSet(false); }));
+        EXPECT_TRUE(session->WrongRtcpMacBytesGet());
+        EXPECT_EQ("1", Attribute(*session, "WrongRtcpMacBytes"));
+        EXPECT_EQ(std::vector<std::string>{wait.held}, connected.newCommands());
+    }
 }
 
 TEST_F(RTCPProtocolTest, ADestinationIsAddressPortAndStartAndStopsAtTheFirstRefusal)

@@ -282,6 +282,46 @@ TEST_F(ScheduleGroupTest, AMemberChangedOrRemovedWhileTheRequestsWaitIsRefusedAn
     EXPECT_EQ(0, std::count(sent.begin(), sent.end(), "Stream.SetNumberOfFrames"));
 }
 
+TEST_F(ScheduleGroupTest, AGroupLinkSetOrUnsetDuringAWaitOfTheMemberOrItsPortIsRefusedAndKept)
+{
+    // The link names the group that the member leaves when it joins another: after a refused set
+    // or unset, joining another group still leaves the group the link named before.
+    Stream* member = streams[0];
+    API::ChildObject<ScheduleGroup> other(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+    const struct {
+        const char* name;
+        bool linked; ///< the member's link names the group before the call
+        std::function<void()> call;
+        std::vector<API::AbstractObject*> leftInGroup; ///< once the member joined the other group
+    } calls[] = {
+        {"set", false, [this, member] { member->SetScheduleGroup(*group); }, {member}},
+        {"unset", true, [member] { member->UnsetScheduleGroup(); }, {}},
+    };
+    const struct {
+        const char* held;
+        std::function<void()> outer;
+    } waits[] = {
+        {"Stream.SetNumberOfFrames", [member] { member->NumberOfFramesSet(20); }},
+        {"Port.SetMDL", [this] { first.port->MDLSet(1500); }},
+    };
+    for (const auto& call : calls) {
+        for (const auto& wait : waits) {
+            SCOPED_TRACE(std::string(call.name) + " during " + wait.held);
+            member->UnsetScheduleGroup();
+            group->MembersClear();
+            other->MembersClear();
+            group->MembersAdd(*member);
+            if (call.linked)
+                member->SetScheduleGroup(*group);
+            const std::size_t from = first.fake.log().size();
+            EXPECT_TRUE(pvtest::RefusedInWait(first.fake, wait.held, wait.outer, call.call));
+            EXPECT_EQ(std::vector<std::string>{wait.held}, first.fake.loggedCommands(from));
+            member->SetScheduleGroup(*other);
+            EXPECT_EQ(call.leftInGroup, group->MembersGet());
+        }
+    }
+}
+
 TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
 {
     addAll(*group);

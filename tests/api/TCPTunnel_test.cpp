@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -357,6 +358,46 @@ TEST_F(TCPTunnelTest, CallsDuringItsServersWaitAreRefusedAndChangeNothing)
     // Outside a wait the stop goes through and destroys the connection's socket.
     tunnel->Stop();
     EXPECT_EQ("Stopped", status());
+    EXPECT_TRUE(logged(before, "TCP.Socket.Destroy"));
+}
+
+TEST_F(TCPTunnelTest, AConnectionsSocketGoesFromTheServerWhenTheMappingDiesDuringAWaitThatRefusesItsCalls)
+{
+    // A mapping of the test's own, destroyed by a handler while a call waits on its port: a call
+    // on the mapping is refused then, yet the relayed connection's socket must not stay on the
+    // server.
+    auto mapping = std::make_unique<TCPTunnel>(*port);
+    mapping->Initialize();
+    mapping->LocalPortSet(localPort);
+    mapping->RemotePortSet(80);
+    mapping->RemoteAddressSet("192.168.1.10");
+    connected.fake.defer("TCP.Socket.Receive");
+    mapping->Start();
+    const std::size_t from = connected.fake.log().size();
+    LocalClient client("127.0.0.1", localPort);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(logged(from, "TCP.Socket.Receive"));
+
+    const std::size_t before = connected.fake.log().size();
+    bool stopRefused = false;
+    {
+        pvtest::ActionInWait action(connected.fake, "Port.SetMDL", [&] {
+            try {
+                mapping->Stop();
+            } catch (const API::ReentrantCall&) {
+                stopRefused = true;
+            }
+            mapping.reset();
+        });
+        try {
+            port->MDLSet(1500);
+        } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+            // The handler destroyed a library object: the waiting call may end here.
+        }
+        EXPECT_TRUE(action.succeeded());
+    }
+    EXPECT_TRUE(stopRefused);
+    EXPECT_EQ("", client.readAll()); // the local connection is closed
     EXPECT_TRUE(logged(before, "TCP.Socket.Destroy"));
 }
 

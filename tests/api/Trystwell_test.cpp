@@ -52,6 +52,21 @@ std::string NetworkShape(int handle)
     return "MobileDevice.NetworkInfoExtendGet L[I64[" + std::to_string(handle) + "]]";
 }
 
+/// The commands the hub logged since the last read, once a round trip (the hub's clock) has gone
+/// after them on the same connection: a request sent without waiting for its reply is in the log
+/// by then. The round trip's own request is left out.
+std::vector<std::string> CommandsAfterARoundTrip(ConnectedHub& connected)
+{
+    connected.hub->TimestampGet();
+    std::vector<std::string> commands = connected.newCommands();
+    EXPECT_FALSE(commands.empty());
+    if (!commands.empty()) {
+        EXPECT_EQ("TWDaemon.GetCurrentTimestamp", commands.back());
+        commands.pop_back();
+    }
+    return commands;
+}
+
 TEST(TrystwellTest, ConnectingAsksOnlyTheCommandListAndTheClockIsOneRequest)
 {
     ConnectedHub connected;
@@ -316,7 +331,9 @@ TEST(TrystwellTest, APrepareOfSeveralEndpointsDuringAWaitOfOneIsRefusedBeforeAny
         EXPECT_TRUE(pvtest::RefusedInWait(
             connected.fake, "MobileDevice.ScenarioDurationSet", [waiting] { waiting->ScenarioDurationSet(5); },
             [&] { call.prepare({first, waiting}); }));
-        const std::vector<std::string> sent = connected.newCommands();
+        // A prepare that does not wait would be in the log only later: the log is read after a
+        // round trip.
+        const std::vector<std::string> sent = CommandsAfterARoundTrip(connected);
         EXPECT_EQ(0, std::count(sent.begin(), sent.end(), "MobileDevice.Prepare"));
     }
 }

@@ -1,10 +1,12 @@
 #include "VLANTag.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CommunicationException.h"
 #include "Exception.h"
 #include "LinkLayerSetup.h"
@@ -150,6 +152,28 @@ TEST_F(SingleTagServerTest, TheTpidStaysLocalAndThePortNamesTheTag)
                                         "VLAN.SetDropEligible L[" + portId + ",I32[1]]",
                                         "VLAN.SetPriority L[" + portId + ",I32[3]]"}),
               newRequests());
+}
+
+TEST_F(SingleTagServerTest, ATpidSetDuringAWaitOfThePortIsRefusedAndNotKept)
+{
+    VLANTag* tag = port->Layer25VlanAdd();
+    tag->ProtocolIDSet(34984);
+    // The tag's own requests go out as the port's.
+    const struct {
+        const char* held;
+        std::function<void()> outer;
+    } waits[] = {
+        {"Port.SetMDL", [this] { port->MDLSet(1500); }},
+        {"VLAN.SetId", [tag] { tag->IDSet(7); }},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.held);
+        connected.newCommands();
+        EXPECT_TRUE(pvtest::RefusedInWait(connected.fake, wait.held, wait.outer, [tag] { tag->ProtocolIDSet(37120); }));
+        EXPECT_EQ(34984, tag->ProtocolIDGet());
+        EXPECT_EQ("0x88a8", tag->GetAttributeGetters().at("TPID")());
+        EXPECT_EQ(std::vector<std::string>{wait.held}, connected.newCommands());
+    }
 }
 
 } // namespace
