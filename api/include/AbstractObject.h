@@ -85,9 +85,11 @@ public:
     /// server and throw in overrides.
     virtual void RefreshImpl();
 
-    /// RefreshImpl() of this object, then Refresh() of each child in list order. Blocks while
-    /// the refreshes do; throws ReentrantCall when refused (see above), what the refreshes throw
-    /// (the walk ends there) and std::bad_cast for a child that is not an AbstractObject.
+    /// RefreshImpl() of this object, then Refresh() of each child in list order. The walk is
+    /// admitted for the whole subtree before its first request. Blocks while the refreshes do;
+    /// throws ReentrantCall when refused (see above: also while a waiting call uses an object
+    /// below; nothing is sent then), what the refreshes throw (the walk ends there) and
+    /// std::bad_cast for a child that is not an AbstractObject.
     void Refresh();
 
     /// The parent as an AbstractObject, or null for a root or a parent of another kind. Does
@@ -97,8 +99,8 @@ public:
 
     /// Refresh(), then the plain-text description of this object and its subtree (the format
     /// is not consulted: plain text is the only one). Blocks while refreshing and while the
-    /// attribute getters run; throws ReentrantCall when refused (see above) and what Refresh()
-    /// throws (no text is returned then).
+    /// attribute getters run; throws ReentrantCall when refused as Refresh() is (nothing is sent
+    /// then) and what Refresh() throws (no text is returned then).
     std::string DescriptionGet(DescriptionFormat format = DescriptionFormat_PlainText);
 
 private:

@@ -101,8 +101,8 @@ public:
 
     /// Make a new size modifier (which checks and sends its defaults) and put it in the size
     /// slot; the modifier held before, of either kind, is released only then (sending nothing).
-    /// Block on the server; throw the errors of the new modifier's checks and request, the slot
-    /// keeping its modifier.
+    /// Block on the server; throw ReentrantCall when refused (nothing is built or sent then) and
+    /// the errors of the new modifier's checks and request, the slot keeping its modifier.
     FrameSizeModifierGrowing* ModifierSizeGrowingSet();
     FrameSizeModifierRandom* ModifierSizeRandomSet();
     /// The size modifier held, or null; the two kinds' getters give null for the other kind too.

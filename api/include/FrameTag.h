@@ -32,7 +32,8 @@ public:
 
     /// The format and the metrics, asked for (GetFormat(), GetMetrics()) on the first call and
     /// kept until dropped (the tag keeps ownership). Block on the server on the first call; throw
-    /// the errors of the request, nothing being kept then.
+    /// ReentrantCall when the first call is refused (nothing is asked then) and the errors of the
+    /// request, nothing being kept then.
     FrameTagFormat* FormatGet();
     FrameTagMetrics* MetricsGet();
     /// The text of the format (FormatGet()->FormatStringGet()). Blocks and throws as FormatGet()

@@ -210,8 +210,9 @@ public:
     void CaptureEnable(bool enable = true);
     bool IsCaptureEnabled() const;
     /// Fetches the captured HTTP data into a new object, which replaces (and deletes) the one an
-    /// earlier call gave; the client keeps ownership. Blocks on the server; throws the errors of
-    /// the fetch (the earlier object stays then).
+    /// earlier call gave; the client keeps ownership. Blocks on the server; throws ReentrantCall
+    /// when refused (nothing is sent then) and the errors of the fetch (the earlier object stays
+    /// then).
     CapturedHTTPData* CaptureGet();
     /// Drops the captured data object, if any. Sends nothing; throws ReentrantCall when refused.
     void CaptureClear();

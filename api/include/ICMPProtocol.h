@@ -35,7 +35,8 @@ public:
     /// A new echo session with the next identifier of the process-wide 16-bit counter (started
     /// from rand() on first use, then counting up by one and wrapping; used up even when the
     /// creation fails): "ICMPv4.CreateSession" on the port, then the session's default settings.
-    /// Blocks on the server; throws its remote and connection errors (no session is kept then).
+    /// Blocks on the server; throws ReentrantCall when refused (nothing is sent then) and its
+    /// remote and connection errors (no session is kept then).
     ICMPEchoSession* SessionAdd();
     /// The same with the caller's identifier, unchecked; the counter is not touched.
     ICMPEchoSession* SessionAdd(int identifier);

@@ -84,8 +84,9 @@ public:
 
     /// The port's DHCPv4 client, made on the first call ("DHCPv4.Create" with the port's identifier,
     /// on the port's connection) and returned unchanged by later calls, which send nothing (the
-    /// configuration keeps ownership). Blocks on the first call; throws the errors of the
-    /// creation, and the next call tries again.
+    /// configuration keeps ownership). Blocks on the first call; throws ReentrantCall when the
+    /// first call is refused (nothing is sent then) and the errors of the creation, and the next
+    /// call tries again.
     DHCPv4Protocol* ProtocolDhcpGet();
 
     /// The ICMP echo facility of the configuration, made on the first call (it sends nothing) and

@@ -88,8 +88,9 @@ public:
     void ResultClear();
     /// A new snapshot of the counters on every call ("Latency.Tracker.GetCounters"); the
     /// snapshot returned by the call before is deleted once the new one is made (the
-    /// distribution keeps ownership). Blocks on the hub; throws its errors (the snapshot held
-    /// before stays then).
+    /// distribution keeps ownership). Blocks on the hub; throws ReentrantCall when refused, while
+    /// a waiting call uses the snapshot held, say (nothing is sent then), and its errors (the
+    /// snapshot held before stays then).
     LatencyDistributionResultSnapshot* ResultGet();
     /// The sampled histograms, fetched on the first call
     /// ("Latency.Tracker.GetHistoryCounters") and the same object afterwards (the distribution

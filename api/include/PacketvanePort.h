@@ -289,7 +289,8 @@ public:
     /// the command), completed by built-in defaults chosen by the server's version and series and
     /// the interface type; built on the first call of any of these three operations, then kept.
     /// Returns a copy of the list (the port keeps ownership). Blocks on the server while building.
-    /// Throws the errors of the service-information queries and of "Port.CapabilitiesGet",
+    /// Throws ReentrantCall when the building is refused (nothing is asked then), the errors of
+    /// the service-information queries and of "Port.CapabilitiesGet",
     /// std::bad_cast for a version text with two dots whose parts are not all numbers, and the
     /// interface type's ParseEnumException; a later call tries again unless objects were built.
     std::vector<Capability*> CapabilityListGet() const;

@@ -63,8 +63,9 @@ public:
     void SessionWatchRtpSession(RTPProtocol& rtp);
     /// Fetches a new result snapshot ("RTCP.GetInboundResults", "RTCP.GetOutboundResult") and
     /// returns it; the previous one is deleted once the new one is in place (this object keeps
-    /// ownership). Blocks on the server; throws its remote and connection errors and the
-    /// decoding errors of a reply of another shape, the previous snapshot kept then.
+    /// ownership). Blocks on the server; throws ReentrantCall when refused, while a waiting call
+    /// uses the snapshot held, say (nothing is sent then), its remote and connection errors and
+    /// the decoding errors of a reply of another shape, the previous snapshot kept then.
     RTCPSessionInfo* SessionInfo();
     /// The owning port. Does not block; does not throw.
     PacketvanePort* PortGet() const;
@@ -152,8 +153,9 @@ public:
     /// The raw capture of the port remembered for inbound (outbound) packets; without one, a new
     /// capture of the port (PacketvanePort::RxCaptureBasicAdd()) that is then remembered. The port
     /// owns it; a capture that left the port is forgotten and never handed out again. No RTCP
-    /// request is sent. Blocks on the server when it makes a capture; throws the errors of the
-    /// port's RxCaptureBasicAdd(), nothing being remembered then.
+    /// request is sent. Blocks on the server when it makes a capture; throws ReentrantCall when
+    /// that call is refused (nothing is built then) and the errors of the port's
+    /// RxCaptureBasicAdd(), nothing being remembered then.
     CaptureRawPacket* InboundCaptureGet();
     CaptureRawPacket* OutboundCaptureGet();
     /// Forgets the capture if it is the remembered inbound one, else if it is the outbound one,

@@ -96,8 +96,9 @@ public:
 
     /// Make a new size modifier (which checks its defaults and hands them to the stream's frames)
     /// and put it in the frame-size slot; the modifier held before, of either kind, is released
-    /// only then (sending nothing). Block on the server; throw the errors of the new modifier's
-    /// construction, the slot keeping its modifier (frames handled before keep theirs).
+    /// only then (sending nothing). Block on the server; throw ReentrantCall when refused, while
+    /// a frame's call waits, say (nothing is built or sent then), and the errors of the new
+    /// modifier's construction, the slot keeping its modifier (frames handled before keep theirs).
     StreamRandomSizeModifier* RandomSizeModifierAdd();
     StreamGrowingSizeModifier* GrowingSizeModifierAdd();
     /// The frame-size modifier, or null when the slot is empty. Does not block; does not throw.
@@ -108,7 +109,8 @@ public:
 
     /// Make a new timing modifier (which sends its defaults) and put it in the timing slot; the
     /// modifier held before is released only then (sending nothing). Block on the server; throw
-    /// the errors of the new modifier's request, the slot keeping its modifier.
+    /// ReentrantCall when refused (nothing is built or sent then) and the errors of the new
+    /// modifier's request, the slot keeping its modifier.
     MultipleBurstModifier* MultipleBurstModifierAdd();
     NormalDistributionTimingModifier* NormalDistributionTimingModifierAdd();
     /// The timing modifier. Does not block. Throws std::runtime_error

@@ -50,7 +50,8 @@ public:
 
     /// The sampling interval (ns) and the number of samples the server buffers: asked once
     /// ("TCP.SessionInfo.GetIntervalDuration", "GetBufferLength"), then cached. Block while they
-    /// ask; throw the server's errors.
+    /// ask; throw ReentrantCall when asking is refused (nothing is sent then) and the server's
+    /// errors.
     int64_t SamplingIntervalDurationGet() const override;
     int64_t SamplingBufferLengthGet() const override;
     /// Sets the sampling interval ("TCP.SessionInfo.SetIntervalDuration"); once the server took

@@ -21,6 +21,18 @@ AbstractObject* AdmittedParent(AbstractObject* parent)
     return parent;
 }
 
+/// RefreshImpl() of the node, then the same for each child in list order, each node used by the
+/// walk while its part runs. The walk was admitted as a whole before it began.
+void RefreshSubtree(AbstractObject& node)
+{
+    const Detail::Engagement refreshing(node);
+    node.RefreshImpl();
+    // By index, reading the list anew each step: a refresh may add or remove children below
+    // this node while the walk goes on.
+    for (std::size_t i = 0; i < node.GetMetaDataChildren().size(); ++i)
+        RefreshSubtree(dynamic_cast<AbstractObject&>(*node.GetMetaDataChildren()[i]));
+}
+
 } // namespace
 
 AbstractObject::AbstractObject(AbstractObject* parent, const std::string& name)
@@ -56,13 +68,10 @@ void AbstractObject::RefreshImpl()
 
 void AbstractObject::Refresh()
 {
-    const Detail::Engagement refreshing(*this);
-    RefreshImpl();
-    // By index, reading the list anew each step: a refresh may add or remove children below
-    // this node while the walk goes on.
-    for (std::size_t i = 0; i < GetMetaDataChildren().size(); ++i) {
-        dynamic_cast<AbstractObject&>(*GetMetaDataChildren()[i]).Refresh();
-    }
+    // The refresh changes what every object below holds: it is admitted for the whole subtree
+    // before its first request, so that a refusal sends nothing and changes nothing.
+    Detail::Engagement::AdmitSubtree(*this);
+    RefreshSubtree(*this);
 }
 
 AbstractObject* AbstractObject::ParentGet() noexcept
@@ -77,6 +86,8 @@ const AbstractObject* AbstractObject::ParentGet() const noexcept
 
 std::string AbstractObject::DescriptionGet(DescriptionFormat /*format*/)
 {
+    // Admitted as the refresh is, for the whole subtree, before anything is sent.
+    Detail::Engagement::AdmitSubtree(*this);
     const Detail::Engagement describing(*this);
     Refresh();
     std::ostringstream out;

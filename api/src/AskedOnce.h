@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "Engagement.h"
+#include "MetaData.h"
+
 namespace API {
 namespace Detail {
 
@@ -13,6 +16,21 @@ T AskedOnce(std::optional<T>& cache, Ask ask)
 {
     if (!cache)
         cache = ask();
+    return *cache;
+}
+
+/// AskedOnce for a cache of `holder` that another object asks for (an owner that sends on the
+/// holder's behalf): before asking, the call is admitted as a call on the holder, whose cache it
+/// fills (Engagement::Admit), so that a refused call sends nothing; a cached value is answered
+/// without admission. Blocks while asking; throws ReentrantCall (nothing sent then) and what
+/// `ask()` throws (the cache stays empty then).
+template <class T, class Ask>
+T AskedOnce(const MetaData& holder, std::optional<T>& cache, Ask ask)
+{
+    if (!cache) {
+        Engagement::Admit(holder);
+        cache = ask();
+    }
     return *cache;
 }
 

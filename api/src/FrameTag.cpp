@@ -1,6 +1,7 @@
 #include "FrameTag.h"
 
 #include "HeldChild.h"
+#include "LazyChild.h"
 
 namespace API {
 
@@ -30,20 +31,22 @@ FrameTagType FrameTag::TypeGet() const noexcept
 
 FrameTagFormat* FrameTag::FormatGet()
 {
-    if (FrameTagFormat* held = Detail::HeldChild(mFormat))
-        return held;
-    const packet::TagFormat format = GetFormat();
-    mFormat = ChildObject<FrameTagFormat>(new FrameTagFormat(this, format));
-    return mFormat.Get();
+    // Its value is asked before it is built (by the frame or the analyser): the tag is admitted
+    // first.
+    return Detail::LazyChildBuiltUnder(mFormat, *this, [this] {
+        const packet::TagFormat format = GetFormat();
+        return new FrameTagFormat(this, format);
+    });
 }
 
 FrameTagMetrics* FrameTag::MetricsGet()
 {
-    if (FrameTagMetrics* held = Detail::HeldChild(mMetrics))
-        return held;
-    const packet::TagMetrics metrics = GetMetrics();
-    mMetrics = ChildObject<FrameTagMetrics>(new FrameTagMetrics(this, metrics));
-    return mMetrics.Get();
+    // Its value is asked before it is built (by the frame or the analyser): the tag is admitted
+    // first.
+    return Detail::LazyChildBuiltUnder(mMetrics, *this, [this] {
+        const packet::TagMetrics metrics = GetMetrics();
+        return new FrameTagMetrics(this, metrics);
+    });
 }
 
 std::string FrameTag::FormatStringGet()

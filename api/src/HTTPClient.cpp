@@ -23,6 +23,7 @@
 #include "InvalidEnumException.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "PlaceChild.h"
 #include "StringUtils.h"
 #include "TryInstantiate.h"
 
@@ -581,9 +582,7 @@ bool HTTPClient::IsCaptureEnabled() const
 
 CapturedHTTPData* HTTPClient::CaptureGet()
 {
-    auto* capture = new CapturedHTTPData(*this);
-    mImpl->capture = ChildObject<CapturedHTTPData>(capture);
-    return capture;
+    return Detail::PlaceChild(mImpl->capture, [this] { return new CapturedHTTPData(*this); });
 }
 
 void HTTPClient::CaptureClear()

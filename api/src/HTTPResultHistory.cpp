@@ -73,13 +73,14 @@ void HTTPResultHistory::RefreshImpl()
 
 int64_t HTTPResultHistory::SamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(mImpl->intervalDuration,
+    return Detail::AskedOnce(*this, mImpl->intervalDuration,
                              [this] { return mImpl->session.send<Request::GetIntervalDuration>(); });
 }
 
 int64_t HTTPResultHistory::SamplingBufferLengthGet() const
 {
-    return Detail::AskedOnce(mImpl->bufferLength, [this] { return mImpl->session.send<Request::GetBufferLength>(); });
+    return Detail::AskedOnce(*this, mImpl->bufferLength,
+                             [this] { return mImpl->session.send<Request::GetBufferLength>(); });
 }
 
 void HTTPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)

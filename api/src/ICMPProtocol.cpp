@@ -5,6 +5,7 @@
 #include "ICMPEchoSession.h"
 #include "ICMPRequests.h"
 #include "IPv4Configuration.h"
+#include "LazyChild.h"
 #include "PacketvanePort.h"
 
 namespace API {
@@ -18,11 +19,14 @@ public:
     }
 
     /// Creates the session on the server for the port, then adopts it (which sends its settings).
+    /// The protocol is admitted before the port's request.
     ICMPEchoSession* addEchoSession(int identifier)
     {
-        PacketvanePort& port = *configuration.GetPacketvanePort();
-        const Korvanta::RPC::RemoteId id = port.send<Korvanta::Communication::ICMPv4::CreateSession>(identifier);
-        return sessions.Add(new ICMPEchoSession(owner, id, identifier));
+        return sessions.Add(Detail::BuiltUnder(owner, [this, identifier] {
+            PacketvanePort& port = *configuration.GetPacketvanePort();
+            const Korvanta::RPC::RemoteId id = port.send<Korvanta::Communication::ICMPv4::CreateSession>(identifier);
+            return new ICMPEchoSession(owner, id, identifier);
+        }));
     }
 
     ICMPProtocol& owner;

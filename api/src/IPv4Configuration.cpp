@@ -205,12 +205,12 @@ void IPv4Configuration::ProtocolGratuitousArpReply()
 
 DHCPv4Protocol* IPv4Configuration::ProtocolDhcpGet()
 {
-    if (DHCPv4Protocol* held = Detail::HeldChild(mImpl->dhcp))
-        return held;
-    // The client is made on the port, not on this configuration.
-    const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv4::Create>();
-    mImpl->dhcp = ChildObject<DHCPv4Protocol>(new DHCPv4Protocol(*this, id));
-    return mImpl->dhcp.Get();
+    // The client is made on the port, not on this configuration: the configuration is admitted
+    // before the port's request.
+    return Detail::LazyChildBuiltUnder(mImpl->dhcp, *this, [this] {
+        const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv4::Create>();
+        return new DHCPv4Protocol(*this, id);
+    });
 }
 
 ICMPProtocol* IPv4Configuration::ProtocolIcmpGet()

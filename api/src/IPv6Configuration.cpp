@@ -187,12 +187,12 @@ std::string IPv6Configuration::SelectSourceAddressFor(const std::string& destina
 
 DHCPv6Protocol* IPv6Configuration::ProtocolDhcpGet()
 {
-    if (DHCPv6Protocol* held = Detail::HeldChild(mImpl->dhcp))
-        return held;
-    // The client is made on the port, not on this configuration.
-    const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv6::Create>();
-    mImpl->dhcp = ChildObject<DHCPv6Protocol>(new DHCPv6Protocol(*this, id));
-    return mImpl->dhcp.Get();
+    // The client is made on the port, not on this configuration: the configuration is admitted
+    // before the port's request.
+    return Detail::LazyChildBuiltUnder(mImpl->dhcp, *this, [this] {
+        const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv6::Create>();
+        return new DHCPv6Protocol(*this, id);
+    });
 }
 
 ICMPv6Protocol* IPv6Configuration::ProtocolIcmpGet()

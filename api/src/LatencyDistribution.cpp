@@ -10,6 +10,7 @@
 #include "LatencyDistributionResultSnapshot.h"
 #include "LatencyTrackerRequests.h"
 #include "LazyChild.h"
+#include "PlaceChild.h"
 #include "PacketvanePort.h"
 #include "TaggedRxOperations.h"
 #include "WaitInterruption.h"
@@ -80,9 +81,7 @@ void LatencyDistribution::ResultClear()
 
 LatencyDistributionResultSnapshot* LatencyDistribution::ResultGet()
 {
-    ChildObject<LatencyDistributionResultSnapshot> fresh(new LatencyDistributionResultSnapshot(*this));
-    mImpl->snapshot = std::move(fresh);
-    return mImpl->snapshot.Get();
+    return Detail::PlaceChild(mImpl->snapshot, [this] { return new LatencyDistributionResultSnapshot(*this); });
 }
 
 LatencyDistributionResultHistory* LatencyDistribution::ResultHistoryGet()

@@ -8,6 +8,7 @@
 #include "LatencyDistributionResultSnapshot.h"
 #include "LatencyTrackerRequests.h"
 #include "LazyChild.h"
+#include "PlaceChild.h"
 #include "TaggedRxOperations.h"
 #include "WirelessEndpoint.h"
 
@@ -61,9 +62,7 @@ void LatencyDistributionMobile::ResultClear()
 
 LatencyDistributionResultSnapshot* LatencyDistributionMobile::ResultGet()
 {
-    ChildObject<LatencyDistributionResultSnapshot> fresh(new LatencyDistributionResultSnapshot(*this));
-    mImpl->snapshot = std::move(fresh);
-    return mImpl->snapshot.Get();
+    return Detail::PlaceChild(mImpl->snapshot, [this] { return new LatencyDistributionResultSnapshot(*this); });
 }
 
 LatencyDistributionResultHistory* LatencyDistributionMobile::ResultHistoryGet()

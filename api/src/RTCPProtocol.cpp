@@ -4,6 +4,7 @@
 #include "ChildObject.h"
 #include "Engagement.h"
 #include "PacketvanePort.h"
+#include "PlaceChild.h"
 #include "RTCPRequests.h"
 #include "RTCPSessionInfo.h"
 #include "RTPProtocol.h"
@@ -74,11 +75,16 @@ public:
 
 namespace {
 
-/// The remembered capture, or a new one of the port that is then remembered.
-CaptureRawPacket* RememberedCapture(proxy::Proxy<CaptureRawPacket>& link, PacketvanePort& port)
+/// The remembered capture, or a new one of the port that is then remembered. The new capture is
+/// the port's child, but the session remembers it: the call on the session is admitted before the
+/// capture is built, so that a refused call builds none.
+CaptureRawPacket* RememberedCapture(proxy::Proxy<CaptureRawPacket>& link, const RTCPProtocol& session,
+                                    PacketvanePort& port)
 {
-    if (!link.IsSet())
+    if (!link.IsSet()) {
+        Detail::Engagement::Admit(session);
         link.Set(port.RxCaptureBasicAdd());
+    }
     return link.Get();
 }
 
@@ -163,9 +169,7 @@ void RTCPProtocol::SessionWatchRtpSession(RTPProtocol& rtp)
 RTCPSessionInfo* RTCPProtocol::SessionInfo()
 {
     // Built (and fetched) before the previous snapshot is let go, so a failure keeps that one.
-    ChildObject<RTCPSessionInfo> fresh(new RTCPSessionInfo(*this));
-    mImpl->snapshot = std::move(fresh);
-    return mImpl->snapshot.Get();
+    return Detail::PlaceChild(mImpl->snapshot, [this] { return new RTCPSessionInfo(*this); });
 }
 
 PacketvanePort* RTCPProtocol::PortGet() const
@@ -505,12 +509,12 @@ long long RTCPProtocol::InboundCaptureIdGet() const
 
 CaptureRawPacket* RTCPProtocol::InboundCaptureGet()
 {
-    return RememberedCapture(mImpl->inboundCapture, mImpl->port);
+    return RememberedCapture(mImpl->inboundCapture, *this, mImpl->port);
 }
 
 CaptureRawPacket* RTCPProtocol::OutboundCaptureGet()
 {
-    return RememberedCapture(mImpl->outboundCapture, mImpl->port);
+    return RememberedCapture(mImpl->outboundCapture, *this, mImpl->port);
 }
 
 void RTCPProtocol::CaptureRemove(CaptureRawPacket& capture)

@@ -30,6 +30,19 @@ Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
     return port.send<Request::Create>();
 }
 
+/// Puts a new size modifier M of the stream into the slot (PlaceChild). The new modifier hands
+/// its values to every frame's own size modifier as it is built: the stream and each frame with
+/// what lies below it are admitted before anything is built, so that a refused call builds no
+/// modifier and changes no frame.
+template <class M>
+M* PlaceSizeModifier(Stream& stream, ChildObject<AbstractModifier>& slot)
+{
+    Detail::Engagement::Admit(stream);
+    for (const Frame* frame : stream.FrameGet())
+        Detail::Engagement::AdmitSubtree(*frame);
+    return Detail::PlaceChild(slot, [&stream] { return new M(stream); });
+}
+
 } // namespace
 
 /// The stream's settings and what it owns, released in the reverse of this order.
@@ -172,12 +185,12 @@ void Stream::FrameDestroy(Frame& frame)
 
 StreamRandomSizeModifier* Stream::RandomSizeModifierAdd()
 {
-    return Detail::PlaceChild(mImpl->sizeModifier, new StreamRandomSizeModifier(*this));
+    return PlaceSizeModifier<StreamRandomSizeModifier>(*this, mImpl->sizeModifier);
 }
 
 StreamGrowingSizeModifier* Stream::GrowingSizeModifierAdd()
 {
-    return Detail::PlaceChild(mImpl->sizeModifier, new StreamGrowingSizeModifier(*this));
+    return PlaceSizeModifier<StreamGrowingSizeModifier>(*this, mImpl->sizeModifier);
 }
 
 AbstractModifier* Stream::ModifierFrameGet() noexcept
@@ -192,12 +205,12 @@ void Stream::ModifierFrameDestroy()
 
 MultipleBurstModifier* Stream::MultipleBurstModifierAdd()
 {
-    return Detail::PlaceChild(mImpl->timingModifier, new MultipleBurstModifier(*this));
+    return Detail::PlaceChild(mImpl->timingModifier, [this] { return new MultipleBurstModifier(*this); });
 }
 
 NormalDistributionTimingModifier* Stream::NormalDistributionTimingModifierAdd()
 {
-    return Detail::PlaceChild(mImpl->timingModifier, new NormalDistributionTimingModifier(*this));
+    return Detail::PlaceChild(mImpl->timingModifier, [this] { return new NormalDistributionTimingModifier(*this); });
 }
 
 AbstractModifier* Stream::ModifierTimingGet()

@@ -78,13 +78,14 @@ void TCPResultHistory::RefreshImpl()
 
 int64_t TCPResultHistory::SamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(mImpl->intervalDuration,
+    return Detail::AskedOnce(*this, mImpl->intervalDuration,
                              [this] { return mImpl->session.send<Request::GetIntervalDuration>(); });
 }
 
 int64_t TCPResultHistory::SamplingBufferLengthGet() const
 {
-    return Detail::AskedOnce(mImpl->bufferLength, [this] { return mImpl->session.send<Request::GetBufferLength>(); });
+    return Detail::AskedOnce(*this, mImpl->bufferLength,
+                             [this] { return mImpl->session.send<Request::GetBufferLength>(); });
 }
 
 void TCPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)

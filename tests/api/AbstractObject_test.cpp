@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -9,11 +11,14 @@
 
 #include "ActionInWait.h"
 #include "Exception.h"
+#include "Frame.h"
 #include "MetaData.h"
+#include "Packetvane.h"
 #include "PacketvaneInterface.h"
 #include "PacketvanePort.h"
 #include "PacketvanePortResultHistory.h"
 #include "PacketvanePortResultSnapshot.h"
+#include "PacketvaneServer.h"
 #include "ReentrantCall.h"
 #include "Stream.h"
 #include "TrafficServerSetup.h"
@@ -177,6 +182,68 @@ struct PortWithResults {
 };
 
 } // namespace GrowingWalk
+
+// A refresh or a description changes what every object below its node holds: a wait of one of
+// them refuses it before its first request, and the waiting call ends as it would have alone.
+namespace WalkBelowAWait {
+
+/// A port whose snapshot comes first among its children, then a stream with its snapshot and a
+/// frame: a walk from the port or above asks for the port's counters before it reaches the frame.
+struct PortAboveAFrame {
+    PortAboveAFrame() : connected(pvtest::TwoTrunksAndNonTrunk())
+    {
+        port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
+        portResult = port->ResultGet();
+        stream = port->TxStreamAdd();
+        stream->ResultGet();
+        frame = stream->FrameAdd();
+        connected.newRequests();
+    }
+
+    pvtest::ConnectedServer connected;
+    API::PacketvanePort* port = nullptr;
+    API::PacketvanePortResultSnapshot* portResult = nullptr;
+    API::Stream* stream = nullptr;
+    API::Frame* frame = nullptr;
+};
+
+} // namespace WalkBelowAWait
+
+TEST(AbstractObject, ARefreshOrADescriptionDuringAWaitBelowItIsRefusedBeforeItsFirstRequest)
+{
+    using WalkBelowAWait::PortAboveAFrame;
+    const struct {
+        const char* name;
+        std::function<API::AbstractObject&(PortAboveAFrame&)> node;
+    } nodes[] = {
+        {"the root", [](PortAboveAFrame&) -> API::AbstractObject& { return *API::Packetvane::InstanceGet(); }},
+        {"the server", [](PortAboveAFrame& setup) -> API::AbstractObject& { return *setup.connected.server; }},
+        {"the port", [](PortAboveAFrame& setup) -> API::AbstractObject& { return *setup.port; }},
+        {"the stream", [](PortAboveAFrame& setup) -> API::AbstractObject& { return *setup.stream; }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(API::AbstractObject&)> walk;
+    } walks[] = {
+        {"Refresh", [](API::AbstractObject& node) { node.Refresh(); }},
+        {"DescriptionGet", [](API::AbstractObject& node) { node.DescriptionGet(); }},
+    };
+    for (const auto& n : nodes) {
+        for (const auto& w : walks) {
+            SCOPED_TRACE(std::string(w.name) + " of " + n.name);
+            PortAboveAFrame setup;
+            const int64_t portRead = setup.portResult->RefreshTimestampGet();
+            bool refused = false;
+            EXPECT_NO_THROW(refused = pvtest::RefusedInWait(
+                                setup.connected.fake, "Frame.SetBytes", [&setup] { setup.frame->BytesSet("0a0b"); },
+                                [&] { w.walk(n.node(setup)); }));
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(std::vector<std::string>{"Frame.SetBytes"}, setup.connected.newCommands());
+            EXPECT_EQ("0a0b", setup.frame->BytesGet());
+            EXPECT_EQ(portRead, setup.portResult->RefreshTimestampGet());
+        }
+    }
+}
 
 TEST(AbstractObject, ChildrenAddedDuringADescriptionsWaitsAreRefused)
 {

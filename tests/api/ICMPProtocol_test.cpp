@@ -113,6 +113,27 @@ TEST_F(ICMPv6Test, ASessionIsCreatedOnThePortAndGetsTheDefaultSettingsInOrder)
     EXPECT_EQ(128, session->HopLimitGet());
 }
 
+TEST_F(ICMPv4Test, ASessionAddedDuringTheConfigurationsWaitIsRefusedBeforeItsCreation)
+{
+    // The session is made on the port, then built below the protocol: a wait of the
+    // configuration above refuses the call before the port's request.
+    const struct {
+        const char* name;
+        std::function<void(API::ICMPProtocol&)> add;
+    } cases[] = {
+        {"a generated identifier", [](API::ICMPProtocol& protocol) { protocol.SessionAdd(); }},
+        {"a given identifier", [](API::ICMPProtocol& protocol) { protocol.SessionAdd(7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(pvtest::RefusedInWait(
+            connected.fake, "IPv4.SetGateway", [this] { ipv4->GatewaySet("10.1.1.1"); },
+            [this, &c] { c.add(*icmp); }));
+        EXPECT_EQ(std::vector<std::string>{"IPv4.SetGateway"}, connected.newCommands());
+        EXPECT_TRUE(icmp->SessionGet().empty());
+    }
+}
+
 TEST_F(ICMPv4Test, GeneratedIdentifiersStepByOneModulo65536PerFamily)
 {
     const int first = icmp->SessionAdd()->IdentifierGet();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "IPLayerSetup.h"
 
@@ -175,6 +176,19 @@ TEST_F(IPv4PortTest, PendingResolutionsAreDroppedUnreadWithTheConfiguration)
 {
     pvtest::ExpectPendingReplyDroppedWithPort(connected, *port, "IPv4.ResolveIP",
                                               [this] { ipv4->ResolveAsync("10.1.1.9"); });
+}
+
+TEST_F(IPv4PortTest, TheDhcpClientAskedForDuringTheConfigurationsWaitIsRefusedBeforeItsCreation)
+{
+    // The client is made on the port, then built below the configuration: a wait of the
+    // configuration refuses the call before the port's request, so the server keeps no client.
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "IPv4.SetGateway", [this] { ipv4->GatewaySet("10.1.1.1"); },
+        [this] { ipv4->ProtocolDhcpGet(); }));
+    EXPECT_EQ(std::vector<std::string>{"IPv4.SetGateway"}, connected.newCommands());
+    API::DHCPv4Protocol* dhcp = ipv4->ProtocolDhcpGet();
+    EXPECT_EQ(dhcp, ipv4->ProtocolDhcpGet());
+    EXPECT_EQ(std::vector<std::string>{"DHCPv4.Create"}, connected.newCommands());
 }
 
 TEST(IPv4ConfigurationAddressText, AcceptsIPv4TextOnly)

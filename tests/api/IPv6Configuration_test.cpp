@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "IPLayerSetup.h"
 
@@ -142,6 +143,19 @@ TEST_F(IPv6PortTest, APendingAutoconfigurationIsDroppedWithTheConfiguration)
 {
     pvtest::ExpectPendingReplyDroppedWithPort(connected, *port, "IPv6.StatelessAutoconfiguration",
                                               [this] { ipv6->StatelessAutoconfigurationAsync(); });
+}
+
+TEST_F(IPv6PortTest, TheDhcpClientAskedForDuringTheConfigurationsWaitIsRefusedBeforeItsCreation)
+{
+    // The client is made on the port, then built below the configuration: a wait of the
+    // configuration refuses the call before the port's request, so the server keeps no client.
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "IPv6.SetGateway", [this] { ipv6->GatewaySet("fe80::1"); },
+        [this] { ipv6->ProtocolDhcpGet(); }));
+    EXPECT_EQ(std::vector<std::string>{"IPv6.SetGateway"}, connected.newCommands());
+    API::DHCPv6Protocol* dhcp = ipv6->ProtocolDhcpGet();
+    EXPECT_EQ(dhcp, ipv6->ProtocolDhcpGet());
+    EXPECT_EQ(std::vector<std::string>{"DHCPv6.Create"}, connected.newCommands());
 }
 
 TEST(IPv6ConfigurationAddressText, AcceptsIPv6TextOnly)

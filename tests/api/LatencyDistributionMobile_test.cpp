@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "HubSetup.h"
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
+#include "Packetvane.h"
 #include "PortCounterText.h"
 #include "Trystwell.h"
 #include "WirelessEndpoint.h"
@@ -131,6 +133,27 @@ TEST_F(LatencyDistributionMobileTest, EveryResultGetReplacesTheSnapshotAResetLea
                                                      endpoint->getRemoteId().toString() + "]]"}),
               connected.newShapes());
     EXPECT_TRUE(endpoint->RxLatencyDistributionGet().empty());
+}
+
+TEST(LatencyDistributionMobileBatch, ANewSnapshotAskedForDuringABatchedRefreshOfTheHeldOneIsRefusedAndTheBatchEnds)
+{
+    // The new snapshot would end the one held, which the waiting batch uses: the call is refused
+    // before its request, and the batch ends on the snapshot it began with.
+    const std::string batch = "Latency.Tracker.GetCounters/Batch";
+    pvtest::ConnectedHub connected({}, {batch});
+    API::LatencyDistributionMobile* distribution = connected.hub->DeviceGet("device-1")->RxLatencyDistributionAdd();
+    API::LatencyDistributionResultSnapshot* held = distribution->ResultGet();
+    connected.fake.reply(batch, "L[L[I64[9]," + pvtest::CountersText({{100, 5}}) + ",I64[1,2]]]");
+    connected.newShapes();
+    bool refused = false;
+    EXPECT_NO_THROW(refused = pvtest::RefusedInWait(
+                        connected.fake, batch, [held] { API::Packetvane::InstanceGet()->ResultsRefresh({held}); },
+                        [distribution] { distribution->ResultGet(); }));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(std::vector<std::string>{batch}, connected.newCommands());
+    EXPECT_EQ(9, held->RefreshTimestampGet());
+    EXPECT_EQ(std::vector<API::LatencyDistributionResultSnapshot*>{held},
+              distribution->GetChildrenByType<API::LatencyDistributionResultSnapshot>());
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "LatencyDistribution.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "ExpectMessage.h"
 #include "Frame.h"
@@ -14,8 +16,10 @@
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
 #include "LinkLayerSetup.h"
+#include "Packetvane.h"
 #include "PacketvanePort.h"
 #include "PortCounterText.h"
+#include "TrafficServerSetup.h"
 #include "Stream.h"
 
 namespace {
@@ -149,6 +153,28 @@ TEST_F(LatencyDistributionTest, EveryResultGetMakesANewSnapshotAFailedOneKeepsTh
     EXPECT_EQ(7, second->RefreshTimestampGet()) << "the snapshot held before stays usable";
     connected.fake.reset("Latency.Tracker.GetCounters");
     EXPECT_NE(std::string::npos, distribution->DescriptionGet().find("LatencyDistributionResult"));
+}
+
+TEST(LatencyDistributionBatch, ANewSnapshotAskedForDuringABatchedRefreshOfTheHeldOneIsRefusedAndTheBatchEnds)
+{
+    // The new snapshot would end the one held, which the waiting batch uses: the call is refused
+    // before its request, and the batch ends on the snapshot it began with.
+    const std::string batch = "Latency.Tracker.GetCounters/Batch";
+    pvtest::ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk(), {}, pvtest::FakeServer::Options(), {batch});
+    API::PacketvanePort* port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
+    API::LatencyDistribution* distribution = port->RxLatencyDistributionAdd();
+    API::LatencyDistributionResultSnapshot* held = distribution->ResultGet();
+    connected.fake.reply(batch, "L[L[I64[9]," + pvtest::CountersText({{100, 5}}) + ",I64[1,2]]]");
+    connected.newRequests();
+    bool refused = false;
+    EXPECT_NO_THROW(refused = pvtest::RefusedInWait(
+                        connected.fake, batch, [held] { API::Packetvane::InstanceGet()->ResultsRefresh({held}); },
+                        [distribution] { distribution->ResultGet(); }));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(std::vector<std::string>{batch}, connected.newCommands());
+    EXPECT_EQ(9, held->RefreshTimestampGet());
+    EXPECT_EQ(std::vector<API::LatencyDistributionResultSnapshot*>{held},
+              distribution->GetChildrenByType<API::LatencyDistributionResultSnapshot>());
 }
 
 TEST_F(LatencyDistributionTest, CopyingATransmitTagSendsAllThreeSettingsWhateverItsKind)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -469,6 +470,30 @@ TEST(PacketvanePortCapabilityTest, CapabilitiesAskedForDuringTheWaitOfAFirstCall
         [port] { port->CapabilityListGet(); }));
     EXPECT_FALSE(after.empty());
     EXPECT_EQ(after, port->CapabilityListGet());
+}
+
+TEST(PacketvanePortCapabilityTest, CapabilitiesAskedForDuringThePortsWaitAreRefusedBeforeAnyRequest)
+{
+    // The list is built on the first call, after the server's version and the port's records are
+    // asked for: a refused call asks for neither.
+    const struct {
+        const char* name;
+        std::function<void(PacketvanePort&)> call;
+    } cases[] = {
+        {"CapabilityListGet", [](PacketvanePort& port) { port.CapabilityListGet(); }},
+        {"CapabilityGetByName", [](PacketvanePort& port) { port.CapabilityGetByName("IPv4"); }},
+        {"CapabilityIsSupported", [](PacketvanePort& port) { port.CapabilityIsSupported("IPv4"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectedServer connected(AllInterfaceTypes());
+        PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
+        connected.newRequests();
+        EXPECT_TRUE(pvtest::RefusedInWait(
+            connected.fake, "Port.SetMDL", [port] { port->MDLSet(1500); }, [&c, port] { c.call(*port); }));
+        EXPECT_EQ(std::vector<std::string>{"Port.SetMDL"}, connected.newCommands());
+        EXPECT_TRUE(port->CapabilityIsSupported("IPv4"));
+    }
 }
 
 TEST_F(PacketvanePortTest, AResultAskedForDuringTheWaitOfAFirstCallIsRefused)

@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CommunicationException.h"
 #include "Exception.h"
 #include "FrameMobile.h"
 #include "HubSetup.h"
+#include "Packetvane.h"
 #include "Proxy.h"
 #include "StreamResultHistory.h"
 #include "StreamResultSnapshot.h"
@@ -387,6 +389,38 @@ TEST_F(StreamMobileBatchTest, SnapshotsJoinTheHubsBatchedRefresh)
               connected.newShapes());
     EXPECT_EQ(7, first->PacketCountGet());
     EXPECT_EQ(9, other->PacketCountGet());
+}
+
+TEST_F(StreamMobileBatchTest, TheStreamOrItsEndpointRefreshedDuringABatchedRefreshOfItsSnapshotIsRefused)
+{
+    // The stream's refresh replaces its snapshot, which the waiting batch uses: the refresh (of
+    // the stream or of what holds it) is refused before its first request, and the batch ends on
+    // the snapshot it began with.
+    const struct {
+        const char* name;
+        std::function<void()> walk;
+    } walks[] = {
+        {"the stream's refresh", [this] { stream->Refresh(); }},
+        {"the stream's description", [this] { stream->DescriptionGet(); }},
+        {"the endpoint's refresh", [this] { endpoint->Refresh(); }},
+        {"the endpoint's description", [this] { endpoint->DescriptionGet(); }},
+    };
+    API::StreamResultSnapshot* held = stream->ResultGet();
+    for (const auto& w : walks) {
+        SCOPED_TRACE(w.name);
+        connected.fake.reply("Stream.GetCounters/Batch", "L[L[I64[3],L[I32[100],I64[7]]]]");
+        connected.newShapes();
+        bool refused = false;
+        EXPECT_NO_THROW(refused = pvtest::RefusedInWait(
+                            connected.fake, "Stream.GetCounters/Batch",
+                            [held] { API::Packetvane::InstanceGet()->ResultsRefresh({held}); }, w.walk));
+        EXPECT_TRUE(refused);
+        const std::vector<std::string> sent = connected.newShapes();
+        ASSERT_EQ(1u, sent.size());
+        EXPECT_EQ(0u, sent[0].find("Stream.GetCounters/Batch "));
+        EXPECT_EQ(held, stream->ResultGet());
+        EXPECT_EQ(7, held->PacketCountGet());
+    }
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "AbstractModifier.h"
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "ExpectMessage.h"
 #include "Frame.h"
+#include "FrameSizeModifier.h"
 #include "LinkLayerSetup.h"
 #include "MultipleBurstModifier.h"
 #include "NormalDistributionTimingModifier.h"
@@ -140,6 +143,42 @@ TEST_F(StreamTest, TheTimingSlotHoldsOneModifierAndItsSettingsTravelWhole)
     stream->ModifierTimingDestroy();
     EXPECT_THROW(stream->ModifierTimingGet(), std::runtime_error);
     EXPECT_TRUE(newRequests().empty());
+}
+
+TEST_F(StreamTest, ASizeModifierAddedDuringAFramesWaitIsRefusedBuildsNothingAndTheFramesCallEnds)
+{
+    // The stream's size modifier hands its values to every frame as it is built: a frame's wait
+    // refuses it before it is built, so the frame's setter neither sees an object dropped nor
+    // loses what it sent.
+    API::Frame* frame = stream->FrameAdd();
+    const struct {
+        const char* name;
+        bool replacing; ///< whether a growing modifier is held before
+        std::function<void()> add;
+    } cases[] = {
+        {"growing", false, [this] { stream->GrowingSizeModifierAdd(); }},
+        {"random", false, [this] { stream->RandomSizeModifierAdd(); }},
+        {"growing over growing", true, [this] { stream->GrowingSizeModifierAdd(); }},
+        {"random over growing", true, [this] { stream->RandomSizeModifierAdd(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.replacing && stream->ModifierFrameGet() == nullptr)
+            stream->GrowingSizeModifierAdd();
+        API::AbstractModifier* held = stream->ModifierFrameGet();
+        API::FrameSizeModifier* frameHeld = frame->ModifierSizeGet();
+        newRequests();
+        bool refused = false;
+        EXPECT_NO_THROW(refused = pvtest::RefusedInWait(
+                            connected.fake, "Frame.SetBytes", [frame] { frame->BytesSet("0a0b0c"); }, c.add));
+        EXPECT_TRUE(refused);
+        EXPECT_EQ("0a0b0c", frame->BytesGet());
+        EXPECT_EQ(held, stream->ModifierFrameGet());
+        EXPECT_EQ(frameHeld, frame->ModifierSizeGet());
+        const std::vector<std::string> sent = newRequests();
+        ASSERT_EQ(1u, sent.size());
+        EXPECT_EQ(0u, sent[0].find("Frame.SetBytes "));
+    }
 }
 
 TEST_F(StreamTest, FramesKeepTheirOrderAndAStrangerIsIgnored)
