@@ -273,8 +273,10 @@ TEST(AbstractObject, ChildrenAddedDuringARefreshsWaitsAreRefused)
     EXPECT_EQ(setup.logged("Port.GetCounters"), 1u);
 }
 
-TEST(AbstractObject, AnObjectDestroyedElsewhereDuringADescriptionsWaitEndsTheWait)
+TEST(AbstractObject, AnObjectDestroyedElsewhereDuringADescriptionsWaitLeavesTheDescriptionWhole)
 {
+    // The other port lies outside the subtree described: its teardown during the description's
+    // wait leaves the description alone, while a removal below the port described is refused.
     GrowingWalk::PortWithResults setup;
     API::PacketvanePort* other = setup.connected.server->InterfaceGetByName("trunk-1-1")->PortCreate();
     API::Stream* stream = setup.port->TxStreamGet().front();
@@ -287,14 +289,11 @@ TEST(AbstractObject, AnObjectDestroyedElsewhereDuringADescriptionsWaitEndsTheWai
         }
         setup.connected.server->PortDestroy(*other);
     });
-    try {
-        setup.port->DescriptionGet();
-        ADD_FAILURE() << "the description went on";
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-        EXPECT_TRUE(interrupted.ObjectsGone());
-    }
+    std::string text;
+    EXPECT_NO_THROW(text = setup.port->DescriptionGet());
     EXPECT_TRUE(action.succeeded());
     EXPECT_TRUE(refused) << "a child of the port described";
+    EXPECT_NE(std::string::npos, text.find("Stream")) << text;
     EXPECT_EQ(1u, setup.port->TxStreamGet().size());
     EXPECT_EQ(1u, setup.connected.server->PortGet().size());
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -231,6 +232,91 @@ TEST_F(EngagementTest, DestroyingTheObjectOfTheWaitingCallStillEndsItWithObjects
     EXPECT_TRUE(port->TxStreamGet().empty());
 }
 
+// A waiting call ends with objects gone only when an object it uses was destroyed meanwhile: its
+// own, one above it, or one below that its request works on. Other destructions leave it alone.
+
+TEST_F(EngagementTest, DestroyingObjectsTheWaitingSetterDoesNotUseLeavesItAndKeepsItsValue)
+{
+    pvtest::ConnectedServer another(pvtest::TwoTrunksAndNonTrunk());
+    API::PacketvanePort* far = another.server->InterfaceGetByName("trunk-1-1")->PortCreate();
+    API::PacketvanePort* beside = connected.server->InterfaceGetByName("trunk-1-1")->PortCreate();
+    API::Stream* stream = port->TxStreamAdd();
+    API::Stream* sibling = port->TxStreamAdd();
+    API::Frame* frame = sibling->FrameAdd();
+    const struct {
+        const char* what;
+        std::function<void()> destroy;
+    } cases[] = {
+        {"a port of another server", [&] { another.server->PortDestroy(*far); }},
+        {"a port beside the stream's", [&] { connected.server->PortDestroy(*beside); }},
+        {"a frame of a stream beside it", [&] { sibling->FrameDestroy(*frame); }},
+        {"a stream beside it", [&] { port->TxStreamRemove(*sibling); }},
+    };
+    long long value = 7000000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++value;
+        connected.newRequests();
+        pvtest::ActionInWait action(connected.fake, "Stream.SetInitialTimeToWait", c.destroy);
+        EXPECT_NO_THROW(stream->InitialTimeToWaitSet(value));
+        EXPECT_TRUE(action.succeeded());
+        EXPECT_EQ(value, stream->InitialTimeToWaitGet());
+        EXPECT_EQ(1u, logged("Stream.SetInitialTimeToWait"));
+    }
+    EXPECT_TRUE(another.server->PortGet().empty());
+    EXPECT_EQ(1u, port->TxStreamGet().size());
+}
+
+TEST_F(EngagementTest, AnObjectThatARefusedCallBuiltAndDroppedLeavesTheWaitingCallAlone)
+{
+    API::Stream* stream = port->TxStreamAdd();
+    API::Frame* frame = stream->FrameAdd();
+    connected.newRequests();
+    EXPECT_TRUE(RefusedInWait(
+        connected.fake, "Frame.SetBytes", [frame] { frame->BytesSet("00 11 22"); },
+        [stream] { stream->GrowingSizeModifierAdd(); }));
+    EXPECT_EQ("001122", frame->BytesGet());
+    EXPECT_EQ(nullptr, stream->ModifierFrameGet());
+}
+
+TEST_F(EngagementTest, DestroyingWhatTheWaitingCallUsesEndsItWithObjectsGone)
+{
+    API::Stream* own = port->TxStreamAdd();
+    API::Stream* counted = port->TxStreamAdd();
+    API::StreamResultSnapshot* counters = counted->ResultGet();
+    API::Stream* below = port->TxStreamAdd();
+    const struct {
+        const char* what;
+        const char* held;
+        std::function<void()> call;
+        std::function<void()> destroy;
+    } cases[] = {
+        {"the setter's own stream", "Stream.SetInitialTimeToWait", [own] { own->InitialTimeToWaitSet(5); },
+         [&] { port->TxStreamRemove(*own); }},
+        {"the stream of a result that a batched refresh works on", "Stream.GetCounters",
+         [counters] { API::Packetvane::InstanceGet()->ResultsRefresh({counters}); },
+         [&] { port->TxStreamRemove(*counted); }},
+        // Last: the port goes.
+        {"the port above the setter's stream", "Stream.SetInitialTimeToWait",
+         [below] { below->InitialTimeToWaitSet(5); }, [&] { connected.server->PortDestroy(*port); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pvtest::ActionInWait action(connected.fake, c.held, c.destroy);
+        bool gone = false;
+        try {
+            c.call();
+            ADD_FAILURE() << "the call went on";
+        } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+            gone = interrupted.ObjectsGone();
+        }
+        EXPECT_TRUE(gone);
+        EXPECT_TRUE(action.succeeded());
+    }
+    EXPECT_TRUE(connected.server->PortGet().empty());
+    port = nullptr;
+}
+
 // The request road: every form of request of an object, and every wait, is admitted on the object
 // it works for.
 
@@ -396,6 +482,24 @@ TEST_F(EngagementTest, AStreamsSizeModifierSetWhileAFramesSizeModifierWaitsIsRef
     EXPECT_EQ(1u, logged("Frame.SetGrowingSizeModifier"));
 }
 
+TEST_F(EngagementTest, AFrameRemovedWhileAStreamsSizeModifierHandsItsValuesToTheFramesIsRefused)
+{
+    // The stream's modifier uses every frame until the last has its values: no frame goes while
+    // the first one's request waits, and both frames end with the new minimum.
+    API::Stream* stream = port->TxStreamAdd();
+    API::Frame* first = stream->FrameAdd();
+    API::Frame* second = stream->FrameAdd();
+    API::StreamGrowingSizeModifier* growing = stream->GrowingSizeModifierAdd();
+    connected.newRequests();
+    EXPECT_TRUE(RefusedInWait(
+        connected.fake, "Frame.SetGrowingSizeModifier", [growing] { growing->MinimumSet(70); },
+        [stream, second] { stream->FrameDestroy(*second); }));
+    ASSERT_EQ(2u, stream->FrameGet().size());
+    EXPECT_EQ(70, growing->MinimumGet());
+    EXPECT_EQ(70, first->ModifierSizeGrowingGet()->MinimumGet());
+    EXPECT_EQ(70, second->ModifierSizeGrowingGet()->MinimumGet());
+}
+
 TEST_F(EngagementTest, TheRefusalNamesWhyTheWaitingCallRulesTheCallOut)
 {
     API::Stream* stream = port->TxStreamAdd();
@@ -465,6 +569,101 @@ TEST(Engagement, NoEntryOutlivesItsNodeWhenTheWaitCheckGoesMeanwhile)
         fresh->~Bare();
     }
     Korvanta::RPC::WaitInterruption::Install(nullptr);
+}
+
+/// A node of a test tree, under the node given (none: a root of its own).
+class WatchedNode : public API::AbstractObject {
+public:
+    explicit WatchedNode(WatchedNode* parent) : AbstractObject(parent, "WatchedNode") {}
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+};
+
+/// A wait check that runs the action inside the wait, as a handler would, and notes what the
+/// watch of the waiting call saw; it never ends the wait.
+struct WatchedWait {
+    static std::function<void()>& action()
+    {
+        static std::function<void()> current;
+        return current;
+    }
+    static bool& gone()
+    {
+        static bool seen = false;
+        return seen;
+    }
+    static bool Check() noexcept
+    {
+        const API::Detail::Engagement::Watch watch;
+        try {
+            action()();
+        } catch (...) {
+            ADD_FAILURE() << "the action failed";
+        }
+        gone() = watch.ObjectsGone();
+        return false;
+    }
+};
+
+TEST(Engagement, TheWaitCheckSeesObjectsGoneOnlyWhenAnObjectTheWaitingCallUsesDies)
+{
+    // root > above > own > below, and root > other: the waiting call engages `own` (and `below`
+    // where it works on it too). `above` dies alone, leaving `own` as a node still being built.
+    enum class Victim { Other, Dropped, Own, Above, UsedBelow, OtherDuringBroadCall, OtherWithNothingEngaged };
+    const struct {
+        const char* what;
+        Victim victim;
+        bool gone;
+    } cases[] = {
+        {"another node", Victim::Other, false},
+        {"a node built and dropped meanwhile", Victim::Dropped, false},
+        {"the engaged node", Victim::Own, true},
+        {"a node above it", Victim::Above, true},
+        {"a node below that it engages too", Victim::UsedBelow, true},
+        {"another node, in a broad call", Victim::OtherDuringBroadCall, true},
+        {"another node, in a wait that engages nothing", Victim::OtherWithNothingEngaged, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WatchedNode* root = new WatchedNode(nullptr);
+        WatchedNode* above = new WatchedNode(root);
+        WatchedNode* own = new WatchedNode(above);
+        WatchedNode* below = new WatchedNode(own);
+        WatchedNode* other = new WatchedNode(root);
+        WatchedWait::action() = [&] {
+            WatchedNode** victim = nullptr;
+            switch (c.victim) {
+            case Victim::Own: victim = &own; break;
+            case Victim::Above: victim = &above; break;
+            case Victim::UsedBelow: victim = &below; break;
+            case Victim::Dropped: delete new WatchedNode(root); return;
+            default: victim = &other; break;
+            }
+            delete *victim;
+            *victim = nullptr;
+        };
+        Korvanta::RPC::WaitInterruption::Install(&WatchedWait::Check);
+        {
+            std::optional<API::Detail::Engagement> waiting;
+            std::optional<API::Detail::Engagement> usingBelow;
+            std::optional<API::Detail::Engagement::Broad> broad;
+            if (c.victim != Victim::OtherWithNothingEngaged)
+                waiting.emplace(*own);
+            if (c.victim == Victim::UsedBelow)
+                usingBelow.emplace(*below);
+            if (c.victim == Victim::OtherDuringBroadCall)
+                broad.emplace();
+            WatchedWait::gone() = !c.gone;
+            Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
+            EXPECT_EQ(c.gone, WatchedWait::gone());
+            if (waiting) {
+                EXPECT_EQ(c.victim != Victim::Own && c.victim != Victim::Above, waiting->Lives());
+            }
+        }
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        for (WatchedNode* node : {below, own, above, other, root})
+            delete node;
+    }
 }
 
 } // namespace

@@ -769,20 +769,23 @@ TEST(PacketvaneTest, TheWaitForANewConnectionsCommandListLeavesTheOtherServersOp
             root->ServerRemove(*third);
         }
         {
-            // Removing a server already there is admitted; the add then ends as every wait does
-            // when objects were destroyed meanwhile, and adds nothing.
+            // Removing a server already there is admitted; the new node uses none of its
+            // objects, so the add goes on and adds it.
             pvtest::ConnectedServer existing(pvtest::TwoTrunksAndNonTrunk());
             FakeServer fake;
+            fake.reply("Server.GetInterfaces", "L[]");
             const std::size_t servers = root->ServerCount();
             const std::size_t hubs = root->TrystwellGet().size();
             const AddDuringHandler outcome = AddWithHandlerInWait(
                 fake, [&] { return add.add(fake); }, [&] { root->ServerRemove(*existing.server); });
             existing.server = nullptr;
             EXPECT_FALSE(outcome.handlerRefused);
-            EXPECT_TRUE(outcome.interrupted);
-            EXPECT_EQ(nullptr, outcome.added);
-            EXPECT_EQ(servers - 1, root->ServerCount());
-            EXPECT_EQ(hubs, root->TrystwellGet().size());
+            EXPECT_FALSE(outcome.interrupted);
+            ASSERT_NE(nullptr, outcome.added);
+            const bool isServer = dynamic_cast<PacketvaneServer*>(outcome.added) != nullptr;
+            EXPECT_EQ(servers - (isServer ? 0 : 1), root->ServerCount());
+            EXPECT_EQ(hubs + (isServer ? 0 : 1), root->TrystwellGet().size());
+            RemoveAdded(outcome.added);
         }
     }
 }

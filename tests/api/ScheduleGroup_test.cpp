@@ -322,6 +322,27 @@ TEST_F(ScheduleGroupTest, AGroupLinkSetOrUnsetDuringAWaitOfTheMemberOrItsPortIsR
     }
 }
 
+TEST_F(ScheduleGroupTest, AStartEndedByTheDestructionOfAMemberKeepsTheStatusItsRequestGave)
+{
+    // The group's requests work on its members: a member destroyed meanwhile ends the start with
+    // objects gone, after a request went out. The group lives on, started as that server took it.
+    group->MembersAdd(*streams[0]);
+    group->MembersAdd(*streams[2]);
+    group->Prepare();
+    pvtest::ActionInWait action(first.fake, "ScheduleGroup.Start", [this] { second.port->TxStreamRemove(*streams[2]); });
+    bool gone = false;
+    try {
+        group->Start();
+        ADD_FAILURE() << "the start went on";
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+        gone = interrupted.ObjectsGone();
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(action.succeeded());
+    EXPECT_EQ(API::ScheduleGroupStatus::Started, group->StatusGet());
+    EXPECT_EQ(std::vector<API::AbstractObject*>{streams[0]}, group->MembersGet());
+}
+
 TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
 {
     addAll(*group);

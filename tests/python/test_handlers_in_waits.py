@@ -413,3 +413,37 @@ def test_a_handlers_reads_of_a_waiting_object_and_a_stream_added_beside_it_are_a
     assert handled == ["7", "True", "True", "True"]
     assert ended == ["returned"]
     assert after == ["1000", "2"]
+
+
+# A handler that destroys objects the waiting call does not use leaves the call alone: it returns
+# as it would have without the handler, and what it kept is what the server took. Name, setup
+# (`%(second_host)s` and `%(second_port)d` name a second fake server), the held command, the
+# handler's calls, the getters read after the call and their values.
+DESTROYED_BESIDE = [
+    ("a port of another server during a stream's setter",
+     'other = packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d)\n'
+     'far = other.PortCreate("trunk-1-1")\n'
+     'port = server.PortCreate("trunk-1-1")\n'
+     'stream = port.TxStreamAdd()\n'
+     'call = lambda: stream.InitialTimeToWaitSet(7000000000)\n',
+     "Stream.SetInitialTimeToWait", ["other.PortDestroy(far)", "len(other.PortGet())"],
+     ["stream.InitialTimeToWaitGet()"], ["7000000000"]),
+    ("a port's results cleared during its Ethernet layer's MacSet",
+     'port = server.PortCreate("trunk-1-1")\n'
+     'ethernet = port.Layer2EthIISet()\n'
+     'snapshot = port.ResultGet()\n'
+     'call = lambda: ethernet.MacSet("00:11:22:33:44:55")\n',
+     "Port.SetMAC", ["port.ResultClear()", "snapshot.RefreshTimestampGet()"],
+     ["ethernet.MacGet()", "port.Layer2EthIIGet().this == ethernet.this"], ["'00:11:22:33:44:55'", "True"]),
+]
+
+
+@pytest.mark.parametrize("name,setup,held,during,getters,values", DESTROYED_BESIDE,
+                         ids=[r[0] for r in DESTROYED_BESIDE])
+def test_a_handler_that_destroys_objects_the_waiting_call_does_not_use_leaves_it_alone(fake, second, name, setup,
+                                                                                      held, during, getters, values):
+    setup = setup % {"second_host": second.address, "second_port": second.port}
+    handled, ended, after, _ = run_in_wait(fake, setup, held, during, getters)
+    assert "RuntimeError" not in handled and "ReferenceError" not in handled, handled
+    assert ended == ["returned"]
+    assert after == values
