@@ -355,8 +355,9 @@ def test_every_library_object_a_wrapper_converts_is_checked_and_admitted_by_its_
     classes = manifest.library_classes(os.path.dirname(PYTHON_SOURCES))
     wrappers = manifest.wrapper_functions(source)
     assert len(wrappers) > 3000
+    types = manifest.type_names(source)
     converted = [(number, type_name) for _, _, body in wrappers
-                 for number, type_name, _, _ in manifest.conversions(body, manifest.type_names(source))]
+                 for number, type_name, _, _ in manifest.conversions(body, types)]
     kinds = {manifest.library_type(type_name, "&", classes) for _, type_name in converted}
     assert {"object", "list"} <= kinds, "the scan finds the conversions it checks"
     assert manifest.unchecked_conversions(source, classes) == []
