@@ -1,8 +1,11 @@
 #include "EntryAdmission.h"
 
 #include <atomic>
+#include <memory>
 
+#include "ChildObject.h"
 #include "Engagement.h"
+#include "Packetvane.h"
 #include "PythonException.h"
 
 namespace PythonBinding {
@@ -26,6 +29,9 @@ void EntryAdmission::Admit(const API::MetaData& object, Rule rule, bool handed)
             return;
         }
         break;
+    case Rule::ReleaseRoot:
+        API::Detail::Engagement::AdmitRelease(object);
+        return;
     case Rule::Use:
         break;
     }
@@ -39,6 +45,19 @@ bool EntryAdmission::AdmitOrRaise(const API::MetaData* object, Rule rule, bool h
     try {
         Admit(*object, rule, handed);
         return true;
+    } catch (...) {
+        SetPythonException();
+        return false;
+    }
+}
+
+bool EntryAdmission::AdmitWithoutObjectOrRaise(Rule rule) noexcept
+{
+    if (rule != Rule::ReleaseRoot)
+        return true;
+    try {
+        const std::shared_ptr<API::ChildObject<API::Packetvane>>& root = API::Detail::GetPVPtr();
+        return AdmitOrRaise(root ? root->Get() : nullptr, rule, false);
     } catch (...) {
         SetPythonException();
         return false;

@@ -19,22 +19,25 @@ class EntryAdmission
 public:
     /// How a wrapper's call is admitted, chosen from the wrapper's name.
     enum class Rule {
-        Read,    ///< reads only: not admitted at entry
-        Use,     ///< a call on its object and on every object it is handed
-        Release, ///< a removal: a call on its object, and the release of each object it is handed
+        Read,        ///< reads only: not admitted at entry
+        Use,         ///< a call on its object and on every object it is handed
+        Release,     ///< a removal: a call on its object, and the release of each object it is handed
+        ReleaseRoot, ///< a function with no object that ends the process's root: the root's release
     };
 
-    /// The rule of the wrapper named `symbol` ("Class_Method", or a module function's name): Read
-    /// for getters ("...Get", "...GetBy...", "Get..."), questions ("Is...", "...IsEnabled",
-    /// "Has..."), counts, saves to files, texts of values ("Convert...", "Parse...",
-    /// "...ToString") and the container protocol ("__len__"...); Release for removals
-    /// ("...Remove", "...Destroy") but that of a group's members, which releases nothing; Use
-    /// for every other call. Evaluated when the module is compiled. Does not block; does not
-    /// throw.
+    /// The rule of the wrapper named `symbol` ("Class_Method", or a module function's name):
+    /// ReleaseRoot for the end of the root ("...DestroyInstance"); Read for getters ("...Get",
+    /// "...GetBy...", "Get..."), questions ("Is...", "...IsEnabled", "Has..."), counts, saves to
+    /// files, texts of values ("Convert...", "Parse...", "...ToString") and the container protocol
+    /// ("__len__"...); Release for removals ("...Remove", "...Destroy") but that of a group's
+    /// members, which releases nothing; Use for every other call. Evaluated when the module is
+    /// compiled. Does not block; does not throw.
     static constexpr Rule RuleOf(std::string_view symbol) noexcept
     {
         const std::size_t underscore = symbol.find('_');
         const std::string_view method = underscore == std::string_view::npos ? symbol : symbol.substr(underscore + 1);
+        if (method == "DestroyInstance")
+            return Rule::ReleaseRoot;
         if (EndsWith(method, "Get") || Contains(method, "GetBy") || StartsWith(method, "Get") ||
             StartsWith(method, "Is") || Contains(method, "IsEnabled") || Contains(method, "IsSupported") ||
             Contains(method, "IsOwner") || StartsWith(method, "Has") || EndsWith(method, "Count") ||
@@ -55,6 +58,30 @@ public:
     /// tree); false with the refusal set as the pending Python exception. Must be called with the
     /// interpreter lock held. Does not block; does not throw.
     static bool AdmitOrRaise(const API::MetaData* object, Rule rule, bool handed) noexcept;
+
+    /// Admits a call of a wrapper that is handed no object as what it destroys: under ReleaseRoot,
+    /// the release of the process's root (built first if it never was, as the call would build
+    /// it; nothing once it has ended); other rules admit nothing here. True when admitted; false
+    /// with the refusal set as the pending Python exception. Must be called with the interpreter
+    /// lock held. Does not block; does not throw.
+    static bool AdmitWithoutObjectOrRaise(Rule rule) noexcept;
+
+    /// The name of a rule as the module's manifest shows it: "read", "use", "release",
+    /// "release-root". Does not block; does not throw.
+    static constexpr std::string_view NameOf(Rule rule) noexcept
+    {
+        switch (rule) {
+        case Rule::Read:
+            return "read";
+        case Rule::Use:
+            return "use";
+        case Rule::Release:
+            return "release";
+        case Rule::ReleaseRoot:
+            return "release-root";
+        }
+        return "";
+    }
 
     /// Turns the admission at entry off (false) and on again, for the benchmark that weighs its
     /// cost: a module with it off admits calls as it did before the module admitted them at entry.

@@ -80,13 +80,22 @@ struct ObjectVector<std::vector<E*, A>> : std::bool_constant<IsLibraryObject<E>>
 {
 };
 
-/// Whether the object a handle designates is the one the handle was made for: a followed object
-/// must be alive at the address, and it must have the identity the handle recorded (a handle
-/// that recorded none takes the object alive there). Does not block; does not throw.
-inline bool IsAlive(const API::WithBackReference* object, LiveObjects::Identity recorded) noexcept
+/// Whether the object a handle or an element designates, an object of class T at `object`, is the
+/// one the handle was made for: a followed object must be alive where its back reference would
+/// be, it must have the identity the handle recorded (a handle that recorded none takes the
+/// object alive there), and it must be an object of class T at exactly that address. The library
+/// may put an object of another class where a destroyed one was, with its back reference where
+/// the old one had it: that object does not pass for the old one. Does not block; does not
+/// throw.
+template <class T>
+bool IsAlive(const T* object, LiveObjects::Identity recorded) noexcept
 {
-    const LiveObjects::Identity alive = LiveObjects::Instance().IdentityOf(object);
-    return alive != LiveObjects::NoIdentity && (recorded == LiveObjects::NoIdentity || recorded == alive);
+    const API::WithBackReference* base = object;
+    const LiveObjects::Identity alive = LiveObjects::Instance().IdentityOf(base);
+    if (alive == LiveObjects::NoIdentity || (recorded != LiveObjects::NoIdentity && recorded != alive))
+        return false;
+    // A followed object lives at `base`: its class may be asked.
+    return dynamic_cast<const T*>(base) == object;
 }
 
 } // namespace Detail
@@ -106,8 +115,11 @@ ArgumentCheck CheckArgument(T* argument, LiveObjects::Identity recorded) noexcep
 }
 
 /// Whether a vector of objects may be passed to the library: each element must hold a living
-/// object that a wrapper has handed out. A vector holds addresses only, so an element stands for
-/// whatever followed object lives at its address. Does not block; does not throw.
+/// object that a wrapper has handed out, of the element's class at exactly the element's address.
+/// A vector holds addresses only, so an element stands for whatever followed object of its class
+/// lives at its address (a successor of the same class at the address of a destroyed element
+/// cannot be told from it; an object of another class is refused). Does not block; does not
+/// throw.
 template <class E, class A>
 ArgumentCheck CheckElements(const std::vector<E*, A>* elements) noexcept
 {
@@ -165,17 +177,18 @@ void FollowElements(const T* result) noexcept
 }
 
 /// The identity that the handle of an element read from a container records: that of the object
-/// alive at the element's address, GoneIdentity when none is (the element's object has been
-/// destroyed). NoIdentity for elements of other types and for null. Does not block; does not
-/// throw.
+/// of the element's class alive at the element's address, GoneIdentity when none is (the
+/// element's object has been destroyed, and no object, or one of another class, lives there).
+/// NoIdentity for elements of other types and for null. Does not block; does not throw.
 template <class T>
 LiveObjects::Identity ElementIdentity(T* element) noexcept
 {
     if constexpr (Detail::IsLibraryObject<T>) {
         if (element == nullptr)
             return LiveObjects::NoIdentity;
-        const LiveObjects::Identity alive = LiveObjects::Instance().IdentityOf(element);
-        return alive != LiveObjects::NoIdentity ? alive : LiveObjects::GoneIdentity;
+        if (!Detail::IsAlive(element, LiveObjects::NoIdentity))
+            return LiveObjects::GoneIdentity;
+        return LiveObjects::Instance().IdentityOf(element);
     }
     return LiveObjects::NoIdentity;
 }

@@ -3,18 +3,20 @@
  * was. Every object a wrapper hands out is followed and given an identity that no other object
  * of the process gets; its handle records that identity. An argument whose handle names an
  * object that is no longer alive is refused with ReferenceError before the library is called,
- * whatever lives at its old address now; so is a vector of objects, given to a library
- * operation, with an empty element (ValueError) or a destroyed one (ReferenceError). A vector
- * holds addresses only: its elements stand for the objects alive at those addresses, and a
- * handle made for an element records the identity of the object alive there when it is read.
- * A handle of a destroyed object that becomes an element leaves an element that names no object
- * (an element that names an object destroyed later stands for whatever the library puts at its
- * address). */
+ * whatever lives at its old address now, whether it is passed by pointer, reference or const
+ * reference; so is a vector of objects, given to a library operation, with an empty element
+ * (ValueError) or a destroyed one (ReferenceError). A vector holds addresses only: its elements
+ * stand for the objects of their class alive at those addresses, and a handle made for an
+ * element records the identity of the object alive there when it is read. A handle of a
+ * destroyed object that becomes an element leaves an element that names no object; an element
+ * that names an object destroyed later stands for an object of its class that the library puts
+ * at its address (one of another class is refused). */
 
 %{
 #include <cstddef>
 
 #include "AbstractObject.h"
+#include "EntryAdmission.h"
 #include "LiveObjects.h"
 %}
 
@@ -192,6 +194,16 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
 (std::integral_constant<PythonBinding::EntryAdmission::Rule, PythonBinding::EntryAdmission::RuleOf("$symname")>::value)
 %enddef
 
+/* Where a wrapper that is handed no object enters (the library guard puts this before its
+ * action): a module function is admitted as what it destroys, DestroyInstance as the release
+ * of the root (see EntryAdmission::AdmitWithoutObjectOrRaise). The rule is a constant of the
+ * wrapper: every other wrapper compiles to nothing here. */
+%define PV_ADMIT_WITHOUT_OBJECT
+if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
+    && !PythonBinding::EntryAdmission::AdmitWithoutObjectOrRaise(PV_ENTRY_RULE))
+  SWIG_fail;
+%enddef
+
 /* Object arguments other than the object itself: converted as usual (from the handle, which is
  * looked up once), then admitted. */
 %typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
@@ -207,6 +219,23 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
 %typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
   handle = PvHandleOf($input);
   res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags);
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "$type", $symname, $argnum);
+  }
+  if (!argp) {
+    %argument_nullref("$type", $symname, $argnum);
+  }
+  $1 = %reinterpret_cast(argp, $ltype);
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE))
+    SWIG_fail;
+}
+
+/* Objects taken by const reference: the same conversion as a reference (with the implicit
+ * conversion SWIG's own typemap offers, and its release of a converted temporary), then the
+ * same check and admission as every other form of object argument. */
+%typemap(in, noblock=1, implicitconv=1, fragment="PvAdmitArgument") const SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+  handle = PvHandleOf($input);
+  res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags | %implicitconv_flag);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }

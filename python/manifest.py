@@ -1,9 +1,19 @@
 """The manifest of the module's method table.
 
 python/manifest.txt lists every function of the method table of _packetvane in the order the
-table holds it, one function a line: its name, a tab, and "doc" when it carries a documentation
-text or "-" when it has none. Lines starting with "#" are comments. tests/python/test_manifest.py
-compares the built module against it and names the first difference.
+table holds it, one function a line: its name, a tab, "doc" when it carries a documentation text
+or "-" when it has none, a tab, and its entry rule. Lines starting with "#" are comments.
+tests/python/test_manifest.py compares the built module against it and names the first
+difference.
+
+The entry rule is how the function's wrapper admits the library objects it is handed where a
+script's call enters (python/EntryAdmission.h, chosen from the wrapper's name when the module is
+compiled): "read" (checked for liveness, not admitted), "use", "release", or "release-root" (a
+function that is handed no object and ends the root); "-" for a function that is handed no
+library object as the object of its call (the list classes' operations, values, texts of
+enumerations). It is read from the generated wrapper source that the build keeps beside the
+module (which argument converts an object of which class), the library's headers (which classes
+are library objects) and the test hooks module's EntryRuleOf (the rule RuleOf gives a name).
 
 The order is read from the module itself: the interpreter adds the functions of a module's method
 table to the module's dictionary in table order, and the initialiser adds nothing else that is a
@@ -18,25 +28,33 @@ or moves.
 
 import argparse
 import collections
+import glob
 import importlib
 import os
+import re
 import sys
 
 DOCUMENTED = "doc"
 UNDOCUMENTED = "-"
+# The entry rules by the names the manifest shows them, and the mark of a function that admits no
+# library object.
+RULES = ("read", "use", "release", "release-root")
+NO_RULE = "-"
 
 MANIFEST_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "manifest.txt")
 
 HEADER = """\
-# The method table of _packetvane, in table order: the function's name, a tab, and "doc" when it
-# carries a documentation text or "-" when it has none. Checked by tests/python/test_manifest.py.
-# After a wrapper change, rewrite it with `/usr/bin/python3 python/manifest.py --write` (module
-# built in build/) and review the diff.
+# The method table of _packetvane, in table order: the function's name, a tab, "doc" when it
+# carries a documentation text or "-" when it has none, a tab, and its entry rule: how the
+# wrapper admits the library objects it is handed where a script's call enters (read, use,
+# release, release-root; "-" when it is handed none as the object of its call). Checked by
+# tests/python/test_manifest.py. After a wrapper change, rewrite it with
+# `/usr/bin/python3 python/manifest.py --write` (module built in build/) and review the diff.
 """
 
-# One function: its name, whether it carries a documentation text, and where it stands (the line
-# of the manifest, or the position in the module's table counted from 1).
-Row = collections.namedtuple("Row", "name documented line")
+# One function: its name, whether it carries a documentation text, its entry rule, and where it
+# stands (the line of the manifest, or the position in the module's table counted from 1).
+Row = collections.namedtuple("Row", "name documented rule line")
 
 
 def parse(text):
@@ -48,14 +66,15 @@ def parse(text):
         if not line or line.startswith("#"):
             continue
         fields = line.split("\t")
-        if len(fields) != 2 or not fields[0] or fields[1] not in (DOCUMENTED, UNDOCUMENTED):
-            raise ValueError('line %d: expected "<name>\\t%s" or "<name>\\t%s", found %r'
-                             % (number, DOCUMENTED, UNDOCUMENTED, line))
+        if (len(fields) != 3 or not fields[0] or fields[1] not in (DOCUMENTED, UNDOCUMENTED)
+                or fields[2] not in RULES + (NO_RULE,)):
+            raise ValueError('line %d: expected "<name>\\t<%s or %s>\\t<%s>", found %r'
+                             % (number, DOCUMENTED, UNDOCUMENTED, ", ".join(RULES + (NO_RULE,)), line))
         name = fields[0]
         if name in seen:
             raise ValueError("line %d: %s is listed twice (first at line %d)" % (number, name, seen[name]))
         seen[name] = number
-        rows.append(Row(name, fields[1] == DOCUMENTED, number))
+        rows.append(Row(name, fields[1] == DOCUMENTED, fields[2], number))
     return rows
 
 
@@ -66,16 +85,168 @@ def read(path=MANIFEST_PATH):
 
 def render(rows):
     """The manifest text of the rows, with its header."""
-    return HEADER + "".join("%s\t%s\n" % (row.name, DOCUMENTED if row.documented else UNDOCUMENTED)
+    return HEADER + "".join("%s\t%s\t%s\n" % (row.name, DOCUMENTED if row.documented else UNDOCUMENTED, row.rule)
                             for row in rows)
 
 
-def module_rows(module):
-    """The rows of the module's method table, in table order."""
+def module_rows(module, rules=None):
+    """The rows of the module's method table, in table order, each with its entry rule from
+    `rules` (by name, see entry_rules; NO_RULE for a name it lacks, and for every row without
+    it)."""
+    rules = rules or {}
     functions = [(name, value) for name, value in vars(module).items()
                  if type(value).__name__ == "builtin_function_or_method" and value.__self__ is module]
-    return [Row(name, function.__doc__ is not None, position)
+    return [Row(name, function.__doc__ is not None, rules.get(name, NO_RULE), position)
             for position, (name, function) in enumerate(functions, 1)]
+
+
+# The generated wrapper source: where each wrapper admits what it converts.
+
+def wrapper_source_path(module_directory):
+    """Where the build keeps the module's generated wrapper source, beside the module."""
+    return os.path.join(module_directory, "swig", "_packetvane_wrap.cxx")
+
+
+def wrapper_functions(source):
+    """The wrapper functions of a generated wrapper source, as (table name, wrapper name, body):
+    the table name is the function's name in the method table (an overload's wrapper,
+    "<name>__SWIG_<n>", stands under its dispatcher's name)."""
+    found = re.findall(r"^SWIGINTERN PyObject \*_wrap_(\w+)\(PyObject \*self, PyObject \*args\) \{\n(.*?)^\}\n",
+                       source, re.MULTILINE | re.DOTALL)
+    return [(re.sub(r"__SWIG_\d+$", "", wrapper), wrapper, body) for wrapper, body in found]
+
+
+def type_names(source):
+    """The C++ spelling of each type descriptor of the wrapper source ("p_API__Port": "API::Port *");
+    of the spellings a descriptor lists, the last is the plain one."""
+    return {descriptor: names.split("|")[-1] for descriptor, names in re.findall(
+        r'^static swig_type_info _swigt__(\w+) = \{"\w+", "([^"]*)"', source, re.MULTILINE)}
+
+
+def library_classes(top):
+    """The classes of the library that are library objects: API::AbstractObject and every class
+    that derives from it (and so from API::WithBackReference), read from the class heads of the
+    headers under top/api. Names without namespace."""
+    bases = collections.defaultdict(set)
+    for path in glob.glob(os.path.join(top, "api", "*", "*.h")):
+        with open(path, encoding="utf-8") as header:
+            text = header.read()
+        text = re.sub(r"//[^\n]*|/\*.*?\*/", "", text, flags=re.DOTALL)
+        heads_of = re.findall(r"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:(?!:)\s*([^{;]*?)\{", text, re.DOTALL)
+        # An alias of a template's instance stands for the template.
+        heads_of += re.findall(r"\busing\s+(\w+)\s*=\s*([\w:]+\s*<[^;]*);", text)
+        for name, heads in heads_of:
+            # The template arguments of a base name no base of it.
+            while re.search(r"<[^<>]*>", heads):
+                heads = re.sub(r"<[^<>]*>", "", heads)
+            for base in heads.split(","):
+                words = base.split()
+                if words:
+                    bases[name].add(words[-1].split("::")[-1])
+    library = {"AbstractObject", "WithBackReference"}
+    grown = True
+    while grown:
+        grown = False
+        for name, of in bases.items():
+            if name not in library and of & library:
+                library.add(name)
+                grown = True
+    return library - {"WithBackReference"} | {"AbstractObject"}
+
+
+def library_type(type_name, declared, classes):
+    """What an argument converts to, from the type it converts (a descriptor's spelling) and the
+    type the declaration gives it: "object" for a library object (API::<class> of `classes`),
+    "list" for a vector of them that a reference hands over (the vector a list class's own
+    operation works on is no list handed to the library), None otherwise."""
+    match = re.match(r"API::(\w+) \*$", type_name)
+    if match and match.group(1) in classes:
+        return "object"
+    match = re.match(r"std::vector< API::(\w+) \* > \*$", type_name)
+    if match and match.group(1) in classes and declared.endswith("&"):
+        return "list"
+    return None
+
+
+def conversions(body, types):
+    """The object conversions of a wrapper's body, as (argument number, converted type, declared
+    type, text from the conversion to the end of the body); the probes of an overload dispatcher
+    (into vptr or nothing), which pass nothing on, are left out."""
+    found = []
+    for match in re.finditer(r"SWIG_ConvertPtr(?:AndOwn)?\(([^;]*?),\s*SWIGTYPE_(\w+),", body):
+        target = re.search(r"&argp(\d+)\s*$", match.group(1))
+        if target is None:
+            continue
+        number = int(target.group(1))
+        declared = re.search(r"""', argument " "%d"" of type '" "([^"]*)""" % number, body)
+        found.append((number, types.get(match.group(2), match.group(2)), declared.group(1) if declared else "",
+                      body[match.end():]))
+    return found
+
+
+def unchecked_conversions(source, classes):
+    """Every conversion of a library object, or of a list of them, that does not pass the
+    liveness check and the admission at entry under the wrapper's own rule: as texts "<wrapper>
+    argument <n> (<type>)". A checked object passes PvAdmitArgument(arg<n>, handle<n>, ...) with
+    the rule PV_ENTRY_RULE compiles for the wrapper's name; a checked list also passes
+    CheckElements(arg<n>) and PvAdmitElementsAtEntry(arg<n>, ...) under that rule (the lists
+    that a list class's own operations take are not handed to the library)."""
+    types = type_names(source)
+    unchecked = []
+    for name, wrapper, body in wrapper_functions(source):
+        rule = r'EntryAdmission::RuleOf\("%s"\)' % re.escape(name)
+        converted = conversions(body, types)
+        # A list class's own operations (argument 1 is the list) hand no list to the library.
+        container = any(number == 1 and type_name.startswith("std::") for number, type_name, _, _ in converted)
+        for number, type_name, declared, rest in converted:
+            kind = library_type(type_name, declared, classes)
+            if kind is None or (kind == "list" and container):
+                continue
+            checks = [r'PvAdmitArgument\(arg%d, handle%d, "%s", %d, [^;]*%s' % (number, number, re.escape(name), number,
+                                                                               rule)]
+            if kind == "list":
+                checks += [r"PythonBinding::CheckElements\(arg%d\)" % number,
+                           r"PvAdmitElementsAtEntry\(arg%d, PvLibraryCall\(arg1\), [^;]*%s" % (number, rule)]
+            if not all(re.search(check, rest) for check in checks):
+                unchecked.append("%s argument %d (%s)" % (wrapper, number, declared or type_name))
+    return unchecked
+
+
+def entry_rules(source, rule_of, classes):
+    """The entry rule of each function of the method table, by name: rule_of(name) (the module's
+    RuleOf, by the manifest's name of the rule) for a function whose wrappers convert a library
+    object as the object of their call (argument 1) and for one that is handed no object and
+    admits as what it destroys (release-root, PV_ADMIT_WITHOUT_OBJECT); NO_RULE for the others,
+    and for the delete functions, which release a handle and admit nothing."""
+    types = type_names(source)
+    rules = {}
+    for name, _, body in wrapper_functions(source):
+        if name.startswith("delete_"):
+            rules[name] = NO_RULE
+            continue
+        rule = rule_of(name)
+        admits = any(number == 1 and library_type(type_name, declared, classes) == "object"
+                     for number, type_name, declared, _ in conversions(body, types))
+        if rule == "release-root" and "EntryAdmission::AdmitWithoutObjectOrRaise(" in body:
+            admits = True
+        if admits:
+            rules[name] = rule
+        else:
+            rules.setdefault(name, NO_RULE)
+    return rules
+
+
+def built_rules(module, top):
+    """The entry rules of the built module (see entry_rules), read beside it; the test hooks
+    module is looked for in the module's testing/ directory."""
+    directory = os.path.dirname(module.__file__)
+    testing = os.path.join(directory, "testing")
+    if testing not in sys.path:
+        sys.path.insert(0, testing)
+    hooks = importlib.import_module("pvtesthooks")
+    with open(wrapper_source_path(directory), encoding="utf-8") as wrapper:
+        source = wrapper.read()
+    return entry_rules(source, hooks.EntryRuleOf, library_classes(top))
 
 
 # The reference method table by kind: its entry 0 (SWIG_PyInstanceMethod_New), the library's
@@ -140,7 +311,7 @@ def class_differences(listed, built):
 def first_difference(listed, built):
     """The first difference between the listed rows (the manifest's) and the built ones (the
     module's), as a sentence; None when they agree. Names are compared first, the documentation
-    marks only once every name stands in its place."""
+    marks only once every name stands in its place, the entry rules last."""
     listed_at = {row.name: index for index, row in enumerate(listed)}
     built_at = {row.name: index for index, row in enumerate(built)}
 
@@ -171,6 +342,9 @@ def first_difference(listed, built):
                     found.name, expected.line, UNDOCUMENTED)
             return "%s carries no documentation text; line %d marks it %r" % (
                 found.name, expected.line, DOCUMENTED)
+    for expected, found in zip(listed, built):
+        if expected.rule != found.rule:
+            return "%s has the entry rule %r; line %d shows %r" % (found.name, found.rule, expected.line, expected.rule)
     return None
 
 
@@ -182,7 +356,8 @@ def main(arguments):
     options = parser.parse_args(arguments)
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     sys.path.insert(0, os.path.join(top, options.build, "python"))
-    built = module_rows(importlib.import_module("_packetvane"))
+    module = importlib.import_module("_packetvane")
+    built = module_rows(module, built_rules(module, top))
     if options.write:
         with open(options.manifest, "w", encoding="utf-8") as manifest:
             manifest.write(render(built))

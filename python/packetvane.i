@@ -33,11 +33,13 @@ const std::string kModuleVersion = "2.24.0";
 
 /* From here on every library call is guarded: a library exception becomes the Python exception
  * that SetPythonException chooses for it, and a call during which a Python exception became
- * pending (a signal handler's, raised while the call waited) fails with it. (A file that lifts
- * the guard for declarations that report their own errors puts it back with
+ * pending (a signal handler's, raised while the call waited) fails with it. A function that is
+ * handed no object is admitted first as what it destroys (PV_ADMIT_WITHOUT_OBJECT). (A file
+ * that lifts the guard for declarations that report their own errors puts it back with
  * PV_LIBRARY_GUARD.) */
 %define PV_LIBRARY_GUARD
 %exception {
+  PV_ADMIT_WITHOUT_OBJECT
   try {
     $action
   } catch (...) {

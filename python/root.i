@@ -145,7 +145,10 @@ PV_DOC(API::Packetvane::ScheduleGroupGet, "Returns the schedule groups in creati
 :returns: a copy of the list taken now (ScheduleGroupList).")
 PV_DOC(API::Packetvane::DestroyInstance, "Ends the root for the rest of the process: every server is disconnected and every object of
 the tree destroyed. Later calls of ``InstanceGet`` or ``PV`` raise RuntimeError; a second call
-does nothing.")
+does nothing.
+
+:raises RuntimeError: from a signal handler while a call that tears down an object of the tree
+    waits (\"reentrant call inside ...\"; nothing is released then).")
 
 namespace API {
 

@@ -52,8 +52,10 @@ public:
     static Packetvane* InstanceGet();
 
     /// Finalises and deletes the process's root for good (creating it first if it never was),
-    /// so that every later InstanceGet() throws; a second call does nothing. Blocks while the
-    /// servers are finalised; does not throw beyond std::bad_alloc.
+    /// so that every later InstanceGet() throws; a second call does nothing. The end of the root
+    /// is the release of the top of the tree: during a wait it is refused while a teardown waits
+    /// (nothing is released then). Blocks while the servers are finalised; throws ReentrantCall
+    /// when refused, std::bad_alloc.
     static void DestroyInstance();
 
     /// Registers nothing; returns true. Does not block; does not throw.

@@ -166,7 +166,12 @@ Packetvane* Packetvane::InstanceGet()
 
 void Packetvane::DestroyInstance()
 {
-    Detail::GetPVPtr().reset();
+    std::shared_ptr<ChildObject<Packetvane>>& root = Detail::GetPVPtr();
+    // The end of the root is the release of the top of the tree: refused while a teardown below
+    // it waits, before anything is released.
+    if (root)
+        Detail::Engagement::AdmitRelease(*root->Get());
+    root.reset();
 }
 
 bool Packetvane::Initialize()

@@ -103,6 +103,35 @@ TEST(PacketvaneTest, DestroyInstanceAsFirstCallStillEndsTheRoot)
     });
 }
 
+TEST(PacketvaneTest, TheEndOfTheRootIsRefusedWhileATeardownWaitsAndTheTeardownCompletes)
+{
+    // The end of the root is the release of the top of the tree: a teardown waiting below it
+    // refuses it, and then finishes over a tree that is still there.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_IN_CHILD({
+        int code = 0;
+        {
+            pvtest::ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk());
+            API::PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
+            port->RxCaptureBasicAdd()->ResultGet();
+            const bool refused = pvtest::RefusedInWait(
+                connected.fake, "Capture.Clear", [&] { connected.server->PortDestroy(*port); },
+                [] { Packetvane::DestroyInstance(); });
+            connected.server->TimestampGet(); // a round trip: what the teardown sent is logged
+            const std::vector<std::string> logged = connected.fake.loggedCommands();
+            if (!refused)
+                code = 1;
+            else if (std::find(logged.begin(), logged.end(), "Port.Destroy") == logged.end())
+                code = 2;
+            else if (!connected.server->PortGet().empty())
+                code = 3;
+            else if (InstanceGetThrowsDestroyed())
+                code = 4;
+        }
+        std::exit(code);
+    });
+}
+
 TEST(PacketvaneTest, DestroyingTheRootOrEndingTheProcessFinalisesItsServers)
 {
     // The child is forked as it is, so that it talks to this process's fake server.

@@ -148,6 +148,53 @@ TEST(LiveObjects, VectorsOfObjectsNameTheFirstEmptyOrDestroyedElement)
     EXPECT_EQ(ArgumentState::Usable, CheckElements(&usable).state);
 }
 
+/// Two classes whose back reference stands at the same place, as for the library's objects: one
+/// may be built where the other was.
+struct Kept : API::WithBackReference
+{
+    int kept = 0;
+};
+struct Successor : API::WithBackReference
+{
+    int successor = 0;
+};
+
+/// Storage for one object of either class, used as the library reuses memory.
+union SharedSlot
+{
+    SharedSlot() {}
+    ~SharedSlot() {}
+    Kept kept;
+    Successor successor;
+};
+
+TEST(LiveObjects, AnObjectOfAnotherClassAtTheAddressDoesNotPassForTheElement)
+{
+    static SharedSlot slot;
+    Kept* element = new (&slot.kept) Kept();
+    const LiveObjects::Identity elementIdentity = PythonBinding::FollowResult(element);
+    std::vector<Kept*> elements = {element};
+    EXPECT_EQ(ArgumentState::Usable, CheckElements(&elements).state);
+    element->~Kept();
+
+    Successor* successor = new (&slot.successor) Successor();
+    ASSERT_EQ(static_cast<API::WithBackReference*>(element), static_cast<API::WithBackReference*>(successor));
+    PythonBinding::FollowResult(successor);
+    const auto check = CheckElements(&elements);
+    EXPECT_EQ(ArgumentState::DestroyedElement, check.state);
+    EXPECT_EQ(0u, check.element);
+    EXPECT_EQ(LiveObjects::GoneIdentity, PythonBinding::ElementIdentity(element));
+    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(element, kNone).state);
+    EXPECT_EQ(ArgumentState::Destroyed, CheckArgument(element, elementIdentity).state);
+    successor->~Successor();
+
+    // A successor of the same class cannot be told from the element: a vector holds addresses.
+    Kept* again = new (&slot.kept) Kept();
+    PythonBinding::FollowResult(again);
+    EXPECT_EQ(ArgumentState::Usable, CheckElements(&elements).state);
+    again->~Kept();
+}
+
 /// A node of the object tree.
 struct Node : API::AbstractObject
 {

@@ -180,6 +180,40 @@ def test_object_vectors_hold_addresses_only(tree):
     assert "Name: first" in element.DescriptionGet()
 
 
+def test_an_element_whose_address_an_object_of_another_class_took_is_refused(fake, isolated):
+    # The port of the list is destroyed; analysers added on another port until one takes its
+    # address do not pass for it: the start is refused before anything is sent.
+    finished = isolated("""
+        import packetvanell, pvtesthooks
+        root = packetvanell.PV()
+        server = root.ServerAdd("%s", %d)
+        port, other = server.PortCreate("trunk-1-1"), server.PortCreate("trunk-1-2")
+        ports = packetvanell.PacketvanePortList([port])
+        address = pvtesthooks.AddressGet(port)
+        server.PortDestroy(port)
+        analysers = [other.RxLatencyBasicAdd()]
+        while pvtesthooks.AddressGet(analysers[-1]) != address and len(analysers) < 200:
+            analysers.append(other.RxLatencyBasicAdd())
+        print(type(analysers[-1]).__name__, pvtesthooks.AddressGet(analysers[-1]) == address)
+        server.TimestampGet()  # marks where the start would be sent
+        try:
+            root.PortsStart(ports)
+            print("started")
+        except ReferenceError as error:
+            print(error)
+        server.TimestampGet()
+        root.ServerRemove(server)
+    """ % (fake.address, fake.port))
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.splitlines() == [
+        "LatencyBasic True", "in method 'Packetvane_PortsStart', argument 2 of type "
+        "'std::vector< API::PacketvanePort *,std::allocator< API::PacketvanePort * > > const &': the object of "
+        "element 0 has been destroyed"]
+    log = fake.logged_commands()
+    marks = [index for index, command in enumerate(log) if command == "Server.GetCurrentTimestamp"][-2:]
+    assert log[marks[0]:marks[1] + 1] == ["Server.GetCurrentTimestamp"] * 2, "the refused start sent nothing"
+
+
 VALUE_VECTORS = {"StringList", "IntegerList", "Int64List", "Buffer"}
 
 

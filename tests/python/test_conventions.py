@@ -3,12 +3,15 @@ and their ownership. Conversions without a wrapper of their kind in _packetvane 
 through the test hooks module, which follows the same rules."""
 
 import gc
+import os
 
 import pytest
 
 import _packetvane
+import manifest  # python/manifest.py, on the path through conftest.py
 import packetvanell
 import pvtesthooks as hooks
+from conftest import PYTHON_SOURCES, generated_wrapper_source
 
 
 def raises(kind, text, function, *arguments):
@@ -341,6 +344,23 @@ def test_a_destroyed_object_is_refused_instead_of_reached(isolated):
         "the object has been destroyed",
     ]
     assert lines[4] == "2"
+
+
+def test_every_library_object_a_wrapper_converts_is_checked_and_admitted_by_its_rule():
+    # Over the generated wrapper source: every conversion of a library object (a class derived
+    # from AbstractObject, passed by pointer, reference or const reference) and of a list of them
+    # handed to a library operation is followed by the liveness check and the admission at entry
+    # under the rule compiled for the wrapper's own name. A new wrapper cannot skip either.
+    source = generated_wrapper_source()
+    classes = manifest.library_classes(os.path.dirname(PYTHON_SOURCES))
+    wrappers = manifest.wrapper_functions(source)
+    assert len(wrappers) > 3000
+    types = manifest.type_names(source)
+    converted = [(number, type_name) for _, _, body in wrappers
+                 for number, type_name, _, _ in manifest.conversions(body, types)]
+    kinds = {manifest.library_type(type_name, "&", classes) for _, type_name in converted}
+    assert {"object", "list"} <= kinds, "the scan finds the conversions it checks"
+    assert manifest.unchecked_conversions(source, classes) == []
 
 
 def test_a_released_value_is_refused_instead_of_reached(isolated):

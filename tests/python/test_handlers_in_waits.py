@@ -447,3 +447,67 @@ def test_a_handler_that_destroys_objects_the_waiting_call_does_not_use_leaves_it
     assert "RuntimeError" not in handled and "ReferenceError" not in handled, handled
     assert ended == ["returned"]
     assert after == values
+
+
+# A script whose SIGUSR1 handler ends the root (Packetvane.DestroyInstance) while `call` waits for
+# the held reply of a port with an IGMP engine and one session; it prints "handled admitted" or "handled refused
+# <text>" from the handler, then "ended <outcome>" and "root <outcome of PV()>".
+DESTROY_IN_WAIT = PRELUDE + """
+server = packetvanell.PV().ServerAdd("%(host)s", %(port)d)
+port = server.PortCreate("trunk-1-1")
+port.Layer2EthIISet()
+port.Layer3IPv4Set().ProtocolIgmpGet().SessionV2Add("235.0.0.1")
+call = %(call)s
+
+def handler(number, frame):
+    try:
+        packetvanell.Packetvane.DestroyInstance()
+        print("handled admitted", flush=True)
+    except RuntimeError as error:
+        print("handled refused", error, flush=True)
+
+signal.signal(signal.SIGUSR1, handler)
+print("ready", flush=True)
+print("ended", outcome_of(call), flush=True)
+print("root", outcome_of(packetvanell.PV), flush=True)
+"""
+
+# The waiting call, the command whose reply is held, what the handler's DestroyInstance meets,
+# how the call ends and how the root answers afterwards.
+DESTROYS_IN_WAIT = [
+    ("a port's teardown", "lambda: server.PortDestroy(port)", "IGMP.DestroySession",
+     "refused reentrant call inside Packetvane: a call that waits for its server tears down an object below it",
+     "returned", "returned"),
+    ("a port's setter", "lambda: port.MDLSet(1500)", "Port.SetMDL", "admitted", "ReferenceError", "RuntimeError"),
+]
+
+
+@pytest.mark.parametrize("name,call,held,handled,ended,root", DESTROYS_IN_WAIT, ids=[r[0] for r in DESTROYS_IN_WAIT])
+def test_the_end_of_the_root_is_admitted_as_the_release_of_the_root(fake, name, call, held, handled, ended, root):
+    """DestroyInstance from a handler is the release of the root: refused while a teardown waits
+    on an IGMP session's destroy (which then completes: the IGMP engine and the port are
+    destroyed on the server), admitted
+    during a setter's wait as any release above a waiting call is (the setter then ends with
+    ReferenceError, and the root is gone)."""
+    seen = len(fake.log())
+    fake.defer(held)
+    script = start_isolated(DESTROY_IN_WAIT % {"host": fake.address, "port": fake.port, "call": call})
+    try:
+        assert read_line(script) == "ready", finish(script, 5).stderr
+        assert wait_for_request(fake, held, seen)
+        signalled = len(fake.log())
+        os.kill(script.pid, signal.SIGUSR1)
+        handler_line = read_line(script)
+        fake.release(held)
+        finished = finish(script, 30)
+        logged = fake.logged_commands(signalled)
+    finally:
+        script.kill()
+        fake.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert handler_line == "handled " + handled
+    assert finished.stdout.splitlines() == ["ended " + ended, "root " + root]
+    if name == "a port's teardown":
+        # The teardown went on over a live tree: the IGMP engine, then the port itself.
+        destroyed = [command for command in logged if command in ("IGMP.Destroy", "Port.Destroy")]
+        assert destroyed == ["IGMP.Destroy", "Port.Destroy"], logged

@@ -118,6 +118,29 @@ def test_the_receive_tag_and_its_exact_errors(latency, frame, fake, requests):
         "SetDefaultTagFormat", "SetDefaultTagMetrics", "SetDefaultTagPosition", "GetTagFormat")]
 
 
+# The tag's object of each kind, how it is replaced (and so destroyed), and a read of it.
+CONST_REFERENCES = [
+    ("Metrics", "API::FrameTagMetrics const &", lambda tag, held: tag.MetricsSet(held),
+     lambda held: held.LengthGet()),
+    ("Format", "API::FrameTagFormat const &", lambda tag, held: tag.FormatSetFromString("timestamp-10nanoseconds"),
+     lambda held: held.FormatStringGet()),
+]
+
+
+@pytest.mark.parametrize("kind, declared, replace, read", CONST_REFERENCES, ids=["metrics", "format"])
+def test_a_destroyed_object_passed_by_const_reference_is_refused(latency, requests, kind, declared, replace, read):
+    # The replaced object, passed again by const reference, is refused before anything is sent.
+    tag = latency.FrameTagGet()
+    held = getattr(tag, kind + "Get")()
+    replace(tag, held)
+    with pytest.raises(ReferenceError):
+        read(held)
+    requests.new()
+    raises(ReferenceError, argument_text("FrameTagRx_%sSet" % kind, 2, declared) + ": the object has been destroyed",
+           getattr(tag, kind + "Set"), held)
+    assert requests.new() == []
+
+
 def test_analyser_wrappers_results_and_clearing(port, latency, frame, requests):
     assert [listed.this for listed in port.RxLatencyBasicGet()] == [latency.this]
     assert isinstance(port.RxLatencyBasicGet(), packetvanell.LatencyBasicList)

@@ -332,6 +332,13 @@ inline void EntryAdmissionEnable(bool on)
     PythonBinding::EntryAdmission::Enable(on);
 }
 
+/// The entry rule that the module compiles into the wrapper named `symbol` (its RuleOf), by the
+/// name the manifest shows: "read", "use", "release" or "release-root".
+inline std::string EntryRuleOf(const std::string& symbol)
+{
+    return std::string(PythonBinding::EntryAdmission::NameOf(PythonBinding::EntryAdmission::RuleOf(symbol)));
+}
+
 /// Asks the server's clock `count` times from C++; returns the nanoseconds that took.
 inline int64 TimestampRequestsTime(API::PacketvaneServer& server, int count)
 {

@@ -120,6 +120,10 @@ API::Capability *PortCapabilityGet(API::PacketvanePort &port, std::string const 
  * its cost). */
 void EntryAdmissionEnable(bool on);
 
+/* The entry rule the module compiles into a wrapper of that name (EntryAdmission::RuleOf), as
+ * python/manifest.txt shows it. */
+std::string EntryRuleOf(std::string const &symbol);
+
 /* The server's clock asked `count` times from C++; the nanoseconds that took. */
 int64 TimestampRequestsTime(API::PacketvaneServer &server, int count);
 
