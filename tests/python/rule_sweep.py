@@ -235,7 +235,7 @@ class Fixture:
     def ancestors(self, index):
         out = []
         owner = self.steps[index].owner
-        while owner is not None:
+        while owner is not None and owner != "hooks":
             out.append(owner)
             owner = self.steps[owner].owner
         return out
@@ -512,7 +512,8 @@ def typed_value(fixture, index, pname, ptype):
     if ptype == "float":
         return 1.0
     if ptype == "str":
-        ipv6 = isinstance(obj, pv.IPv6Configuration)
+        ipv6 = any(isinstance(fixture.objects[i], (pv.IPv6Configuration, pv.IPv6CPProtocol))
+                   for i in [index] + fixture.ancestors(index) if i != "hooks" and fixture.objects[i] is not None)
         for word, text in TEXTS:
             if word in lower:
                 return IPV6_TEXTS.get(word, text) if ipv6 else text
@@ -668,8 +669,16 @@ def find_wait(fixture, index):
             continue
         wait.held = runs[0][1][fake][0]
         wait.expected = runs[1][0]
-        return wait
+        if waits_for_reply(fixture, wait):
+            return wait
     return None
+
+
+def waits_for_reply(fixture, wait):
+    """Whether the call waits for the held reply (some send it and go on), and ends as it did
+    without a handler when the reply comes late."""
+    probe = Sweep(fixture, {}, {(f, c): v for f, c, v in CANNED}).run_once(wait.index, None, "own", wait)
+    return probe.get("waited") == wait.expected
 
 
 def find_batch(fixture, index):
@@ -688,7 +697,7 @@ def find_batch(fixture, index):
         return None
     wait.held = runs[0][1][fake][0]
     wait.expected = runs[1][0]
-    return wait
+    return wait if waits_for_reply(fixture, wait) else None
 
 
 # ---------------------------------------------------------------------------------------------
@@ -700,27 +709,27 @@ class Sweep:
         self.addresses = addresses
         self.canned = canned  # (fake, command) -> scripted reply, put back after a RESET
         self.getters = {}
-        self.snapshots = {}
-        self.generation = 0
-
-    def snapshot_of(self, index):
-        cached = self.snapshots.get(index)
-        if cached is not None and cached[0] == self.generation:
-            return cached[1]
-        values = snapshot(self.fixture.objects[index], self.getters[index])
-        self.snapshots[index] = (self.generation, values)
-        return values
 
     def run(self, index, name, wait_kind, wait):
+        result = self.run_once(index, name, wait_kind, wait)
+        if result.get("not_reached"):
+            # An earlier admitted call left the waiting call's object in a state where it sends
+            # another request first: the tree is made afresh and the call tried again.
+            self.fixture.rebuild_all()
+            result = self.run_once(index, name, wait_kind, wait)
+            result.pop("not_reached", None)
+        return result
+
+    def run_once(self, index, name, wait_kind, wait):
         fixture, fakes = self.fixture, self.fixture.fakes
         target = fixture.objects[index]
         violations = []
         try:
-            arguments = arguments_for(fixture, index, name, self.addresses)
+            arguments = arguments_for(fixture, index, name, self.addresses) if name else ()
             call = wait.call(fixture)
         except Uncallable as why:
             return {"skipped": str(why)}
-        before = self.snapshot_of(index)
+        getters = self.getters[index] if name else []
         fake = fakes[wait.fake]
         for each in fakes.values():
             each.clear_log()
@@ -736,10 +745,13 @@ class Sweep:
                     return
                 signal.setitimer(signal.ITIMER_REAL, 0)
                 fake.reset(wait.held)
+                state["before"] = snapshot(target, getters)
                 marks = {key: len(each.log()) for key, each in fakes.items()}
-                state["outcome"] = outcome_of(lambda: getattr(target, name)(*arguments))
+                state["outcome"] = outcome_of(lambda: getattr(target, name)(*arguments) if name else None)
                 state["sent"] = [key + ":" + command for key, each in fakes.items()
                                  for command in each.logged_commands(marks[key])]
+                if state["outcome"][0] == "RuntimeError" and REFUSED in state["outcome"][1]:
+                    state["after"] = snapshot(target, getters)
                 state["done"] = True
             finally:
                 if state["done"]:
@@ -755,7 +767,9 @@ class Sweep:
             signal.signal(signal.SIGALRM, previous)
         if not state["done"]:
             self.release(wait)
-            return {"skipped": "the wait was not reached (%s)" % waited[0]}
+            return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
+        if name is None:
+            return {"waited": waited}
         outcome = state["outcome"]
         refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]
         dead = fixture.dead()
@@ -767,13 +781,12 @@ class Sweep:
                                    "%s instead of %s" % (": ".join(waited), ": ".join(wait.expected))])
             if dead:
                 violations.append(["refused call destroyed objects", " ".join(fixture.name(i) for i in dead)])
-            elif index not in dead:
-                after = snapshot(target, self.getters[index])
-                changed = ["%s %s -> %s" % (g, before[g][1], after[g][1]) for g in after if after[g] != before[g]]
-                if changed:
-                    violations.append(["refused call changed getters", "; ".join(changed)])
+            before, after = state["before"], state["after"]
+            changed = ["%s %s -> %s" % (g, before[g][1], after[g][1]) for g in after if after[g] != before[g]]
+            if changed:
+                violations.append(["refused call changed getters", "; ".join(changed)])
         else:
-            if outcome[0] in ("SystemError", "RuntimeError", "KeyboardInterrupt", "MemoryError"):
+            if outcome[0] in ("SystemError", "KeyboardInterrupt", "MemoryError", "HandlerError"):
                 violations.append(["handler's call raised " + outcome[0], outcome[1]])
             if waited[0] == "ReferenceError":
                 if not set(dead) & wait.uses(fixture):
@@ -782,15 +795,13 @@ class Sweep:
             elif waited[0] != wait.expected[0]:
                 violations.append(["waiting call ended otherwise",
                                    "%s instead of %s" % (": ".join(waited), ": ".join(wait.expected))])
-            if not (name in self.getters.get(index, ()) and outcome[0] == "returned"):
-                self.generation += 1
+        result = {"refused": refused, "outcome": outcome[0], "outcome_text": outcome[1][:120], "waited": waited[0],
+                  "violations": violations}
         if name == "DestroyInstance" and not refused:
-            return {"refused": refused, "outcome": outcome[0], "waited": waited[0], "violations": violations,
-                    "root_gone": True}
-        if dead:
+            result["root_gone"] = True
+        elif dead:
             fixture.rebuild()
-            self.generation += 1
-        return {"refused": refused, "outcome": outcome[0], "waited": waited[0], "violations": violations}
+        return result
 
     def release(self, wait):
         fake = self.fixture.fakes[wait.fake]

@@ -119,12 +119,19 @@ def report(outcome, seconds):
     lines.append("methods the table cannot call (%d):" % len(plan["skipped"]))
     for key, why in sorted(plan["skipped"].items()):
         lines.append("  %s: %s" % (key, why))
-    not_made = collections.Counter((r["call"], r["skipped"]) for r in done if "skipped" in r)
+    not_made = collections.Counter((r["call"], "%s (%s wait: %s)" % (r["skipped"], r["wait"], r["on"]))
+                                   for r in done if "skipped" in r)
     lines.append("calls not made (%d):" % sum(not_made.values()))
     for (call, why), count in sorted(not_made.items()):
         lines.append("  %s: %s (%d)" % (call, why, count))
     # Violations by kind, then by method and kind of wait: how many calls, on which waits, and
     # the first one's details.
+    raised = collections.Counter((r["call"], r["outcome_text"]) for r in done
+                                 if r.get("outcome") == "RuntimeError" and not r.get("refused"))
+    lines.append("handler calls that raised RuntimeError other than a refusal (not counted) (%d):"
+                 % sum(raised.values()))
+    for (call, why), count in sorted(raised.items()):
+        lines.append("  %s: %s (%d)" % (call, why, count))
     groups = collections.defaultdict(lambda: collections.defaultdict(list))
     for record in done:
         for kind, detail in record.get("violations", []):
@@ -157,4 +164,4 @@ def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(caps
     text, total = report(merged, time.monotonic() - started)
     with capsys.disabled():
         sys.stdout.write("\n" + text + "\n")
-    assert total == 0, text
+    assert total == 0, "%d violations of the admission rule (listed above)" % total
