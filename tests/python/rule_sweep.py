@@ -199,6 +199,26 @@ CANNED = [
     ("server", "ScheduleGroup.Start", "L[]"),
     ("server", "ScheduleGroup.Stop", "L[]"),
     ("server", "Schedule.SetInitialTimeToWait", "L[]"),
+    # A capture that holds two frames.
+    ("server", "Capture.GetStatus", "L[I32[100,110,120,130,140],I64[2,120,0,1000000000,2]]"),
+    # Histories with two interval samples and one cumulative sample each.
+    ("server", "Stream.GetHistoryCounters", "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "Frame.GetHistoryCounters", "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "Trigger.GetHistoryCounters", "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "OutOfSequence.GetHistoryCounters",
+     "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "Latency.Basic.GetHistoryCounters",
+     "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "Latency.Tracker.GetHistoryCounters",
+     "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]],L[I64[10],I64[20]],L[I64[9]]]"),
+    ("server", "InterfaceMonitor.GetHistoryCounters",
+     "L[I64[5],L[L[I32[100],I64[10]],L[I32[100],I64[20]]],L[L[I32[100],I64[10]]]]"),
+    ("hub", "TWDaemon.GetUsers", 'L[S["u1"],L[S["ann","bob"]]]'),
+    # An endpoint whose app reports a Wi-Fi interface with one link.
+    ("hub", "MobileDevice.NetworkInfoExtendGet",
+     'L[L[],L[],L[L[I32[300],S["wlan0"],S["display"],S["mac"],S["10.0.0.1"],S[],S["2001:db8::1"],L[],'
+     'L[I32[100,101],S["lab","bssid"]],L[L[I64[1],L[I32[100,101,102,103,104,105,106],'
+     'I64[-50,300,200,36,5180,5000,3]],L[I32[100,101],S["sta","ap"]]]]]]]'),
 ]
 ADVERTISED = [("server", ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop"))]
 
