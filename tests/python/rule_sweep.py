@@ -877,7 +877,11 @@ def plan(fixture, sweep):
 
 
 def main():
+    import faulthandler
     import os
+
+    # A crash, or the SIGABRT the driver sends to a call that hangs, writes where Python was.
+    faulthandler.enable()
     part, parts, start = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
     program = os.environ["FAKE_SERVER_PATH"]
     fakes = {"server": FakeServer(program=program), "hub": FakeServer(program=program, commands="hub")}
@@ -893,16 +897,16 @@ def main():
         fixture.crawl(addresses)
         sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED})
         jobs, skipped, methods, classes, own = plan(fixture, sweep)
-        sys.stderr.write("tree and plan: %.1f s\n" % (time.monotonic() - began))
         if start == 0 and part == 0:
             emit(kind="plan", classes=classes, methods=methods, jobs=len(jobs), skipped=skipped,
                  objects=[fixture.name(i) for i in fixture.kept()],
                  waits={fixture.name(i): own[i].text(fixture) + " holding " + own[i].held
                         for i in own if own[i]},
                  without_wait=[fixture.name(i) for i in own if not own[i]],
-                 per_wait={k: sum(1 for j in jobs if j[2] == k) for k in ("own", "owner", "child", "batch")})
+                 per_wait={k: sum(1 for j in jobs if j[2] == k) for k in ("own", "owner", "child", "batch")},
+                 seconds=round(time.monotonic() - began, 1))
         else:
-            emit(kind="plan", jobs=len(jobs))
+            emit(kind="plan", jobs=len(jobs), seconds=round(time.monotonic() - began, 1))
         for number in range(start, len(jobs)):
             if number % parts != part:
                 continue

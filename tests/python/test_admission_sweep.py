@@ -16,6 +16,7 @@ import collections
 import json
 import os
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -81,7 +82,13 @@ def run_part(part, outcome):
                         ended = True
                         break
                 hung = process.poll() is None
-                if hung:
+                if hung and not ended:
+                    process.send_signal(signal.SIGABRT)  # the worker's fault handler writes where it waits
+                    try:
+                        process.wait(5)
+                    except subprocess.TimeoutExpired:
+                        pass
+                if process.poll() is None:
                     process.kill()
                 process.wait()
             finally:
@@ -101,9 +108,15 @@ def run_part(part, outcome):
             start = tried["job"] + 1
             continue
         what = "hang" if hung else "crash (exit %s)" % process.returncode
-        tried["violations"] = [[what, error_text.strip().splitlines()[-1][:300] if error_text.strip() else ""]]
+        tried["violations"] = [[what, where(error_text)]]
         outcome["done"].append(tried)
         start = tried["job"] + 1
+
+
+def where(error_text):
+    """The innermost Python frames of a fault handler's dump, on one line."""
+    frames = [line.strip() for line in error_text.splitlines() if line.strip().startswith("File ")]
+    return " < ".join(frames[:3])[:400] or error_text.strip()[-300:]
 
 
 def report(outcome, seconds):
