@@ -624,6 +624,7 @@ class Wait:
         self.held = held
         self.fake = fake
         self.results = results or []
+        self.fixed = None  # the arguments of a setter that has no getter, from the table
 
     def call(self, fixture):
         if self.results:
@@ -631,6 +632,8 @@ class Wait:
             return lambda: pv.PV().ResultsRefresh(batch)
         obj = fixture.objects[self.index]
         method = getattr(obj, self.name)
+        if self.fixed is not None:
+            return lambda: method(*self.fixed)
         if parameters_of(type(obj), self.name):
             value = paired_value(obj, self.name)
             return lambda: method(value)
@@ -671,11 +674,16 @@ def find_wait(fixture, index):
     setters = [n for n in names if n.endswith(("Set", "Enable")) and len(parameters_of(kind, n) or [0, 0]) == 1]
     getters = [n for n in names if is_getter(kind, n)]
     refreshes = ["Refresh"] if "Refresh" in names else []
-    for name in setters + getters + refreshes:
+    for name in setters + getters + refreshes + [n + "()" for n in setters]:
         if DEBUG:
             sys.stderr.write("trying %s.%s\n" % (fixture.name(index), name))
-        wait = Wait(index, name, None, fake)
+        wait = Wait(index, name.rstrip("()"), None, fake)
         try:
+            if name.endswith("()"):
+                # Last, setters without a getter, given the table's value.
+                if static_reason(kind, wait.name):
+                    continue
+                wait.fixed = arguments_for(fixture, index, wait.name, {})
             call = wait.call(fixture)
         except Uncallable:
             continue
