@@ -131,6 +131,7 @@ class Step:
         self.kept = True
         self.kind = None
         self.hook = False
+        self.fresh = bool(label) and label.startswith("fresh:")
 
 
 def first_object(value):
@@ -183,6 +184,14 @@ SEED = [
     ("stream", "FrameAdd", (), "frame3"),
     ("frame2", "ModifierFieldRandomAdd", (), "fieldrandom"),
     ("hub", "DeviceGet", ("endpoint-1",), "endpoint"),
+    # Configurations whose lazily made children are left to the sweep's calls (not crawled; made
+    # again after a call that made one).
+    ("server", "PortCreate", ("trunk-1-2",), "freshport"),
+    ("freshport", "Layer2EthIISet", (), "fresheth"),
+    ("freshport", "Layer3IPv4Set", (), "fresh:ipv4"),
+    ("server", "PortCreate", ("trunk-1-1",), "freshport6"),
+    ("freshport6", "Layer2EthIISet", (), "fresheth6"),
+    ("freshport6", "Layer3IPv6Set", (), "fresh:ipv6"),
 ]
 
 # Calls made after the crawl, which would have replaced what they make.
@@ -248,6 +257,17 @@ class Fixture:
             return True
         except ReferenceError:
             return False
+
+    def remake_fresh(self, index):
+        """Makes a fresh object again, without the children calls made: its port is destroyed
+        and made again with its layers."""
+        port = next(i for i in [index] + self.ancestors(index) if self.steps[i].name == "PortCreate")
+        self.objects[self.steps[port].owner].PortDestroy(self.objects[port])
+        self.rebuild()
+
+    def alive_owner(self, index):
+        owner = self.steps[index].owner
+        return owner is not None and owner != "hooks" and self.alive(owner)
 
     def dead(self):
         return [i for i, step in enumerate(self.steps) if step.kept and not self.alive(i)]
@@ -332,7 +352,7 @@ class Fixture:
             owner = position
             position += 1
             obj = self.objects[owner]
-            if obj is None or not self.alive(owner):
+            if obj is None or not self.alive(owner) or self.steps[owner].fresh:
                 continue
             for name in methods_of(type(obj)):
                 if not name.endswith(CRAWL_SUFFIXES) or name in CRAWL_SKIP:
@@ -816,6 +836,13 @@ class Sweep:
         else:
             if outcome[0] in ("SystemError", "KeyboardInterrupt", "MemoryError", "HandlerError"):
                 violations.append(["handler's call raised " + outcome[0], outcome[1]])
+            replaced = [i for i in dead if i in wait.uses(fixture) and fixture.alive_owner(i)]
+            if name.endswith("Get") and replaced:
+                # A getter that replaces a child must admit the release of the old one first: one
+                # that a waiting call uses is not its to destroy.
+                violations.append(["admitted getter replaced an object the waiting call uses",
+                                   "replaced: %s; the waiting call %s" % (" ".join(fixture.name(i) for i in replaced),
+                                                                           ": ".join(waited)[:80])])
             if waited[0] == "ReferenceError":
                 if not set(dead) & wait.uses(fixture):
                     violations.append(["waiting call ended with ReferenceError, nothing it uses destroyed",
@@ -827,7 +854,14 @@ class Sweep:
                   "violations": violations}
         if name == "DestroyInstance" and not refused:
             result["root_gone"] = True
-        elif dead:
+            return result
+        handed = getattr(pv, outcome[1], None) if outcome[0] == "returned" else None
+        if (fixture.steps[index].fresh and isinstance(handed, type) and issubclass(handed, pv.AbstractObject)
+                and index not in dead):
+            # Its lazily made children are made again by the next call.
+            fixture.remake_fresh(index)
+            dead = fixture.dead()
+        if dead:
             fixture.rebuild()
         return result
 
@@ -881,6 +915,10 @@ def plan(fixture, sweep):
             methods.add(key)
             for wait_kind, wait in waits:
                 jobs.append((index, name, wait_kind, wait))
+    # The search for waits and getters made the fresh objects' lazy children: made afresh.
+    for index in fixture.kept():
+        if fixture.steps[index].fresh:
+            fixture.remake_fresh(index)
     return jobs, skipped, sorted(methods), sorted(classes), own
 
 
