@@ -10,7 +10,24 @@ that call uses. No call crashes the process or hangs.
 The calls run in worker processes (rule_sweep.py), two at a time, each with its own fakes; a
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
-grouped by kind."""
+grouped by kind.
+
+Once under AddressSanitizer (not in CI; the sanitizer trees of scripts/trees.sh have no module),
+with a tree whose module and hooks are instrumented and the release tree's fake server:
+
+    cmake -S . -B build-asan-py -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DPV_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 \
+      "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" \
+      "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined" \
+      "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address,undefined" \
+      "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+    cmake --build build-asan-py -j 3 --target _packetvane _pvtesthooks
+    LD_PRELOAD=$(gcc -print-file-name=libasan.so) ASAN_OPTIONS=detect_leaks=0 \
+      FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan-py/python \
+      /usr/bin/python3 -m pytest -q tests/python/test_admission_sweep.py
+
+A memory fault then ends its worker (reported as a crash, with the sanitizer's summary), and the
+reports in the workers' error output are counted as violations."""
 
 import collections
 import json
@@ -98,6 +115,10 @@ def run_part(part, outcome):
                 process.stdout.close()
             errors.seek(0)
             error_text = errors.read().decode("utf-8", "replace")
+        # Under a sanitizer build of the module, its reports go to the worker's error output.
+        for line in error_text.splitlines():
+            if "ERROR: AddressSanitizer" in line or "runtime error:" in line or "ERROR: LeakSanitizer" in line:
+                outcome["sanitizer"].append(line.strip()[:300])
         if ended:
             return
         if tried is None:
@@ -115,8 +136,10 @@ def run_part(part, outcome):
 
 def where(error_text):
     """The innermost Python frames of a fault handler's dump, on one line."""
-    frames = [line.strip() for line in error_text.splitlines() if line.strip().startswith("File ")]
-    return " < ".join(frames[:3])[:400] or error_text.strip()[-300:]
+    lines = [line.strip() for line in error_text.splitlines()]
+    summary = [line for line in lines if line.startswith("SUMMARY:")]
+    frames = [line for line in lines if line.startswith("File ")]
+    return " < ".join(summary[:1] + frames[:3])[:500] or error_text.strip()[-300:]
 
 
 def report(outcome, seconds):
@@ -149,7 +172,10 @@ def report(outcome, seconds):
     for record in done:
         for kind, detail in record.get("violations", []):
             groups[kind][(record["call"], record["wait"])].append((record["on"], detail))
-    total = sum(len(v) for rows in groups.values() for v in rows.values())
+    total = sum(len(v) for rows in groups.values() for v in rows.values()) + len(outcome["sanitizer"])
+    lines.append("sanitizer reports (%d):" % len(outcome["sanitizer"]))
+    for line in outcome["sanitizer"]:
+        lines.append("  " + line)
     lines.append("violations (%d):" % total)
     for kind in sorted(groups):
         rows = groups[kind]
@@ -164,7 +190,7 @@ def report(outcome, seconds):
 
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
     started = time.monotonic()
-    outcomes = [{"plan": None, "done": [], "failures": []} for _ in range(PARTS)]
+    outcomes = [{"plan": None, "done": [], "failures": [], "sanitizer": []} for _ in range(PARTS)]
     workers = [threading.Thread(target=run_part, args=(part, outcomes[part])) for part in range(PARTS)]
     for worker in workers:
         worker.start()
@@ -172,7 +198,8 @@ def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(caps
         worker.join()
     failures = [text for outcome in outcomes for text in outcome["failures"]]
     assert not failures, "\n".join(failures)
-    merged = {"plan": outcomes[0]["plan"], "done": [r for outcome in outcomes for r in outcome["done"]]}
+    merged = {"plan": outcomes[0]["plan"], "done": [r for outcome in outcomes for r in outcome["done"]],
+              "sanitizer": [line for outcome in outcomes for line in outcome["sanitizer"]]}
     assert merged["plan"] is not None, "the first worker wrote no plan"
     text, total = report(merged, time.monotonic() - started)
     with capsys.disabled():
