@@ -3,12 +3,22 @@ every class the module can build on a fake traffic server and a fake hub, then c
 of each object's class from a SIGALRM handler while a call waits for a reply that the fake holds
 back, and checks what the call and the waiting call did.
 
-    python3 rule_sweep.py SERVER_HOST SERVER_PORT HUB_HOST HUB_PORT PART PARTS START
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START
 
-Runs the jobs whose index is PART modulo PARTS, from START on. Writes one JSON object per line:
-"plan" (the counts and what the argument table cannot call), "try" before each job, "done"
-after it (with the violations it found), and "end". A job that crashes the process or hangs has
-a "try" and no "done"; the driver starts the worker again after it."""
+Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
+index is PART modulo PARTS, from START on. Writes one JSON object per line: "plan" (the counts and
+what the argument table cannot call), "try" before each job, "done" after it (with the
+violations it found), "restart" after a call that destroyed the process's root (made once only),
+and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts
+the worker again after it.
+
+The tree: the calls of SEED, then a crawl that makes every call without arguments whose name
+hands out a child (…Add, …Get, …Create) on every object, keeping one object of each class, then
+the calls of LAST. Every call is recorded, so that the tree can be made again after a call that
+destroyed part of it. A job: one method of one object, with arguments from the table by type
+(arguments_for), called from the handler during one wait (Wait): the object's own (a setter given
+what its getter answers, else a getter or a refresh the server answers), its owner's, a child's,
+or a batched refresh of its results."""
 
 import inspect
 import json
@@ -539,7 +549,8 @@ def arguments_for(fixture, index, name, addresses):
 
 
 def typed_value(fixture, index, pname, ptype):
-    obj = fixture.objects[index]
+    """The table's value of a parameter of this type and name, for a call on the object at
+    `index`: objects and lists of objects from the tree (those of the object itself first)."""
     lower = pname.lower()
     if ptype in ("int", "int or str") or (not ptype and pname in ("tos", "label", "mdl")):
         if "timeout" in lower:
@@ -608,10 +619,11 @@ def stable_getters(obj):
     first = snapshot(obj, names)
     second = snapshot(obj, names)
     return [name for name in names if first[name] == second[name] and first[name][0] == "returned"
-            and first[name][1] not in [k.__name__ for k in (type(None),)] and plain_returned(obj, name)]
+            and plain_returned(obj, name)]
 
 
 def plain_returned(obj, name):
+    """Whether the getter answers a value (not a library object)."""
     try:
         return plain(getattr(obj, name)()) is not None
     except Exception:
