@@ -668,6 +668,10 @@ class Wait:
             return lambda: method(*self.fixed)
         if parameters_of(type(obj), self.name):
             value = paired_value(obj, self.name)
+            if plain(value) is None:
+                # A setter of an object: giving back what the getter handed out replaces (and
+                # destroys) it, so the wait could not be made twice.
+                raise Uncallable("a setter of an object")
             return lambda: method(value)
         return method
 
