@@ -22,12 +22,15 @@ with a tree whose module and hooks are instrumented and the release tree's fake 
       "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address,undefined" \
       "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
     cmake --build build-asan-py -j 3 --target _packetvane _pvtesthooks
-    LD_PRELOAD=$(gcc -print-file-name=libasan.so) ASAN_OPTIONS=detect_leaks=0 \
+    LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
+      ASAN_OPTIONS=detect_leaks=0 \
       FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan-py/python \
       /usr/bin/python3 -m pytest -q tests/python/test_admission_sweep.py
 
-A memory fault then ends its worker (reported as a crash, with the sanitizer's summary), and the
-reports in the workers' error output are counted as violations."""
+(libstdc++ is preloaded too: the interpreter does not load it, and the sanitizer's interception
+of C++ throws fails without it.) A memory fault then ends its worker (reported as a crash, with
+the sanitizer's summary), and the reports in the workers' error output are counted as
+violations."""
 
 import collections
 import json
