@@ -1,0 +1,993 @@
+"""The worker of the admission sweep (test_admission_sweep.py): builds a tree with an object of
+every class the module can build on a fake traffic server and a fake hub, then calls every method
+of each object's class from a SIGALRM handler while a call waits for a reply that the fake holds
+back, and checks what the call and the waiting call did.
+
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START
+
+Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
+index is PART modulo PARTS, from START on. Writes one JSON object per line: "plan" (the counts and
+what the argument table cannot call), "try" before each job, "done" after it (with the
+violations it found), "restart" after a call that destroyed the process's root (made once only),
+and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts
+the worker again after it.
+
+The tree: the calls of SEED, then a crawl that makes every call without arguments whose name
+hands out a child (…Add, …Get, …Create) on every object, keeping one object of each class, then
+the calls of LAST. Every call is recorded, so that the tree can be made again after a call that
+destroyed part of it. A job: one method of one object, with arguments from the table by type
+(arguments_for), called from the handler during one wait (Wait): the object's own (a setter given
+what its getter answers, else a getter or a refresh the server answers), its owner's, a child's,
+or a batched refresh of its results."""
+
+import inspect
+import json
+import signal
+import sys
+import time
+
+import packetvanell as pv
+import pvtesthooks as hooks
+from fake_server import FakeServer
+
+REFUSED = "reentrant call inside"
+DEBUG = False
+TICK = 0.003  # the handler's polling period while the waiting call has not sent its request
+
+
+def emit(**fields):
+    sys.stdout.write(json.dumps(fields, sort_keys=True) + "\n")
+    sys.stdout.flush()
+
+
+# ---------------------------------------------------------------------------------------------
+# Methods, arguments and outcomes
+
+def methods_of(kind):
+    """The public methods of a proxy class, its bases' included, by name."""
+    names = []
+    for name, member in inspect.getmembers(kind):
+        if name.startswith("_") or name in ("thisown", "this"):
+            continue
+        if callable(member):
+            names.append(name)
+    return sorted(names)
+
+
+def parameters_of(kind, name):
+    """The declared parameters of a method (names, and the types its documentation gives), or
+    None when it takes a variable list (an overload set)."""
+    function = getattr(kind, name)
+    try:
+        signature = inspect.signature(function)
+    except (TypeError, ValueError):
+        return None
+    params = list(signature.parameters.values())
+    if params and params[0].name == "self":
+        params = params[1:]
+    doc = inspect.getdoc(function) or ""
+    if any(p.kind == p.VAR_POSITIONAL for p in params):
+        # An overload set: the parameters its documentation gives, without the optional ones.
+        documented = []
+        for line in doc.splitlines():
+            line = line.strip()
+            if line.startswith(":param "):
+                key, _, text = line[len(":param "):].partition(":")
+                if "optional" not in text and "(default" not in text:
+                    documented.append(key.strip())
+        params = [inspect.Parameter(name, inspect.Parameter.POSITIONAL_ONLY) for name in documented]
+    types = {}
+    for line in doc.splitlines():
+        line = line.strip()
+        if line.startswith(":type "):
+            key, _, value = line[len(":type "):].partition(":")
+            types[key.strip()] = value.strip()
+    return [(p.name, types.get(p.name, "")) for p in params]
+
+
+def plain(value):
+    """A value that a getter answers, as comparable text; None for library objects."""
+    if isinstance(value, (int, float, str, bool, bytes, type(None))):
+        return repr(value)
+    if isinstance(value, (tuple, list)):
+        parts = [plain(item) for item in value]
+        return None if None in parts else "[" + ",".join(parts) + "]"
+    if isinstance(value, pv.AbstractObject):
+        return None
+    try:
+        if hasattr(value, "keys"):
+            items = sorted((plain(k), plain(value[k])) for k in value.keys())
+            return type(value).__name__ + repr(items)
+        items = [value[i] for i in range(len(value))]
+    except (TypeError, IndexError, KeyError):
+        return None
+    parts = [plain(item) for item in items]
+    return None if None in parts else type(value).__name__ + "[" + ",".join(parts) + "]"
+
+
+def outcome_of(call):
+    """("returned", value text) or (exception class name, message)."""
+    try:
+        value = call()
+    except BaseException as error:  # noqa: B902 - every outcome is recorded
+        return [type(error).__name__, str(error)[:200]]
+    return ["returned", plain(value) or type(value).__name__]
+
+
+def getter_name(setter):
+    """The getters that answer what a setter sets."""
+    for suffix in ("Set", "Enable"):
+        if setter.endswith(suffix):
+            stem = setter[:-len(suffix)]
+            return [stem + "Get", stem + "IsEnabled", "Is" + stem + "Enabled", stem + "Enabled"]
+    if setter.startswith("Set"):
+        stem = setter[3:]
+        return ["Is" + stem + "Enabled", stem + "Get"]
+    return []
+
+
+# ---------------------------------------------------------------------------------------------
+# The fixture
+
+class Step:
+    """How an object of the tree is made: a call on its owner (an earlier step's object)."""
+
+    def __init__(self, owner, name, arguments, fake, label):
+        self.owner = owner
+        self.name = name
+        self.arguments = arguments
+        self.fake = fake
+        self.label = label
+        self.kept = True
+        self.kind = None
+        self.hook = False
+        self.fresh = bool(label) and label.startswith("fresh:")
+
+
+def first_object(value):
+    """The library object a call returned, or the first element of a returned list of them."""
+    if isinstance(value, pv.AbstractObject):
+        return value
+    if value is None or isinstance(value, (str, bytes, int, float)):
+        return None
+    try:
+        for item in value:
+            return item if isinstance(item, pv.AbstractObject) else None
+    except TypeError:
+        return None
+    return None
+
+
+# The calls that need arguments or an order, made before the crawl: owner label ("hooks": the
+# test hooks), method, arguments ("@label": that object; the fakes' addresses by name), label of
+# the result (None: the call is made and its result not kept).
+SEED = [
+    ("root", "ServerAdd", ("SERVER_HOST", "SERVER_PORT"), "server"),
+    ("root", "TrystwellAdd", ("HUB_HOST", "HUB_PORT"), "hub"),
+    ("root", "ScheduleGroupCreate", (), "group"),
+    ("server", "PortCreate", ("trunk-1-1",), "port"),
+    ("server", "PortCreate", ("trunk-1-2",), "port6"),
+    ("server", "PortCreate", ("nontrunk-1",), "pppport"),
+    ("server", "PacketDumpCreate", ("trunk-1-2",), "dump"),
+    ("server", "InterfaceMonitorCreate", ("trunk-1-1",), "monitor"),
+    ("hooks", "ScheduleOwnerCreate", ("@server", 201), "owner"),
+    ("owner", "AsSchedulable", (), "schedulable"),
+    ("owner", "ScheduleAdd", (301,), "schedule"),
+    ("port", "Layer2EthIISet", (), "eth"),
+    ("port", "Layer3IPv4Set", (), "ipv4"),
+    ("port6", "Layer2EthIISet", (), "eth6"),
+    ("port6", "Layer3IPv6Set", (), "ipv6"),
+    ("pppport", "Layer2EthIISet", (), "eth3"),
+    ("pppport", "Layer25PPPoEAdd", (), "pppoe"),
+    ("port", "Layer25VlanAdd", (), "vlan"),
+    ("ipv4", "ProtocolIgmpGet", (), "igmp"),
+    ("igmp", "SessionV1Add", ("239.1.1.1",), "igmp1"),
+    ("igmp", "SessionV2Add", ("239.1.1.2",), "igmp2"),
+    ("igmp", "SessionV3Add", ("239.1.1.3",), "igmp3"),
+    ("ipv6", "ProtocolMldGet", (), "mld"),
+    ("mld", "SessionV1Add", ("ff05::1",), "mld1"),
+    ("mld", "SessionV2Add", ("ff05::2",), "mld2"),
+    ("port", "TxStreamAdd", (), "stream"),
+    ("port", "TxStreamAdd", (), "stream2"),
+    ("stream", "FrameAdd", (), "frame"),
+    ("stream", "FrameAdd", (), "frame2"),
+    ("stream", "FrameAdd", (), "frame3"),
+    ("frame2", "ModifierFieldRandomAdd", (), "fieldrandom"),
+    ("hub", "DeviceGet", ("endpoint-1",), "endpoint"),
+    # Configurations whose lazily made children are left to the sweep's calls (not crawled; made
+    # again after a call that made one).
+    ("server", "PortCreate", ("trunk-1-2",), "freshport"),
+    ("freshport", "Layer2EthIISet", (), "fresheth"),
+    ("freshport", "Layer3IPv4Set", (), "fresh:ipv4"),
+    ("server", "PortCreate", ("trunk-1-1",), "freshport6"),
+    ("freshport6", "Layer2EthIISet", (), "fresheth6"),
+    ("freshport6", "Layer3IPv6Set", (), "fresh:ipv6"),
+]
+
+# Calls made after the crawl, which would have replaced what they make.
+LAST = [
+    ("stream2", "MultipleBurstModifierAdd", (), "burst"),
+    ("frame2", "ModifierSizeGrowingSet", (), "sizegrowing"),
+    ("frame3", "ModifierSizeRandomSet", (), "sizerandom"),
+]
+
+# Replies the tree needs beyond the fake's defaults: fake, command, value.
+CANNED = [
+    ("server", "Server.GetUsers", 'L[I64[110,100],L[S["carol"],S["alice","bob"]]]'),
+    ("server", "ScheduleGroup.Prepare", "L[]"),
+    ("server", "ScheduleGroup.Start", "L[]"),
+    ("server", "ScheduleGroup.Stop", "L[]"),
+    ("server", "Schedule.SetInitialTimeToWait", "L[]"),
+    # A capture that holds two frames.
+    ("server", "Capture.GetStatus", "L[I32[100,110,120,130,140],I64[2,120,0,1000000000,2]]"),
+    # Histories with two interval samples and one cumulative sample each.
+    ("server", "Stream.GetHistoryCounters", "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "Frame.GetHistoryCounters", "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "Trigger.GetHistoryCounters", "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "OutOfSequence.GetHistoryCounters",
+     "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "Latency.Basic.GetHistoryCounters",
+     "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]]]"),
+    ("server", "Latency.Tracker.GetHistoryCounters",
+     "L[I64[5],L[L[I32[120],I64[10]],L[I32[120],I64[20]]],L[L[I32[120],I64[10]]],L[I64[10],I64[20]],L[I64[9]]]"),
+    ("server", "InterfaceMonitor.GetHistoryCounters",
+     "L[I64[5],L[L[I32[100],I64[10]],L[I32[100],I64[20]]],L[L[I32[100],I64[10]]]]"),
+    ("hub", "TWDaemon.GetUsers", 'L[S["u1"],L[S["ann","bob"]]]'),
+    # An endpoint whose app reports a Wi-Fi interface with one link.
+    ("hub", "MobileDevice.NetworkInfoExtendGet",
+     'L[L[],L[],L[L[I32[300],S["wlan0"],S["display"],S["mac"],S["10.0.0.1"],S[],S["2001:db8::1"],L[],'
+     'L[I32[100,101],S["lab","bssid"]],L[L[I64[1],L[I32[100,101,102,103,104,105,106],'
+     'I64[-50,300,200,36,5180,5000,3]],L[I32[100,101],S["sta","ap"]]]]]]]'),
+]
+ADVERTISED = [("server", ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop"))]
+
+# The crawl makes every call without arguments whose name hands out a child, on every object of
+# the tree, breadth first, and keeps what it returns when no object of that class is kept yet.
+CRAWL_SUFFIXES = ("Add", "Get", "Create")
+CRAWL_SKIP = {"ServerGet", "TrystwellGet", "StreamGet", "PortGet", "InstanceGet", "ScheduleGroupGet",
+              "ResultAsyncGet", "DescriptionGet", "GetPPPProtocol"}
+
+
+class Fixture:
+    def __init__(self, fakes):
+        self.fakes = fakes
+        self.steps = []
+        self.objects = []
+
+    # -- the tree
+    def alive(self, index):
+        obj = self.objects[index]
+        if obj is None:
+            return False
+        try:
+            if isinstance(obj, pv.AbstractObject):
+                hooks.AddressGet(obj)
+            else:
+                obj.NoteGet()  # the test hooks' owner of schedules
+            return True
+        except ReferenceError:
+            return False
+
+    def remake_fresh(self, index):
+        """Makes a fresh object again, without the children calls made: its port is destroyed
+        and made again with its layers."""
+        port = next(i for i in [index] + self.ancestors(index) if self.steps[i].name == "PortCreate")
+        self.objects[self.steps[port].owner].PortDestroy(self.objects[port])
+        self.rebuild()
+
+    def alive_owner(self, index):
+        owner = self.steps[index].owner
+        return owner is not None and owner != "hooks" and self.alive(owner)
+
+    def dead(self):
+        return [i for i, step in enumerate(self.steps) if step.kept and not self.alive(i)]
+
+    def ancestors(self, index):
+        out = []
+        owner = self.steps[index].owner
+        while owner is not None and owner != "hooks":
+            out.append(owner)
+            owner = self.steps[owner].owner
+        return out
+
+    def descendants(self, index):
+        out, todo = [], [index]
+        while todo:
+            current = todo.pop()
+            for i, step in enumerate(self.steps):
+                if step.kept and step.owner == current:
+                    out.append(i)
+                    todo.append(i)
+        return out
+
+    def children(self, index):
+        return [i for i, step in enumerate(self.steps) if step.kept and step.owner == index]
+
+    def kept(self):
+        return [i for i, step in enumerate(self.steps) if step.kept]
+
+    def name(self, index):
+        step = self.steps[index]
+        return "%s#%d" % (step.kind, index)
+
+    def of_class(self, kind, prefer=None):
+        """Kept objects of a proxy class, those owned by `prefer` first."""
+        found = [i for i in self.kept() if isinstance(self.objects[i], kind)]
+        return sorted(found, key=lambda i: self.steps[i].owner != prefer)
+
+    # -- building
+    def target_of(self, step):
+        return hooks if step.owner == "hooks" else self.objects[step.owner]
+
+    def call_step(self, step):
+        arguments = tuple(self.objects[a.index] if isinstance(a, Ref) else a for a in step.arguments)
+        value = getattr(self.target_of(step), step.name)(*arguments)
+        return value if step.owner == "hooks" else first_object(value)
+
+    def crawl(self, addresses):
+        """Builds the tree the first time, recording every call it makes (kept or not)."""
+        root = pv.PV()
+        self.steps = [Step(None, None, (), "server", "root")]
+        self.steps[0].kind = type(root).__name__
+        self.objects = [root]
+        labels = {"root": 0}
+        self.seed(SEED, labels, addresses)
+        self.crawl_children()
+        self.seed(LAST, labels, addresses)
+        for index in range(len(self.steps)):
+            if self.steps[index].kept and not self.alive(index):
+                self.steps[index].kept = False
+                self.objects[index] = None
+        # A test-hook object stands for a class of its own: not swept.
+        for index, step in enumerate(self.steps):
+            if step.kept and not isinstance(self.objects[index], pv.AbstractObject):
+                step.hook = True
+
+    def seed(self, calls, labels, addresses):
+        for owner_label, name, arguments, label in calls:
+            arguments = tuple(Ref(labels[a[1:]]) if isinstance(a, str) and a.startswith("@")
+                              else addresses.get(a, a) if isinstance(a, str) else a for a in arguments)
+            owner = "hooks" if owner_label == "hooks" else labels[owner_label]
+            fake = "hub" if label == "hub" else "server" if owner == "hooks" else self.steps[owner].fake
+            step = Step(owner, name, arguments, fake, label)
+            value = self.call_step(step)
+            step.kind = type(value).__name__
+            self.steps.append(step)
+            self.objects.append(value)
+            labels[label] = len(self.steps) - 1
+
+    def crawl_children(self):
+        position = 0
+        while position < len(self.steps):
+            owner = position
+            position += 1
+            obj = self.objects[owner]
+            if obj is None or not self.alive(owner) or self.steps[owner].fresh:
+                continue
+            for name in methods_of(type(obj)):
+                if not name.endswith(CRAWL_SUFFIXES) or name in CRAWL_SKIP:
+                    continue
+                if parameters_of(type(obj), name) != []:
+                    continue
+                step = Step(owner, name, (), self.steps[owner].fake, None)
+                try:
+                    value = self.call_step(step)
+                except Exception:
+                    continue
+                self.steps.append(step)
+                step.kind = type(value).__name__
+                live = [i for i in range(len(self.objects)) if self.alive(i)]
+                keep = value is not None and step.kind not in set(self.steps[i].kind for i in live)
+                if keep:
+                    address = hooks.AddressGet(value)
+                    keep = not any(hooks.AddressGet(self.objects[i]) == address for i in live
+                                   if isinstance(self.objects[i], pv.AbstractObject))
+                step.kept = keep
+                self.objects.append(value if keep else None)
+
+    def rebuild(self):
+        """Makes the tree again: the destroyed objects whose owner lives are made again by their
+        step; when that does not give an object of the same class, the servers and hubs are
+        removed and every step is made again."""
+        try:
+            for index in self.dead():
+                step = self.steps[index]
+                if step.owner != "hooks" and not self.alive(step.owner):
+                    raise LookupError
+                value = self.call_step(step)
+                if type(value).__name__ != step.kind:
+                    raise LookupError
+                self.objects[index] = value
+            if not self.dead():
+                return
+        except Exception:
+            pass
+        self.rebuild_all()
+
+    def rebuild_all(self):
+        root = pv.PV()
+        root.ServerRemoveAll()
+        root.TrystwellRemoveAll()
+        self.objects = [root]
+        for index, step in enumerate(self.steps[1:], 1):
+            try:
+                value = self.call_step(step)
+            except Exception:
+                if step.kept:
+                    raise
+                value = None
+            if step.kept and type(value).__name__ != step.kind:
+                raise RuntimeError("rebuilding %s: %s gave %s" % (self.name(index), step.name, type(value).__name__))
+            self.objects.append(value if step.kept else None)
+
+
+class Ref:
+    """An argument of a step: the object of an earlier step."""
+
+    def __init__(self, index):
+        self.index = index
+
+
+# ---------------------------------------------------------------------------------------------
+# The argument table
+
+class Uncallable(Exception):
+    """The table has no argument for a parameter; the text says why."""
+
+
+# Arguments of calls that the table by type cannot give sensibly: "Class.Method" -> a function of
+# the addresses of the fakes.
+OVERRIDES = {
+    "Packetvane.ServerAdd": lambda a: (a["SERVER_HOST"], a["SERVER_PORT"]),
+    "Packetvane.TrystwellAdd": lambda a: (a["HUB_HOST"], a["HUB_PORT"]),
+    "PacketvaneServer.PortCreate": lambda a: ("trunk-1-1",),
+    "PacketvaneServer.PacketDumpCreate": lambda a: ("nontrunk-1",),
+    "PacketvaneServer.InterfaceMonitorCreate": lambda a: ("nontrunk-1",),
+    "AbstractObject.DescriptionGet": lambda a: (),
+}
+
+# Text arguments by the parameter's name.
+TEXTS = [
+    ("mac", "02:00:00:00:00:01"), ("netmask", "255.255.255.0"), ("address", "10.0.0.2"),
+    ("gateway", "10.0.0.1"), ("destination", "10.0.0.3"), ("ip", "10.0.0.2"), ("text", "00 11 22"),
+    ("bytes", "00 11 22"), ("uri", "/"), ("page", "/"), ("file", "/dev/null"), ("path", "/dev/null"),
+    ("identifier", "endpoint-2"), ("name", "x"), ("level", "info"),
+]
+IPV6_TEXTS = {"address": "2001:db8::2", "gateway": "2001:db8::1", "destination": "2001:db8::3"}
+
+
+def override_key(kind, name):
+    for base in kind.__mro__:
+        if name in vars(base):
+            return "%s.%s" % (base.__name__, name)
+    return "%s.%s" % (kind.__name__, name)
+
+
+# Types of parameters the documentation leaves out, by name.
+NAME_TYPES = {"mac": "str", "tpid": "int", "default_value": "int"}
+
+
+def handed_out_by(name):
+    """The getters that hand out what a Destroy or Remove method takes."""
+    stem = name[:-len("Destroy")] if name.endswith("Destroy") else name[:-len("Remove")]
+    return [stem + "Get", stem + "sGet", stem.replace("Remove", "") + "Get"]
+
+
+def static_reason(kind, name):
+    """Why the table cannot call the method, or None when it can (objects aside)."""
+    if override_key(kind, name) in OVERRIDES:
+        return None
+    params = parameters_of(kind, name)
+    if params is None:
+        return "overloaded (a variable argument list) and no row in the table"
+    for pname, ptype in params:
+        ptype = ptype or NAME_TYPES.get(pname, "")
+        if not ptype and pname not in ("enable", "lock", "expected", "tos", "label", "mdl"):
+            if name.endswith(("Destroy", "Remove")) and pname not in ("address",):
+                if any(hasattr(kind, stem) for stem in handed_out_by(name)):
+                    continue
+                return "parameter '%s' has no documented type, and no getter hands one out" % pname
+            return "parameter '%s' has no documented type" % pname
+        for alternative in ptype.replace(",", " or ").split(" or "):
+            alternative = alternative.strip()
+            if alternative in ("int", "str", "bool", "float", "int or str", "Duration", "DataSize", ""):
+                continue
+            if alternative.endswith("List") and alternative != "StringList":
+                alternative = alternative[:-len("List")]
+            if alternative == "StringList":
+                continue
+            if getattr(pv, alternative, None) is None:
+                return "no value of type %s in the table" % ptype
+    return None
+
+
+def paired_value(obj, name):
+    """What the getter paired with a setter answers now (raises Uncallable when there is none)."""
+    for getter in getter_name(name):
+        method = getattr(obj, getter, None)
+        if method is not None and parameters_of(type(obj), getter) == []:
+            try:
+                return method()
+            except Exception:
+                break
+    raise Uncallable("no getter")
+
+
+def arguments_for(fixture, index, name, addresses):
+    """The arguments of a call of `name` on the object at `index`."""
+    obj = fixture.objects[index]
+    kind = type(obj)
+    key = override_key(kind, name)
+    if key in OVERRIDES:
+        return OVERRIDES[key](addresses)
+    params = parameters_of(kind, name)
+    arguments = []
+    for pname, ptype in params:
+        if len(params) == 1 and ptype in ("int", "str", "bool", "", "int or str"):
+            try:
+                value = paired_value(obj, name)
+                if plain(value) is not None:
+                    arguments.append(value)
+                    continue
+            except Uncallable:
+                pass
+        ptype = ptype or NAME_TYPES.get(pname, "")
+        if not ptype and name.endswith(("Destroy", "Remove")) and pname not in ("enable", "lock", "expected"):
+            for getter in handed_out_by(name):
+                if hasattr(obj, getter):
+                    try:
+                        found = first_object(getattr(obj, getter)())
+                    except Exception:
+                        found = None
+                    if found is None:
+                        raise Uncallable("%s hands out no object" % getter)
+                    arguments.append(found)
+                    break
+            continue
+        arguments.append(typed_value(fixture, index, pname, ptype))
+    return tuple(arguments)
+
+
+def typed_value(fixture, index, pname, ptype):
+    """The table's value of a parameter of this type and name, for a call on the object at
+    `index`: objects and lists of objects from the tree (those of the object itself first)."""
+    lower = pname.lower()
+    if ptype in ("int", "int or str") or (not ptype and pname in ("tos", "label", "mdl")):
+        if "timeout" in lower:
+            return 1
+        if "port" in lower:
+            return 1234
+        return 1
+    if ptype == "bool" or (not ptype and pname in ("enable", "lock", "expected")):
+        return False
+    if ptype == "float":
+        return 1.0
+    if ptype == "str":
+        ipv6 = any(isinstance(fixture.objects[i], (pv.IPv6Configuration, pv.IPv6CPProtocol))
+                   for i in [index] + fixture.ancestors(index) if i != "hooks" and fixture.objects[i] is not None)
+        for word, text in TEXTS:
+            if word in lower:
+                return IPV6_TEXTS.get(word, text) if ipv6 else text
+        return "x"
+    if ptype == "Duration":
+        return hooks.DurationMake(1000000)
+    if ptype == "DataSize":
+        return hooks.DataSizeMake(100)
+    if ptype == "StringList":
+        return pv.StringList(["x"])
+    for alternative in ptype.replace(",", " or ").split(" or "):
+        alternative = alternative.strip()
+        listed = alternative.endswith("List")
+        element = getattr(pv, alternative[:-len("List")] if listed else alternative, None)
+        if element is None:
+            continue
+        found = fixture.of_class(element, prefer=index)
+        found = [i for i in found if i != index] + [i for i in found if i == index]
+        if not found:
+            continue
+        if listed:
+            return make_list(alternative, [fixture.objects[i] for i in found])
+        return fixture.objects[found[0]]
+    raise Uncallable("no object of type %s in the tree" % ptype)
+
+
+# ---------------------------------------------------------------------------------------------
+# Getters, which a refused call must leave answering as before
+
+GETTER_SKIP = {"ResultGet", "CaptureGet", "HttpSessionInfoGet", "DescriptionGet", "ResultAsyncGet",
+               "ResultHistoryGet", "InstanceGet", "LogGet"}
+
+
+def is_getter(kind, name):
+    if name in GETTER_SKIP or parameters_of(kind, name) != []:
+        return False
+    return (name.endswith(("Get", "IsEnabled", "IsSupported", "Count")) or name.startswith(("Is", "Has"))
+            or name.endswith("IsOwner"))
+
+
+def snapshot(obj, getters):
+    values = {}
+    for name in getters:
+        values[name] = outcome_of(getattr(obj, name))
+    return values
+
+
+def stable_getters(obj):
+    """The getters of the object that answer a plain value, the same twice."""
+    kind = type(obj)
+    names = [name for name in methods_of(kind) if is_getter(kind, name)]
+    first = snapshot(obj, names)
+    second = snapshot(obj, names)
+    return [name for name in names if first[name] == second[name] and first[name][0] == "returned"
+            and plain_returned(obj, name)]
+
+
+def plain_returned(obj, name):
+    """Whether the getter answers a value (not a library object)."""
+    try:
+        return plain(getattr(obj, name)()) is not None
+    except Exception:
+        return False
+
+
+# ---------------------------------------------------------------------------------------------
+# Waits
+
+def make_list(name, objects):
+    """A list class of the module holding the objects."""
+    kind = getattr(pv, name)
+    try:
+        return kind(objects)
+    except (TypeError, ValueError, NotImplementedError):
+        items = kind()
+        for obj in objects:
+            (getattr(items, "append", None) or items.push_back)(obj)
+        return items
+
+
+class Wait:
+    """A call that waits for a reply the fake holds back: on the object at `index` (a setter given
+    the value its getter answers, or a getter the server answers), or a batched refresh of
+    `results`."""
+
+    def __init__(self, index, name, held, fake, results=None):
+        self.index = index
+        self.name = name
+        self.held = held
+        self.fake = fake
+        self.results = results or []
+        self.fixed = None  # the arguments of a setter that has no getter, from the table
+
+    def call(self, fixture):
+        if self.results:
+            batch = make_list("AbstractRefreshableResultList", [fixture.objects[i] for i in self.results])
+            return lambda: pv.PV().ResultsRefresh(batch)
+        obj = fixture.objects[self.index]
+        method = getattr(obj, self.name)
+        if self.fixed is not None:
+            return lambda: method(*self.fixed)
+        if parameters_of(type(obj), self.name):
+            value = paired_value(obj, self.name)
+            if plain(value) is None:
+                # A setter of an object: giving back what the getter handed out replaces (and
+                # destroys) it, so the wait could not be made twice.
+                raise Uncallable("a setter of an object")
+            return lambda: method(value)
+        return method
+
+    def uses(self, fixture):
+        """The objects whose destruction may end the waiting call: its own, those above it and
+        those below it (the results of a batch and theirs)."""
+        roots = self.results or [self.index]
+        used = set()
+        for i in roots:
+            used.add(i)
+            used.update(fixture.ancestors(i))
+            used.update(fixture.descendants(i))
+        return used
+
+    def text(self, fixture):
+        if self.results:
+            return "ResultsRefresh[%s]" % ",".join(fixture.name(i) for i in self.results)
+        return "%s.%s" % (fixture.name(self.index), self.name)
+
+
+def sent_commands(fakes, call):
+    """The outcome of a call and the first command it sent to each fake."""
+    for fake in fakes.values():
+        fake.clear_log()
+    outcome = outcome_of(call)
+    return outcome, {name: fake.logged_commands() for name, fake in fakes.items()}
+
+
+def find_wait(fixture, index):
+    """The object's own wait: the first setter (given its getter's value) or getter that returns
+    normally and sends a request, the same first request twice, and destroys nothing."""
+    obj = fixture.objects[index]
+    kind = type(obj)
+    fake = fixture.steps[index].fake
+    names = methods_of(kind)
+    setters = [n for n in names if n.endswith(("Set", "Enable")) and len(parameters_of(kind, n) or [0, 0]) == 1]
+    getters = [n for n in names if is_getter(kind, n)]
+    refreshes = ["Refresh"] if "Refresh" in names else []
+    for name in setters + getters + refreshes + [n + "()" for n in setters]:
+        if DEBUG:
+            sys.stderr.write("trying %s.%s\n" % (fixture.name(index), name))
+        wait = Wait(index, name.rstrip("()"), None, fake)
+        try:
+            if name.endswith("()"):
+                # Last, setters without a getter, given the table's value.
+                if static_reason(kind, wait.name):
+                    continue
+                wait.fixed = arguments_for(fixture, index, wait.name, {})
+            call = wait.call(fixture)
+        except Uncallable:
+            continue
+        runs = [sent_commands(fixture.fakes, call) for _ in range(2)]
+        if fixture.dead():
+            fixture.rebuild()
+            continue
+        if any(outcome[0] != "returned" or not sent[fake] for outcome, sent in runs):
+            continue
+        if runs[0][1][fake][0] != runs[1][1][fake][0]:
+            continue
+        wait.held = runs[0][1][fake][0]
+        wait.expected = runs[1][0]
+        if waits_for_reply(fixture, wait):
+            return wait
+    return None
+
+
+def waits_for_reply(fixture, wait):
+    """Whether the call waits for the held reply (some send it and go on), and ends as it did
+    without a handler when the reply comes late."""
+    probe = Sweep(fixture, {}, {(f, c): v for f, c, v in CANNED}).run_once(wait.index, None, "own", wait)
+    return probe.get("waited") == wait.expected
+
+
+def find_batch(fixture, index):
+    """A batched refresh of the object's results (itself or its children that are results)."""
+    results = [i for i in [index] + fixture.children(index)
+               if isinstance(fixture.objects[i], pv.AbstractRefreshableResult)]
+    if not results:
+        return None
+    fake = fixture.steps[results[0]].fake
+    wait = Wait(index, "ResultsRefresh", None, fake, results)
+    runs = [sent_commands(fixture.fakes, wait.call(fixture)) for _ in range(2)]
+    if fixture.dead():
+        fixture.rebuild()
+        return None
+    if any(outcome[0] != "returned" or not sent[fake] for outcome, sent in runs):
+        return None
+    wait.held = runs[0][1][fake][0]
+    wait.expected = runs[1][0]
+    return wait if waits_for_reply(fixture, wait) else None
+
+
+# ---------------------------------------------------------------------------------------------
+# One job: a call of one method of one object, from a handler during one wait
+
+class Sweep:
+    def __init__(self, fixture, addresses, canned):
+        self.fixture = fixture
+        self.addresses = addresses
+        self.canned = canned  # (fake, command) -> scripted reply, put back after a RESET
+        self.getters = {}
+
+    def run(self, index, name, wait_kind, wait):
+        result = self.run_once(index, name, wait_kind, wait)
+        if result.get("not_reached"):
+            # An earlier admitted call left the waiting call's object in a state where it sends
+            # another request first: the tree is made afresh and the call tried again.
+            self.fixture.rebuild_all()
+            result = self.run_once(index, name, wait_kind, wait)
+            result.pop("not_reached", None)
+        return result
+
+    def run_once(self, index, name, wait_kind, wait):
+        fixture, fakes = self.fixture, self.fixture.fakes
+        target = fixture.objects[index]
+        violations = []
+        try:
+            arguments = arguments_for(fixture, index, name, self.addresses) if name else ()
+            call = wait.call(fixture)
+        except Uncallable as why:
+            return {"skipped": str(why)}
+        getters = self.getters[index] if name else []
+        fake = fakes[wait.fake]
+        for each in fakes.values():
+            each.clear_log()
+        fake.defer(wait.held)
+        state = {"busy": False, "done": False}
+
+        def handler(number, frame):
+            if state["busy"] or state["done"]:
+                return
+            state["busy"] = True
+            try:
+                if wait.held not in fake.logged_commands():
+                    return
+                signal.setitimer(signal.ITIMER_REAL, 0)
+                fake.reset(wait.held)
+                state["before"] = snapshot(target, getters)
+                marks = {key: len(each.log()) for key, each in fakes.items()}
+                state["outcome"] = outcome_of(lambda: getattr(target, name)(*arguments) if name else None)
+                state["sent"] = [key + ":" + command for key, each in fakes.items()
+                                 for command in each.logged_commands(marks[key])]
+                if state["outcome"][0] == "RuntimeError" and REFUSED in state["outcome"][1]:
+                    state["after"] = snapshot(target, getters)
+                state["done"] = True
+            finally:
+                if state["done"]:
+                    self.release(wait)
+                state["busy"] = False
+
+        previous = signal.signal(signal.SIGALRM, handler)
+        signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
+        try:
+            waited = outcome_of(call)
+        finally:
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            signal.signal(signal.SIGALRM, previous)
+        if not state["done"]:
+            self.release(wait)
+            return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
+        if name is None:
+            return {"waited": waited}
+        outcome = state["outcome"]
+        refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]
+        dead = fixture.dead()
+        if refused:
+            if state["sent"]:
+                violations.append(["refused call sent requests", " ".join(state["sent"])])
+            if waited != wait.expected:
+                violations.append(["refused call changed the waiting call's result",
+                                   "%s instead of %s" % (": ".join(waited), ": ".join(wait.expected))])
+            if dead:
+                violations.append(["refused call destroyed objects", " ".join(fixture.name(i) for i in dead)])
+            before, after = state["before"], state["after"]
+            changed = ["%s %s -> %s" % (g, before[g][1], after[g][1]) for g in after if after[g] != before[g]]
+            if changed:
+                violations.append(["refused call changed getters", "; ".join(changed)])
+        else:
+            if outcome[0] in ("SystemError", "KeyboardInterrupt", "MemoryError", "HandlerError"):
+                violations.append(["handler's call raised " + outcome[0], outcome[1]])
+            replaced = [i for i in dead if i in wait.uses(fixture) and fixture.alive_owner(i)]
+            if name.endswith("Get") and replaced:
+                # A getter that replaces a child must admit the release of the old one first: one
+                # that a waiting call uses is not its to destroy.
+                violations.append(["admitted getter replaced an object the waiting call uses",
+                                   "replaced: %s; the waiting call %s" % (" ".join(fixture.name(i) for i in replaced),
+                                                                           ": ".join(waited)[:80])])
+            if waited[0] == "ReferenceError":
+                if not set(dead) & wait.uses(fixture):
+                    violations.append(["waiting call ended with ReferenceError, nothing it uses destroyed",
+                                       "destroyed: " + (" ".join(fixture.name(i) for i in dead) or "none")])
+            elif waited[0] != wait.expected[0]:
+                violations.append(["waiting call ended otherwise",
+                                   "%s instead of %s" % (": ".join(waited), ": ".join(wait.expected))])
+        result = {"refused": refused, "outcome": outcome[0], "outcome_text": outcome[1][:120], "waited": waited[0],
+                  "violations": violations}
+        if name == "DestroyInstance" and not refused:
+            result["root_gone"] = True
+            return result
+        handed = getattr(pv, outcome[1], None) if outcome[0] == "returned" else None
+        if (fixture.steps[index].fresh and isinstance(handed, type) and issubclass(handed, pv.AbstractObject)
+                and index not in dead):
+            # Its lazily made children are made again by the next call.
+            fixture.remake_fresh(index)
+            dead = fixture.dead()
+        if dead:
+            fixture.rebuild()
+        return result
+
+    def release(self, wait):
+        fake = self.fixture.fakes[wait.fake]
+        fake.reset(wait.held)
+        fake.release(wait.held)
+        scripted = self.canned.get((wait.fake, wait.held))
+        if scripted is not None:
+            fake.reply(wait.held, scripted)
+
+
+# ---------------------------------------------------------------------------------------------
+# The worker
+
+def plan(fixture, sweep):
+    """The jobs: (object index, method, wait kind, wait), in a fixed order; and what the table
+    cannot call, by Class.Method."""
+    own = {}
+    for index in fixture.kept():
+        if not fixture.steps[index].hook:
+            started = time.monotonic()
+            own[index] = find_wait(fixture, index)
+            if time.monotonic() - started > 1:
+                sys.stderr.write("slow wait search %s: %.1f s\n" % (fixture.name(index), time.monotonic() - started))
+    jobs, skipped, methods, classes = [], {}, set(), set()
+    for index in fixture.kept():
+        if fixture.steps[index].hook:
+            continue
+        kind = type(fixture.objects[index])
+        waits = []
+        if own[index]:
+            waits.append(("own", own[index]))
+        owner = fixture.steps[index].owner
+        if owner is not None and own.get(owner):
+            waits.append(("owner", own[owner]))
+        for child in fixture.children(index):
+            if own.get(child):
+                waits.append(("child", own[child]))
+        batch = find_batch(fixture, index)
+        if batch:
+            waits.append(("batch", batch))
+        sweep.getters[index] = stable_getters(fixture.objects[index])
+        classes.add(kind.__name__)
+        for name in methods_of(kind):
+            key = "%s.%s" % (kind.__name__, name)
+            reason = static_reason(kind, name)
+            if reason:
+                skipped[key] = reason
+                continue
+            methods.add(key)
+            for wait_kind, wait in waits:
+                jobs.append((index, name, wait_kind, wait))
+    # The search for waits and getters made the fresh objects' lazy children: made afresh.
+    for index in fixture.kept():
+        if fixture.steps[index].fresh:
+            fixture.remake_fresh(index)
+    return jobs, skipped, sorted(methods), sorted(classes), own
+
+
+def main():
+    import faulthandler
+    import os
+
+    # A crash, or the SIGABRT the driver sends to a call that hangs, writes where Python was.
+    faulthandler.enable()
+    part, parts, start = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+    program = os.environ["FAKE_SERVER_PATH"]
+    fakes = {"server": FakeServer(program=program), "hub": FakeServer(program=program, commands="hub")}
+    try:
+        for fake_name, names in ADVERTISED:
+            fakes[fake_name].advertise(*names)
+        for fake_name, command, value in CANNED:
+            fakes[fake_name].reply(command, value)
+        addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
+                     "HUB_HOST": fakes["hub"].address, "HUB_PORT": fakes["hub"].port}
+        began = time.monotonic()
+        fixture = Fixture(fakes)
+        fixture.crawl(addresses)
+        sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED})
+        jobs, skipped, methods, classes, own = plan(fixture, sweep)
+        if start == 0 and part == 0:
+            emit(kind="plan", classes=classes, methods=methods, jobs=len(jobs), skipped=skipped,
+                 objects=[fixture.name(i) for i in fixture.kept()],
+                 waits={fixture.name(i): own[i].text(fixture) + " holding " + own[i].held
+                        for i in own if own[i]},
+                 without_wait=[fixture.name(i) for i in own if not own[i]],
+                 per_wait={k: sum(1 for j in jobs if j[2] == k) for k in ("own", "owner", "child", "batch")},
+                 seconds=round(time.monotonic() - began, 1))
+        else:
+            emit(kind="plan", jobs=len(jobs), seconds=round(time.monotonic() - began, 1))
+        for number in range(start, len(jobs)):
+            if number % parts != part:
+                continue
+            index, name, wait_kind, wait = jobs[number]
+            label = "%s.%s" % (type(fixture.objects[index]).__name__, name)
+            emit(kind="try", job=number, call=label, wait=wait_kind, on=wait.text(fixture))
+            started = time.monotonic()
+            result = sweep.run(index, name, wait_kind, wait)
+            result["seconds"] = round(time.monotonic() - started, 3)
+            emit(kind="done", job=number, call=label, wait=wait_kind, on=wait.text(fixture), **result)
+            if result.get("root_gone"):
+                # The process's root was destroyed; it is made once only: a new worker goes on.
+                emit(kind="restart", job=number)
+                return
+        emit(kind="end")
+    finally:
+        for fake in fakes.values():
+            fake.close()
+
+
+if __name__ == "__main__":
+    main()

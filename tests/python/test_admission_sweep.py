@@ -1,0 +1,210 @@
+"""The admission rule tried on every method: a tree on a fake traffic server and a fake hub holds
+an object of every class the module builds there, and every method of each object's class is
+called from a signal handler while a call waits for a reply that the fake holds back: the
+object's own wait, its owner's, each child's, and a batched refresh of its results. A refused
+call (RuntimeError "reentrant call inside ...") sends nothing, leaves the object's getters
+answering as before and the waiting call's result as it would have been; an admitted call leaves
+the waiting call's result right, and ends it with ReferenceError only when it destroyed an object
+that call uses. No call crashes the process or hangs.
+
+The calls run in worker processes (rule_sweep.py), two at a time, each with its own fakes; a
+worker that crashes or hangs is reported and started again after the call that did it. The test
+prints what it tried and what the argument table could not call, and lists every violation,
+grouped by kind.
+
+Once under AddressSanitizer (not in CI; the sanitizer trees of scripts/trees.sh have no module),
+with a tree whose module and hooks are instrumented and the release tree's fake server:
+
+    cmake -S . -B build-asan-py -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DPV_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 \
+      "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" \
+      "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined" \
+      "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address,undefined" \
+      "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+    cmake --build build-asan-py -j 3 --target _packetvane _pvtesthooks
+    LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
+      ASAN_OPTIONS=detect_leaks=0 \
+      FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan-py/python \
+      /usr/bin/python3 -m pytest -q tests/python/test_admission_sweep.py
+
+(libstdc++ is preloaded too: the interpreter does not load it, and the sanitizer's interception
+of C++ throws fails without it.) A memory fault then ends its worker (reported as a crash, with
+the sanitizer's summary), and the reports in the workers' error output are counted as
+violations."""
+
+import collections
+import json
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import _packetvane
+
+from conftest import FAKE_SERVER_PROGRAM, SUPPORT_DIR, TESTING_DIR
+
+WORKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rule_sweep.py")
+PARTS = 2
+PLAN_TIMEOUT = 120  # building the tree and finding its waits
+CALL_TIMEOUT = 20   # one call and its wait: a hang past this is reported
+
+
+def next_record(process, timeout):
+    """The worker's next record, or None when it wrote none within the timeout or ended."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([process.stdout], [], [], left)[0]:
+            return None
+        chunk = os.read(process.stdout.fileno(), 1)
+        if not chunk:
+            return None
+        data += chunk
+    return json.loads(data.decode("utf-8"))
+
+
+def run_part(part, outcome):
+    """Runs the worker for one part of the jobs until it ends, starting it again after a call
+    that crashed it or hung; fills `outcome` with the plan, the finished calls and the failures."""
+    environment = dict(os.environ)
+    environment["FAKE_SERVER_PATH"] = FAKE_SERVER_PROGRAM
+    paths = [os.path.dirname(_packetvane.__file__), TESTING_DIR, SUPPORT_DIR, environment.get("PYTHONPATH", "")]
+    environment["PYTHONPATH"] = os.pathsep.join(p for p in paths if p)
+    start = 0
+    while True:
+        with tempfile.TemporaryFile() as errors:
+            process = subprocess.Popen([sys.executable, WORKER, str(part), str(PARTS), str(start)], env=environment,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=errors)
+            tried, ended, timeout = None, False, PLAN_TIMEOUT
+            try:
+                while True:
+                    record = next_record(process, timeout)
+                    if record is None:
+                        break
+                    timeout = CALL_TIMEOUT
+                    if record["kind"] == "plan":
+                        if "classes" in record:
+                            outcome["plan"] = record
+                    elif record["kind"] == "try":
+                        tried = record
+                    elif record["kind"] == "done":
+                        outcome["done"].append(record)
+                        tried = None
+                    elif record["kind"] == "restart":
+                        tried = record
+                        break
+                    elif record["kind"] == "end":
+                        ended = True
+                        break
+                hung = process.poll() is None
+                if hung and not ended:
+                    process.send_signal(signal.SIGABRT)  # the worker's fault handler writes where it waits
+                    try:
+                        process.wait(5)
+                    except subprocess.TimeoutExpired:
+                        pass
+                if process.poll() is None:
+                    process.kill()
+                process.wait()
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+                process.stdout.close()
+            errors.seek(0)
+            error_text = errors.read().decode("utf-8", "replace")
+        # Under a sanitizer build of the module, its reports go to the worker's error output.
+        for line in error_text.splitlines():
+            if "ERROR: AddressSanitizer" in line or "runtime error:" in line or "ERROR: LeakSanitizer" in line:
+                outcome["sanitizer"].append(line.strip()[:300])
+        if ended:
+            return
+        if tried is None:
+            outcome["failures"].append("worker %d stopped outside a call (exit %s): %s"
+                                       % (part, process.returncode, error_text[-2000:]))
+            return
+        if tried["kind"] == "restart":
+            start = tried["job"] + 1
+            continue
+        what = "hang" if hung else "crash (exit %s)" % process.returncode
+        tried["violations"] = [[what, where(error_text)]]
+        outcome["done"].append(tried)
+        start = tried["job"] + 1
+
+
+def where(error_text):
+    """The innermost Python frames of a fault handler's dump, on one line."""
+    lines = [line.strip() for line in error_text.splitlines()]
+    summary = [line for line in lines if line.startswith("SUMMARY:")]
+    frames = [line for line in lines if line.startswith("File ")]
+    return " < ".join(summary[:1] + frames[:3])[:500] or error_text.strip()[-300:]
+
+
+def report(outcome, seconds):
+    """The text the test prints: the counts, the skipped methods, the violations by kind."""
+    plan, done = outcome["plan"], outcome["done"]
+    lines = ["admission sweep: %d objects of %d classes, %d methods, %d calls planned, %.0f s"
+             % (len(plan["objects"]), len(plan["classes"]), len(plan["methods"]), plan["jobs"], seconds)]
+    tried = collections.Counter(r["wait"] for r in done if "skipped" not in r)
+    refused = collections.Counter(r["wait"] for r in done if r.get("refused"))
+    lines.append("calls per wait: " + ", ".join("%s %d (refused %d)" % (k, tried[k], refused[k])
+                                                for k in ("own", "owner", "child", "batch")))
+    lines.append("objects without a wait of their own: " + (" ".join(plan["without_wait"]) or "none"))
+    lines.append("methods the table cannot call (%d):" % len(plan["skipped"]))
+    for key, why in sorted(plan["skipped"].items()):
+        lines.append("  %s: %s" % (key, why))
+    not_made = collections.Counter((r["call"], "%s (%s wait: %s)" % (r["skipped"], r["wait"], r["on"]))
+                                   for r in done if "skipped" in r)
+    lines.append("calls not made (%d):" % sum(not_made.values()))
+    for (call, why), count in sorted(not_made.items()):
+        lines.append("  %s: %s (%d)" % (call, why, count))
+    # Violations by kind, then by method and kind of wait: how many calls, on which waits, and
+    # the first one's details.
+    raised = collections.Counter((r["call"], r["outcome_text"]) for r in done
+                                 if r.get("outcome") == "RuntimeError" and not r.get("refused"))
+    lines.append("handler calls that raised RuntimeError other than a refusal (not counted) (%d):"
+                 % sum(raised.values()))
+    for (call, why), count in sorted(raised.items()):
+        lines.append("  %s: %s (%d)" % (call, why, count))
+    groups = collections.defaultdict(lambda: collections.defaultdict(list))
+    for record in done:
+        for kind, detail in record.get("violations", []):
+            groups[kind][(record["call"], record["wait"])].append((record["on"], detail))
+    total = sum(len(v) for rows in groups.values() for v in rows.values()) + len(outcome["sanitizer"])
+    lines.append("sanitizer reports (%d):" % len(outcome["sanitizer"]))
+    for line in outcome["sanitizer"]:
+        lines.append("  " + line)
+    lines.append("violations (%d):" % total)
+    for kind in sorted(groups):
+        rows = groups[kind]
+        lines.append("  %s: %d calls of %d methods" % (kind, sum(len(v) for v in rows.values()),
+                                                      len(set(call for call, _ in rows))))
+        for (call, wait), found in sorted(rows.items()):
+            waits = sorted(set(on for on, _ in found))
+            lines.append("    %s during %s wait, %d: %s%s; %s" % (
+                call, wait, len(found), ", ".join(waits[:3]), " ..." if len(waits) > 3 else "", found[0][1][:240]))
+    return "\n".join(lines), total
+
+
+def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
+    started = time.monotonic()
+    outcomes = [{"plan": None, "done": [], "failures": [], "sanitizer": []} for _ in range(PARTS)]
+    workers = [threading.Thread(target=run_part, args=(part, outcomes[part])) for part in range(PARTS)]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    failures = [text for outcome in outcomes for text in outcome["failures"]]
+    assert not failures, "\n".join(failures)
+    merged = {"plan": outcomes[0]["plan"], "done": [r for outcome in outcomes for r in outcome["done"]],
+              "sanitizer": [line for outcome in outcomes for line in outcome["sanitizer"]]}
+    assert merged["plan"] is not None, "the first worker wrote no plan"
+    text, total = report(merged, time.monotonic() - started)
+    with capsys.disabled():
+        sys.stdout.write("\n" + text + "\n")
+    assert total == 0, "%d violations of the admission rule (listed above)" % total
