@@ -793,6 +793,9 @@ class Sweep:
             call = wait.call(fixture)
         except Uncallable as why:
             return {"skipped": str(why)}
+        # Only what the handler's call destroys counts against it: what is gone before the wait
+        # (from an earlier call, or replaced by the getter that gave an argument) stays out.
+        gone_before = set(fixture.dead())
         getters = self.getters[index] if name else []
         fake = fakes[wait.fake]
         for each in fakes.values():
@@ -836,7 +839,7 @@ class Sweep:
             return {"waited": waited}
         outcome = state["outcome"]
         refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]
-        dead = fixture.dead()
+        dead = [i for i in fixture.dead() if i not in gone_before]
         if refused:
             if state["sent"]:
                 violations.append(["refused call sent requests", " ".join(state["sent"])])
@@ -877,7 +880,7 @@ class Sweep:
             # Its lazily made children are made again by the next call.
             fixture.remake_fresh(index)
             dead = fixture.dead()
-        if dead:
+        if fixture.dead():
             fixture.rebuild()
         return result
 
