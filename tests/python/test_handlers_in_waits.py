@@ -339,14 +339,14 @@ print("after", *(repr(eval(expression)) for expression in %(after)r), flush=True
 """
 
 
-def run_in_wait(fake, setup, held, during, after):
-    """Runs IN_WAIT against the fake, which holds the replies of `held` until the handler has run;
-    returns the words of the lines "handled", "ended" and "after", and the commands the fake
-    logged from the signal on."""
+def signal_in_wait(fake, held, script_text):
+    """Runs the script, which prints "ready" and then waits on a request of `held` (whose replies
+    the fake holds), signals it with SIGUSR1 once that request is logged, and releases the replies
+    after the handler's line; returns that line, the finished script (which must have ended with
+    status 0) and the commands the fake logged from the signal on."""
     seen = len(fake.log())
     fake.defer(held)
-    script = start_isolated(IN_WAIT % {"host": fake.address, "port": fake.port, "setup": setup, "during": during,
-                                       "after": after})
+    script = start_isolated(script_text)
     try:
         assert read_line(script) == "ready", finish(script, 5).stderr
         assert wait_for_request(fake, held, seen)
@@ -360,6 +360,16 @@ def run_in_wait(fake, setup, held, during, after):
         script.kill()
         fake.reset()
     assert finished.returncode == 0, finished.stdout + finished.stderr
+    return handled, finished, logged
+
+
+def run_in_wait(fake, setup, held, during, after):
+    """Runs IN_WAIT against the fake, which holds the replies of `held` until the handler has run;
+    returns the words of the lines "handled", "ended" and "after", and the commands the fake
+    logged from the signal on."""
+    handled, finished, logged = signal_in_wait(
+        fake, held, IN_WAIT % {"host": fake.address, "port": fake.port, "setup": setup, "during": during,
+                               "after": after})
     ended, after_line = finished.stdout.splitlines()
     return handled.split()[1:], ended.split()[1:], after_line.split()[1:], logged
 
@@ -489,22 +499,8 @@ def test_the_end_of_the_root_is_admitted_as_the_release_of_the_root(fake, name, 
     destroyed on the server), admitted
     during a setter's wait as any release above a waiting call is (the setter then ends with
     ReferenceError, and the root is gone)."""
-    seen = len(fake.log())
-    fake.defer(held)
-    script = start_isolated(DESTROY_IN_WAIT % {"host": fake.address, "port": fake.port, "call": call})
-    try:
-        assert read_line(script) == "ready", finish(script, 5).stderr
-        assert wait_for_request(fake, held, seen)
-        signalled = len(fake.log())
-        os.kill(script.pid, signal.SIGUSR1)
-        handler_line = read_line(script)
-        fake.release(held)
-        finished = finish(script, 30)
-        logged = fake.logged_commands(signalled)
-    finally:
-        script.kill()
-        fake.reset()
-    assert finished.returncode == 0, finished.stdout + finished.stderr
+    handler_line, finished, logged = signal_in_wait(
+        fake, held, DESTROY_IN_WAIT % {"host": fake.address, "port": fake.port, "call": call})
     assert handler_line == "handled " + handled
     assert finished.stdout.splitlines() == ["ended " + ended, "root " + root]
     if name == "a port's teardown":
