@@ -73,9 +73,6 @@ bool Covers(const MetaData* above, const MetaData* node) noexcept
     return false;
 }
 
-// The Broad calls under way on this thread, by depth.
-thread_local std::vector<unsigned> broadCalls;
-
 /// The level of the call being admitted: its thread and its handler depth.
 struct Level {
     std::thread::id thread = std::this_thread::get_id();
@@ -376,18 +373,6 @@ void Engagement::Leave(unsigned long long token) noexcept
     }
 }
 
-Engagement::Broad::Broad() : mDepth(WaitInterruption::Depth())
-{
-    if (broadCalls.size() <= mDepth)
-        broadCalls.resize(mDepth + 1, 0);
-    ++broadCalls[mDepth];
-}
-
-Engagement::Broad::~Broad()
-{
-    --broadCalls[mDepth];
-}
-
 namespace {
 
 /// The entries of the calling thread at `depth`, and how many of them are lost. Under no lock:
@@ -421,10 +406,9 @@ Engagement::Watch::Watch() noexcept
     if (depth == 0)
         return;
     mDepth = depth - 1;
-    const bool broad = mDepth < broadCalls.size() && broadCalls[mDepth] != 0;
     const auto entries = EntriesAt(mDepth);
     mLost = entries.second;
-    mEngagedOnly = !broad && entries.first != 0;
+    mEngagedOnly = entries.first != 0;
 }
 
 bool Engagement::Watch::ObjectsGone() const noexcept

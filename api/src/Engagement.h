@@ -32,15 +32,15 @@ namespace Detail {
 /// that the waiting call uses: a node that the call engages, or one above it (its death takes the
 /// node with it, or leaves a node still being built without its parent). Only then does the
 /// waiting call end with objects gone. The objects below an engaged node need no watch: their
-/// release is refused while the node is engaged. A call that uses objects it cannot engage keeps
-/// every destruction in view instead (Broad), and so does a wait that engages nothing.
+/// release is refused while the node is engaged. A call that reaches several objects one after
+/// the other engages them all for its whole length (Several); a wait that engages nothing keeps
+/// every destruction in view.
 class Engagement
 {
 public:
     enum class Kind { Use, Teardown };
 
     class Several;
-    class Broad;
     class Watch;
 
     /// Admits a call on `node` (Admit; a teardown is admitted where the child was released,
@@ -129,34 +129,27 @@ public:
     /// throws ReentrantCall (nothing engaged then), std::bad_alloc.
     void Add(const MetaData& node) { mEngagements.emplace_back(node); }
 
+    /// Add for each of the nodes (null entries skipped), in order: a call that reaches them one
+    /// after the other admits them all before its first request, and a destruction of any of them
+    /// during its waits ends it with objects gone. Does not block; throws ReentrantCall (the
+    /// engagements made so far end with this), std::bad_alloc.
+    template <class Nodes>
+    void AddEach(const Nodes& nodes)
+    {
+        for (const auto* node : nodes)
+            if (node != nullptr)
+                Add(*node);
+    }
+
 private:
     std::vector<Engagement> mEngagements;
-};
-
-/// A call that, across its waits, uses objects it does not engage and that a handler could
-/// destroy (the objects of a bulk operation reached one after the other through their own calls):
-/// while it lives, any destruction during a wait of the calling thread's level ends that wait with
-/// objects gone, as it does for a wait that engages nothing.
-class Engagement::Broad
-{
-public:
-    /// Marks the calling thread's level (WaitInterruption::Depth). Does not block; throws
-    /// std::bad_alloc.
-    Broad();
-    /// Ends the mark. Does not block; does not throw.
-    ~Broad();
-    Broad(const Broad&) = delete;
-    Broad& operator=(const Broad&) = delete;
-
-private:
-    unsigned mDepth;
 };
 
 /// What a wait check reads around the code it runs during a wait (a script's signal handlers):
 /// whether that code, or another thread that ran meanwhile, destroyed an object that the waiting
 /// call of the calling thread uses. That call is the one at the level just outside the check
 /// (WaitInterruption::Depth() - 1): its own engagements tell what it uses, unless it engages
-/// nothing or runs inside a Broad call, in which case every destruction counts.
+/// nothing, in which case every destruction counts.
 class Engagement::Watch
 {
 public:
@@ -165,7 +158,7 @@ public:
     Watch() noexcept;
 
     /// Whether an object that the waiting call uses was destroyed since the Watch was made: a
-    /// node it engages or one above it; any object for a call whose objects are not all engaged.
+    /// node it engages or one above it; any object for a call that engages nothing.
     /// Does not block beyond the registry's lock; does not throw.
     bool ObjectsGone() const noexcept;
 

@@ -261,40 +261,53 @@ std::vector<Trystwell*> Packetvane::TrystwellGet()
 
 void Packetvane::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
-    Detail::Engagement::AdmitEach(ports);
+    // The ports, and the servers above them, are used until the last server's answer.
+    Detail::Engagement::Several used(ports.size());
+    used.AddEach(ports);
     for (const auto& group : GroupByServer(ports, PortServer))
         group.first->PortsStart(group.second);
 }
 
 void Packetvane::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
-    Detail::Engagement::AdmitEach(ports);
+    Detail::Engagement::Several used(ports.size()); // see PortsStart
+    used.AddEach(ports);
     for (const auto& group : GroupByServer(ports, PortServer))
         group.first->PortsStop(group.second);
 }
 
 void Packetvane::PortsStartAll()
 {
-    for (const auto& server : AdmittedPortsOf(ServerGet()))
+    // Every server is used until the last one's answer, also one without ports.
+    const std::vector<PacketvaneServer*> servers = ServerGet();
+    Detail::Engagement::Several used(servers.size());
+    used.AddEach(servers);
+    for (const auto& server : AdmittedPortsOf(servers))
         server.first->PortsStart(server.second);
 }
 
 void Packetvane::PortsStopAll()
 {
-    for (const auto& server : AdmittedPortsOf(ServerGet()))
+    const std::vector<PacketvaneServer*> servers = ServerGet(); // see PortsStartAll
+    Detail::Engagement::Several used(servers.size());
+    used.AddEach(servers);
+    for (const auto& server : AdmittedPortsOf(servers))
         server.first->PortsStop(server.second);
 }
 
 void Packetvane::SchedulesStart(const std::vector<Schedule*>& schedules)
 {
-    Detail::Engagement::AdmitEach(schedules);
+    // The schedules, and the objects and servers above them, are used until the last answer.
+    Detail::Engagement::Several used(schedules.size());
+    used.AddEach(schedules);
     for (const auto& group : GroupByServer(schedules, ScheduleServer))
         group.first->SchedulesStart(group.second);
 }
 
 void Packetvane::SchedulesStop(const std::vector<Schedule*>& schedules)
 {
-    Detail::Engagement::AdmitEach(schedules);
+    Detail::Engagement::Several used(schedules.size()); // see SchedulesStart
+    used.AddEach(schedules);
     for (const auto& group : GroupByServer(schedules, ScheduleServer))
         group.first->SchedulesStop(group.second);
 }
@@ -332,8 +345,10 @@ void Packetvane::WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoin
 
 void Packetvane::WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints)
 {
-    // Every endpoint named is admitted before the first request: a refusal prepares none of them.
-    Detail::Engagement::AdmitEach(endpoints);
+    // Every endpoint named is admitted before the first request (a refusal prepares none of
+    // them), and used until the last answer.
+    Detail::Engagement::Several used(endpoints.size());
+    used.AddEach(endpoints);
     for (WirelessEndpoint* endpoint : endpoints)
         endpoint->Prepare();
 }

@@ -251,15 +251,11 @@ std::vector<PacketvanePort*> PacketvaneServer::PortGet()
 
 void PacketvaneServer::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
-    // The root's bulk start reaches the servers one after the other, each through this call, and
-    // uses the next servers and their ports after this one's wait: any destruction ends it.
-    const Detail::Engagement::Broad bulk;
     send<Request::StartPorts>(AdmittedIdsOf(ports));
 }
 
 void PacketvaneServer::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
-    const Detail::Engagement::Broad bulk; // see PortsStart
     send<Request::StopPorts>(AdmittedIdsOf(ports));
 }
 
@@ -275,18 +271,17 @@ void PacketvaneServer::PortsStopAll()
 
 void PacketvaneServer::SchedulesStart(const std::vector<Schedule*>& schedules)
 {
-    // The schedules, and the root's next servers, are used after each schedule's wait, and lie
-    // anywhere in the tree: any destruction ends the call.
-    const Detail::Engagement::Broad bulk;
-    Detail::Engagement::AdmitEach(schedules);
+    // The schedules, and the objects above them, are used until the last one's answer.
+    Detail::Engagement::Several used(schedules.size());
+    used.AddEach(schedules);
     for (Schedule* schedule : schedules)
         schedule->Start();
 }
 
 void PacketvaneServer::SchedulesStop(const std::vector<Schedule*>& schedules)
 {
-    const Detail::Engagement::Broad bulk; // see SchedulesStart
-    Detail::Engagement::AdmitEach(schedules);
+    Detail::Engagement::Several used(schedules.size()); // see SchedulesStart
+    used.AddEach(schedules);
     for (Schedule* schedule : schedules)
         schedule->Stop();
 }

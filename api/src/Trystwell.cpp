@@ -207,8 +207,10 @@ int64_t Trystwell::DevicesStartAll()
 
 void Trystwell::DevicesPrepare(const std::vector<WirelessEndpoint*>& endpoints)
 {
-    // Every endpoint named is admitted before the first request: a refusal prepares none of them.
-    Detail::Engagement::AdmitEach(endpoints);
+    // Every endpoint named is admitted before the first request (a refusal prepares none of
+    // them), and used until the last answer.
+    Detail::Engagement::Several used(endpoints.size());
+    used.AddEach(endpoints);
     for (WirelessEndpoint* endpoint : endpoints)
         endpoint->Prepare();
 }

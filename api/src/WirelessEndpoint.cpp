@@ -459,9 +459,6 @@ void WirelessEndpoint::TxStreamRemove(StreamMobile& stream)
 
 void WirelessEndpoint::Prepare()
 {
-    // The bulk prepares (the root's, a hub's) reach the endpoints one after the other through
-    // this call, and use the next endpoints after this one's wait: any destruction ends it.
-    const Detail::Engagement::Broad bulk;
     impl().await<Request::Prepare>(impl().prepareReply, "WirelessEndpoint::Prepare");
 }
 

@@ -609,7 +609,7 @@ TEST(Engagement, TheWaitCheckSeesObjectsGoneOnlyWhenAnObjectTheWaitingCallUsesDi
 {
     // root > above > own > below, and root > other: the waiting call engages `own` (and `below`
     // where it works on it too). `above` dies alone, leaving `own` as a node still being built.
-    enum class Victim { Other, Dropped, Own, Above, UsedBelow, OtherDuringBroadCall, OtherWithNothingEngaged };
+    enum class Victim { Other, Dropped, Own, Above, UsedBelow, OtherWithNothingEngaged };
     const struct {
         const char* what;
         Victim victim;
@@ -620,7 +620,6 @@ TEST(Engagement, TheWaitCheckSeesObjectsGoneOnlyWhenAnObjectTheWaitingCallUsesDi
         {"the engaged node", Victim::Own, true},
         {"a node above it", Victim::Above, true},
         {"a node below that it engages too", Victim::UsedBelow, true},
-        {"another node, in a broad call", Victim::OtherDuringBroadCall, true},
         {"another node, in a wait that engages nothing", Victim::OtherWithNothingEngaged, true},
     };
     for (const auto& c : cases) {
@@ -646,13 +645,10 @@ TEST(Engagement, TheWaitCheckSeesObjectsGoneOnlyWhenAnObjectTheWaitingCallUsesDi
         {
             std::optional<API::Detail::Engagement> waiting;
             std::optional<API::Detail::Engagement> usingBelow;
-            std::optional<API::Detail::Engagement::Broad> broad;
             if (c.victim != Victim::OtherWithNothingEngaged)
                 waiting.emplace(*own);
             if (c.victim == Victim::UsedBelow)
                 usingBelow.emplace(*below);
-            if (c.victim == Victim::OtherDuringBroadCall)
-                broad.emplace();
             WatchedWait::gone() = !c.gone;
             Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
             EXPECT_EQ(c.gone, WatchedWait::gone());

@@ -579,6 +579,48 @@ TEST_F(RootBulkTest, TheFirstFailingServerEndsTheOperation)
     }
 }
 
+TEST_F(RootBulkTest, AStartOfPortsEndsOnTheDestructionOfAListedPortOnlyAndLeavesOtherPorts)
+{
+    // The root's start reaches the later server after the earlier one's answer: a listed port
+    // destroyed meanwhile ends it with objects gone before that; another port does not.
+    const struct {
+        const char* name;
+        bool listed; ///< the port destroyed during the earlier server's wait is one of the list
+        bool gone;
+    } cases[] = {
+        {"another port of the later server", false, false},
+        {"a listed port of the later server", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        API::PacketvanePort* first = earlier().server->PortCreate(*earlier().slot);
+        API::PacketvanePort* second = later().server->PortCreate(*later().slot);
+        API::PacketvanePort* spare = later().server->PortCreate(*later().slot);
+        API::PacketvanePort* destroyed = c.listed ? second : spare;
+        API::PacketvanePort* kept = c.listed ? spare : second;
+        earlier().newRequests();
+        later().newRequests();
+        bool gone = false;
+        {
+            pvtest::ActionInWait action(earlier().fake, "Server.StartPorts",
+                                        [&] { later().server->PortDestroy(*destroyed); });
+            try {
+                root->PortsStart({first, second});
+            } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+                gone = interrupted.ObjectsGone();
+            }
+            EXPECT_TRUE(action.succeeded());
+        }
+        EXPECT_EQ(c.gone, gone);
+        const Requests sent = later().newRequests();
+        EXPECT_EQ(c.gone ? 0u : 1u, sent.count("Server.StartPorts"));
+        if (!c.gone)
+            EXPECT_EQ((std::vector<std::string>{Ids({second})}), sent.at("Server.StartPorts"));
+        earlier().server->PortDestroy(*first);
+        later().server->PortDestroy(*kept);
+    }
+}
+
 TEST_F(RootBulkTest, ResultsRefreshSendsOneBatchPerServerAndType)
 {
     MeterResult* m7 = a.meter(*a.slot, 7);
