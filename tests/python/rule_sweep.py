@@ -322,10 +322,15 @@ class Fixture:
     def call_step(self, step):
         arguments = tuple(self.objects[a.index] if isinstance(a, Ref) else a for a in step.arguments)
         value = getattr(self.target_of(step), step.name)(*arguments)
+        if step.owner == "hooks" and step.name == "ScheduleOwnerCreate":
+            # The hooks hold it apart from the tree: it must go before the server it was made on.
+            self.hook_owners.append((value, arguments[0]))
         return value if step.owner == "hooks" else first_object(value)
 
     def crawl(self, addresses):
         """Builds the tree the first time, recording every call it makes (kept or not)."""
+        self.hook_owners = []
+        self.orphans = 0
         root = pv.PV()
         self.steps = [Step(None, None, (), "server", "root")]
         self.steps[0].kind = type(root).__name__
@@ -404,7 +409,22 @@ class Fixture:
             pass
         self.rebuild_all()
 
+    def drop_hook_owners(self):
+        """Destroys the test hooks' schedule owners whose own server lives; returns how many are
+        left whose server went first (a handler removed it)."""
+        orphans = 0
+        for owner, server in self.hook_owners:
+            try:
+                hooks.AddressGet(server)
+            except ReferenceError:
+                orphans += 1
+                continue
+            hooks.ScheduleOwnerDestroy(owner)
+        self.hook_owners = []
+        return orphans
+
     def rebuild_all(self):
+        self.orphans += self.drop_hook_owners()
         root = pv.PV()
         root.ServerRemoveAll()
         root.TrystwellRemoveAll()
@@ -950,6 +970,7 @@ def main():
     part, parts, start = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
     program = os.environ["FAKE_SERVER_PATH"]
     fakes = {"server": FakeServer(program=program), "hub": FakeServer(program=program, commands="hub")}
+    fixture = None
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
@@ -988,8 +1009,17 @@ def main():
                 return
         emit(kind="end")
     finally:
+        orphans = 0
+        if fixture is not None and hasattr(fixture, "orphans"):
+            orphans = fixture.orphans + fixture.drop_hook_owners()
         for fake in fakes.values():
             fake.close()
+        if orphans:
+            # A hook's schedule owner whose server went first cannot be finalised: the process
+            # ends without the teardown at exit, which would finalise it.
+            sys.stdout.flush()
+            sys.stderr.flush()
+            os._exit(0)
 
 
 if __name__ == "__main__":
