@@ -89,7 +89,7 @@ std::string AbstractObject::DescriptionGet(DescriptionFormat /*format*/)
     // Admitted as the refresh is, for the whole subtree, before anything is sent.
     Detail::Engagement::AdmitSubtree(*this);
     const Detail::Engagement describing(*this);
-    Refresh();
+    RefreshSubtree(*this);
     std::ostringstream out;
     MetaDataPlainTextPrinter(this, 0).print(out);
     return out.str();

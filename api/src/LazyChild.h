@@ -9,23 +9,33 @@
 namespace API {
 namespace Detail {
 
-/// The child the holder holds, built on first use: for an empty holder a new T is built from
-/// `args` (a result object's constructor fetches its first reply) and adopted by the holder,
-/// which runs its Initialize(); later calls return that same child and build nothing. The holder
-/// keeps ownership. Blocks while building. Throws what T's constructor and Initialize() throw
-/// (the holder stays empty then, so the next call tries again) and std::bad_alloc.
-template <class T, class... Args>
-T* LazyChild(ChildObject<T>& holder, Args&&... args)
+/// The child the holder holds, built on first use by `build()` (which returns the new child,
+/// allocated with new) and adopted by the holder, which runs its Initialize(); later calls return
+/// that same child and build nothing. The holder keeps ownership. Blocks while building. Throws
+/// what `build()` and Initialize() throw (the holder stays empty then, so the next call tries
+/// again) and std::bad_alloc.
+template <class T, class Build>
+T* HeldOrBuilt(ChildObject<T>& holder, Build build)
 {
     if (T* held = HeldChild(holder))
         return held;
-    ChildObject<T> built(new T(std::forward<Args>(args)...));
+    ChildObject<T> built(build());
     // What ran while the new child waited for the server (a script's signal handler) may have
     // filled the holder: the child held is kept, and the new one goes.
     if (T* held = HeldChild(holder))
         return held;
     holder = std::move(built);
     return holder.Get();
+}
+
+/// The child the holder holds, built on first use: for an empty holder a new T is built from
+/// `args` (a result object's constructor fetches its first reply) and adopted (HeldOrBuilt).
+/// Blocks while building. Throws what T's constructor and Initialize() throw (the holder stays
+/// empty then, so the next call tries again) and std::bad_alloc.
+template <class T, class... Args>
+T* LazyChild(ChildObject<T>& holder, Args&&... args)
+{
+    return HeldOrBuilt(holder, [&] { return new T(std::forward<Args>(args)...); });
 }
 
 /// What `build()` returns, once a call on `owner` is admitted (Engagement::Admit): for a child of
@@ -49,14 +59,7 @@ auto BuiltUnder(const AbstractObject& owner, Build build) -> decltype(build())
 template <class T, class Build>
 T* LazyChildBuiltUnder(ChildObject<T>& holder, const AbstractObject& owner, Build build)
 {
-    if (T* held = HeldChild(holder))
-        return held;
-    ChildObject<T> built(BuiltUnder(owner, build));
-    // As in LazyChild: a child that what ran during the waits put in the holder is kept.
-    if (T* held = HeldChild(holder))
-        return held;
-    holder = std::move(built);
-    return holder.Get();
+    return HeldOrBuilt(holder, [&] { return BuiltUnder(owner, build); });
 }
 
 } // namespace Detail
