@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -14,18 +15,22 @@ namespace pvtest {
 
 /// Installs a sink on the RPC logger that records every line (from any thread) and sets the
 /// threshold; the destructor removes the sink and puts the default threshold back.
+/// The recorded lines live in a state the sink shares: removing a sink does not wait for a call
+/// that another thread (a server's loop, say) has begun, so such a late line lands there and not
+/// in a log that is gone.
 class CapturedLog {
 public:
     using Line = Korvanta::Logging::Logger::Line;
 
     explicit CapturedLog(Korvanta::Logging::LogLevel threshold = Korvanta::Logging::TRACE)
+        : state_(std::make_shared<State>())
     {
         auto& logger = Korvanta::Logging::Logger::Instance();
         logger.setTreshold(threshold);
-        logger.setFlushFunction([this](Line const& line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(line);
-            changed_.notify_all();
+        logger.setFlushFunction([state = state_](Line const& line) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->lines.push_back(line);
+            state->changed.notify_all();
         });
     }
 
@@ -41,8 +46,8 @@ public:
 
     std::vector<Line> lines() const
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        return state_->lines;
     }
 
     /// Lines at this level whose text starts with the prefix.
@@ -67,10 +72,10 @@ public:
     bool waitFor(Korvanta::Logging::LogLevel level, std::string const& prefix, std::size_t count,
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(4000)) const
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] {
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        return state_->changed.wait_for(lock, timeout, [&] {
             std::size_t n = 0;
-            for (auto const& line : lines_)
+            for (auto const& line : state_->lines)
                 if (line.first == level && line.second.compare(0, prefix.size(), prefix) == 0)
                     ++n;
             return n >= count;
@@ -79,14 +84,18 @@ public:
 
     void clear()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.clear();
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->lines.clear();
     }
 
 private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::vector<Line> lines_;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<Line> lines;
+    };
+
+    std::shared_ptr<State> state_;
 };
 
 } // namespace pvtest
