@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "MetaData.h"
@@ -116,6 +118,17 @@ class Engagement::Several
 public:
     /// Room for `expected` engagements. Does not block; throws std::bad_alloc.
     explicit Several(std::size_t expected) { mEngagements.reserve(expected); }
+    /// Add for each of the nodes (null entries skipped), in order: a call that reaches them one
+    /// after the other admits them all before its first request, and a destruction of any of them
+    /// during its waits ends it with objects gone. Does not block; throws ReentrantCall (the
+    /// engagements made so far end with it), std::bad_alloc.
+    template <class Nodes, class = decltype(std::size(std::declval<const Nodes&>()))>
+    explicit Several(const Nodes& nodes) : Several(std::size(nodes))
+    {
+        for (const auto* node : nodes)
+            if (node != nullptr)
+                Add(*node);
+    }
     /// Ends every engagement, the last first. Does not block; does not throw.
     ~Several()
     {
@@ -128,18 +141,6 @@ public:
     /// Admits a call on `node` and engages it until this ends (see Engagement). Does not block;
     /// throws ReentrantCall (nothing engaged then), std::bad_alloc.
     void Add(const MetaData& node) { mEngagements.emplace_back(node); }
-
-    /// Add for each of the nodes (null entries skipped), in order: a call that reaches them one
-    /// after the other admits them all before its first request, and a destruction of any of them
-    /// during its waits ends it with objects gone. Does not block; throws ReentrantCall (the
-    /// engagements made so far end with this), std::bad_alloc.
-    template <class Nodes>
-    void AddEach(const Nodes& nodes)
-    {
-        for (const auto* node : nodes)
-            if (node != nullptr)
-                Add(*node);
-    }
 
 private:
     std::vector<Engagement> mEngagements;

@@ -262,16 +262,14 @@ std::vector<Trystwell*> Packetvane::TrystwellGet()
 void Packetvane::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
     // The ports, and the servers above them, are used until the last server's answer.
-    Detail::Engagement::Several used(ports.size());
-    used.AddEach(ports);
+    const Detail::Engagement::Several used(ports);
     for (const auto& group : GroupByServer(ports, PortServer))
         group.first->PortsStart(group.second);
 }
 
 void Packetvane::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
-    Detail::Engagement::Several used(ports.size()); // see PortsStart
-    used.AddEach(ports);
+    const Detail::Engagement::Several used(ports); // see PortsStart
     for (const auto& group : GroupByServer(ports, PortServer))
         group.first->PortsStop(group.second);
 }
@@ -280,8 +278,7 @@ void Packetvane::PortsStartAll()
 {
     // Every server is used until the last one's answer, also one without ports.
     const std::vector<PacketvaneServer*> servers = ServerGet();
-    Detail::Engagement::Several used(servers.size());
-    used.AddEach(servers);
+    const Detail::Engagement::Several used(servers);
     for (const auto& server : AdmittedPortsOf(servers))
         server.first->PortsStart(server.second);
 }
@@ -289,8 +286,7 @@ void Packetvane::PortsStartAll()
 void Packetvane::PortsStopAll()
 {
     const std::vector<PacketvaneServer*> servers = ServerGet(); // see PortsStartAll
-    Detail::Engagement::Several used(servers.size());
-    used.AddEach(servers);
+    const Detail::Engagement::Several used(servers);
     for (const auto& server : AdmittedPortsOf(servers))
         server.first->PortsStop(server.second);
 }
@@ -298,16 +294,14 @@ void Packetvane::PortsStopAll()
 void Packetvane::SchedulesStart(const std::vector<Schedule*>& schedules)
 {
     // The schedules, and the objects and servers above them, are used until the last answer.
-    Detail::Engagement::Several used(schedules.size());
-    used.AddEach(schedules);
+    const Detail::Engagement::Several used(schedules);
     for (const auto& group : GroupByServer(schedules, ScheduleServer))
         group.first->SchedulesStart(group.second);
 }
 
 void Packetvane::SchedulesStop(const std::vector<Schedule*>& schedules)
 {
-    Detail::Engagement::Several used(schedules.size()); // see SchedulesStart
-    used.AddEach(schedules);
+    const Detail::Engagement::Several used(schedules); // see SchedulesStart
     for (const auto& group : GroupByServer(schedules, ScheduleServer))
         group.first->SchedulesStop(group.second);
 }
@@ -347,8 +341,7 @@ void Packetvane::WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& 
 {
     // Every endpoint named is admitted before the first request (a refusal prepares none of
     // them), and used until the last answer.
-    Detail::Engagement::Several used(endpoints.size());
-    used.AddEach(endpoints);
+    const Detail::Engagement::Several used(endpoints);
     for (WirelessEndpoint* endpoint : endpoints)
         endpoint->Prepare();
 }
@@ -374,10 +367,7 @@ void Packetvane::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& r
 {
     // The replies come through a batch, not through each result's own requests: the results
     // say themselves that they wait.
-    Detail::Engagement::Several refreshing(results.size());
-    for (AbstractRefreshableResult* result : results)
-        if (result != nullptr)
-            refreshing.Add(*result);
+    const Detail::Engagement::Several refreshing(results);
     ByServer<AbstractRefreshableResult> byServer;
     std::map<Trystwell*, std::vector<AbstractRefreshableResult*>> byHub;
     for (AbstractRefreshableResult* result : results) {

@@ -272,16 +272,14 @@ void PacketvaneServer::PortsStopAll()
 void PacketvaneServer::SchedulesStart(const std::vector<Schedule*>& schedules)
 {
     // The schedules, and the objects above them, are used until the last one's answer.
-    Detail::Engagement::Several used(schedules.size());
-    used.AddEach(schedules);
+    const Detail::Engagement::Several used(schedules);
     for (Schedule* schedule : schedules)
         schedule->Start();
 }
 
 void PacketvaneServer::SchedulesStop(const std::vector<Schedule*>& schedules)
 {
-    Detail::Engagement::Several used(schedules.size()); // see SchedulesStart
-    used.AddEach(schedules);
+    const Detail::Engagement::Several used(schedules); // see SchedulesStart
     for (Schedule* schedule : schedules)
         schedule->Stop();
 }

@@ -18,7 +18,7 @@
 #include "RemoteIdGetter.h"
 #include "Schedule.h"
 #include "ScheduleGroupRequests.h"
-#include "WaitInterruption.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -188,45 +188,28 @@ int64_t ScheduleGroup::MembersLengthGet() const noexcept
     return static_cast<int64_t>(mImpl->httpClients.size() + mImpl->streams.size());
 }
 
-namespace {
-
-/// Runs `send` (the group's requests to its servers), then sets `status` to `reached`. A wait
-/// that the installed check ended comes after a request went out (a handler destroyed a member
-/// the requests work on, say): the status is set then too, while the group lives, so that it
-/// tells what the servers took. Blocks while `send` does; throws what it throws.
-template <class Send>
-void SendThenSet(ScheduleGroup& group, ScheduleGroupStatus& status, ScheduleGroupStatus reached, Send send)
-{
-    const Detail::Engagement sending(group);
-    try {
-        send();
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
-        if (sending.Lives())
-            status = reached;
-        throw;
-    }
-    status = reached;
-}
-
-} // namespace
-
 void ScheduleGroup::Prepare()
 {
-    SendThenSet(*this, mImpl->status, ScheduleGroupStatus::Prepared, [this] { sendToServers<Request::Prepare>(); });
+    // Set also when a handler's destruction ended a wait after the requests went out, so that
+    // the status tells what the servers took.
+    Detail::SendThenKeep(*this, mImpl->status, ScheduleGroupStatus::Prepared,
+                         [this] { sendToServers<Request::Prepare>(); });
 }
 
 void ScheduleGroup::Start()
 {
     if (mImpl->status != ScheduleGroupStatus::Prepared)
         throw PrivateExceptions::ScheduleNotPrepared();
-    SendThenSet(*this, mImpl->status, ScheduleGroupStatus::Started, [this] { sendToServers<Request::Start>(); });
+    Detail::SendThenKeep(*this, mImpl->status, ScheduleGroupStatus::Started,
+                         [this] { sendToServers<Request::Start>(); });
 }
 
 void ScheduleGroup::Stop()
 {
     if (mImpl->status != ScheduleGroupStatus::Started)
         throw PrivateExceptions::ScheduleNotPrepared();
-    SendThenSet(*this, mImpl->status, ScheduleGroupStatus::Stopped, [this] { sendToServers<Request::Stop>(); });
+    Detail::SendThenKeep(*this, mImpl->status, ScheduleGroupStatus::Stopped,
+                         [this] { sendToServers<Request::Stop>(); });
 }
 
 ScheduleGroupStatus ScheduleGroup::StatusGet() const noexcept

@@ -209,8 +209,7 @@ void Trystwell::DevicesPrepare(const std::vector<WirelessEndpoint*>& endpoints)
 {
     // Every endpoint named is admitted before the first request (a refusal prepares none of
     // them), and used until the last answer.
-    Detail::Engagement::Several used(endpoints.size());
-    used.AddEach(endpoints);
+    const Detail::Engagement::Several used(endpoints);
     for (WirelessEndpoint* endpoint : endpoints)
         endpoint->Prepare();
 }

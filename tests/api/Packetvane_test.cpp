@@ -614,8 +614,9 @@ TEST_F(RootBulkTest, AStartOfPortsEndsOnTheDestructionOfAListedPortOnlyAndLeaves
         EXPECT_EQ(c.gone, gone);
         const Requests sent = later().newRequests();
         EXPECT_EQ(c.gone ? 0u : 1u, sent.count("Server.StartPorts"));
-        if (!c.gone)
+        if (!c.gone) {
             EXPECT_EQ((std::vector<std::string>{Ids({second})}), sent.at("Server.StartPorts"));
+        }
         earlier().server->PortDestroy(*first);
         later().server->PortDestroy(*kept);
     }
