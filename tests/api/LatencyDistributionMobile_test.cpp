@@ -14,6 +14,7 @@
 #include "ActionInWait.h"
 #include "Exception.h"
 #include "HubSetup.h"
+#include "LatencyDistributionChecks.h"
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
 #include "Packetvane.h"
@@ -142,18 +143,7 @@ TEST(LatencyDistributionMobileBatch, ANewSnapshotAskedForDuringABatchedRefreshOf
     const std::string batch = "Latency.Tracker.GetCounters/Batch";
     pvtest::ConnectedHub connected({}, {batch});
     API::LatencyDistributionMobile* distribution = connected.hub->DeviceGet("device-1")->RxLatencyDistributionAdd();
-    API::LatencyDistributionResultSnapshot* held = distribution->ResultGet();
-    connected.fake.reply(batch, "L[L[I64[9]," + pvtest::CountersText({{100, 5}}) + ",I64[1,2]]]");
-    connected.newShapes();
-    bool refused = false;
-    EXPECT_NO_THROW(refused = pvtest::RefusedInWait(
-                        connected.fake, batch, [held] { API::Packetvane::InstanceGet()->ResultsRefresh({held}); },
-                        [distribution] { distribution->ResultGet(); }));
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(std::vector<std::string>{batch}, connected.newCommands());
-    EXPECT_EQ(9, held->RefreshTimestampGet());
-    EXPECT_EQ(std::vector<API::LatencyDistributionResultSnapshot*>{held},
-              distribution->GetChildrenByType<API::LatencyDistributionResultSnapshot>());
+    pvtest::ExpectNewSnapshotRefusedDuringBatch(connected, distribution, batch);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ExpectMessage.h"
 #include "Frame.h"
 #include "FrameTagTx.h"
+#include "LatencyDistributionChecks.h"
 #include "LatencyDistributionResultData.h"
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
@@ -163,18 +164,7 @@ TEST(LatencyDistributionBatch, ANewSnapshotAskedForDuringABatchedRefreshOfTheHel
     pvtest::ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk(), {}, pvtest::FakeServer::Options(), {batch});
     API::PacketvanePort* port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
     API::LatencyDistribution* distribution = port->RxLatencyDistributionAdd();
-    API::LatencyDistributionResultSnapshot* held = distribution->ResultGet();
-    connected.fake.reply(batch, "L[L[I64[9]," + pvtest::CountersText({{100, 5}}) + ",I64[1,2]]]");
-    connected.newRequests();
-    bool refused = false;
-    EXPECT_NO_THROW(refused = pvtest::RefusedInWait(
-                        connected.fake, batch, [held] { API::Packetvane::InstanceGet()->ResultsRefresh({held}); },
-                        [distribution] { distribution->ResultGet(); }));
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(std::vector<std::string>{batch}, connected.newCommands());
-    EXPECT_EQ(9, held->RefreshTimestampGet());
-    EXPECT_EQ(std::vector<API::LatencyDistributionResultSnapshot*>{held},
-              distribution->GetChildrenByType<API::LatencyDistributionResultSnapshot>());
+    pvtest::ExpectNewSnapshotRefusedDuringBatch(connected, distribution, batch);
 }
 
 TEST_F(LatencyDistributionTest, CopyingATransmitTagSendsAllThreeSettingsWhateverItsKind)
