@@ -18,24 +18,33 @@ std::atomic<bool> gEnabled{true};
 
 void EntryAdmission::Admit(const API::MetaData& object, Rule rule, bool handed)
 {
+    using API::Detail::Engagement;
     if (!gEnabled.load(std::memory_order_relaxed))
         return;
+    // The root is only read: a call on it uses the objects it names, not the whole tree.
+    Engagement::Kind use = object.GetMetaDataParent() == nullptr ? Engagement::Kind::Read : Engagement::Kind::Use;
     switch (rule) {
     case Rule::Read:
-        return;
+        break;
     case Rule::Release:
         if (handed) {
-            API::Detail::Engagement::AdmitRelease(object);
+            // Released by the call: its teardown engages it.
+            Engagement::AdmitRelease(object);
             return;
         }
+        // A removal reads its own object after the teardown, which keeps the object alive and
+        // refuses what would change the subtree it finishes: nothing more is refused for it.
+        Engagement::Admit(object);
+        use = Engagement::Kind::Read;
         break;
     case Rule::ReleaseRoot:
-        API::Detail::Engagement::AdmitRelease(object);
+        Engagement::AdmitRelease(object);
         return;
     case Rule::Use:
+        Engagement::Admit(object);
         break;
     }
-    API::Detail::Engagement::Admit(object);
+    Engagement::Defer(object, use);
 }
 
 bool EntryAdmission::AdmitOrRaise(const API::MetaData* object, Rule rule, bool handed) noexcept
@@ -62,6 +71,15 @@ bool EntryAdmission::AdmitWithoutObjectOrRaise(Rule rule) noexcept
         SetPythonException();
         return false;
     }
+}
+
+EntryAdmission::Call::Call() noexcept : mMark(API::Detail::Engagement::Call::Mark())
+{
+}
+
+EntryAdmission::Call::~Call()
+{
+    API::Detail::Engagement::Call::End(mMark);
 }
 
 void EntryAdmission::Enable(bool on) noexcept

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <cstddef>
+
 #include "MetaData.h"
 
 namespace PythonBinding {
@@ -14,12 +16,34 @@ namespace PythonBinding {
 /// the library holds (getters, lookups, counts, a result already built, saving it to a file) are
 /// not admitted here: they stay open to a signal handler during a wait, and a read that has to
 /// ask a server is admitted on the road like every request.
+///
+/// Every call, admitted or not, then uses its object and every object it is handed (but those a
+/// removal releases) for its whole length: they are engaged for the call's span (Call), so that
+/// their destruction during any of the call's waits ends it with objects gone (ReferenceError)
+/// before it reads them again, and a call that would change them or an object below them is
+/// refused meanwhile. The process's root is only read: a call on it uses what it names.
 class EntryAdmission
 {
 public:
+    /// The span of a wrapper's call: the engagements of its objects end with it (every object
+    /// argument's conversion holds one, all made where the wrapper begins).
+    class Call
+    {
+    public:
+        /// Marks the call's start. Does not block; does not throw.
+        Call() noexcept;
+        /// Ends the engagements made since the mark. Does not block; does not throw.
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        std::size_t mMark;
+    };
+
     /// How a wrapper's call is admitted, chosen from the wrapper's name.
     enum class Rule {
-        Read,        ///< reads only: not admitted at entry
+        Read,        ///< reads only: not admitted at entry (its objects are still used)
         Use,         ///< a call on its object and on every object it is handed
         Release,     ///< a removal: a call on its object, and the release of each object it is handed
         ReleaseRoot, ///< a function with no object that ends the process's root: the root's release
@@ -49,9 +73,10 @@ public:
         return Rule::Use;
     }
 
-    /// Admits the call on `object` under `rule`: `handed` tells an object the call is handed (an
-    /// argument, or an element of a list argument) from the call's own object. Does not block;
-    /// throws API::ReentrantCall to refuse the call, std::bad_alloc.
+    /// Admits the call on `object` under `rule`, then engages the object for the span of the
+    /// calling wrapper's Call: `handed` tells an object the call is handed (an argument, or an
+    /// element of a list argument) from the call's own object. Does not block; throws
+    /// API::ReentrantCall to refuse the call (nothing engaged then), std::bad_alloc.
     static void Admit(const API::MetaData& object, Rule rule, bool handed);
 
     /// Admit for a wrapper: true when the call is admitted (or `object` is null, no object of the
@@ -84,8 +109,8 @@ public:
     }
 
     /// Turns the admission at entry off (false) and on again, for the benchmark that weighs its
-    /// cost: a module with it off admits calls as it did before the module admitted them at entry.
-    /// On by default. Does not block; does not throw.
+    /// cost: a module with it off admits calls as it did before the module admitted them at entry,
+    /// and engages no object for a call's span. On by default. Does not block; does not throw.
     static void Enable(bool on) noexcept;
 
 private:

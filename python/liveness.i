@@ -130,7 +130,10 @@ SWIGINTERN void PvRefuseArgument(const PythonBinding::ArgumentCheck &check, cons
  * its object (argument 1) and on every library object it is handed, before any library code
  * runs (see EntryAdmission.h, which also says which calls only read and are not admitted). The
  * rule is chosen from the wrapper's name when the module is compiled. A refusal raises the
- * library's ReentrantCall (RuntimeError) and the call does nothing. */
+ * library's ReentrantCall (RuntimeError) and the call does nothing. Every call, one that only
+ * reads too, then uses its object and the objects it is handed for its whole length (each object
+ * typemap holds an EntryAdmission::Call for the wrapper's span): their destruction during any of
+ * its waits ends it with ReferenceError before it reads them again. */
 %fragment("PvAdmitAtEntry", "header") %{
 #include <type_traits>
 
@@ -160,7 +163,7 @@ constexpr bool PvLibraryCall(const First &) noexcept
 template <class V>
 bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall, PythonBinding::EntryAdmission::Rule rule)
 {
-    if (rule == PythonBinding::EntryAdmission::Rule::Read || elements == 0 || !libraryCall)
+    if (elements == 0 || !libraryCall)
         return true;
     for (const auto *element : *elements)
         if (!PythonBinding::EntryAdmission::AdmitOrRaise(PvNodeOf(element), rule, true))
@@ -183,7 +186,7 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
         PvRefuseArgument(check, method, position, type);
         return false;
     }
-    if (rule == PythonBinding::EntryAdmission::Rule::Read || (position > 1 && !libraryCall))
+    if (position > 1 && !libraryCall)
         return true;
     return PythonBinding::EntryAdmission::AdmitOrRaise(PvNodeOf(argument), rule, position > 1);
 }
@@ -206,7 +209,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
 
 /* Object arguments other than the object itself: converted as usual (from the handle, which is
  * looked up once), then admitted. */
-%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
   handle = PvHandleOf($input);
   res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, $disown | %convertptr_flags);
   if (!SWIG_IsOK(res)) {
@@ -216,7 +219,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
   if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE))
     SWIG_fail;
 }
-%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
   handle = PvHandleOf($input);
   res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags);
   if (!SWIG_IsOK(res)) {
@@ -233,7 +236,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
 /* Objects taken by const reference: the same conversion as a reference (with the implicit
  * conversion SWIG's own typemap offers, and its release of a converted temporary), then the
  * same check and admission as every other form of object argument. */
-%typemap(in, noblock=1, implicitconv=1, fragment="PvAdmitArgument") const SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+%typemap(in, noblock=1, implicitconv=1, fragment="PvAdmitArgument") const SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
   handle = PvHandleOf($input);
   res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags | %implicitconv_flag);
   if (!SWIG_IsOK(res)) {
@@ -257,7 +260,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
  * later use is refused instead of reaching freed memory. A handle that does not own its object
  * leaves it alone; None does nothing. A library object is destroyed only when the tree does not
  * own it and it is still the object the handle was made for. */
-%typemap(in, noblock=1, fragment="PvReleaseOwnedObject,PvAdmitArgument") SWIGTYPE *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+%typemap(in, noblock=1, fragment="PvReleaseOwnedObject,PvAdmitArgument") SWIGTYPE *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
   handle = PvHandleOf($input);
   if ((($disown) & SWIG_POINTER_DISOWN) && PvIsDestructor("$symname")) {
     res = PvReleaseOwnedObject($input, &argp, $descriptor);

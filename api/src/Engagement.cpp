@@ -57,6 +57,38 @@ Registry& TheRegistry()
     return *registry;
 }
 
+/// An engagement recorded by Defer, on its thread: entered into the registry by the first wait
+/// check that runs while its call lasts (EnterDeferred).
+struct Deferred {
+    const MetaData* node; // null once it died before it was entered
+    Engagement::Kind kind;
+    unsigned depth;
+    unsigned long long token; // 0 until entered
+};
+
+// The calling thread's deferred engagements, innermost call last: made by the thread's first
+// Defer, freed as the thread ends. A plain pointer, so that an object that dies while the thread's
+// storage is being destroyed (the tree's end at process exit) still reads it safely.
+thread_local std::vector<Deferred>* tDeferred = nullptr;
+
+struct DeferredOwner {
+    ~DeferredOwner()
+    {
+        delete tDeferred;
+        tDeferred = nullptr;
+    }
+};
+
+std::vector<Deferred>& DeferredOfThread()
+{
+    if (tDeferred == nullptr) {
+        static thread_local DeferredOwner owner;
+        (void)owner;
+        tDeferred = new std::vector<Deferred>();
+    }
+    return *tDeferred;
+}
+
 /// Whether no call waits anywhere: then nothing can refuse a call, and it is admitted without the
 /// lock (a script's calls outside every wait, each admitted where it enters and on the road).
 bool NothingEngaged() noexcept
@@ -128,6 +160,13 @@ bool AnyOuter(Registry& registry, const Level& level) noexcept
     return own != registry.entries.size();
 }
 
+/// Whether the entry refuses calls: one of a live node that its call uses or tears down (a call
+/// that only reads a node refuses nothing).
+bool Refuses(const Entry& entry) noexcept
+{
+    return entry.node != nullptr && entry.kind != Engagement::Kind::Read;
+}
+
 /// Whether a teardown of the caller's own level covers `node`: that teardown finishes its own
 /// subtree, whatever waits outside it.
 bool OwnTeardownCovers(const std::vector<Entry>& entries, const MetaData& node, const Level& level) noexcept
@@ -144,7 +183,7 @@ std::optional<ReentrantCall::Reason> EngagedAbove(const std::vector<Entry>& entr
                                                   const Level& level) noexcept
 {
     for (const Entry& entry : entries)
-        if (entry.node != nullptr && Outer(entry, level) && Covers(entry.node, &node))
+        if (Refuses(entry) && Outer(entry, level) && Covers(entry.node, &node))
             return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown
                                                              : ReentrantCall::Reason::Used;
     return std::nullopt;
@@ -156,7 +195,7 @@ std::optional<ReentrantCall::Reason> EngagedBelow(const std::vector<Entry>& entr
                                                   const Level& level) noexcept
 {
     for (const Entry& entry : entries)
-        if (entry.node != nullptr && Outer(entry, level) && Covers(&node, entry.node))
+        if (Refuses(entry) && Outer(entry, level) && Covers(&node, entry.node))
             return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
                                                              : ReentrantCall::Reason::UsedBelow;
     return std::nullopt;
@@ -319,8 +358,36 @@ bool Engagement::Lives() const noexcept
     return false;
 }
 
+void Engagement::Defer(const MetaData& node, Kind kind)
+{
+    DeferredOfThread().push_back(Deferred{&node, kind, WaitInterruption::Depth(), 0});
+}
+
+std::size_t Engagement::Call::Mark() noexcept
+{
+    return tDeferred != nullptr ? tDeferred->size() : 0;
+}
+
+void Engagement::Call::End(std::size_t mark) noexcept
+{
+    std::vector<Deferred>* const deferred = tDeferred;
+    if (deferred == nullptr)
+        return;
+    while (deferred->size() > mark) {
+        Leave(deferred->back().token);
+        deferred->pop_back();
+    }
+}
+
 void Engagement::Forget(const MetaData& node) noexcept
 {
+    // A deferred engagement not entered yet names an object of this thread's calls: only this
+    // thread can destroy it before the call's first wait check enters it.
+    if (std::vector<Deferred>* const deferred = tDeferred)
+        for (Deferred& entry : *deferred)
+            if (entry.token == 0 && entry.node != nullptr && Covers(&node, entry.node))
+                entry.node = nullptr;
+
     // Every object's death passes here: nearly always nothing is engaged at all. An entry made
     // while a wait check was installed is dropped here even when the check has gone since.
     // The node is still linked to its parent and to the children it still lists: the nodes of
@@ -336,13 +403,13 @@ void Engagement::Forget(const MetaData& node) noexcept
             entry.node = nullptr;
 }
 
-unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
+namespace {
+
+/// Enters an entry of the calling thread at `depth` and returns its token. Under the registry's
+/// lock. May throw std::bad_alloc (nothing entered then).
+unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagement::Kind kind, unsigned depth)
 {
-    if (WaitInterruption::Installed() == nullptr)
-        return 0;
-    Registry& registry = TheRegistry();
-    const std::lock_guard<std::mutex> lock(registry.lock);
-    const Entry entry{registry.lastToken + 1, &node, kind, std::this_thread::get_id(), WaitInterruption::Depth()};
+    const Entry entry{registry.lastToken + 1, &node, kind, std::this_thread::get_id(), depth};
     registry.entries.push_back(entry);
     try {
         CountIn(registry, entry);
@@ -353,6 +420,38 @@ unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
     ++registry.lastToken;
     registry.count.store(registry.entries.size(), std::memory_order_release);
     return registry.lastToken;
+}
+
+/// Enters the calling thread's deferred engagements that are not entered yet, each at the depth of
+/// its call: a wait check is about to run other code. Does not block beyond the registry's lock;
+/// does not throw (memory exhausted: the rest stay out).
+void EnterDeferred() noexcept
+{
+    std::vector<Deferred>* const deferred = tDeferred;
+    if (deferred == nullptr)
+        return;
+    const auto waiting = [](const Deferred& entry) { return entry.token == 0 && entry.node != nullptr; };
+    if (std::none_of(deferred->begin(), deferred->end(), waiting))
+        return;
+    Registry& registry = TheRegistry();
+    const std::lock_guard<std::mutex> lock(registry.lock);
+    try {
+        for (Deferred& entry : *deferred)
+            if (waiting(entry))
+                entry.token = EnterLocked(registry, *entry.node, entry.kind, entry.depth);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
+{
+    if (WaitInterruption::Installed() == nullptr)
+        return 0;
+    Registry& registry = TheRegistry();
+    const std::lock_guard<std::mutex> lock(registry.lock);
+    return EnterLocked(registry, node, kind, WaitInterruption::Depth());
 }
 
 void Engagement::Leave(unsigned long long token) noexcept
@@ -405,6 +504,7 @@ Engagement::Watch::Watch() noexcept
     const unsigned depth = WaitInterruption::Depth();
     if (depth == 0)
         return;
+    EnterDeferred();
     mDepth = depth - 1;
     const auto entries = EntriesAt(mDepth);
     mLost = entries.second;

@@ -34,13 +34,21 @@ namespace Detail {
 /// that the waiting call uses: a node that the call engages, or one above it (its death takes the
 /// node with it, or leaves a node still being built without its parent). Only then does the
 /// waiting call end with objects gone. The objects below an engaged node need no watch: their
-/// release is refused while the node is engaged. A call that reaches several objects one after
-/// the other engages them all for its whole length (Several); a wait that engages nothing keeps
-/// every destruction in view.
+/// release is refused while the node is engaged. A call uses every object it reads for its whole
+/// length, not only for the waits of that object's own requests: a call that reads objects other
+/// than those its requests wait on (an argument, the objects it reaches one after the other)
+/// engages them all for its whole length (Several), and a script's call engages its object and
+/// every object it is handed where it enters the module (Call, Defer). A wait that engages nothing
+/// keeps every destruction in view.
 class Engagement
 {
 public:
-    enum class Kind { Use, Teardown };
+    /// Use: the call works on the node, and refuses calls on it and below (see above).
+    /// Teardown: the node's Finalize() waits; calls on the subtree are refused but from the
+    /// teardown's own level.
+    /// Read: the call only reads the node: its death ends the call, but no call is refused for it
+    /// (the process's root, whose calls use the objects they name, not the whole tree).
+    enum class Kind { Use, Teardown, Read };
 
     class Several;
     class Watch;
@@ -106,8 +114,43 @@ public:
     /// Ends the engagement of the token; nothing for 0. Does not block; does not throw.
     static void Leave(unsigned long long token) noexcept;
 
+    class Call;
+
+    /// Engages the node as `kind` for the rest of the calling thread's innermost Call, without
+    /// admission (admit first). Recording it costs no lock: it enters the registry only when a
+    /// wait of the call runs the wait check (Watch), before which no other code can run, and
+    /// never when the call does not wait. A node that dies before then is dropped. Does not
+    /// block; may throw std::bad_alloc (nothing engaged then).
+    static void Defer(const MetaData& node, Kind kind);
+
 private:
     unsigned long long mToken;
+};
+
+/// The span of a call whose objects are engaged by Defer: from the construction of the first
+/// Call that the call makes to the destruction of the last (several may mark one call, each
+/// ending every engagement deferred since the first was made). A script's call enters the module
+/// through one, so that it uses its object and the objects it is handed for its whole length.
+/// Calls are nested on a thread, one per handler level.
+class Engagement::Call
+{
+public:
+    /// Marks where the call's deferred engagements begin. Does not block; does not throw.
+    Call() noexcept : mMark(Mark()) {}
+    /// Ends the engagements deferred since the mark. Does not block; does not throw.
+    ~Call() { End(mMark); }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    /// How many engagements the calling thread has deferred: a call's mark. Does not block;
+    /// does not throw.
+    static std::size_t Mark() noexcept;
+    /// Ends the calling thread's engagements deferred since `mark`. Does not block; does not
+    /// throw.
+    static void End(std::size_t mark) noexcept;
+
+private:
+    std::size_t mMark;
 };
 
 /// The engagements of one call that uses several objects for the length of its waits (a batched
@@ -126,6 +169,16 @@ public:
     explicit Several(const Nodes& nodes) : Several(std::size(nodes))
     {
         for (const auto* node : nodes)
+            if (node != nullptr)
+                Add(*node);
+    }
+    /// The same for the objects a call reads for its whole length: its own object and the
+    /// arguments, or the other nodes, that it reads after a wait (`Several reading{this, &tag}`),
+    /// so that the destruction of any of them during any of its waits ends it before it reads
+    /// again. Does not block; throws ReentrantCall, std::bad_alloc.
+    Several(std::initializer_list<const MetaData*> nodes) : Several(nodes.size())
+    {
+        for (const MetaData* node : nodes)
             if (node != nullptr)
                 Add(*node);
     }
@@ -154,8 +207,9 @@ private:
 class Engagement::Watch
 {
 public:
-    /// Reads the waiting call's engagements; made inside the check, before the code runs. Does
-    /// not block beyond the registry's lock; does not throw.
+    /// Enters the engagements that the calls of the calling thread deferred (Defer), then reads
+    /// the waiting call's engagements; made inside the check, before the code runs. Does not
+    /// block beyond the registry's lock; does not throw.
     Watch() noexcept;
 
     /// Whether an object that the waiting call uses was destroyed since the Watch was made: a

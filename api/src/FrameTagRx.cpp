@@ -1,5 +1,6 @@
 #include "FrameTagRx.h"
 
+#include "Engagement.h"
 #include "Exception.h"
 #include "TaggedRx.h"
 
@@ -53,6 +54,8 @@ packet::TagMetrics FrameTagRx::GetMetrics()
 
 void FrameTagRx::FormatSet(const FrameTagFormat& format)
 {
+    // The format given is read after the wait for the format held.
+    const Detail::Engagement::Several reading{this, &format};
     const FrameTagFormat* current = FormatGet();
     if (&format == current)
         return;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "FrameTagFormat.h"
 #include "FrameTagMetrics.h"
 #include "FrameTagTx.h"
@@ -123,6 +124,8 @@ int LatencyDistribution::BucketCountGet() const
 
 void LatencyDistribution::FrameTagSet(FrameTagTx& tag)
 {
+    // The tag is read again after each wait.
+    const Detail::Engagement::Several reading{this, &tag};
     SetTagFormat(tag.FormatGet()->GetPacketTagFormat());
     SetTagMetrics(tag.MetricsGet()->GetPacketTagMetrics());
     SetTagPosition(tag.PositionGet());

@@ -326,6 +326,9 @@ int64_t Packetvane::WirelessEndpointsStart(const std::vector<WirelessEndpoint*>&
 
 void Packetvane::WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints)
 {
+    // The endpoints are used until the sleep ends, so that only their own destruction (or that of
+    // their hub) ends it.
+    const Detail::Engagement::Several used(endpoints);
     const int64_t start = WirelessEndpointsStart(endpoints);
     const Korvanta::RPC::WaitInterruption::Check check = Korvanta::RPC::WaitInterruption::Installed();
     for (int64_t left = start - LocalClock(); left > 0; left = start - LocalClock()) {

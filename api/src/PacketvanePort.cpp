@@ -177,8 +177,9 @@ void PacketvanePort::Impl::initializeCapabilities()
     if (children.capabilities.Size() != 0)
         return;
     // The list is asked for, and built below the port, on the port's behalf: the call on the port
-    // is admitted before the server's version is asked, so that a refused call sends nothing.
-    Detail::Engagement::Admit(port);
+    // is admitted before the server's version is asked, so that a refused call sends nothing, and
+    // the port is used until the list is built.
+    const Detail::Engagement::Several reading{&port};
 
     int64_t major = 2;
     int64_t minor = 0;

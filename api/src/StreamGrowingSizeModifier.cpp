@@ -120,6 +120,8 @@ void StreamGrowingSizeModifier::IterationSet(long long iteration)
 
 void StreamGrowingSizeModifier::ReCommitValues(Frame& frame)
 {
+    // The values kept here are read again after each wait for the frame's modifier.
+    const Detail::Engagement::Several reading{this, &frame};
     mImpl->apply(frame);
 }
 

@@ -92,6 +92,8 @@ void StreamRandomSizeModifier::MaximumSet(long long maximum)
 
 void StreamRandomSizeModifier::ReCommitValues(Frame& frame)
 {
+    // The values kept here are read again after each wait for the frame's modifier.
+    const Detail::Engagement::Several reading{this, &frame};
     mImpl->apply(frame);
 }
 

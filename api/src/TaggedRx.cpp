@@ -1,6 +1,7 @@
 #include "TaggedRx.h"
 
 #include "ChildObject.h"
+#include "Engagement.h"
 #include "Exception.h"
 #include "FrameTagRx.h"
 #include "FrameTagTx.h"
@@ -44,6 +45,8 @@ FrameTagRx* TaggedRx::FrameTagGet()
 
 void TaggedRx::FrameTagSet(FrameTagTx& tag)
 {
+    // The tag's format and metrics are read after the waits for the analyser's own tag.
+    const Detail::Engagement::Several reading{this, &tag};
     if (tag.TypeGet() != mImpl->type)
         throw PrivateExceptions::InvalidArgumentException(std::string("FrameTag is of incorrect Type"));
     const FrameTagFormat* format = tag.FormatGet();
