@@ -21,10 +21,16 @@ extern int32_t sObjectId;
 /// check may run other code: a script's signal handler, or another thread while the handler lets
 /// go of the interpreter. A call and such code act as if one of them ran wholly before the other:
 /// - the waiting call uses the objects whose requests it waits for, the object it refreshes or
-///   describes, and the objects it tears down (a Finalize() with its waits). Every request of an
-///   object goes out through the object's RequestSender, the one road to its connection: the
-///   road admits each request, in whatever form, before it is sent, and sees each wait; a server
-///   sends its own requests as the server, and a helper sends for the object it works for;
+///   describes, the objects it tears down (a Finalize() with its waits), and every object it reads
+///   for its whole length: its own object, the objects it is handed, and any other object it reads
+///   after a wait (the tag a FrameTagSet() copies, the frame a size modifier hands its values to,
+///   the ports, schedules or endpoints a bulk operation names, the port whose capabilities are
+///   built). Every request of an object goes out through the object's RequestSender, the one road
+///   to its connection: the road admits each request, in whatever form, before it is sent, and
+///   sees each wait; a server sends its own requests as the server, and a helper sends for the
+///   object it works for. A call that reads other objects engages them for its whole length
+///   itself, and a script's call engages its object and every object it is handed where it
+///   enters the Python module (the process's root only as read: a call on it uses what it names);
 /// - a call from that code on such an object, or on an object below one, is refused with
 ///   ReentrantCall before it changes anything: it sends nothing, builds no child and releases
 ///   nothing. A call that changes several objects (the results below it that it clears, the
@@ -32,17 +38,18 @@ extern int32_t sObjectId;
 ///   before its first change.
 ///   Releasing a child counts as a call on its parent, and is also refused while a teardown at or
 ///   below the child waits;
-/// - that code may still use and destroy other objects. The waiting call ends at once
-///   (WaitInterruption::Interrupted, objects gone) only when an object it uses died meanwhile:
-///   its own object, one above it (whose death takes it along, or leaves it, still being built,
-///   without its parent), or one below that its request works on (a result of a batched refresh).
-///   It then touches none of its objects on the way out; a teardown goes on with its remaining
-///   children. Destructions of other objects leave it alone, and so do the objects that a refused
-///   call built and dropped: it goes on and returns as it would have without them. A call that
-///   uses objects it cannot engage (a bulk start that reaches each server through its own call,
-///   a wait that engages nothing) still ends on any destruction. A call that ends so while its
-///   own object lives keeps what its request gave the server (a setter its value) or leaves the
-///   value to be asked again, so that no getter answers what the server no longer holds.
+/// - that code may still use and destroy other objects, and may release an object that the
+///   waiting call uses (a call on its parent, admitted unless the parent is used too). The
+///   waiting call ends at once (WaitInterruption::Interrupted, objects gone) when an object it
+///   uses died meanwhile, or one above such an object (whose death takes it along, or leaves it,
+///   still being built, without its parent): before it reads any of them again. It then touches
+///   none of its objects on the way out; a teardown goes on with its remaining children.
+///   Destructions of other objects leave it alone, and so do the objects that a refused call
+///   built and dropped: it goes on and returns as it would have without them. Only a wait that
+///   engages nothing (a module function handed no object, say) still ends on any destruction. A call
+///   that ends so while its own object lives keeps what its request gave the server (a setter its
+///   value, a schedule group the status its servers hold) or leaves the value to be asked again,
+///   so that no getter answers what the server no longer holds.
 /// Getters that answer from what the object holds are never refused. A call from C++ that sends
 /// nothing is refused only where it admits itself, as a call on its object: one that builds or
 /// releases a child, one that changes objects below it (a port's ResultClear(), a capture's

@@ -214,6 +214,37 @@ def test_an_element_whose_address_an_object_of_another_class_took_is_refused(fak
     assert log[marks[0]:marks[1] + 1] == ["Server.GetCurrentTimestamp"] * 2, "the refused start sent nothing"
 
 
+def test_an_element_of_a_result_list_stands_for_any_result_at_its_address(fake, isolated):
+    # A list of results holds addresses of the base class: a capture's snapshot that the library
+    # builds where a destroyed port's snapshot was passes for the element, and the batched refresh
+    # refreshes it (the limit the README states).
+    finished = isolated("""
+        import packetvanell, pvtesthooks
+        root = packetvanell.PV()
+        server = root.ServerAdd("%s", %d)
+        port, other = server.PortCreate("trunk-1-1"), server.PortCreate("trunk-1-2")
+        results = packetvanell.AbstractRefreshableResultList([port.ResultGet()])
+        address = pvtesthooks.AddressGet(results[0])
+        server.PortDestroy(port)
+        snapshots = []
+        while len(snapshots) < 200:
+            snapshots.append(other.RxCaptureBasicAdd().ResultGet())
+            if pvtesthooks.AddressGet(snapshots[-1]) == address:
+                break
+        print(type(snapshots[-1]).__name__, pvtesthooks.AddressGet(snapshots[-1]) == address)
+        server.TimestampGet()  # marks where the refresh is sent
+        root.ResultsRefresh(results)
+        server.TimestampGet()
+        root.ServerRemove(server)
+    """ % (fake.address, fake.port))
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.splitlines() == ["CaptureResultSnapshot True"]
+    log = fake.logged_commands()
+    marks = [index for index, command in enumerate(log) if command == "Server.GetCurrentTimestamp"][-2:]
+    refreshed = log[marks[0] + 1:marks[1]]
+    assert refreshed and all(command.startswith("Capture.") for command in refreshed), refreshed
+
+
 VALUE_VECTORS = {"StringList", "IntegerList", "Int64List", "Buffer"}
 
 
