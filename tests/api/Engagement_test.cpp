@@ -662,4 +662,70 @@ TEST(Engagement, TheWaitCheckSeesObjectsGoneOnlyWhenAnObjectTheWaitingCallUsesDi
     }
 }
 
+TEST(Engagement, ACallsDeferredEngagementsEnterAtItsFirstWaitCheckAndEndWithIt)
+{
+    // A call (root > own, root > other) defers `own` as `kind`; the handler's code in its wait
+    // destroys the victim (none: it calls on `own`). `own` may die before the wait, at the call's
+    // own level: its engagement is dropped then.
+    using Kind = API::Detail::Engagement::Kind;
+    enum class Victim { None, Own, Other, OwnBeforeTheWait };
+    const struct {
+        const char* what;
+        Kind kind;
+        Victim victim;
+        bool refused; // the handler's call on `own`
+        bool gone;
+    } cases[] = {
+        {"a call on the used node is refused", Kind::Use, Victim::None, true, false},
+        {"a call on a node only read is admitted", Kind::Read, Victim::None, false, false},
+        {"the used node dies", Kind::Use, Victim::Own, false, true},
+        {"the read node dies", Kind::Read, Victim::Own, false, true},
+        {"another node dies", Kind::Use, Victim::Other, false, false},
+        {"the node died before the wait", Kind::Use, Victim::OwnBeforeTheWait, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WatchedNode* root = new WatchedNode(nullptr);
+        WatchedNode* own = new WatchedNode(root);
+        WatchedNode* other = new WatchedNode(root);
+        bool refused = false;
+        WatchedWait::action() = [&] {
+            if (c.victim == Victim::Own || c.victim == Victim::Other) {
+                WatchedNode*& victim = c.victim == Victim::Own ? own : other;
+                delete victim;
+                victim = nullptr;
+                return;
+            }
+            if (own != nullptr) {
+                try {
+                    API::Detail::Engagement::Admit(*own);
+                } catch (const ReentrantCall&) {
+                    refused = true;
+                }
+            }
+        };
+        Korvanta::RPC::WaitInterruption::Install(&WatchedWait::Check);
+        {
+            const API::Detail::Engagement::Call call;
+            API::Detail::Engagement::Defer(*own, c.kind);
+            if (c.victim == Victim::OwnBeforeTheWait) {
+                delete own;
+                own = nullptr;
+            }
+            WatchedWait::gone() = !c.gone;
+            Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
+            EXPECT_EQ(c.gone, WatchedWait::gone());
+            EXPECT_EQ(c.refused, refused);
+        }
+        // The call has ended: nothing of it is engaged any more.
+        if (own != nullptr) {
+            WatchedWait::action() = [&] { API::Detail::Engagement::Admit(*own); };
+            Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
+        }
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        for (WatchedNode* node : {own, other, root})
+            delete node;
+    }
+}
+
 } // namespace
