@@ -5,46 +5,93 @@
 
 #include "ChildObject.h"
 #include "Engagement.h"
+#include "LiveObjects.h"
 #include "Packetvane.h"
 #include "PythonException.h"
+#include "WaitInterruption.h"
 
 namespace PythonBinding {
 
+__thread EntryAdmission::Call* EntryAdmission::tTop = nullptr;
+
+bool EntryAdmission::RaiseCaught() noexcept
+{
+    SetPythonException();
+    return false;
+}
+
+void EntryAdmission::Leave(unsigned long long token) noexcept
+{
+    API::Detail::Engagement::Leave(token);
+}
+
+void EntryAdmission::DropElements(std::vector<Used>* elements) noexcept
+{
+    for (const Used& element : *elements)
+        if (element.token != 0)
+            API::Detail::Engagement::Leave(element.token);
+    delete elements;
+}
+
 namespace {
 
-std::atomic<bool> gEnabled{true};
+/// Engages the record for the waiting call at `depth`, unless it is engaged already or its object
+/// is no longer the one followed at its address (destroyed by the call itself meanwhile).
+void Enter(EntryAdmission::Used& record, unsigned depth)
+{
+    using API::Detail::Engagement;
+    if (record.token != 0 || record.node == nullptr)
+        return;
+    if (LiveObjects::Instance().IdentityOf(record.object) != record.identity) {
+        record.node = nullptr;
+        return;
+    }
+    record.token =
+        Engagement::EnterAt(*record.node, record.read ? Engagement::Kind::Read : Engagement::Kind::Use, depth);
+}
 
 } // namespace
+
+void EntryAdmission::EnterUsed() noexcept
+{
+    const unsigned depth = Korvanta::RPC::WaitInterruption::Depth();
+    if (depth == 0)
+        return;
+    // Every record not engaged yet is the waiting call's: a call of a shallower level had its own
+    // engaged by the check that ran the waiting call's level.
+    try {
+        for (Call* call = tTop; call != nullptr; call = call->mPrevious) {
+            Enter(call->mUsed, depth - 1);
+            if (call->mElements != nullptr)
+                for (Used& element : *call->mElements)
+                    Enter(element, depth - 1);
+        }
+    } catch (...) {
+        // Memory exhausted: the rest stay out.
+    }
+}
 
 void EntryAdmission::Admit(const API::MetaData& object, Rule rule, bool handed)
 {
     using API::Detail::Engagement;
-    if (!gEnabled.load(std::memory_order_relaxed))
+    if (!sEnabled.load(std::memory_order_relaxed))
         return;
-    // The root is only read: a call on it uses the objects it names, not the whole tree.
-    Engagement::Kind use = object.GetMetaDataParent() == nullptr ? Engagement::Kind::Read : Engagement::Kind::Use;
     switch (rule) {
     case Rule::Read:
-        break;
+        return;
     case Rule::Release:
         if (handed) {
-            // Released by the call: its teardown engages it.
             Engagement::AdmitRelease(object);
             return;
         }
-        // A removal reads its own object after the teardown, which keeps the object alive and
-        // refuses what would change the subtree it finishes: nothing more is refused for it.
-        Engagement::Admit(object);
-        use = Engagement::Kind::Read;
         break;
     case Rule::ReleaseRoot:
         Engagement::AdmitRelease(object);
         return;
     case Rule::Use:
-        Engagement::Admit(object);
         break;
     }
-    Engagement::Defer(object, use);
+    Engagement::Admit(object);
 }
 
 bool EntryAdmission::AdmitOrRaise(const API::MetaData* object, Rule rule, bool handed) noexcept
@@ -73,18 +120,9 @@ bool EntryAdmission::AdmitWithoutObjectOrRaise(Rule rule) noexcept
     }
 }
 
-EntryAdmission::Call::Call() noexcept : mMark(API::Detail::Engagement::Call::Mark())
-{
-}
-
-EntryAdmission::Call::~Call()
-{
-    API::Detail::Engagement::Call::End(mMark);
-}
-
 void EntryAdmission::Enable(bool on) noexcept
 {
-    gEnabled.store(on, std::memory_order_relaxed);
+    sEnabled.store(on, std::memory_order_relaxed);
 }
 
 } // namespace PythonBinding

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <string_view>
-
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "MetaData.h"
+#include "WithBackReference.h"
 
 namespace PythonBinding {
 
@@ -25,20 +28,49 @@ namespace PythonBinding {
 class EntryAdmission
 {
 public:
-    /// The span of a wrapper's call: the engagements of its objects end with it (every object
-    /// argument's conversion holds one, all made where the wrapper begins).
+    /// An object that a script's call uses, recorded where the call enters (UseOrRaise): the
+    /// node, the object as the module follows it and the identity it had then, whether the call
+    /// only reads it, and its engagement's token once the wait check has entered it (EnterUsed).
+    struct Used {
+        const API::MetaData* node;
+        const API::WithBackReference* object;
+        std::uint64_t identity;
+        bool read;
+        unsigned long long token;
+    };
+
+    /// The record of an object argument of a wrapper's call, in the wrapper's own frame: every
+    /// object argument's conversion holds one, made where the wrapper begins and destroyed where
+    /// it returns, the last argument's first. A used one is linked to the calling thread's
+    /// records (the innermost call's last) until it is destroyed; the call's own object's record
+    /// also holds the elements of the lists it is handed. Costs a test while unused.
     class Call
     {
     public:
-        /// Marks the call's start. Does not block; does not throw.
-        Call() noexcept;
-        /// Ends the engagements made since the mark. Does not block; does not throw.
-        ~Call();
+        Call() noexcept = default;
+        /// Ends the use of what it recorded. Does not block; does not throw.
+        ~Call()
+        {
+            if (mLinked)
+                Unlink();
+        }
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;
 
     private:
-        std::size_t mMark;
+        friend class EntryAdmission;
+        void Unlink() noexcept
+        {
+            if (mUsed.token != 0)
+                Leave(mUsed.token);
+            if (mElements != nullptr)
+                DropElements(mElements);
+            tTop = mPrevious;
+        }
+        bool mLinked = false;
+        Call* mPrevious;
+        Used mUsed;
+        std::vector<Used>* mElements;
     };
 
     /// How a wrapper's call is admitted, chosen from the wrapper's name.
@@ -73,16 +105,62 @@ public:
         return Rule::Use;
     }
 
-    /// Admits the call on `object` under `rule`, then engages the object for the span of the
-    /// calling wrapper's Call: `handed` tells an object the call is handed (an argument, or an
-    /// element of a list argument) from the call's own object. Does not block; throws
-    /// API::ReentrantCall to refuse the call (nothing engaged then), std::bad_alloc.
+    /// Admits the call on `object` under `rule`: `handed` tells an object the call is handed (an
+    /// argument, or an element of a list argument) from the call's own object. Does not block;
+    /// throws API::ReentrantCall to refuse the call, std::bad_alloc.
     static void Admit(const API::MetaData& object, Rule rule, bool handed);
 
     /// Admit for a wrapper: true when the call is admitted (or `object` is null, no object of the
     /// tree); false with the refusal set as the pending Python exception. Must be called with the
     /// interpreter lock held. Does not block; does not throw.
     static bool AdmitOrRaise(const API::MetaData* object, Rule rule, bool handed) noexcept;
+
+    /// Records that the wrapper's `call`, admitted under `rule`, uses the node (`object`, with
+    /// the `identity` the module follows it by) for its whole length: its own object, or one it is
+    /// handed (not one that a removal releases). Nothing is engaged yet: the wait check enters
+    /// the records of the waiting call (EnterUsed) before it runs other code, so that a call that
+    /// does not wait takes no lock. The root is recorded as read only: a call on it uses what it
+    /// names. Returns true. Must be called with the interpreter lock held. Does not block; does
+    /// not throw.
+    static bool UseOrRaise(const API::MetaData& node, const API::WithBackReference* object, std::uint64_t identity,
+                           Rule rule, bool handed, Call& call) noexcept
+    {
+        if (!sEnabled.load(std::memory_order_relaxed) || object == nullptr || rule == Rule::ReleaseRoot ||
+            (rule == Rule::Release && handed))
+            return true;
+        call.mUsed = Used{&node, object, identity, rule == Rule::Release || node.GetMetaDataParent() == nullptr, 0};
+        call.mElements = nullptr;
+        call.mPrevious = tTop;
+        tTop = &call;
+        call.mLinked = true;
+        return true;
+    }
+
+    /// UseOrRaise for an element of a list that a call is handed, recorded with the record of the
+    /// call's own object (`own`; nothing while that records nothing). True when recorded (or
+    /// nothing to record); false with the Python exception set (memory exhausted). Must be called
+    /// with the interpreter lock held. Does not block; does not throw.
+    static bool UseElementOrRaise(const API::MetaData& node, const API::WithBackReference* object,
+                                  std::uint64_t identity, Rule rule, Call& own) noexcept
+    {
+        if (!own.mLinked || object == nullptr || rule == Rule::ReleaseRoot || rule == Rule::Release)
+            return true;
+        try {
+            if (own.mElements == nullptr)
+                own.mElements = new std::vector<Used>();
+            own.mElements->push_back(Used{&node, object, identity, node.GetMetaDataParent() == nullptr, 0});
+            return true;
+        } catch (...) {
+            return RaiseCaught();
+        }
+    }
+
+    /// Engages what the calls of the calling thread recorded and the check has not engaged yet,
+    /// for the waiting call (one level outside the check): called by the wait check before it
+    /// runs other code. A recorded object that is no longer the one followed at its address
+    /// (destroyed by the call itself meanwhile) is left out. Must be called with the interpreter
+    /// lock held. Does not block beyond the engagements' lock; does not throw.
+    static void EnterUsed() noexcept;
 
     /// Admits a call of a wrapper that is handed no object as what it destroys: under ReleaseRoot,
     /// the release of the process's root (built first if it never was, as the call would build
@@ -114,6 +192,15 @@ public:
     static void Enable(bool on) noexcept;
 
 private:
+    /// The last record linked on the calling thread. One load from the thread pointer: every
+    /// call a script makes reads it.
+    static __thread Call* tTop __attribute__((tls_model("initial-exec")));
+    static inline std::atomic<bool> sEnabled{true};
+
+    static bool RaiseCaught() noexcept;
+    static void Leave(unsigned long long token) noexcept;
+    static void DropElements(std::vector<Used>* elements) noexcept;
+
     static constexpr bool StartsWith(std::string_view text, std::string_view start) noexcept
     {
         return text.substr(0, start.size()) == start;

@@ -64,6 +64,7 @@ struct ArgumentCheck
 {
     ArgumentState state;
     std::size_t element;
+    LiveObjects::Identity identity = LiveObjects::NoIdentity; ///< of a usable library object
 };
 
 namespace Detail {
@@ -85,17 +86,24 @@ struct ObjectVector<std::vector<E*, A>> : std::bool_constant<IsLibraryObject<E>>
 /// be, it must have the identity the handle recorded (a handle that recorded none takes the
 /// object alive there), and it must be an object of class T at exactly that address. The library
 /// may put an object of another class where a destroyed one was, with its back reference where
-/// the old one had it: that object does not pass for the old one. Does not block; does not
-/// throw.
+/// the old one had it: that object does not pass for the old one. Returns its identity when it
+/// is, NoIdentity when not. Does not block; does not throw.
 template <class T>
-bool IsAlive(const T* object, LiveObjects::Identity recorded) noexcept
+LiveObjects::Identity AliveIdentity(const T* object, LiveObjects::Identity recorded) noexcept
 {
     const API::WithBackReference* base = object;
     const LiveObjects::Identity alive = LiveObjects::Instance().IdentityOf(base);
     if (alive == LiveObjects::NoIdentity || (recorded != LiveObjects::NoIdentity && recorded != alive))
-        return false;
+        return LiveObjects::NoIdentity;
     // A followed object lives at `base`: its class may be asked.
-    return dynamic_cast<const T*>(base) == object;
+    return dynamic_cast<const T*>(base) == object ? alive : LiveObjects::NoIdentity;
+}
+
+/// Whether it is (AliveIdentity names it). Does not block; does not throw.
+template <class T>
+bool IsAlive(const T* object, LiveObjects::Identity recorded) noexcept
+{
+    return AliveIdentity(object, recorded) != LiveObjects::NoIdentity;
 }
 
 } // namespace Detail
@@ -108,8 +116,12 @@ template <class T>
 ArgumentCheck CheckArgument(T* argument, LiveObjects::Identity recorded) noexcept
 {
     if constexpr (Detail::IsLibraryObject<T>) {
-        if (argument != nullptr && !Detail::IsAlive(argument, recorded))
-            return {ArgumentState::Destroyed, 0};
+        if (argument != nullptr) {
+            const LiveObjects::Identity identity = Detail::AliveIdentity(argument, recorded);
+            if (identity == LiveObjects::NoIdentity)
+                return {ArgumentState::Destroyed, 0};
+            return {ArgumentState::Usable, 0, identity};
+        }
     }
     return {ArgumentState::Usable, 0};
 }

@@ -158,16 +158,53 @@ constexpr bool PvLibraryCall(const First &) noexcept
         && std::is_base_of<API::MetaData, std::remove_cv_t<std::remove_pointer_t<First>>>::value;
 }
 
+/* The library object at an address as the module follows it; null for objects of other types. */
+template <class T>
+const API::WithBackReference *PvFollowedOf(T *object) noexcept
+{
+    if constexpr (std::is_base_of<API::WithBackReference, std::remove_cv_t<T>>::value)
+        return object;
+    return 0;
+}
+
+/* Admits the call for a library object at entry by the call's `rule` (the call's own object, or
+ * one it is `handed`), and records that the call uses it for the span of the wrapper's `call`
+ * (the object's `identity` tells it from a successor at its address). True when it passes; false
+ * with the Python exception set. */
+template <class T>
+bool PvEnterWith(T *object, PythonBinding::LiveObjects::Identity identity, PythonBinding::EntryAdmission::Rule rule,
+                 bool handed, PythonBinding::EntryAdmission::Call &call)
+{
+    const API::MetaData *node = PvNodeOf(object);
+    if (node == 0)
+        return true;
+    if (rule != PythonBinding::EntryAdmission::Rule::Read
+        && !PythonBinding::EntryAdmission::AdmitOrRaise(node, rule, handed))
+        return false;
+    return PythonBinding::EntryAdmission::UseOrRaise(*node, PvFollowedOf(object), identity, rule, handed, call);
+}
+
 /* Admits a call on a library object by its rule (see PvAdmitArgument) for every element of a
- * vector of objects that it is handed; false with the Python exception set when refused. */
+ * vector of objects that it is handed, each used for the span of the call, recorded with its own
+ * object's record (`own`); false with the Python exception set when refused. */
 template <class V>
-bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall, PythonBinding::EntryAdmission::Rule rule)
+bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall, PythonBinding::EntryAdmission::Rule rule,
+                            PythonBinding::EntryAdmission::Call &own)
 {
     if (elements == 0 || !libraryCall)
         return true;
-    for (const auto *element : *elements)
-        if (!PythonBinding::EntryAdmission::AdmitOrRaise(PvNodeOf(element), rule, true))
+    for (auto *element : *elements) {
+        const API::MetaData *node = PvNodeOf(element);
+        if (node == 0)
+            continue;
+        if (rule != PythonBinding::EntryAdmission::Rule::Read
+            && !PythonBinding::EntryAdmission::AdmitOrRaise(node, rule, true))
             return false;
+        const API::WithBackReference *object = PvFollowedOf(element);
+        if (!PythonBinding::EntryAdmission::UseElementOrRaise(
+                *node, object, PythonBinding::LiveObjects::Instance().IdentityOf(object), rule, own))
+            return false;
+    }
     return true;
 }
 %}
@@ -175,11 +212,13 @@ bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall, PythonBinding::
 /* Refuses an object argument that is not the living object its handle was made for (other
  * arguments pass), then admits the call for it at entry by the call's `rule`: at `position` 1 as
  * the call's own object, further on as an object that a call on a library object (`libraryCall`)
- * is handed. True when it passes; false with the Python exception set. */
+ * is handed, used for the span of the wrapper's `call`. True when it passes; false with the
+ * Python exception set. */
 %fragment("PvAdmitArgument", "header", fragment="PvRefuseArgument,PvAdmitAtEntry") %{
 template <class T>
 bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method, int position, const char *type,
-                     bool libraryCall, PythonBinding::EntryAdmission::Rule rule)
+                     bool libraryCall, PythonBinding::EntryAdmission::Rule rule,
+                     PythonBinding::EntryAdmission::Call &call)
 {
     const PythonBinding::ArgumentCheck check = PythonBinding::CheckArgument(argument, PvRecordedIdentity(handle));
     if (check.state != PythonBinding::ArgumentState::Usable) {
@@ -188,7 +227,7 @@ bool PvAdmitArgument(T *argument, const SwigPyObject *handle, const char *method
     }
     if (position > 1 && !libraryCall)
         return true;
-    return PythonBinding::EntryAdmission::AdmitOrRaise(PvNodeOf(argument), rule, position > 1);
+    return PvEnterWith(argument, check.identity, rule, position > 1, call);
 }
 %}
 
@@ -216,7 +255,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE))
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
 %typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
@@ -229,7 +268,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE))
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
 
@@ -246,7 +285,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE))
+  if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
 
@@ -276,7 +315,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
   if (PvIsDestructor("$symname")) {
     if (!PythonBinding::MayDestroy($1, PvRecordedIdentity(handle)))
       $1 = 0;
-  } else if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE)) {
+  } else if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call)) {
     SWIG_fail;
   }
 }
@@ -292,7 +331,7 @@ PV_STRICT_CONTAINER(Type)
       PvRefuseArgument(check, "$symname", $argnum, "$type");
       SWIG_fail;
     }
-    if (!PvAdmitElementsAtEntry($1, PvLibraryCall(arg1), PV_ENTRY_RULE))
+    if (!PvAdmitElementsAtEntry($1, PvLibraryCall(arg1), PV_ENTRY_RULE, call1))
       SWIG_fail;
   }
 }

@@ -53,7 +53,7 @@ SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_i
  * owns (the object is no child the tree owns, even while it shows under its session); its other
  * functions take it as every object. */
 %define PV_SCRIPT_OWNED(Class)
-%typemap(in, noblock=1, fragment="PvReleaseScriptObject,PvAdmitArgument") API::Class *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0) {
+%typemap(in, noblock=1, fragment="PvReleaseScriptObject,PvAdmitArgument") API::Class *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
   handle = PvHandleOf($input);
   if (PvIsDestructor("$symname")) {
     res = PvReleaseScriptObject($input, &argp, $descriptor);
@@ -66,7 +66,7 @@ SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_i
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  if (!PvIsDestructor("$symname") && !PvAdmitArgument($1, handle, "$symname", $argnum, "$type", true, PV_ENTRY_RULE))
+  if (!PvIsDestructor("$symname") && !PvAdmitArgument($1, handle, "$symname", $argnum, "$type", true, PV_ENTRY_RULE, call))
     SWIG_fail;
 }
 %noexception API::Class::~Class;

@@ -57,38 +57,6 @@ Registry& TheRegistry()
     return *registry;
 }
 
-/// An engagement recorded by Defer, on its thread: entered into the registry by the first wait
-/// check that runs while its call lasts (EnterDeferred).
-struct Deferred {
-    const MetaData* node; // null once it died before it was entered
-    Engagement::Kind kind;
-    unsigned depth;
-    unsigned long long token; // 0 until entered
-};
-
-// The calling thread's deferred engagements, innermost call last: made by the thread's first
-// Defer, freed as the thread ends. A plain pointer, so that an object that dies while the thread's
-// storage is being destroyed (the tree's end at process exit) still reads it safely.
-thread_local std::vector<Deferred>* tDeferred = nullptr;
-
-struct DeferredOwner {
-    ~DeferredOwner()
-    {
-        delete tDeferred;
-        tDeferred = nullptr;
-    }
-};
-
-std::vector<Deferred>& DeferredOfThread()
-{
-    if (tDeferred == nullptr) {
-        static thread_local DeferredOwner owner;
-        (void)owner;
-        tDeferred = new std::vector<Deferred>();
-    }
-    return *tDeferred;
-}
-
 /// Whether no call waits anywhere: then nothing can refuse a call, and it is admitted without the
 /// lock (a script's calls outside every wait, each admitted where it enters and on the road).
 bool NothingEngaged() noexcept
@@ -358,36 +326,8 @@ bool Engagement::Lives() const noexcept
     return false;
 }
 
-void Engagement::Defer(const MetaData& node, Kind kind)
-{
-    DeferredOfThread().push_back(Deferred{&node, kind, WaitInterruption::Depth(), 0});
-}
-
-std::size_t Engagement::Call::Mark() noexcept
-{
-    return tDeferred != nullptr ? tDeferred->size() : 0;
-}
-
-void Engagement::Call::End(std::size_t mark) noexcept
-{
-    std::vector<Deferred>* const deferred = tDeferred;
-    if (deferred == nullptr)
-        return;
-    while (deferred->size() > mark) {
-        Leave(deferred->back().token);
-        deferred->pop_back();
-    }
-}
-
 void Engagement::Forget(const MetaData& node) noexcept
 {
-    // A deferred engagement not entered yet names an object of this thread's calls: only this
-    // thread can destroy it before the call's first wait check enters it.
-    if (std::vector<Deferred>* const deferred = tDeferred)
-        for (Deferred& entry : *deferred)
-            if (entry.token == 0 && entry.node != nullptr && Covers(&node, entry.node))
-                entry.node = nullptr;
-
     // Every object's death passes here: nearly always nothing is engaged at all. An entry made
     // while a wait check was installed is dropped here even when the check has gone since.
     // The node is still linked to its parent and to the children it still lists: the nodes of
@@ -422,27 +362,6 @@ unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagem
     return registry.lastToken;
 }
 
-/// Enters the calling thread's deferred engagements that are not entered yet, each at the depth of
-/// its call: a wait check is about to run other code. Does not block beyond the registry's lock;
-/// does not throw (memory exhausted: the rest stay out).
-void EnterDeferred() noexcept
-{
-    std::vector<Deferred>* const deferred = tDeferred;
-    if (deferred == nullptr)
-        return;
-    const auto waiting = [](const Deferred& entry) { return entry.token == 0 && entry.node != nullptr; };
-    if (std::none_of(deferred->begin(), deferred->end(), waiting))
-        return;
-    Registry& registry = TheRegistry();
-    const std::lock_guard<std::mutex> lock(registry.lock);
-    try {
-        for (Deferred& entry : *deferred)
-            if (waiting(entry))
-                entry.token = EnterLocked(registry, *entry.node, entry.kind, entry.depth);
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
@@ -452,6 +371,15 @@ unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.lock);
     return EnterLocked(registry, node, kind, WaitInterruption::Depth());
+}
+
+unsigned long long Engagement::EnterAt(const MetaData& node, Kind kind, unsigned depth)
+{
+    if (WaitInterruption::Installed() == nullptr)
+        return 0;
+    Registry& registry = TheRegistry();
+    const std::lock_guard<std::mutex> lock(registry.lock);
+    return EnterLocked(registry, node, kind, std::min(depth, WaitInterruption::Depth()));
 }
 
 void Engagement::Leave(unsigned long long token) noexcept
@@ -504,7 +432,6 @@ Engagement::Watch::Watch() noexcept
     const unsigned depth = WaitInterruption::Depth();
     if (depth == 0)
         return;
-    EnterDeferred();
     mDepth = depth - 1;
     const auto entries = EntriesAt(mDepth);
     mLost = entries.second;

@@ -38,8 +38,8 @@ namespace Detail {
 /// length, not only for the waits of that object's own requests: a call that reads objects other
 /// than those its requests wait on (an argument, the objects it reaches one after the other)
 /// engages them all for its whole length (Several), and a script's call engages its object and
-/// every object it is handed where it enters the module (Call, Defer). A wait that engages nothing
-/// keeps every destruction in view.
+/// every object it is handed where it enters the module (EnterAt, from the wait check). A wait that
+/// engages nothing keeps every destruction in view.
 class Engagement
 {
 public:
@@ -114,43 +114,15 @@ public:
     /// Ends the engagement of the token; nothing for 0. Does not block; does not throw.
     static void Leave(unsigned long long token) noexcept;
 
-    class Call;
-
-    /// Engages the node as `kind` for the rest of the calling thread's innermost Call, without
-    /// admission (admit first). Recording it costs no lock: it enters the registry only when a
-    /// wait of the call runs the wait check (Watch), before which no other code can run, and
-    /// never when the call does not wait. A node that dies before then is dropped. Does not
-    /// block; may throw std::bad_alloc (nothing engaged then).
-    static void Defer(const MetaData& node, Kind kind);
+    /// Engages the node without admission for a call of the calling thread at handler depth
+    /// `depth` (WaitInterruption::Depth() of that call, not above the current one) and returns
+    /// the token for Leave. For a layer that records what its calls use at no cost and engages it
+    /// only when a wait check of the call is about to run other code, before which nothing can
+    /// tell the difference (the Python module's calls). Does not block; may throw std::bad_alloc.
+    static unsigned long long EnterAt(const MetaData& node, Kind kind, unsigned depth);
 
 private:
     unsigned long long mToken;
-};
-
-/// The span of a call whose objects are engaged by Defer: from the construction of the first
-/// Call that the call makes to the destruction of the last (several may mark one call, each
-/// ending every engagement deferred since the first was made). A script's call enters the module
-/// through one, so that it uses its object and the objects it is handed for its whole length.
-/// Calls are nested on a thread, one per handler level.
-class Engagement::Call
-{
-public:
-    /// Marks where the call's deferred engagements begin. Does not block; does not throw.
-    Call() noexcept : mMark(Mark()) {}
-    /// Ends the engagements deferred since the mark. Does not block; does not throw.
-    ~Call() { End(mMark); }
-    Call(const Call&) = delete;
-    Call& operator=(const Call&) = delete;
-
-    /// How many engagements the calling thread has deferred: a call's mark. Does not block;
-    /// does not throw.
-    static std::size_t Mark() noexcept;
-    /// Ends the calling thread's engagements deferred since `mark`. Does not block; does not
-    /// throw.
-    static void End(std::size_t mark) noexcept;
-
-private:
-    std::size_t mMark;
 };
 
 /// The engagements of one call that uses several objects for the length of its waits (a batched
@@ -207,9 +179,9 @@ private:
 class Engagement::Watch
 {
 public:
-    /// Enters the engagements that the calls of the calling thread deferred (Defer), then reads
-    /// the waiting call's engagements; made inside the check, before the code runs. Does not
-    /// block beyond the registry's lock; does not throw.
+    /// Reads the waiting call's engagements; made inside the check, before the code runs (after
+    /// the engagements that the check enters for the waiting call, EnterAt). Does not block
+    /// beyond the registry's lock; does not throw.
     Watch() noexcept;
 
     /// Whether an object that the waiting call uses was destroyed since the Watch was made: a

@@ -662,13 +662,13 @@ TEST(Engagement, TheWaitCheckSeesObjectsGoneOnlyWhenAnObjectTheWaitingCallUsesDi
     }
 }
 
-TEST(Engagement, ACallsDeferredEngagementsEnterAtItsFirstWaitCheckAndEndWithIt)
+TEST(Engagement, ANodeOnlyReadRefusesNoCallButItsDeathEndsTheWait)
 {
-    // A call (root > own, root > other) defers `own` as `kind`; the handler's code in its wait
-    // destroys the victim (none: it calls on `own`). `own` may die before the wait, at the call's
-    // own level: its engagement is dropped then.
+    // A call (root > own, root > other) engages `own` as `kind` at its level, as the module's wait
+    // check does for what a script's call uses; the handler's code in its wait destroys the victim
+    // (none: it calls on `own`).
     using Kind = API::Detail::Engagement::Kind;
-    enum class Victim { None, Own, Other, OwnBeforeTheWait };
+    enum class Victim { None, Own, Other };
     const struct {
         const char* what;
         Kind kind;
@@ -681,7 +681,6 @@ TEST(Engagement, ACallsDeferredEngagementsEnterAtItsFirstWaitCheckAndEndWithIt)
         {"the used node dies", Kind::Use, Victim::Own, false, true},
         {"the read node dies", Kind::Read, Victim::Own, false, true},
         {"another node dies", Kind::Use, Victim::Other, false, false},
-        {"the node died before the wait", Kind::Use, Victim::OwnBeforeTheWait, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -705,18 +704,12 @@ TEST(Engagement, ACallsDeferredEngagementsEnterAtItsFirstWaitCheckAndEndWithIt)
             }
         };
         Korvanta::RPC::WaitInterruption::Install(&WatchedWait::Check);
-        {
-            const API::Detail::Engagement::Call call;
-            API::Detail::Engagement::Defer(*own, c.kind);
-            if (c.victim == Victim::OwnBeforeTheWait) {
-                delete own;
-                own = nullptr;
-            }
-            WatchedWait::gone() = !c.gone;
-            Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
-            EXPECT_EQ(c.gone, WatchedWait::gone());
-            EXPECT_EQ(c.refused, refused);
-        }
+        const unsigned long long token = API::Detail::Engagement::EnterAt(*own, c.kind, 0);
+        WatchedWait::gone() = !c.gone;
+        Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
+        EXPECT_EQ(c.gone, WatchedWait::gone());
+        EXPECT_EQ(c.refused, refused);
+        API::Detail::Engagement::Leave(token);
         // The call has ended: nothing of it is engaged any more.
         if (own != nullptr) {
             WatchedWait::action() = [&] { API::Detail::Engagement::Admit(*own); };
