@@ -20,9 +20,12 @@ def status_text(packets):
     return "L[I32[100,110,120,130,140],I64[%d,%d,0,1000000000,2]]" % (packets, packets * 60)
 
 # Shared by the scripts: `arm(remove, raises)` makes SIGUSR1 run a handler that notes its start
-# and end, calls `remove` and then, when `raises`, raises HandlerError.
+# and end, calls `remove` and then, when `raises`, raises HandlerError. `arm_elsewhere(remove,
+# raises)` makes SIGALRM wake a worker thread that calls `remove`; the handler sleeps (at most
+# 5 s) until the worker is done, then raises HandlerError when `raises`; the list it returns gets
+# the time the removal ended.
 PRELUDE = """
-import signal, sys, time
+import signal, sys, threading, time
 import packetvanell
 signal.signal(signal.SIGINT, signal.default_int_handler)
 
@@ -46,6 +49,27 @@ def arm(remove, raises):
         if raises:
             raise HandlerError()
     signal.signal(signal.SIGUSR1, handler)
+
+def arm_elsewhere(remove, raises):
+    removing = threading.Event()
+    removed = []
+
+    def worker():
+        removing.wait()
+        remove()
+        removed.append(time.monotonic())
+
+    def on_alarm(number, frame):
+        removing.set()
+        limit = time.monotonic() + 5
+        while not removed and time.monotonic() < limit:
+            time.sleep(0.1)
+        if raises:
+            raise HandlerError()
+
+    threading.Thread(target=worker, daemon=True).start()
+    signal.signal(signal.SIGALRM, on_alarm)
+    return removed
 """
 
 # The script that waits, removes from the handler, then uses a second server: `setup` defines
@@ -61,31 +85,12 @@ print("ended", outcome, *(handled or [0, 0]), ended, flush=True)
 print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet(), flush=True)
 """
 
-# The same, with the removal made by a worker thread: the SIGALRM handler wakes it and sleeps
-# (at most 5 s) until it is done, then raises HandlerError when `raises`. It prints "ready" before
+# The same, with the removal made by a worker thread (arm_elsewhere). It prints "ready" before
 # the call, then "ended <exception> <removal end> <call end>", "message <the exception's text>"
 # and "second <timestamp>".
 ELSEWHERE = PRELUDE + """
-import threading
 %(setup)s
-removing = threading.Event()
-removed = []
-
-def worker():
-    removing.wait()
-    remove()
-    removed.append(time.monotonic())
-
-def on_alarm(number, frame):
-    removing.set()
-    limit = time.monotonic() + 5
-    while not removed and time.monotonic() < limit:
-        time.sleep(0.1)
-    if %(raises)s:
-        raise HandlerError()
-
-threading.Thread(target=worker, daemon=True).start()
-signal.signal(signal.SIGALRM, on_alarm)
+removed = arm_elsewhere(remove, %(raises)s)
 print("ready", flush=True)
 message = ""
 try:
