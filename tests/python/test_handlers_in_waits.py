@@ -250,6 +250,99 @@ def test_a_removal_by_another_thread_while_a_handler_sleeps_ends_the_call(reques
     assert used == "second 1700000000000000000"
 
 
+GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop")
+
+# A prepared group of streams on two servers: one on the earlier server in the group's order (by
+# the servers' addresses), two on the later one. `arm` sets up what ends the group's Start during
+# the earlier server's wait (`remove` removes a stream of the later server). The script prints
+# "ready <index of the earlier server>", then "ended <outcome> <status>" after the Start; once it
+# reads a line, it starts again and prints "again <outcome> <status>".
+GROUP_START = PRELUDE + """
+import _packetvane
+import pvtesthooks as hooks
+servers = [packetvanell.PV().ServerAdd(host, port) for host, port in %(addresses)r]
+earlier, later = sorted(servers, key=hooks.AddressGet)
+later_port = later.PortCreate("trunk-1-1")
+doomed = later_port.TxStreamAdd()
+group = packetvanell.PV().ScheduleGroupCreate()
+for stream in (earlier.PortCreate("trunk-1-1").TxStreamAdd(), later_port.TxStreamAdd(), doomed):
+    group.MembersAdd(stream)
+group.Prepare()
+remove = lambda: later_port.TxStreamRemove(doomed)
+status = lambda: _packetvane.ConvertScheduleGroupStatusToString(group.StatusGet())
+%(arm)s
+print("ready", servers.index(earlier), flush=True)
+print("ended", outcome_of(group.Start), status(), flush=True)
+sys.stdin.readline()
+print("again", outcome_of(group.Start), status(), flush=True)
+"""
+
+# What ends the Start, the signal, how it ends, whether a stream of the later server is gone.
+CUT_SHORT = [
+    ("a handler removes a stream of the later server", "arm(remove, False)", signal.SIGUSR1, "ReferenceError",
+     True),
+    ("another thread removes it while a handler sleeps", "arm_elsewhere(remove, False)", signal.SIGALRM,
+     "ReferenceError", True),
+    ("ctrl-c", "", signal.SIGINT, "KeyboardInterrupt", False),
+]
+
+
+@pytest.mark.parametrize("name,arm,number,outcome,removed", CUT_SHORT, ids=[r[0] for r in CUT_SHORT])
+def test_a_group_start_cut_short_on_the_earlier_server_is_finished_by_starting_again(fake, second, name, arm,
+                                                                                    number, outcome, removed):
+    """The Start ends during the earlier server's wait: the later server got nothing and the group
+    still reads prepared. A second Start sends to the later server only (its remaining streams)
+    and the group reads started."""
+    fakes = (fake, second)
+    for each in fakes:
+        each.advertise(*GROUP_COMMANDS)
+        for command in GROUP_COMMANDS:
+            each.reply(command, "L[]")
+        each.defer("ScheduleGroup.Start")
+    seen = [len(each.log()) for each in fakes]
+    script = start_isolated(GROUP_START % {
+        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
+    try:
+        ready = read_line(script).split()
+        assert ready[:1] == ["ready"], finish(script, 5).stderr
+        earlier = int(ready[1])
+        later = 1 - earlier
+        assert wait_for_request(fakes[earlier], "ScheduleGroup.Start", seen[earlier])
+        time.sleep(0.3)
+        os.kill(script.pid, number)
+        ended = read_line(script)
+        cut_short = [fakes[i].log(seen[i]) for i in (earlier, later)]
+        for each in fakes:
+            each.release("ScheduleGroup.Start")
+            each.reset("ScheduleGroup.Start")
+            each.reply("ScheduleGroup.Start", "L[]")
+        script.stdin.write("\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+        logged = [fakes[i].log(seen[i]) for i in (earlier, later)]
+    finally:
+        script.kill()
+        for each in fakes:
+            each.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert ended.split() == ["ended", outcome, "prepared"], ended + finished.stderr
+    assert finished.stdout.split() == ["again", "returned", "started"]
+
+    def group_requests(entries, command):
+        return [entry.arguments for entry in entries if entry.command == command]
+    assert len(group_requests(cut_short[0], "ScheduleGroup.Start")) == 1
+    assert group_requests(cut_short[1], "ScheduleGroup.Start") == []
+    assert len(group_requests(logged[0], "ScheduleGroup.Start")) == 1
+    # The later server's one Start lists its streams that are left.
+    (prepared,) = group_requests(logged[1], "ScheduleGroup.Prepare")
+    destroyed = group_requests(cut_short[1], "Stream.Destroy")
+    assert len(destroyed) == (1 if removed else 0)
+    left = [stream for stream in prepared[len("L[I64["):-len("]]")].split(",")
+            if "L[I64[%s]]" % stream not in destroyed]
+    assert len(left) == (1 if removed else 2)
+    assert group_requests(logged[1], "ScheduleGroup.Start") == ["L[I64[%s]]" % ",".join(left)]
+
+
 def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable(fake):
     """SIGINT one second into the download of a capture whose server answers each request at
     once, for a thousand million frames, raises KeyboardInterrupt within half a second; the next
