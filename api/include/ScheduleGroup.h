@@ -47,7 +47,8 @@ public:
     bool Finalize() override;
 
     /// Adds the member (once; adding it again changes nothing but the status) and sets the status
-    /// to Configuration. The member's own group link is not set. Sends nothing; does not block.
+    /// to Configuration; an operation cut short (see Prepare()) starts over at every server. The
+    /// member's own group link is not set. Sends nothing; does not block.
     /// Throws PrivateExceptions::ScheduleNotPrepared while the group is Started (nothing changes
     /// then), std::bad_alloc.
     void MembersAdd(Schedule& schedule);
@@ -91,17 +92,23 @@ public:
     /// addresses, with that server's identifiers (streams, then HTTP clients, then schedules, each
     /// kind in address order), waiting for each answer; then the status is Prepared. Nothing is
     /// sent for an empty group. Blocks on the servers. Throws std::runtime_error "There is no
-    /// server" for a member without a traffic server (before anything is sent), and the first
-    /// remote or connection error (the servers before have acted, the later ones get nothing, the
-    /// status stays).
+    /// server" for a member without a traffic server (before anything is sent), the first remote
+    /// or connection error (the servers before have acted, the later ones get nothing), and
+    /// Korvanta::RPC::WaitInterruption::Interrupted when the installed check ended a wait (that
+    /// server's request went out and counts as taken, the later ones get nothing).
+    /// A call cut short so, while the group lives, leaves the status as it was unless every server
+    /// that still holds members took the request (a member destroyed meanwhile has left); the
+    /// group remembers the servers that took it, and the same operation called again sends only
+    /// to the others (nothing to send: the status changes at once). Another operation that gets
+    /// as far as sending, or adding a member, starts over; removing members does not.
     void Prepare();
-    /// The same with "ScheduleGroup.Start"; the status becomes Started. Throws
-    /// PrivateExceptions::ScheduleNotPrepared unless the group is Prepared (nothing is sent), and
-    /// as Prepare().
+    /// The same with "ScheduleGroup.Start"; the status becomes Started once every server of the
+    /// members took it. Throws PrivateExceptions::ScheduleNotPrepared unless the group is Prepared
+    /// (nothing is sent), and as Prepare().
     void Start();
-    /// The same with "ScheduleGroup.Stop"; the status becomes Stopped. Throws
-    /// PrivateExceptions::ScheduleNotPrepared unless the group is Started (nothing is sent), and
-    /// as Prepare().
+    /// The same with "ScheduleGroup.Stop"; the status becomes Stopped once every server of the
+    /// members took it. Throws PrivateExceptions::ScheduleNotPrepared unless the group is Started
+    /// (nothing is sent), and as Prepare().
     void Stop();
 
     /// The status. Does not block; does not throw.
@@ -134,8 +141,10 @@ private:
 
     void addMember(Kind kind, const void* address, Member member);
     void removeMember(Kind kind, const void* address);
+    /// Sends Request to the servers that have not taken it yet, then sets the status to
+    /// `reaching` (see Prepare()).
     template <class Request>
-    void sendToServers();
+    void sendToServers(ScheduleGroupStatus reaching);
 
     class Impl;
     std::unique_ptr<Impl> mImpl;

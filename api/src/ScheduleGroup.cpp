@@ -1,6 +1,8 @@
 #include "ScheduleGroup.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -18,7 +20,7 @@
 #include "RemoteIdGetter.h"
 #include "Schedule.h"
 #include "ScheduleGroupRequests.h"
-#include "SendThenKeep.h"
+#include "WaitInterruption.h"
 
 namespace API {
 
@@ -103,6 +105,13 @@ public:
     Members httpClients;
     Members streams;
     ScheduleGroupStatus status = ScheduleGroupStatus::Configuration;
+    /// The operation (by the status it leads to) whose last call ended before every server of
+    /// the members took it, and the servers that took it then: the same operation made again
+    /// sends only to the others. Empty while no operation is cut short; emptied when one
+    /// completes and when a member is added. A member that leaves the group changes nothing: a
+    /// server that took the operation for its members holds it for those that stay.
+    ScheduleGroupStatus underWay = ScheduleGroupStatus::Configuration;
+    std::vector<const PacketvaneServer*> reached;
 };
 
 ScheduleGroup::ScheduleGroup(Packetvane& root) : AbstractObject(root, "ScheduleGroup"), mImpl(std::make_unique<Impl>())
@@ -190,26 +199,21 @@ int64_t ScheduleGroup::MembersLengthGet() const noexcept
 
 void ScheduleGroup::Prepare()
 {
-    // Set also when a handler's destruction ended a wait after the requests went out, so that
-    // the status tells what the servers took.
-    Detail::SendThenKeep(*this, mImpl->status, ScheduleGroupStatus::Prepared,
-                         [this] { sendToServers<Request::Prepare>(); });
+    sendToServers<Request::Prepare>(ScheduleGroupStatus::Prepared);
 }
 
 void ScheduleGroup::Start()
 {
     if (mImpl->status != ScheduleGroupStatus::Prepared)
         throw PrivateExceptions::ScheduleNotPrepared();
-    Detail::SendThenKeep(*this, mImpl->status, ScheduleGroupStatus::Started,
-                         [this] { sendToServers<Request::Start>(); });
+    sendToServers<Request::Start>(ScheduleGroupStatus::Started);
 }
 
 void ScheduleGroup::Stop()
 {
     if (mImpl->status != ScheduleGroupStatus::Started)
         throw PrivateExceptions::ScheduleNotPrepared();
-    Detail::SendThenKeep(*this, mImpl->status, ScheduleGroupStatus::Stopped,
-                         [this] { sendToServers<Request::Stop>(); });
+    sendToServers<Request::Stop>(ScheduleGroupStatus::Stopped);
 }
 
 ScheduleGroupStatus ScheduleGroup::StatusGet() const noexcept
@@ -252,6 +256,8 @@ void ScheduleGroup::addMember(Kind kind, const void* address, Member member)
         }
     }
     mImpl->status = ScheduleGroupStatus::Configuration;
+    // The member's server has not taken what the others took: every operation starts over.
+    mImpl->reached.clear();
 }
 
 void ScheduleGroup::removeMember(Kind kind, const void* address)
@@ -271,26 +277,85 @@ void ScheduleGroup::removeMember(Kind kind, const void* address)
 }
 
 template <class Request>
-void ScheduleGroup::sendToServers()
+void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
 {
-    // Every member's server is looked up, and every member admitted, before anything is sent: a
-    // refusal reaches none of the servers. The requests work on the members: each member stays
-    // engaged until the last answer, the group by each request of its own.
-    std::map<PacketvaneServer*, std::vector<Korvanta::RPC::RemoteId>> byServer;
+    // The group is engaged for the whole call: a wait that ends with the group gone leaves what
+    // it holds alone.
+    const Detail::Engagement sending(*this);
+    // The servers that took this operation in a call of it that ended early get nothing again.
+    std::vector<const PacketvaneServer*> reached;
+    if (mImpl->underWay == reaching)
+        reached = mImpl->reached;
+    const auto took = [&reached](const PacketvaneServer* server) {
+        return std::find(reached.begin(), reached.end(), server) != reached.end();
+    };
+
+    // Every member's server is looked up, and every member to be sent admitted, before anything
+    // is sent: a refusal reaches none of the servers. The requests work on those members: each
+    // stays engaged until the last answer, the group by each request of its own.
+    struct Share {
+        std::vector<Korvanta::RPC::RemoteId> ids;
+        std::vector<std::pair<Kind, const void*>> members;
+    };
+    std::map<PacketvaneServer*, Share> byServer;
     Detail::Engagement::Several working(mImpl->streams.size() + mImpl->httpClients.size() + mImpl->schedules.size());
-    for (const Impl::Members* kind : {&mImpl->streams, &mImpl->httpClients, &mImpl->schedules}) {
-        for (const auto& entry : *kind) {
+    for (Kind kind : {Kind::Stream, Kind::HTTPClient, Kind::Schedule}) {
+        for (const auto& entry : mImpl->members(kind)) {
             PacketvaneServer* server = entry.second.server();
             if (server == nullptr)
                 throw std::runtime_error("There is no server");
+            if (took(server))
+                continue;
             working.Add(*entry.second.object);
-            byServer[server].push_back(entry.second.identity->getRemoteId());
+            Share& share = byServer[server];
+            share.ids.push_back(entry.second.identity->getRemoteId());
+            share.members.emplace_back(kind, entry.first);
         }
     }
     Detail::Engagement::Admit(*this);
-    // Each server's request goes out as the group's own.
-    for (const auto& group : byServer)
-        Detail::DelegateSender(*this, group.first->getClient(), Korvanta::RPC::RemoteId()).send<Request>(group.second);
+    reached.reserve(reached.size() + byServer.size());
+
+    // Keeps what the servers hold when the call ends before the last answer, the servers from
+    // `rest` on not having taken the operation: the status it leads to once none of those holds
+    // a member still (a member destroyed meanwhile has left the group), the servers that took it
+    // otherwise. The group's members are looked up by address only: a new object at the address
+    // of one destroyed meanwhile cannot have joined, since the group is engaged.
+    const auto keep = [&](auto rest) noexcept {
+        for (; rest != byServer.end(); ++rest) {
+            for (const auto& member : rest->second.members) {
+                if (mImpl->members(member.first).count(member.second) != 0) {
+                    mImpl->underWay = reaching;
+                    mImpl->reached = std::move(reached);
+                    return;
+                }
+            }
+        }
+        mImpl->status = reaching;
+        mImpl->reached.clear();
+    };
+    auto next = byServer.begin();
+    try {
+        // Each server's request goes out as the group's own.
+        for (; next != byServer.end(); ++next) {
+            Detail::DelegateSender(*this, next->first->getClient(), Korvanta::RPC::RemoteId())
+                .send<Request>(next->second.ids);
+            reached.push_back(next->first);
+        }
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+        // The installed check ended a wait after that server's request went out: the server took
+        // it too.
+        if (sending.Lives()) {
+            reached.push_back(next->first);
+            keep(std::next(next));
+        }
+        throw;
+    } catch (...) {
+        if (sending.Lives())
+            keep(next);
+        throw;
+    }
+    mImpl->status = reaching;
+    mImpl->reached.clear();
 }
 
 } // namespace API

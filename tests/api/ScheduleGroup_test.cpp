@@ -343,6 +343,84 @@ TEST_F(ScheduleGroupTest, AStartEndedByTheDestructionOfAMemberKeepsTheStatusItsR
     EXPECT_EQ(std::vector<API::AbstractObject*>{streams[0]}, group->MembersGet());
 }
 
+TEST_F(ScheduleGroupTest, AnOperationCutShortBeforeTheLaterServerIsFinishedByTheSameCall)
+{
+    // Each operation ends during the earlier server's wait (in the servers' address order), by
+    // the destruction of a member of the later server, or at the later server's refusal. The
+    // later server, which still holds a member, has not taken it: the status stays. The same call
+    // made again sends to the later server only, and the status moves on; a whole new round then
+    // reaches both servers again.
+    GroupServer& earlier = std::less<API::PacketvaneServer*>()(first.server, second.server) ? first : second;
+    GroupServer& later = &earlier == &first ? second : first;
+    using Operation = void (ScheduleGroup::*)();
+    const struct {
+        const char* command;
+        Operation operation;
+        std::vector<Operation> before;
+        ScheduleGroupStatus from, to;
+    } operations[] = {
+        {"ScheduleGroup.Prepare", &ScheduleGroup::Prepare, {}, ScheduleGroupStatus::Configuration,
+         ScheduleGroupStatus::Prepared},
+        {"ScheduleGroup.Start", &ScheduleGroup::Start, {&ScheduleGroup::Prepare}, ScheduleGroupStatus::Prepared,
+         ScheduleGroupStatus::Started},
+        {"ScheduleGroup.Stop", &ScheduleGroup::Stop, {&ScheduleGroup::Prepare, &ScheduleGroup::Start},
+         ScheduleGroupStatus::Started, ScheduleGroupStatus::Stopped},
+    };
+    for (const auto& op : operations) {
+        for (const bool destroyed : {true, false}) {
+            SCOPED_TRACE(std::string(op.command) + (destroyed ? ", a member destroyed" : ", the later server refuses"));
+            API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+            Stream* alone = earlier.stream();
+            Stream* kept = later.stream();
+            Stream* doomed = later.stream();
+            for (Stream* member : {alone, kept, doomed})
+                cut->MembersAdd(*member);
+            for (Operation step : op.before)
+                (cut.Get()->*step)();
+            const std::string earlierIds = "L[I64[" + Id(alone) + "]]";
+            const std::string laterIds = "L[I64[" + Ids<Stream>({kept, doomed}) + "]]";
+            const std::string keptIds = destroyed ? "L[I64[" + Id(kept) + "]]" : laterIds;
+            groupRequests();
+
+            if (destroyed) {
+                pvtest::ActionInWait action(earlier.fake, op.command, [&] { later.port->TxStreamRemove(*doomed); });
+                bool gone = false;
+                try {
+                    (cut.Get()->*op.operation)();
+                    ADD_FAILURE() << "the call went on";
+                } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+                    gone = interrupted.ObjectsGone();
+                }
+                EXPECT_TRUE(gone);
+                EXPECT_TRUE(action.succeeded());
+            } else {
+                later.fake.fail(op.command, {"ConfigError"}, "not ready");
+                EXPECT_THROW((cut.Get()->*op.operation)(), API::ConfigError);
+            }
+            EXPECT_EQ(op.from, cut->StatusGet());
+            EXPECT_EQ(std::vector<std::string>{std::string(op.command) + " " + earlierIds}, earlier.groupRequests());
+            EXPECT_EQ(destroyed ? std::vector<std::string>{} : std::vector<std::string>{std::string(op.command) + " " + laterIds},
+                      later.groupRequests());
+
+            for (GroupServer* each : {&earlier, &later}) {
+                each->fake.reset(op.command);
+                each->fake.reply(op.command, "L[]");
+            }
+            (cut.Get()->*op.operation)();
+            EXPECT_EQ(op.to, cut->StatusGet());
+            EXPECT_TRUE(earlier.groupRequests().empty());
+            EXPECT_EQ(std::vector<std::string>{std::string(op.command) + " " + keptIds}, later.groupRequests());
+
+            for (Operation step : op.before)
+                (cut.Get()->*step)();
+            (cut.Get()->*op.operation)();
+            EXPECT_EQ(op.to, cut->StatusGet());
+            EXPECT_EQ(op.before.size() + 1, earlier.groupRequests().size());
+            EXPECT_EQ(op.before.size() + 1, later.groupRequests().size());
+        }
+    }
+}
+
 TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)
 {
     addAll(*group);

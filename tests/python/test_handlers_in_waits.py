@@ -20,9 +20,12 @@ def status_text(packets):
     return "L[I32[100,110,120,130,140],I64[%d,%d,0,1000000000,2]]" % (packets, packets * 60)
 
 # Shared by the scripts: `arm(remove, raises)` makes SIGUSR1 run a handler that notes its start
-# and end, calls `remove` and then, when `raises`, raises HandlerError.
+# and end, calls `remove` and then, when `raises`, raises HandlerError. `arm_elsewhere(remove,
+# raises)` makes SIGALRM wake a worker thread that calls `remove`; the handler sleeps (at most
+# 5 s) until the worker is done, then raises HandlerError when `raises`; the list it returns gets
+# the time the removal ended.
 PRELUDE = """
-import signal, sys, time
+import signal, sys, threading, time
 import packetvanell
 signal.signal(signal.SIGINT, signal.default_int_handler)
 
@@ -46,6 +49,27 @@ def arm(remove, raises):
         if raises:
             raise HandlerError()
     signal.signal(signal.SIGUSR1, handler)
+
+def arm_elsewhere(remove, raises):
+    removing = threading.Event()
+    removed = []
+
+    def worker():
+        removing.wait()
+        remove()
+        removed.append(time.monotonic())
+
+    def on_alarm(number, frame):
+        removing.set()
+        limit = time.monotonic() + 5
+        while not removed and time.monotonic() < limit:
+            time.sleep(0.1)
+        if raises:
+            raise HandlerError()
+
+    threading.Thread(target=worker, daemon=True).start()
+    signal.signal(signal.SIGALRM, on_alarm)
+    return removed
 """
 
 # The script that waits, removes from the handler, then uses a second server: `setup` defines
@@ -61,31 +85,12 @@ print("ended", outcome, *(handled or [0, 0]), ended, flush=True)
 print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet(), flush=True)
 """
 
-# The same, with the removal made by a worker thread: the SIGALRM handler wakes it and sleeps
-# (at most 5 s) until it is done, then raises HandlerError when `raises`. It prints "ready" before
+# The same, with the removal made by a worker thread (arm_elsewhere). It prints "ready" before
 # the call, then "ended <exception> <removal end> <call end>", "message <the exception's text>"
 # and "second <timestamp>".
 ELSEWHERE = PRELUDE + """
-import threading
 %(setup)s
-removing = threading.Event()
-removed = []
-
-def worker():
-    removing.wait()
-    remove()
-    removed.append(time.monotonic())
-
-def on_alarm(number, frame):
-    removing.set()
-    limit = time.monotonic() + 5
-    while not removed and time.monotonic() < limit:
-        time.sleep(0.1)
-    if %(raises)s:
-        raise HandlerError()
-
-threading.Thread(target=worker, daemon=True).start()
-signal.signal(signal.SIGALRM, on_alarm)
+removed = arm_elsewhere(remove, %(raises)s)
 print("ready", flush=True)
 message = ""
 try:
@@ -243,6 +248,99 @@ def test_a_removal_by_another_thread_while_a_handler_sleeps_ends_the_call(reques
     assert call_end - removed < 1
     assert message == "message " + ("" if raises else ABANDONED)
     assert used == "second 1700000000000000000"
+
+
+GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop")
+
+# A prepared group of streams on two servers: one on the earlier server in the group's order (by
+# the servers' addresses), two on the later one. `arm` sets up what ends the group's Start during
+# the earlier server's wait (`remove` removes a stream of the later server). The script prints
+# "ready <index of the earlier server>", then "ended <outcome> <status>" after the Start; once it
+# reads a line, it starts again and prints "again <outcome> <status>".
+GROUP_START = PRELUDE + """
+import _packetvane
+import pvtesthooks as hooks
+servers = [packetvanell.PV().ServerAdd(host, port) for host, port in %(addresses)r]
+earlier, later = sorted(servers, key=hooks.AddressGet)
+later_port = later.PortCreate("trunk-1-1")
+doomed = later_port.TxStreamAdd()
+group = packetvanell.PV().ScheduleGroupCreate()
+for stream in (earlier.PortCreate("trunk-1-1").TxStreamAdd(), later_port.TxStreamAdd(), doomed):
+    group.MembersAdd(stream)
+group.Prepare()
+remove = lambda: later_port.TxStreamRemove(doomed)
+status = lambda: _packetvane.ConvertScheduleGroupStatusToString(group.StatusGet())
+%(arm)s
+print("ready", servers.index(earlier), flush=True)
+print("ended", outcome_of(group.Start), status(), flush=True)
+sys.stdin.readline()
+print("again", outcome_of(group.Start), status(), flush=True)
+"""
+
+# What ends the Start, the signal, how it ends, whether a stream of the later server is gone.
+CUT_SHORT = [
+    ("a handler removes a stream of the later server", "arm(remove, False)", signal.SIGUSR1, "ReferenceError",
+     True),
+    ("another thread removes it while a handler sleeps", "arm_elsewhere(remove, False)", signal.SIGALRM,
+     "ReferenceError", True),
+    ("ctrl-c", "", signal.SIGINT, "KeyboardInterrupt", False),
+]
+
+
+@pytest.mark.parametrize("name,arm,number,outcome,removed", CUT_SHORT, ids=[r[0] for r in CUT_SHORT])
+def test_a_group_start_cut_short_on_the_earlier_server_is_finished_by_starting_again(fake, second, name, arm,
+                                                                                    number, outcome, removed):
+    """The Start ends during the earlier server's wait: the later server got nothing and the group
+    still reads prepared. A second Start sends to the later server only (its remaining streams)
+    and the group reads started."""
+    fakes = (fake, second)
+    for each in fakes:
+        each.advertise(*GROUP_COMMANDS)
+        for command in GROUP_COMMANDS:
+            each.reply(command, "L[]")
+        each.defer("ScheduleGroup.Start")
+    seen = [len(each.log()) for each in fakes]
+    script = start_isolated(GROUP_START % {
+        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
+    try:
+        ready = read_line(script).split()
+        assert ready[:1] == ["ready"], finish(script, 5).stderr
+        earlier = int(ready[1])
+        later = 1 - earlier
+        assert wait_for_request(fakes[earlier], "ScheduleGroup.Start", seen[earlier])
+        time.sleep(0.3)
+        os.kill(script.pid, number)
+        ended = read_line(script)
+        cut_short = [fakes[i].log(seen[i]) for i in (earlier, later)]
+        for each in fakes:
+            each.release("ScheduleGroup.Start")
+            each.reset("ScheduleGroup.Start")
+            each.reply("ScheduleGroup.Start", "L[]")
+        script.stdin.write("\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+        logged = [fakes[i].log(seen[i]) for i in (earlier, later)]
+    finally:
+        script.kill()
+        for each in fakes:
+            each.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert ended.split() == ["ended", outcome, "prepared"], ended + finished.stderr
+    assert finished.stdout.split() == ["again", "returned", "started"]
+
+    def group_requests(entries, command):
+        return [entry.arguments for entry in entries if entry.command == command]
+    assert len(group_requests(cut_short[0], "ScheduleGroup.Start")) == 1
+    assert group_requests(cut_short[1], "ScheduleGroup.Start") == []
+    assert len(group_requests(logged[0], "ScheduleGroup.Start")) == 1
+    # The later server's one Start lists its streams that are left.
+    (prepared,) = group_requests(logged[1], "ScheduleGroup.Prepare")
+    destroyed = group_requests(cut_short[1], "Stream.Destroy")
+    assert len(destroyed) == (1 if removed else 0)
+    left = [stream for stream in prepared[len("L[I64["):-len("]]")].split(",")
+            if "L[I64[%s]]" % stream not in destroyed]
+    assert len(left) == (1 if removed else 2)
+    assert group_requests(logged[1], "ScheduleGroup.Start") == ["L[I64[%s]]" % ",".join(left)]
 
 
 def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable(fake):
