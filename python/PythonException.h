@@ -11,11 +11,13 @@
 void SetPythonException();
 
 /// The interruption check of the library's waits for replies (installed when the module loads):
-/// on a thread that holds the interpreter lock, runs the interpreter's signal handlers and
+/// on a thread that holds the interpreter lock, engages what the waiting script's call recorded
+/// that it uses (EntryAdmission::EnterUsed), runs the interpreter's signal handlers and
 /// reports true when one of them raised an exception, or when a Python exception is pending
 /// already, which then stays pending; also when an object that the waiting call uses was
 /// destroyed while the handlers ran, by the handlers or by another thread they let run (its own
-/// object, one above it, or one below that its request works on: API::Detail::Engagement::Watch;
+/// object, one it is handed or reads, one above either, or one below that its request works on:
+/// API::Detail::Engagement::Watch;
 /// then it reports the objects gone, so that the call unwinds without touching its objects, and
 /// SetPythonException raises ReferenceError unless a handler's exception is pending).
 /// Destructions of other objects leave the call alone. Reports false elsewhere (another
