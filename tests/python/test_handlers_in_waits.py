@@ -20,7 +20,8 @@ def status_text(packets):
     return "L[I32[100,110,120,130,140],I64[%d,%d,0,1000000000,2]]" % (packets, packets * 60)
 
 # Shared by the scripts: `arm(remove, raises)` makes SIGUSR1 run a handler that notes its start
-# and end, calls `remove` and then, when `raises`, raises HandlerError.
+# and end, calls `remove` (and prints "removal over" then, whether or not it went through) and
+# then, when `raises`, raises HandlerError.
 PRELUDE = """
 import signal, sys, time
 import packetvanell
@@ -41,8 +42,11 @@ def outcome_of(call):
 def arm(remove, raises):
     def handler(number, frame):
         handled.append(time.monotonic())
-        remove()
-        handled.append(time.monotonic())
+        try:
+            remove()
+            handled.append(time.monotonic())
+        finally:
+            print("removal over", flush=True)
         if raises:
             raise HandlerError()
     signal.signal(signal.SIGUSR1, handler)
@@ -63,8 +67,8 @@ print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).
 
 # The same, with the removal made by a worker thread: the SIGALRM handler wakes it and sleeps
 # (at most 5 s) until it is done, then raises HandlerError when `raises`. It prints "ready" before
-# the call, then "ended <exception> <removal end> <call end>", "message <the exception's text>"
-# and "second <timestamp>".
+# the call, "removal over" from the worker, then "ended <exception> <removal end> <call end>",
+# "message <the exception's text>" and "second <timestamp>".
 ELSEWHERE = PRELUDE + """
 import threading
 %(setup)s
@@ -73,8 +77,11 @@ removed = []
 
 def worker():
     removing.wait()
-    remove()
-    removed.append(time.monotonic())
+    try:
+        remove()
+        removed.append(time.monotonic())
+    finally:
+        print("removal over", flush=True)
 
 def on_alarm(number, frame):
     removing.set()
@@ -224,10 +231,11 @@ def second():
 def run_signalled(target, second, script, row, raises, number):
     """Runs `script` (SCRIPT or ELSEWHERE) with the row's setup against `target`, the fake that
     holds back the row's reply and gives the row's replies (for a capture: counts a thousand
-    million frames and hands them out at once); sends signal `number` once the call waits; returns
-    the finished script, which must have exited normally, and the commands the fake logged from
-    the signal on."""
-    _, _, setup, held, signalled_after, _, replies = row
+    million frames and hands them out at once); sends signal `number` once the call waits. For a
+    row that names commands the call must not send, the held reply goes once the removal is over,
+    so that a call that went on would send them. Returns the finished script, which must have
+    exited normally, and the commands the fake logged from the signal on."""
+    _, _, setup, held, signalled_after, unsent, replies = row
     seen = len(target.log())
     if held is not None:
         target.defer(held)
@@ -242,6 +250,10 @@ def run_signalled(target, second, script, row, raises, number):
         time.sleep(0.3)
         signalled = len(target.log())
         os.kill(script.pid, number)
+        assert read_line(script) == "removal over", finish(script, 5).stderr
+        if unsent and held is not None:
+            target.release(held)
+            target.reset(held)
         finished = finish(script, 30)
         logged = target.logged_commands(signalled)
     finally:
