@@ -180,6 +180,38 @@ TEST_F(LatencyDistributionTest, CopyingATransmitTagSendsAllThreeSettingsWhatever
               newRequests());
 }
 
+TEST_F(LatencyDistributionTest, ATagsFrameDestroyedWhileACopyOfTheTagWaitsEndsTheCopyBeforeItReadsTheTagAgain)
+{
+    // Each setting is read from the tag after the wait for the one before: the tag's frame
+    // destroyed during either wait ends the call with objects gone, and nothing more is read or
+    // sent.
+    API::Stream* stream = port->TxStreamAdd();
+    for (const char* held : {"Latency.Tracker.SetTagFormat", "Latency.Tracker.SetTagMetrics"}) {
+        SCOPED_TRACE(held);
+        API::Frame* frame = stream->FrameAdd();
+        API::FrameTagTx* tag = frame->FrameTagTimeGet();
+        std::size_t destroyedAt = 0;
+        bool gone = false;
+        {
+            pvtest::ActionInWait action(connected.fake, held, [&] {
+                destroyedAt = connected.fake.log().size();
+                stream->FrameDestroy(*frame);
+            });
+            try {
+                distribution->FrameTagSet(*tag);
+                ADD_FAILURE() << "returned";
+            } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+                gone = interrupted.ObjectsGone();
+            }
+            EXPECT_TRUE(action.succeeded());
+        }
+        EXPECT_TRUE(gone);
+        port->MDLGet(); // a round trip: what the call sent is logged before it
+        EXPECT_EQ((std::vector<std::string>{"Frame.Destroy", "Port.GetMDL"}), connected.fake.loggedCommands(destroyedAt));
+        EXPECT_TRUE(stream->FrameGet().empty());
+    }
+}
+
 /// Interval and cumulative samples with their bucket lists, as "Latency.Tracker.GetHistoryCounters"
 /// sends them.
 std::string HistoryText(long long timestamp, const std::vector<std::string>& intervals,

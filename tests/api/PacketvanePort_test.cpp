@@ -496,6 +496,48 @@ TEST(PacketvanePortCapabilityTest, CapabilitiesAskedForDuringThePortsWaitAreRefu
     }
 }
 
+TEST(PacketvanePortCapabilityTest, APortDestroyedWhileItsFirstCapabilityCallAsksTheServerEndsTheCallThere)
+{
+    // The first call waits for the server's version and series, requests of the server and not of
+    // the port: the port destroyed during either wait ends the call with objects gone, and
+    // nothing more is asked for the port.
+    const struct {
+        const char* name;
+        std::function<void(PacketvanePort&)> call;
+    } calls[] = {
+        {"CapabilityListGet", [](PacketvanePort& port) { port.CapabilityListGet(); }},
+        {"CapabilityGetByName", [](PacketvanePort& port) { port.CapabilityGetByName("IPv4"); }},
+        {"CapabilityIsSupported", [](PacketvanePort& port) { port.CapabilityIsSupported("IPv4"); }},
+    };
+    for (const char* held : {"Server.GetVersion", "Server.GetSeries"}) {
+        for (const auto& c : calls) {
+            SCOPED_TRACE(std::string(c.name) + " during " + held);
+            ConnectedServer connected(AllInterfaceTypes());
+            PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
+            std::size_t destroyedAt = 0;
+            bool gone = false;
+            {
+                pvtest::ActionInWait action(connected.fake, held, [&] {
+                    destroyedAt = connected.fake.log().size();
+                    connected.server->PortDestroy(*port);
+                });
+                try {
+                    c.call(*port);
+                    ADD_FAILURE() << "returned";
+                } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+                    gone = interrupted.ObjectsGone();
+                }
+                EXPECT_TRUE(action.succeeded());
+            }
+            EXPECT_TRUE(gone);
+            connected.server->TimestampGet(); // a round trip: what the call sent is logged before it
+            EXPECT_EQ((std::vector<std::string>{"Port.Destroy", "Server.GetCurrentTimestamp"}),
+                      connected.fake.loggedCommands(destroyedAt));
+            EXPECT_TRUE(connected.server->PortGet().empty());
+        }
+    }
+}
+
 TEST_F(PacketvanePortTest, AResultAskedForDuringTheWaitOfAFirstCallIsRefused)
 {
     API::PacketvanePortResultSnapshot* after = nullptr;

@@ -25,6 +25,7 @@
 #include "Exception.h"
 #include "FakeServer.h"
 #include "Future.h"
+#include "HubSetup.h"
 #include "Logger.h"
 #include "LoopbackSockets.h"
 #include "OffTreeSender.h"
@@ -41,6 +42,8 @@
 #include "TreeNode.h"
 #include "Trystwell.h"
 #include "UnknownCommand.h"
+#include "WaitInterruption.h"
+#include "WirelessEndpoint.h"
 
 namespace {
 
@@ -878,6 +881,122 @@ TEST(PacketvaneTest, DestroyingTheRootDuringTheWaitForANewServersCommandListEnds
         }
         std::exit(code);
     });
+}
+
+// A bulk start of endpoints sleeps until their start instant once the hub has answered: a handler
+// that runs during the sleep and destroys an object the start does not name leaves it alone; the
+// destruction of an endpoint it names, or of their hub, ends it with objects gone.
+
+/// Runs an action once, from the wait check, while a bulk start of a hub's endpoints sleeps: once
+/// the hub has logged the request for its clock and no request of the hub waits any more (a call
+/// on the hub is refused while one does, and admitted during the sleep). Ends the wait with
+/// objects gone as the module's check does.
+class ActionInStartSleep {
+public:
+    ActionInStartSleep(pvtest::ConnectedHub& hub, std::function<void()> action)
+        : hub_(hub), action_(std::move(action)), from_(hub.fake.log().size())
+    {
+        current() = this;
+        Korvanta::RPC::WaitInterruption::Install(&Check);
+    }
+    ~ActionInStartSleep()
+    {
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        current() = nullptr;
+    }
+    ActionInStartSleep(const ActionInStartSleep&) = delete;
+    ActionInStartSleep& operator=(const ActionInStartSleep&) = delete;
+
+    bool succeeded() const { return ran_ && !failed_; }
+
+private:
+    static ActionInStartSleep*& current()
+    {
+        static ActionInStartSleep* active = nullptr;
+        return active;
+    }
+
+    static bool Check() noexcept
+    {
+        ActionInStartSleep* self = current();
+        if (self == nullptr || self->ran_)
+            return false;
+        try {
+            const std::vector<std::string> logged = self->hub_.fake.loggedCommands(self->from_);
+            if (std::find(logged.begin(), logged.end(), "TWDaemon.GetCurrentTimestamp") == logged.end())
+                return false;
+            API::Detail::Engagement::Admit(*self->hub_.hub);
+        } catch (...) {
+            return false;
+        }
+        const API::Detail::Engagement::Watch watch;
+        self->ran_ = true;
+        try {
+            self->action_();
+        } catch (...) {
+            self->failed_ = true;
+        }
+        if (watch.ObjectsGone()) {
+            Korvanta::RPC::WaitInterruption::ReportObjectsGone();
+            return true;
+        }
+        return false;
+    }
+
+    pvtest::ConnectedHub& hub_;
+    std::function<void()> action_;
+    std::size_t from_;
+    bool ran_ = false;
+    bool failed_ = false;
+};
+
+/// A port of a traffic server, and a hub with two endpoints, one of them named by the start.
+struct StartSleepObjects {
+    pvtest::ConnectedServer traffic{pvtest::TwoTrunksAndNonTrunk()};
+    pvtest::ConnectedHub connected;
+    API::PacketvanePort* port = traffic.server->PortCreate("trunk-1-1");
+    API::WirelessEndpoint* named = connected.hub->DeviceGet("named");
+    API::WirelessEndpoint* spare = connected.hub->DeviceGet("spare");
+};
+
+TEST(PacketvaneTest, ABulkStartsSleepEndsOnTheDestructionOfANamedEndpointOrItsHubOnly)
+{
+    const struct {
+        const char* name;
+        std::function<void(StartSleepObjects&)> destroy;
+        bool gone;
+    } cases[] = {
+        {"a port of a traffic server", [](StartSleepObjects& o) { o.traffic.server->PortDestroy(*o.port); }, false},
+        {"an endpoint the start does not name",
+         [](StartSleepObjects& o) { o.connected.hub->DeviceDestroy(*o.spare); }, false},
+        {"an endpoint the start names", [](StartSleepObjects& o) { o.connected.hub->DeviceDestroy(*o.named); }, true},
+        {"the hub",
+         [](StartSleepObjects& o) {
+             Packetvane::InstanceGet()->TrystwellRemove(*o.connected.hub);
+             o.connected.hub = nullptr;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSleepObjects objects;
+        // The start instant, half a second after the hub's clock.
+        objects.connected.fake.reply("TWDaemon.StartMobileDevices", "I64[1700000000500000000]");
+        bool returned = false;
+        bool gone = false;
+        {
+            ActionInStartSleep action(objects.connected, [&] { c.destroy(objects); });
+            try {
+                Packetvane::InstanceGet()->WirelessEndpointsStartAndWait({objects.named});
+                returned = true;
+            } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+                gone = interrupted.ObjectsGone();
+            }
+            EXPECT_TRUE(action.succeeded());
+        }
+        EXPECT_EQ(c.gone, gone);
+        EXPECT_EQ(!c.gone, returned);
+    }
 }
 
 } // namespace

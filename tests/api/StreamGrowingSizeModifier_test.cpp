@@ -1,10 +1,13 @@
 #include "StreamGrowingSizeModifier.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Exception.h"
 #include "Frame.h"
 #include "FrameSizeModifierGrowing.h"
@@ -12,6 +15,7 @@
 #include "LinkLayerSetup.h"
 #include "Stream.h"
 #include "StreamRandomSizeModifier.h"
+#include "WaitInterruption.h"
 
 namespace {
 
@@ -134,6 +138,58 @@ TEST_F(StreamSizeModifierTest, TheRandomKindReplacesOtherFrameModifiersAndLaterF
     stream->ModifierFrameDestroy();
     EXPECT_EQ(nullptr, stream->ModifierFrameGet());
     EXPECT_EQ(2000, frames[1]->ModifierSizeRandomGet()->MaximumGet()) << "the frames keep their modifiers";
+}
+
+TEST_F(StreamSizeModifierTest, AModifierDestroyedWhileItsValuesGoToALateFrameEndsTheRecommitBeforeTheNextSetter)
+{
+    // A recommit reads the modifier's values again after each wait for the frame's modifier: the
+    // stream's modifier released during the first of them ends the call with objects gone, and
+    // no further setter goes to the frame.
+    const struct {
+        const char* name;
+        /// Adds the stream's modifier with a minimum of 100; returns its recommit.
+        std::function<std::function<void(API::Frame&)>(API::Stream&)> add;
+        const char* command; ///< of the frame modifier's setters
+    } kinds[] = {
+        {"growing",
+         [](API::Stream& on) -> std::function<void(API::Frame&)> {
+             API::StreamGrowingSizeModifier* modifier = on.GrowingSizeModifierAdd();
+             modifier->MinimumSet(100);
+             return [modifier](API::Frame& frame) { modifier->ReCommitValues(frame); };
+         },
+         "Frame.SetGrowingSizeModifier"},
+        {"random",
+         [](API::Stream& on) -> std::function<void(API::Frame&)> {
+             API::StreamRandomSizeModifier* modifier = on.RandomSizeModifierAdd();
+             modifier->MinimumSet(100);
+             return [modifier](API::Frame& frame) { modifier->ReCommitValues(frame); };
+         },
+         "Frame.SetRandomSizeModifier"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::function<void(API::Frame&)> recommit = kind.add(*stream);
+        API::Frame* late = stream->FrameAdd();
+        std::size_t releasedAt = 0;
+        bool gone = false;
+        {
+            pvtest::ActionInWait action(connected.fake, kind.command, [&] {
+                releasedAt = connected.fake.log().size();
+                stream->ModifierFrameDestroy();
+            });
+            try {
+                recommit(*late);
+                ADD_FAILURE() << "returned";
+            } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+                gone = interrupted.ObjectsGone();
+            }
+            EXPECT_TRUE(action.succeeded());
+        }
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(nullptr, stream->ModifierFrameGet());
+        port->MDLGet(); // a round trip: what the call sent is logged before it
+        EXPECT_EQ(std::vector<std::string>{"Port.GetMDL"}, connected.fake.loggedCommands(releasedAt));
+    }
 }
 
 } // namespace

@@ -20,10 +20,11 @@ def status_text(packets):
     return "L[I32[100,110,120,130,140],I64[%d,%d,0,1000000000,2]]" % (packets, packets * 60)
 
 # Shared by the scripts: `arm(remove, raises)` makes SIGUSR1 run a handler that notes its start
-# and end, calls `remove` and then, when `raises`, raises HandlerError. `arm_elsewhere(remove,
-# raises)` makes SIGALRM wake a worker thread that calls `remove`; the handler sleeps (at most
-# 5 s) until the worker is done, then raises HandlerError when `raises`; the list it returns gets
-# the time the removal ended.
+# and end, calls `remove` (and prints "removal over" then, whether or not it went through) and
+# then, when `raises`, raises HandlerError. `arm_elsewhere(remove, raises)` makes SIGALRM wake a
+# worker thread that calls `remove` (and prints "removal over"); the handler sleeps (at most 5 s)
+# until the worker is done, then raises HandlerError when `raises`; the list it returns gets the
+# time the removal ended.
 PRELUDE = """
 import signal, sys, threading, time
 import packetvanell
@@ -44,8 +45,11 @@ def outcome_of(call):
 def arm(remove, raises):
     def handler(number, frame):
         handled.append(time.monotonic())
-        remove()
-        handled.append(time.monotonic())
+        try:
+            remove()
+            handled.append(time.monotonic())
+        finally:
+            print("removal over", flush=True)
         if raises:
             raise HandlerError()
     signal.signal(signal.SIGUSR1, handler)
@@ -56,8 +60,11 @@ def arm_elsewhere(remove, raises):
 
     def worker():
         removing.wait()
-        remove()
-        removed.append(time.monotonic())
+        try:
+            remove()
+            removed.append(time.monotonic())
+        finally:
+            print("removal over", flush=True)
 
     def on_alarm(number, frame):
         removing.set()
@@ -86,8 +93,8 @@ print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).
 """
 
 # The same, with the removal made by a worker thread (arm_elsewhere). It prints "ready" before
-# the call, then "ended <exception> <removal end> <call end>", "message <the exception's text>"
-# and "second <timestamp>".
+# the call, "removal over" from the worker, then "ended <exception> <removal end> <call end>",
+# "message <the exception's text>" and "second <timestamp>".
 ELSEWHERE = PRELUDE + """
 %(setup)s
 removed = arm_elsewhere(remove, %(raises)s)
@@ -106,20 +113,22 @@ print("second", packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).
 
 ON_SERVER = 'server = packetvanell.PV().ServerAdd("%(host)s", %(port)d)\n'
 
-# name, on the hub, the setup, the command whose reply the fake holds back, the request after
-# which the call waits (signalled then).
+# name, on the hub, the setup (`%(second_host)s` and `%(second_port)d` name the second fake
+# server), the command whose reply the fake holds back, the request after which the call waits
+# (signalled then), the commands the call must not send once signalled, and the replies the fake
+# gives meanwhile.
 REMOVALS = [
     ("the hub during a held Prepare", True,
      'hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
      'endpoint = hub.DeviceGet("removed")\n'
      'call = endpoint.Prepare\n'
      'remove = lambda: packetvanell.PV().TrystwellRemove(hub)\n',
-     "MobileDevice.Prepare", "MobileDevice.GetScenarioHeartbeatInterval"),
+     "MobileDevice.Prepare", "MobileDevice.GetScenarioHeartbeatInterval", (), ()),
     ("the server during a withheld blocking call", False,
      ON_SERVER +
      'call = server.TimestampGet\n'
      'remove = lambda: packetvanell.PV().ServerRemove(server)\n',
-     "Server.GetCurrentTimestamp", "Server.GetCurrentTimestamp"),
+     "Server.GetCurrentTimestamp", "Server.GetCurrentTimestamp", (), ()),
     ("the port during a held Future", False,
      ON_SERVER +
      'port = server.PortCreate("trunk-1-1")\n'
@@ -128,14 +137,14 @@ REMOVALS = [
      'dhcp.PerformAsync()\n'
      'call = dhcp.Perform\n'
      'remove = lambda: server.PortDestroy(port)\n',
-     "DHCPv4.Perform", "DHCPv4.Perform"),
+     "DHCPv4.Perform", "DHCPv4.Perform", (), ()),
     ("the capture during its download", False,
      ON_SERVER +
      'port = server.PortCreate("trunk-1-1")\n'
      'capture = port.RxCaptureBasicAdd()\n'
      'call = capture.ResultGet\n'
      'remove = lambda: port.RxCaptureBasicRemove(capture)\n',
-     None, "Capture.GetFrames"),
+     None, "Capture.GetFrames", (), (("Capture.GetStatus", status_text(10 ** 9)),)),
     ("the dump during its stop", False,
      ON_SERVER +
      'import os, tempfile\n'
@@ -144,8 +153,76 @@ REMOVALS = [
      'time.sleep(0.5)  # the download asks for its first part, which the server holds back\n'
      'call = dump.Stop\n'
      'remove = lambda: server.PacketDumpDestroy(dump)\n',
-     "PacketDump.DownloadPart", "PacketDump.Stop"),
+     "PacketDump.DownloadPart", "PacketDump.Stop", (), ()),
 ]
+
+# A call that reads an object it is handed, or its own, after a wait: the removal of that object
+# (or of one above it) during the wait ends the call before it reads or sends anything more.
+ON_FRAME = (ON_SERVER +
+            'port = server.PortCreate("trunk-1-1")\n'
+            'port.Layer2EthIISet()\n'
+            'stream = port.TxStreamAdd()\n'
+            'frame = stream.FrameAdd()\n'
+            'remove = lambda: stream.FrameDestroy(frame)\n')
+# A transmit tag's format that a latency analyser's, or an out-of-sequence analyser's, differs from.
+TIME_FORMAT = ("Frame.GetTagFormat", "L[I32[0],I32[1]]")
+SEQUENCE_FORMAT = ("Frame.GetTagFormat", "L[I32[1],I32[0]]")
+READS = [
+    ("the port during its first capability read", False,
+     ON_SERVER +
+     'port = server.PortCreate("trunk-1-1")\n'
+     'call = port.CapabilityListGet\n'
+     'remove = lambda: server.PortDestroy(port)\n',
+     "Server.GetVersion", "Server.GetVersion", ("Port.CapabilitiesGet", "Server.GetSeries"), ()),
+    ("a tag's frame during a latency analyser's copy", False,
+     ON_FRAME +
+     'latency = port.RxLatencyBasicAdd()\n'
+     'tag = frame.FrameTagTimeGet()\n'
+     'call = lambda: latency.FrameTagSet(tag)\n',
+     "Latency.Basic.GetTagFormat", "Latency.Basic.GetTagFormat",
+     ("Latency.Basic.SetTagFormat", "Latency.Basic.SetTagMetrics", "Latency.Basic.SetTagPosition"), (TIME_FORMAT,)),
+    ("a tag's frame during an out-of-sequence analyser's copy", False,
+     ON_FRAME +
+     'detector = port.RxOutOfSequenceBasicAdd()\n'
+     'tag = frame.FrameTagSequenceGet()\n'
+     'call = lambda: detector.FrameTagSet(tag)\n',
+     "OutOfSequence.GetTagFormat", "OutOfSequence.GetTagFormat",
+     ("OutOfSequence.SetTagFormat", "OutOfSequence.SetTagMetrics", "OutOfSequence.SetTagPosition"),
+     (SEQUENCE_FORMAT,)),
+    ("a tag's frame during an endpoint's latency analyser's copy", True,
+     'hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
+     'endpoint = hub.DeviceGet("tagged")\n'
+     'latency = endpoint.RxLatencyBasicAdd()\n'
+     'stream = endpoint.TxStreamAdd()\n'
+     'frame = stream.FrameAdd()\n'
+     'tag = frame.FrameTagTimeGet()\n'
+     'call = lambda: latency.FrameTagSet(tag)\n'
+     'remove = lambda: stream.FrameDestroy(frame)\n',
+     "Latency.Basic.GetTagFormat", "Latency.Basic.GetTagFormat",
+     ("Latency.Basic.SetTagFormat", "Latency.Basic.SetTagMetrics", "Latency.Basic.SetTagPosition"), (TIME_FORMAT,)),
+    ("a tag's frame during a latency distribution's copy", False,
+     ON_FRAME +
+     'distribution = port.RxLatencyDistributionAdd()\n'
+     'tag = frame.FrameTagTimeGet()\n'
+     'call = lambda: distribution.FrameTagSet(tag)\n',
+     "Latency.Tracker.SetTagFormat", "Latency.Tracker.SetTagFormat",
+     ("Frame.GetTagMetrics", "Latency.Tracker.SetTagMetrics", "Latency.Tracker.SetTagPosition"), ()),
+    ("a format's frame during a receive tag's FormatSet", False,
+     ON_FRAME +
+     'own = port.RxLatencyBasicAdd().FrameTagGet()\n'
+     'wanted = frame.FrameTagTimeGet().FormatGet()\n'
+     'call = lambda: own.FormatSet(wanted)\n',
+     "Latency.Basic.GetTagFormat", "Latency.Basic.GetTagFormat", ("Latency.Basic.SetTagFormat",), (TIME_FORMAT,)),
+    ("a stream's modifier during its recommit to a later frame", False,
+     ON_SERVER +
+     'stream = server.PortCreate("trunk-1-1").TxStreamAdd()\n'
+     'modifier = stream.GrowingSizeModifierAdd()\n'
+     'late = stream.FrameAdd()\n'
+     'call = lambda: modifier.ReCommitValues(late)\n'
+     'remove = stream.ModifierFrameDestroy\n',
+     "Frame.SetGrowingSizeModifier", "Frame.SetGrowingSizeModifier", ("Frame.SetGrowingSizeModifier",), ()),
+]
+REMOVALS += READS
 
 
 @pytest.fixture(scope="module")
@@ -158,44 +235,51 @@ def second():
 
 def run_signalled(target, second, script, row, raises, number):
     """Runs `script` (SCRIPT or ELSEWHERE) with the row's setup against `target`, the fake that
-    holds back the row's reply (for a capture: counts a thousand million frames and hands them
-    out at once); sends signal `number` once the call waits; returns the finished script, which
-    must have exited normally."""
-    name, _, setup, held, signalled_after = row
+    holds back the row's reply and gives the row's replies (for a capture: counts a thousand
+    million frames and hands them out at once); sends signal `number` once the call waits. For a
+    row that names commands the call must not send, the held reply goes once the removal is over,
+    so that a call that went on would send them. Returns the finished script, which must have
+    exited normally, and the commands the fake logged from the signal on."""
+    _, _, setup, held, signalled_after, unsent, replies = row
     seen = len(target.log())
     if held is not None:
         target.defer(held)
-    if "capture" in name:
-        target.reply("Capture.GetStatus", status_text(10 ** 9))
-    script = start_isolated(script % {
-        "setup": setup % {"host": target.address, "port": target.port}, "raises": raises,
-        "second_host": second.address, "second_port": second.port})
+    for command, value in replies:
+        target.reply(command, value)
+    addresses = {"host": target.address, "port": target.port, "second_host": second.address,
+                 "second_port": second.port}
+    script = start_isolated(script % dict(addresses, setup=setup % addresses, raises=raises))
     try:
         assert read_line(script) == "ready", finish(script, 5).stderr
         assert wait_for_request(target, signalled_after, seen)
         time.sleep(0.3)
+        signalled = len(target.log())
         os.kill(script.pid, number)
+        assert read_line(script) == "removal over", finish(script, 5).stderr
+        if unsent and held is not None:
+            target.release(held)
+            target.reset(held)
         finished = finish(script, 30)
+        logged = target.logged_commands(signalled)
     finally:
         script.kill()
         target.reset()
     assert finished.returncode == 0, finished.stdout + finished.stderr
-    return finished
+    return finished, logged
 
 
 @pytest.mark.parametrize("raises", [False, True], ids=["handler returns", "handler raises"])
-@pytest.mark.parametrize("name,on_hub,setup,held,signalled_after", REMOVALS, ids=[r[0] for r in REMOVALS])
-def test_a_handler_that_removes_what_a_call_waits_on_ends_the_call(request, fake, second, name, on_hub, setup,
-                                                                 held, signalled_after, raises):
-    target = request.getfixturevalue("hub_fake") if on_hub else fake
-    finished = run_signalled(target, second, SCRIPT, (name, on_hub, setup, held, signalled_after), raises,
-                             signal.SIGUSR1)
+@pytest.mark.parametrize("row", REMOVALS, ids=[r[0] for r in REMOVALS])
+def test_a_handler_that_removes_what_a_call_waits_on_ends_the_call(request, fake, second, row, raises):
+    target = request.getfixturevalue("hub_fake") if row[1] else fake
+    finished, logged = run_signalled(target, second, SCRIPT, row, raises, signal.SIGUSR1)
     ended, used = finished.stdout.splitlines()
     words = ended.split()
     assert words[:2] == ["ended", "HandlerError" if raises else "ReferenceError"], finished.stdout + finished.stderr
     started, handler_end, call_end = map(float, words[2:])
     assert started > 0, "the handler ran"
     assert call_end - handler_end < 1
+    assert [command for command in logged if command in row[5]] == []
     assert used == "second 1700000000000000000"
 
 
@@ -208,7 +292,7 @@ REFUSALS = [
      'port.RxCaptureBasicAdd().ResultGet()\n'
      'call = lambda: server.PortDestroy(port)\n'
      'remove = lambda: packetvanell.PV().ServerRemove(server)\n',
-     "Capture.Clear", "Capture.Clear"),
+     "Capture.Clear", "Capture.Clear", (), ()),
     ("a dump started again during its start", False,
      ON_SERVER +
      'import os, tempfile\n'
@@ -216,20 +300,20 @@ REFUSALS = [
      'dump = server.PacketDumpCreate("trunk-1-2")\n'
      'call = lambda: dump.Start(os.path.join(folder, "first.pcap"))\n'
      'remove = lambda: dump.Start(os.path.join(folder, "second.pcap"))\n',
-     "PacketDump.Start", "PacketDump.Start"),
+     "PacketDump.Start", "PacketDump.Start", (), ()),
 ]
 
 
 @pytest.mark.parametrize("row", REFUSALS, ids=[r[0] for r in REFUSALS])
 def test_a_handlers_call_on_what_a_waiting_call_uses_is_refused_and_ends_it(fake, second, row):
-    finished = run_signalled(fake, second, SCRIPT, row, False, signal.SIGUSR1)
+    finished, _ = run_signalled(fake, second, SCRIPT, row, False, signal.SIGUSR1)
     ended, used = finished.stdout.splitlines()
     assert ended.split()[:2] == ["ended", "RuntimeError"], finished.stdout + finished.stderr
     assert used == "second 1700000000000000000"
 
 
 ELSEWHERE_REMOVALS = [row for row in REMOVALS if row[0] in ("the hub during a held Prepare",
-                                                             "the capture during its download")]
+                                                             "the capture during its download")] + READS
 
 ABANDONED = ("the call was abandoned: library objects were destroyed while it waited "
              "(by a signal handler, or by another thread while a handler ran)")
@@ -239,13 +323,14 @@ ABANDONED = ("the call was abandoned: library objects were destroyed while it wa
 @pytest.mark.parametrize("row", ELSEWHERE_REMOVALS, ids=[r[0] for r in ELSEWHERE_REMOVALS])
 def test_a_removal_by_another_thread_while_a_handler_sleeps_ends_the_call(request, fake, second, row, raises):
     target = request.getfixturevalue("hub_fake") if row[1] else fake
-    finished = run_signalled(target, second, ELSEWHERE, row, raises, signal.SIGALRM)
+    finished, logged = run_signalled(target, second, ELSEWHERE, row, raises, signal.SIGALRM)
     ended, message, used = finished.stdout.splitlines()
     words = ended.split()
     assert words[:2] == ["ended", "HandlerError" if raises else "ReferenceError"], finished.stdout + finished.stderr
     removed, call_end = map(float, words[2:])
     assert removed > 0, "the worker removed"
     assert call_end - removed < 1
+    assert [command for command in logged if command in row[5]] == []
     assert message == "message " + ("" if raises else ABANDONED)
     assert used == "second 1700000000000000000"
 
@@ -311,6 +396,8 @@ def test_a_group_start_cut_short_on_the_earlier_server_is_finished_by_starting_a
         time.sleep(0.3)
         os.kill(script.pid, number)
         ended = read_line(script)
+        while ended == "removal over":
+            ended = read_line(script)
         cut_short = [fakes[i].log(seen[i]) for i in (earlier, later)]
         for each in fakes:
             each.release("ScheduleGroup.Start")
@@ -341,6 +428,34 @@ def test_a_group_start_cut_short_on_the_earlier_server_is_finished_by_starting_a
             if "L[I64[%s]]" % stream not in destroyed]
     assert len(left) == (1 if removed else 2)
     assert group_requests(logged[1], "ScheduleGroup.Start") == ["L[I64[%s]]" % ",".join(left)]
+
+
+# A bulk start of endpoints sleeps until their start instant, here two seconds after the hub's
+# clock: a removal during the sleep, by a handler or by another thread while a handler waits, of
+# an object that the start does not name leaves it alone. Rows as REMOVALS.
+LEFT_ALONE = [
+    ("a port of a traffic server during a bulk start's sleep", True,
+     'hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
+     'endpoints = packetvanell.WirelessEndpointList([hub.DeviceGet("started")])\n'
+     'other = packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d)\n'
+     'far = other.PortCreate("trunk-1-1")\n'
+     'call = lambda: packetvanell.PV().WirelessEndpointsStartAndWait(endpoints)\n'
+     'remove = lambda: other.PortDestroy(far)\n',
+     None, "TWDaemon.GetCurrentTimestamp", (), (("TWDaemon.StartMobileDevices", "I64[1700000002000000000]"),)),
+]
+
+
+@pytest.mark.parametrize("script,number", [(SCRIPT, signal.SIGUSR1), (ELSEWHERE, signal.SIGALRM)],
+                         ids=["by the handler", "by another thread"])
+@pytest.mark.parametrize("row", LEFT_ALONE, ids=[r[0] for r in LEFT_ALONE])
+def test_a_removal_of_what_a_sleeping_call_does_not_name_leaves_it_alone(hub_fake, second, row, script, number):
+    finished, _ = run_signalled(hub_fake, second, script, row, False, number)
+    lines = finished.stdout.splitlines()
+    words = lines[0].split()
+    assert words[:2] == ["ended", "returned"], finished.stdout + finished.stderr
+    removed, call_end = map(float, words[-2:])
+    assert 0 < removed < call_end, "the removal ran while the call slept"
+    assert lines[-1] == "second 1700000000000000000"
 
 
 def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable(fake):
