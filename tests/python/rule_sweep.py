@@ -4,9 +4,13 @@ of each object's class from a SIGALRM handler while a call waits for a reply tha
 back, and checks what the call and the waiting call did.
 
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START
+    FAKE_SERVER_PATH=... python3 rule_sweep.py 0 1 0 destroy plan PLAN
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START destroy jobs PLAN
 
 Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
-index is PART modulo PARTS, from START on. Writes one JSON object per line: "plan" (the counts and
+index is PART modulo PARTS, from START on. With "destroy", the destruction pass (see "The
+destruction pass" below), with two more fake servers: "plan" finds its calls and jobs and writes
+them to the file PLAN, "jobs" makes the jobs that file holds. Writes one JSON object per line: "plan" (the counts and
 what the argument table cannot call), "try" before each job, "done" after it (with the
 violations it found), "restart" after a call that destroyed the process's root (made once only),
 and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts
@@ -935,7 +939,19 @@ class Sweep:
 
 # ---------------------------------------------------------------------------------------------
 # The destruction pass: a call that is handed objects (or whose request goes to another object
-# than its own) waits for a reply the fake holds back, and one object is destroyed meanwhile
+# than its own) waits for a reply the fake holds back, and one object is destroyed meanwhile.
+#
+# A waiting call: every method (on an object of the tree) that is handed a library object, and
+# the calls of OTHER_CALLS. Its waits: its first requests of up to MAX_WAITS distinct commands to
+# its own object's fake, each held at its first request, and the time after its last request
+# when it goes on (sleeps) after that. A job: one wait of one call, and one object destroyed
+# through its owner's removal (KINDS). The call is first made without a handler, then again with
+# the destruction in its wait: it must end with ReferenceError and send nothing more when it uses
+# what went (its own object, an object it is handed, one above either; not the root), and
+# otherwise return the same value (plain text) and send the same requests with the same arguments
+# (a teardown's destroy requests aside). A destruction may be refused (RuntimeError "reentrant
+# call inside ...") when its owner is an object the call uses or one below such an object; it
+# then sends and destroys nothing and leaves the call as it was.
 
 # Made for the destruction pass after the tree (each keeps what its call returns). Those of
 # ASIDE_LABELS are never handed to a call: a port of a second traffic server (an object no waiting
@@ -1378,7 +1394,7 @@ class DestructionSweep:
         state = {"busy": False, "done": False}
 
         def handler(number, frame):
-            if state["busy"] or state["done"]:
+            if state["busy"] or state["done"] or state.get("ended"):
                 return
             state["busy"] = True
             try:
@@ -1409,10 +1425,16 @@ class DestructionSweep:
                     self.sweep.release(releasing)
                 state["busy"] = False
 
+        def running():
+            try:
+                return run()
+            finally:
+                state["ended"] = True  # a handler that runs once the call has returned does nothing
+
         previous = signal.signal(signal.SIGALRM, handler)
         signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
         try:
-            waited = outcome_of(run)
+            waited = outcome_of(running)
         finally:
             signal.setitimer(signal.ITIMER_REAL, 0)
             signal.signal(signal.SIGALRM, previous)

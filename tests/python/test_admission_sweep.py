@@ -12,19 +12,18 @@ worker that crashes or hangs is reported and started again after the call that d
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
 
-Once under AddressSanitizer (not in CI; the sanitizer trees of scripts/trees.sh have no module),
-with a tree whose module and hooks are instrumented and the release tree's fake server:
+The destruction pass (the second test) makes every call that is handed objects wait for a held
+reply while one object is destroyed, by the handler or by a second thread: one it is handed, its
+own, one above either, one below its own, a port of another server (see rule_sweep.py). One worker
+plans the jobs, two make them.
 
-    cmake -S . -B build-asan-py -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-      -DPV_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 \
-      "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" \
-      "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined" \
-      "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address,undefined" \
-      "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
-    cmake --build build-asan-py -j 3 --target _packetvane _pvtesthooks
+scripts/test.sh runs the destruction pass against the module of the AddressSanitizer tree
+(build-asan, whose module and hooks are instrumented) with the release tree's fake server, and the
+whole file against the release tree's module but for that pass. By hand:
+
     LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
       ASAN_OPTIONS=detect_leaks=0 \
-      FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan-py/python \
+      FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
       /usr/bin/python3 -m pytest -q tests/python/test_admission_sweep.py
 
 (libstdc++ is preloaded too: the interpreter does not load it, and the sanitizer's interception
@@ -228,8 +227,10 @@ def destruction_report(outcome, seconds):
              % (len(plan["calls"]), plan["handed"], plan["jobs"], seconds)]
     for text in plan["calls"]:
         lines.append("  " + text)
-    lines.append("jobs per destruction (by a thread: %s): %s" % (
-        ", ".join(plan["by_thread"]), ", ".join("%s %d" % item for item in plan["per_kind"].items())))
+    threaded = sum(count for kind, count in plan["per_kind"].items() if kind in plan["by_thread"])
+    lines.append("jobs per destruction: %s; by the handler %d, by a second thread %d (%s)" % (
+        ", ".join("%s %d" % item for item in plan["per_kind"].items()), plan["jobs"] - threaded, threaded,
+        ", ".join(plan["by_thread"])))
     lines.append("calls with object arguments not made (%d):" % len(plan["skipped"]))
     for call, why in sorted(plan["skipped"].items()):
         lines.append("  %s: %s" % (call, why))
