@@ -1055,8 +1055,9 @@ def logged(fakes):
 
 
 def torn(line):
-    """Whether a logged request is a teardown's destroy request."""
-    return ".Destroy" in line.split(" ", 1)[0]
+    """Whether a logged request is a teardown's destroy request ("Port.Destroy",
+    "FrameModifier.DestroyFieldModifier", "MobileDevice.NetworkInfoMonitorDestroy"...)."""
+    return "Destroy" in line.split(" ", 1)[0]
 
 
 def renamed(sent):
