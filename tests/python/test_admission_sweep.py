@@ -133,7 +133,9 @@ def run_part(part, outcome, parts=PARTS, mode=()):
         if tried["kind"] == "restart":
             start = tried["job"] + 1
             continue
-        what = "hang" if hung else "crash (exit %s)" % process.returncode
+        # A sanitizer's report may take the worker longer to write than a call's timeout.
+        reported = any(line.startswith("SUMMARY:") for line in error_text.splitlines())
+        what = "sanitizer report" if reported else "hang" if hung else "crash (exit %s)" % process.returncode
         tried["violations"] = [[what, where(error_text)]]
         outcome["done"].append(tried)
         start = tried["job"] + 1
