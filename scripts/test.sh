@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs every test: the C++ suites in the release and sanitizer trees, the
 # download and connection suites in the thread sanitizer tree, then the Python
-# suite against the module in build/python/. Brings each tree up to date first:
-# the sanitizer trees are configured and built here when missing or stale.
+# suite against the module in build/python/, and the admission sweep's
+# destruction pass against the module of the AddressSanitizer tree. Brings each
+# tree up to date first: the sanitizer trees are configured and built here when
+# missing or stale.
 # Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -29,10 +31,22 @@ echo "== C++ download and connection tests (ThreadSanitizer)"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   ctest --test-dir build-tsan --output-on-failure -j "$JOBS" || status=1
 
+# The destruction pass of the admission sweep runs against the AddressSanitizer tree's module
+# below, not here.
+DESTRUCTION_PASS=tests/python/test_admission_sweep.py::test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it
 echo "== Python tests"
 if compgen -G "tests/python/test_*.py" > /dev/null; then
-  PYTHONPATH=build/python /usr/bin/python3 -m pytest -q tests/python || status=1
+  PYTHONPATH=build/python /usr/bin/python3 -m pytest -q tests/python --deselect "$DESTRUCTION_PASS" || status=1
 else
   echo "no Python tests yet"
 fi
+
+# The interpreter is not instrumented: the sanitizer's runtime is loaded first, and libstdc++
+# with it (the interpreter does not load it, and the interception of C++ throws needs it). Any
+# sanitizer report in a worker of the pass fails it.
+echo "== Python destruction pass (AddressSanitizer + UndefinedBehaviorSanitizer module)"
+LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
+  /usr/bin/python3 -m pytest -q -p no:cacheprovider "$DESTRUCTION_PASS" || status=1
 exit $status

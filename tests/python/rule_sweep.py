@@ -4,9 +4,13 @@ of each object's class from a SIGALRM handler while a call waits for a reply tha
 back, and checks what the call and the waiting call did.
 
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START
+    FAKE_SERVER_PATH=... python3 rule_sweep.py 0 1 0 destroy plan PLAN
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START destroy jobs PLAN
 
 Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
-index is PART modulo PARTS, from START on. Writes one JSON object per line: "plan" (the counts and
+index is PART modulo PARTS, from START on. With "destroy", the destruction pass (see "The
+destruction pass" below), with two more fake servers: "plan" finds its calls and jobs and writes
+them to the file PLAN, "jobs" makes the jobs that file holds. Writes one JSON object per line: "plan" (the counts and
 what the argument table cannot call), "try" before each job, "done" after it (with the
 violations it found), "restart" after a call that destroyed the process's root (made once only),
 and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts
@@ -22,8 +26,10 @@ or a batched refresh of its results."""
 
 import inspect
 import json
+import re
 import signal
 import sys
+import threading
 import time
 
 import packetvanell as pv
@@ -33,6 +39,8 @@ from fake_server import FakeServer
 REFUSED = "reentrant call inside"
 DEBUG = False
 TICK = 0.003  # the handler's polling period while the waiting call has not sent its request
+CALL_SECONDS = 10  # how long a handler waits for the thread that destroys for it
+SETTLE = 0.05  # how long a call goes on after its last request before its handler destroys
 
 
 def emit(**fields):
@@ -142,6 +150,8 @@ class Step:
         self.kind = None
         self.hook = False
         self.fresh = bool(label) and label.startswith("fresh:")
+        self.aside = False  # made for the destruction pass: never handed to a call
+        self.whole = False  # keeps what its call returns as it is
 
 
 def first_object(value):
@@ -262,8 +272,10 @@ class Fixture:
         try:
             if isinstance(obj, pv.AbstractObject):
                 hooks.AddressGet(obj)
-            else:
+            elif self.steps[index].owner == "hooks":
                 obj.NoteGet()  # the test hooks' owner of schedules
+            else:
+                obj.MinimumGet()  # a stream's size modifier (no AbstractObject in the module)
             return True
         except ReferenceError:
             return False
@@ -312,7 +324,7 @@ class Fixture:
 
     def of_class(self, kind, prefer=None):
         """Kept objects of a proxy class, those owned by `prefer` first."""
-        found = [i for i in self.kept() if isinstance(self.objects[i], kind)]
+        found = [i for i in self.kept() if isinstance(self.objects[i], kind) and not self.steps[i].aside]
         return sorted(found, key=lambda i: self.steps[i].owner != prefer)
 
     # -- building
@@ -321,14 +333,18 @@ class Fixture:
 
     def call_step(self, step):
         arguments = tuple(self.objects[a.index] if isinstance(a, Ref) else a for a in step.arguments)
-        value = getattr(self.target_of(step), step.name)(*arguments)
+        if step.name in PASS_STEPS:
+            value = PASS_STEPS[step.name](self, self.target_of(step), *arguments)
+        else:
+            value = getattr(self.target_of(step), step.name)(*arguments)
         if step.owner == "hooks" and step.name == "ScheduleOwnerCreate":
             # The hooks hold it apart from the tree: it must go before the server it was made on.
             self.hook_owners.append((value, arguments[0]))
-        return value if step.owner == "hooks" else first_object(value)
+        return value if step.owner == "hooks" or step.whole else first_object(value)
 
-    def crawl(self, addresses):
-        """Builds the tree the first time, recording every call it makes (kept or not)."""
+    def crawl(self, addresses, more=()):
+        """Builds the tree the first time, recording every call it makes (kept or not); then the
+        calls of `more` (those of ASIDE_LABELS make objects that no argument is taken from)."""
         self.hook_owners = []
         self.orphans = 0
         root = pv.PV()
@@ -339,22 +355,30 @@ class Fixture:
         self.seed(SEED, labels, addresses)
         self.crawl_children()
         self.seed(LAST, labels, addresses)
+        self.seed(more, labels, addresses, whole=True)
+        for step in self.steps:
+            step.aside = step.label in ASIDE_LABELS
+        self.labels = labels
         for index in range(len(self.steps)):
             if self.steps[index].kept and not self.alive(index):
                 self.steps[index].kept = False
                 self.objects[index] = None
         # A test-hook object stands for a class of its own: not swept.
         for index, step in enumerate(self.steps):
-            if step.kept and not isinstance(self.objects[index], pv.AbstractObject):
+            if step.kept and not isinstance(self.objects[index], pv.AbstractObject) and not step.whole:
                 step.hook = True
 
-    def seed(self, calls, labels, addresses):
+    def seed(self, calls, labels, addresses, whole=False):
+        """Makes the calls; with `whole`, each keeps the object its call returns as it is (of a
+        class that is no AbstractObject in the module, say)."""
         for owner_label, name, arguments, label in calls:
             arguments = tuple(Ref(labels[a[1:]]) if isinstance(a, str) and a.startswith("@")
                               else addresses.get(a, a) if isinstance(a, str) else a for a in arguments)
             owner = "hooks" if owner_label == "hooks" else labels[owner_label]
-            fake = "hub" if label == "hub" else "server" if owner == "hooks" else self.steps[owner].fake
+            fake = (label if label in ("hub", "server2", "server3") else "server" if owner == "hooks"
+                    else self.steps[owner].fake)
             step = Step(owner, name, arguments, fake, label)
+            step.whole = whole
             value = self.call_step(step)
             step.kind = type(value).__name__
             self.steps.append(step)
@@ -914,6 +938,663 @@ class Sweep:
 
 
 # ---------------------------------------------------------------------------------------------
+# The destruction pass: a call that is handed objects (or whose request goes to another object
+# than its own) waits for a reply the fake holds back, and one object is destroyed meanwhile.
+#
+# A waiting call: every method (on an object of the tree) that is handed a library object, and
+# the calls of OTHER_CALLS. Its waits: its first requests of up to MAX_WAITS distinct commands to
+# its own object's fake, each held at its first request, and the time after its last request
+# when it goes on (sleeps) after that. A job: one wait of one call, and one object destroyed
+# through its owner's removal (KINDS). The call is first made without a handler, then again with
+# the destruction in its wait: it must end with ReferenceError and send nothing more when it uses
+# what went (its own object, an object it is handed, one above either; not the root), and
+# otherwise return the same value (plain text) and send the same requests with the same arguments
+# (a teardown's destroy requests aside). A destruction may be refused (RuntimeError "reentrant
+# call inside ...") when its owner is an object the call uses or one below such an object; it
+# then sends and destroys nothing and leaves the call as it was.
+
+# Made for the destruction pass after the tree (each keeps what its call returns). Those of
+# ASIDE_LABELS are never handed to a call: a port of a second traffic server (an object no waiting
+# call uses), and a third server with a port whose capabilities the pass reads first (both made
+# again before each of those calls: the server keeps its version once read). The size modifiers
+# of two more streams, each with a frame, are handed the first frame of the tree to commit their
+# values to; a frame's time tag, its format and metrics are handed to the latency analysers.
+DESTRUCTION_STEPS = [
+    ("port", "TxStreamAdd", (), "stream3"),
+    ("stream3", "FrameAdd", (), "frame4"),
+    ("stream3", "GrowingSizeModifierAdd", (), "streamgrowing"),
+    ("port", "TxStreamAdd", (), "stream4"),
+    ("stream4", "FrameAdd", (), "frame5"),
+    ("stream4", "RandomSizeModifierAdd", (), "streamrandom"),
+    ("frame", "FrameTagTimeGet", (), "timetag"),
+    ("stream", "FrameAdd", (), "frame6"),
+    ("frame6", "SequenceTagRead", (), "sequencetag"),
+    ("timetag", "FormatGet", (), "timeformat"),
+    ("timetag", "MetricsGet", (), "timemetrics"),
+    ("root", "ServerAdd", ("SERVER2_HOST", "SERVER2_PORT"), "server2"),
+    ("server2", "PortCreate", ("trunk-1-1",), "otherport"),
+    ("root", "ServerAdd", ("SERVER3_HOST", "SERVER3_PORT"), "server3"),
+    ("server3", "PortCreate", ("trunk-1-2",), "capport"),
+]
+ASIDE_LABELS = ("server2", "otherport", "server3", "capport")
+
+
+def sequence_tag(fixture, frame):
+    """The frame's sequence tag, its format read as a sequence tag's (the fake answers a time tag's
+    by default) and its metrics read, as an out-of-sequence analyser takes it."""
+    fixture.fakes["server"].queue("Frame.GetTagFormat", "L[I32[1],I32[1]]")
+    tag = frame.FrameTagSequenceGet()
+    tag.FormatGet()
+    tag.MetricsGet()
+    return tag
+
+
+# Steps that are functions of the pass (of the fixture and the owner), by name.
+PASS_STEPS = {"SequenceTagRead": sequence_tag}
+UNRELATED = "otherport"
+
+# Calls of the pass besides those handed objects: the object's label, the method, its arguments
+# (a function of the fixture; None: the table's) and the label of the object made again (with
+# what lies below it) before each call, or None. Their requests go to other objects than their
+# own: the server's and the port's for a first read of a port's capabilities, the frames' for the
+# setters of a stream's size modifier.
+OTHER_CALLS = [
+    ("capport", "CapabilityListGet", lambda fixture: (), "server3"),
+    ("capport", "CapabilityGetByName", lambda fixture: (capability_name(fixture),), "server3"),
+    ("capport", "CapabilityIsSupported", lambda fixture: (capability_name(fixture),), "server3"),
+    ("streamgrowing", "MinimumSet", None, None),
+    ("streamrandom", "MinimumSet", None, None),
+]
+# Replies of the pass beyond CANNED: a hub that starts its endpoints shortly after its clock's
+# instant (the call that waits for the start sleeps 0.2 s, not 5 s).
+DESTRUCTION_CANNED = [("hub", "TWDaemon.StartMobileDevices", "I64[1700000000200000000]")]
+# Types of parameters the documentation leaves out, for the pass's calls.
+HANDED_TYPES = {"frame": "Frame"}
+MAX_WAITS = 3  # the waits of one call that the pass holds: its first requests of distinct commands
+
+# The kinds of destruction, in the order in which a job is kept for an object that two kinds name
+# (one job per object destroyed): an object the call is handed (or the nearest one above it that
+# its owner can destroy), the nearest one above that, its own object, the nearest one above it, one
+# below it and a port of the second server. The kinds of BY_THREAD are destroyed by a second
+# Python thread that the handler starts and waits for; the others by the handler itself.
+KINDS = ("handed", "above handed", "own", "above", "below", "unrelated")
+BY_THREAD = ("above", "unrelated")
+
+
+def capability_name(fixture):
+    """The name of the first capability a port of the tree lists."""
+    for index in fixture.of_class(pv.Capability):
+        return fixture.objects[index].NameGet()
+    raise Uncallable("no capability in the tree")
+
+
+def object_classes(ptype):
+    """The library classes a documented parameter type names, and whether it is a list of them."""
+    found, listed = [], False
+    for alternative in ptype.replace(",", " or ").split(" or "):
+        alternative = alternative.strip()
+        element = getattr(pv, alternative[:-len("List")] if alternative.endswith("List") else alternative, None)
+        if isinstance(element, type) and issubclass(element, pv.AbstractObject):
+            found.append(element)
+            listed = listed or alternative.endswith("List")
+    return found, listed
+
+
+def handed_parameters(kind, name):
+    """The parameters of a method with their types (those the documentation leaves out from
+    HANDED_TYPES), or None when the table cannot call it."""
+    params = parameters_of(kind, name)
+    if params is None:
+        return None
+    return [(pname, ptype or HANDED_TYPES.get(pname, "")) for pname, ptype in params]
+
+
+def logged(fakes):
+    """The requests each fake logged, as "command arguments"."""
+    return {key: ["%s %s" % (entry.command, entry.arguments) for entry in fake.log()] for key, fake in fakes.items()}
+
+
+def torn(line):
+    """Whether a logged request is a teardown's destroy request ("Port.Destroy",
+    "FrameModifier.DestroyFieldModifier", "MobileDevice.NetworkInfoMonitorDestroy"...)."""
+    return "Destroy" in line.split(" ", 1)[0]
+
+
+def renamed(sent):
+    """The requests with each number given the place of its first appearance: requests about
+    objects made again compare equal when they differ by the objects' identifiers only."""
+    places = {}
+
+    def place(match):
+        return "#%d" % places.setdefault(match.group(0), len(places))
+
+    return {key: [re.sub(r"-?\d+", place, line) for line in lines] for key, lines in sorted(sent.items())}
+
+
+def removal_names(kind, step_name):
+    """The owner's removals that may destroy what its call `step_name` made, the likeliest first:
+    (method, whether it takes the object)."""
+    stem = step_name
+    for suffix in ("Add", "Create", "Set", "Get"):
+        if stem.endswith(suffix):
+            stem = stem[:-len(suffix)]
+            break
+    found = []
+    for name in methods_of(kind):
+        if not name.endswith(("Destroy", "Remove")) or name.startswith("Members") or "All" in name:
+            continue
+        params = parameters_of(kind, name)
+        if params is None or len(params) > 1:
+            continue
+        removal = name[:-len("Destroy")] if name.endswith("Destroy") else name[:-len("Remove")]
+        common = 0
+        while common < min(len(stem), len(removal)) and stem[common] == removal[common]:
+            common += 1
+        found.append((-common, name, len(params) == 1))
+    return [(name, takes) for _, name, takes in sorted(found)]
+
+
+def descendants_breadth_first(fixture, index):
+    out, todo = [], [index]
+    while todo:
+        children = [c for i in todo for c in fixture.children(i)]
+        out.extend(children)
+        todo = children
+    return out
+
+
+class Destructions:
+    """How each object of the tree is destroyed through its owner (found by trying the owner's
+    removals once, the tree made again after each), and the objects of a waiting call's jobs."""
+
+    def __init__(self, fixture):
+        self.fixture = fixture
+        self.ways = {}
+
+    def way(self, index):
+        """(method, takes the object) of the owner that destroys the object, or None."""
+        if index in self.ways:
+            return self.ways[index]
+        fixture = self.fixture
+        step = fixture.steps[index]
+        found = None
+        if step.owner not in (None, "hooks") and not step.hook and fixture.alive(index):
+            for name, takes in removal_names(type(fixture.objects[step.owner]), step.name):
+                outcome = outcome_of(self.removal(index, name, takes))
+                gone = not fixture.alive(index)
+                if fixture.dead():
+                    fixture.rebuild()
+                if outcome[0] == "returned" and gone:
+                    found = (name, takes)
+                    break
+        self.ways[index] = found
+        return found
+
+    def removal(self, index, name, takes):
+        owner = self.fixture.objects[self.fixture.steps[index].owner]
+        target = self.fixture.objects[index]
+        return lambda: getattr(owner, name)(*((target,) if takes else ()))
+
+    def call(self, index):
+        """The destruction of the object as it is now (a function without arguments)."""
+        return self.removal(index, *self.way(index))
+
+    def text(self, index):
+        name, takes = self.way(index)
+        step = self.fixture.steps[index]
+        return "%s.%s(%s)" % (self.fixture.name(step.owner), name, self.fixture.name(index) if takes else "")
+
+    def nearest(self, indices):
+        """The first of the objects (not the root) that its owner can destroy."""
+        for index in indices:
+            if index != 0 and self.way(index):
+                return index
+        return None
+
+    def jobs(self, call):
+        """The objects to destroy during the call's waits: (kind, index), one per object."""
+        fixture = self.fixture
+        chosen = []
+        for index in call.handed_first:
+            handed = self.nearest([index] + fixture.ancestors(index))
+            chosen.append(("handed", handed))
+            if handed == index:
+                chosen.append(("above handed", self.nearest(fixture.ancestors(index))))
+        if call.index != 0:
+            chosen.append(("own", call.index if self.way(call.index) else None))
+            chosen.append(("above", self.nearest(fixture.ancestors(call.index))))
+            handed = set(call.handed)
+            below = [i for i in descendants_breadth_first(fixture, call.index)
+                     if i not in handed and not fixture.steps[i].aside and not fixture.steps[i].hook]
+            chosen.append(("below", self.nearest(below)))
+        unrelated = fixture.labels[UNRELATED]
+        chosen.append(("unrelated", unrelated if self.way(unrelated) else None))
+        jobs, seen = [], set()
+        for kind, index in chosen:
+            if index is not None and index not in seen:
+                seen.add(index)
+                jobs.append((kind, index))
+        return jobs
+
+
+class WaitingCall:
+    """A call of the destruction pass: `name` on the object at `index`, with the table's arguments
+    (the object arguments: the `choice`-th object of their class) or those `fixed` gives; the
+    object at `fresh` (and what lies below it) is made again before each call."""
+
+    def __init__(self, index, name, fixed=None, fresh=None):
+        self.index = index
+        self.name = name
+        self.fixed = fixed
+        self.fresh = fresh
+        self.choice = 0
+        self.waits = []         # (fake, command) of the requests held, one job each
+        self.handed = []        # the tree's objects it is handed (every element of a list)
+        self.handed_first = []  # those whose destruction is a job (the first element of a list)
+
+    def prepare(self, fixture, destructions):
+        """The call, ready to be made (the fresh objects made again first)."""
+        if self.fresh is not None:
+            if fixture.alive(self.fresh) and destructions.way(self.fresh):
+                destructions.call(self.fresh)()
+            for index in [self.fresh] + descendants_breadth_first(fixture, self.fresh):
+                fixture.objects[index] = fixture.call_step(fixture.steps[index])
+        obj = fixture.objects[self.index]
+        arguments = self.fixed(fixture) if self.fixed is not None else self.arguments(fixture)
+        self.handed, self.handed_first = handed_objects(fixture, arguments)
+        method = getattr(obj, self.name)
+        return lambda: method(*arguments)
+
+    def arguments(self, fixture):
+        """The table's arguments, the object arguments of their class's `choice`-th object (those
+        of the call's own object last)."""
+        kind = type(fixture.objects[self.index])
+        params = handed_parameters(kind, self.name)
+        arguments = []
+        for pname, ptype in params:
+            classes, listed = object_classes(ptype)
+            if not classes:
+                if len(params) == 1:
+                    arguments.append(paired_value(fixture.objects[self.index], self.name))
+                else:
+                    arguments.append(typed_value(fixture, self.index, pname, ptype))
+                continue
+            found = [i for element in classes for i in fixture.of_class(element, prefer=self.index)]
+            found = [i for i in found if i != self.index] + [i for i in found if i == self.index]
+            if listed:
+                arguments.append(make_list(ptype.split(" or ")[0].strip(), [fixture.objects[i] for i in found]))
+            elif self.choice < len(found):
+                arguments.append(fixture.objects[found[self.choice]])
+            else:
+                raise Uncallable("no object of type %s in the tree" % ptype)
+        return tuple(arguments)
+
+    def choices(self, fixture):
+        """How many objects of its class the first object argument may be."""
+        kind = type(fixture.objects[self.index])
+        for _, ptype in handed_parameters(kind, self.name) or []:
+            classes, listed = object_classes(ptype)
+            if classes and not listed:
+                return len(set(i for element in classes for i in fixture.of_class(element)))
+        return 1
+
+    def uses(self, fixture):
+        """What it uses: its own object, the objects it is handed, and those above them (not the
+        process's root, of which a call uses only what it names)."""
+        used = set()
+        for index in [self.index] + self.handed:
+            used.add(index)
+            used.update(fixture.ancestors(index))
+        used.discard(0)
+        return used
+
+    def text(self, fixture):
+        return "%s.%s" % (fixture.name(self.index), self.name)
+
+
+def handed_objects(fixture, arguments):
+    """The tree's objects among the arguments, and those of them whose destruction is a job: an
+    object argument, and the first element of a list."""
+    where = {hooks.AddressGet(fixture.objects[i]): i for i in fixture.kept()
+             if isinstance(fixture.objects[i], pv.AbstractObject) and fixture.alive(i)}
+    handed, first = [], []
+    for argument in arguments:
+        if isinstance(argument, pv.AbstractObject):
+            items = [argument]
+        elif isinstance(argument, (str, bytes, int, float, bool)) or not hasattr(argument, "__len__"):
+            continue
+        else:
+            items = [argument[i] for i in range(len(argument))]
+        found = [where.get(hooks.AddressGet(item)) for item in items if isinstance(item, pv.AbstractObject)]
+        found = [i for i in found if i is not None]
+        handed.extend(i for i in found if i not in handed)
+        if found and found[0] not in first:
+            first.append(found[0])
+    return handed, first
+
+
+def difference(sent, other):
+    """The first request of `sent` that `other` does not have at its place, by fake."""
+    for key in sorted(sent):
+        lines, others = sent[key], other.get(key, [])
+        for position, line in enumerate(lines):
+            if position >= len(others) or others[position] != line:
+                return "%s:%s" % (key, line[:120])
+    return "nothing more"
+
+
+class DestructionSweep:
+    def __init__(self, fixture, sweep):
+        self.fixture = fixture
+        self.sweep = sweep  # its release() puts back the scripted replies after a wait
+        self.destructions = Destructions(fixture)
+
+    def prepared(self, call):
+        return call.prepare(self.fixture, self.destructions)
+
+    def plain_run(self, call):
+        """The call made without a handler: (outcome, requests by fake, objects it destroyed)."""
+        fixture = self.fixture
+        run = self.prepared(call)
+        before = set(fixture.dead())
+        for fake in fixture.fakes.values():
+            fake.clear_log()
+        outcome = outcome_of(run)
+        sent = logged(fixture.fakes)
+        return outcome, renamed(sent) if call.fresh is not None else sent, [i for i in fixture.dead() if i not in before]
+
+    def find_waits(self, call):
+        """Sets the call's waits: its first requests of distinct commands to its own object's fake
+        (or to the fake of an object it is handed), when two calls send the same requests and end
+        alike, destroy nothing, and the call waits for each reply. Tries each object of the class
+        of its first object argument until one gives a call that ends without an error of its
+        own. Returns why there is none otherwise."""
+        if call.fresh is None:
+            # A first call may ask what later calls find kept (an analyser's tag format, say):
+            # the nearest object at or above its own that can be made again is, for each call.
+            call.fresh = next((i for i in [call.index] + self.fixture.ancestors(call.index) if self.small(i)), None)
+        why = None
+        for choice in range(min(call.choices(self.fixture), 4)):
+            call.choice = choice
+            why = self.try_waits(call)
+            if why is None:
+                return None
+        return why
+
+    def try_waits(self, call):
+        fixture = self.fixture
+        try:
+            runs = [self.plain_run(call) for _ in range(2)]
+        except Uncallable as why:
+            return str(why)
+        if any(destroyed for _, _, destroyed in runs):
+            fixture.rebuild()
+            return "destroys objects"
+        (first, sent, _), (second, again, _) = runs
+        if first != second or sent != again:
+            return "two calls differ: %s / %s; %s" % (": ".join(first)[:60], ": ".join(second)[:60],
+                                                      difference(sent, again))
+        if first[0] != "returned":
+            return "ends with %s: %s" % (first[0], first[1][:100])
+        order = [fixture.steps[i].fake for i in [call.index] + call.handed] + sorted(sent)
+        fake = next((key for key in order if sent.get(key)), None)
+        if fake is None:
+            return "sends nothing"
+        commands = []
+        for line in sent[fake]:
+            command = line.split(" ", 1)[0]
+            if command not in commands:
+                commands.append(command)
+        call.waits = []
+        # Last, the time after its last request (a call that sleeps until an instant its server
+        # gave, say): kept only when the call has not ended some ticks after that request.
+        for command in commands[:MAX_WAITS] + [None]:
+            probe = self.run(call, (fake, command), None, "", False)
+            if not probe.get("skipped") and not probe["violations"]:
+                call.waits.append((fake, command))
+        return None if call.waits else "waits for none of %s" % " ".join(commands[:MAX_WAITS])
+
+    def small(self, index):
+        """Whether the object can be made again for each call: its owner destroys it, and a few
+        objects lie below it."""
+        return index != 0 and len(descendants_breadth_first(self.fixture, index)) <= 20 and self.destructions.way(index)
+
+    def run(self, call, wait, target, kind, by_thread):
+        """One job: the call without a handler, then with the object at `target` destroyed during
+        the held wait (None: nothing destroyed); the record of what happened."""
+        result = self.run_once(call, wait, target, kind, by_thread)
+        if result.get("not_reached"):
+            # An earlier job left an object in a state where the call sends another request
+            # first: the tree is made afresh and the job made again.
+            self.fixture.rebuild_all()
+            result = self.run_once(call, wait, target, kind, by_thread)
+            result.pop("not_reached", None)
+        return result
+
+    def run_once(self, call, wait, target, kind, by_thread):
+        fixture, fakes = self.fixture, self.fixture.fakes
+        violations = []
+        try:
+            expected, expected_sent, destroyed = self.plain_run(call)
+            if destroyed:
+                fixture.rebuild()
+                return {"skipped": "the call without a handler destroyed objects"}
+            run = self.prepared(call)
+        except Uncallable as why:
+            return {"skipped": str(why)}
+        used = call.uses(fixture)
+        destroy = self.destructions.call(target) if target is not None else (lambda: None)
+        gone_before = set(fixture.dead())
+        fake_name, held = wait
+        fake = fakes[fake_name]
+        releasing = Wait(call.index, None, held, fake_name)
+        for each in fakes.values():
+            each.clear_log()
+        if held is not None:
+            fake.defer(held)
+        state = {"busy": False, "done": False}
+
+        def handler(number, frame):
+            if state["busy"] or state["done"] or state.get("ended"):
+                return
+            state["busy"] = True
+            try:
+                if held is None:
+                    if len(fake.log()) < len(expected_sent[fake_name]):
+                        return
+                    if time.monotonic() - state.setdefault("last", time.monotonic()) < SETTLE:
+                        return
+                    signal.setitimer(signal.ITIMER_REAL, 0)
+                elif held not in fake.logged_commands():
+                    return
+                else:
+                    signal.setitimer(signal.ITIMER_REAL, 0)
+                    fake.reset(held)
+                state["marks"] = {key: len(each.log()) for key, each in fakes.items()}
+                if by_thread:
+                    box = []
+                    worker = threading.Thread(target=lambda: box.append(outcome_of(destroy)))
+                    worker.start()
+                    worker.join(CALL_SECONDS)
+                    state["destroyed"] = box[0] if box else ["hang", "the destroying thread did not end"]
+                else:
+                    state["destroyed"] = outcome_of(destroy)
+                state["ends"] = {key: len(each.log()) for key, each in fakes.items()}
+                state["done"] = True
+            finally:
+                if state["done"] and held is not None:
+                    self.sweep.release(releasing)
+                state["busy"] = False
+
+        def running():
+            try:
+                return run()
+            finally:
+                state["ended"] = True  # a handler that runs once the call has returned does nothing
+
+        previous = signal.signal(signal.SIGALRM, handler)
+        signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
+        try:
+            waited = outcome_of(running)
+        finally:
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            signal.signal(signal.SIGALRM, previous)
+        if not state["done"]:
+            if held is not None:
+                self.sweep.release(releasing)
+            return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
+        log = logged(fakes)
+        marks, ends = state["marks"], state["ends"]
+        # The destroy requests of a teardown may reach the fake after the handler has ended: they
+        # are the destruction's wherever they are logged (no waiting call of the pass destroys).
+        sent = {key: lines[:marks[key]] + [line for line in lines[ends[key]:] if not torn(line)]
+                for key, lines in log.items()}
+        if call.fresh is not None:
+            sent = renamed(sent)
+        by_destruction = [key + ":" + line for key, lines in log.items()
+                          for line in lines[marks[key]:ends[key]] + [line for line in lines[ends[key]:] if torn(line)]]
+        after = [key + ":" + line for key, lines in log.items() for line in lines[ends[key]:] if not torn(line)]
+        dead = [i for i in fixture.dead() if i not in gone_before]
+        outcome = state["destroyed"]
+        refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]
+        same = "returned the same" if waited == expected else "returned %s instead of %s" % (
+            ": ".join(waited)[:100], ": ".join(expected)[:100])
+        if sent != expected_sent:
+            same += "; sent %s instead of %s" % (difference(sent, expected_sent), difference(expected_sent, sent))
+        gone_used = sorted(set(dead) & used)
+        if target is None:
+            if waited != expected or sent != expected_sent:
+                violations.append(["a held wait changed the call", same])
+        elif refused:
+            # The rule refuses the release of an object through an owner that the call uses (or
+            # one below such an owner): it then sends and destroys nothing.
+            owner = fixture.steps[target].owner
+            if owner not in used and not set(fixture.ancestors(owner)) & used:
+                violations.append(["destruction of an object the call does not use refused", outcome[1]])
+            if by_destruction:
+                violations.append(["refused destruction sent requests", " ".join(by_destruction)[:200]])
+            if dead:
+                violations.append(["refused destruction destroyed objects", " ".join(fixture.name(i) for i in dead)])
+            if waited != expected or sent != expected_sent:
+                violations.append(["call changed by a refused destruction", same])
+        elif outcome[0] != "returned":
+            violations.append(["destruction raised " + outcome[0], outcome[1]])
+        elif target not in dead:
+            violations.append(["destruction destroyed nothing", outcome[1]])
+        elif gone_used:
+            if waited[0] == "ReferenceError":
+                if after:
+                    violations.append(["sent requests after an object it uses was destroyed",
+                                       " ".join(after)[:200]])
+            elif waited[0] == "returned":
+                violations.append(["returned after an object it uses was destroyed",
+                                   "destroyed %s; %s" % (" ".join(fixture.name(i) for i in gone_used[:3]), same)])
+            else:
+                violations.append(["ended otherwise after an object it uses was destroyed", ": ".join(waited)[:200]])
+        elif waited[0] == "ReferenceError":
+            violations.append(["ReferenceError, nothing it uses destroyed",
+                               "destroyed: " + " ".join(fixture.name(i) for i in dead)])
+        elif waited != expected or sent != expected_sent:
+            violations.append(["changed by the destruction of an object it does not use", same])
+        result = {"violations": violations, "refused": refused, "destruction": outcome[0],
+                  "destruction_text": outcome[1][:160], "waited": waited[0]}
+        if fixture.dead():
+            fixture.rebuild()
+        return result
+
+
+def plan_destruction(fixture, sweep):
+    """The waiting calls (each with its waits) and the jobs: (call number, wait, kind, object
+    index), in a fixed order; and why the other calls with object arguments are not made."""
+    candidates = []
+    for index in fixture.kept():
+        step = fixture.steps[index]
+        if step.hook or step.aside:
+            continue
+        kind = type(fixture.objects[index])
+        for name in methods_of(kind):
+            if name.endswith(("Remove", "Destroy")) or name == "DestroyInstance":
+                continue  # a removal destroys what it is handed itself
+            params = handed_parameters(kind, name)
+            if params and any(object_classes(ptype)[0] for _, ptype in params):
+                candidates.append(WaitingCall(index, name))
+    for label, name, fixed, fresh in OTHER_CALLS:
+        candidates.append(WaitingCall(fixture.labels[label], name, fixed, None if fresh is None else fixture.labels[fresh]))
+    calls, skipped = [], {}
+    for candidate in candidates:
+        why = sweep.find_waits(candidate)
+        if why:
+            skipped[candidate.text(fixture)] = why
+        else:
+            calls.append(candidate)
+    jobs = []
+    for number, call in enumerate(calls):
+        sweep.prepared(call)
+        for kind, target in sweep.destructions.jobs(call):
+            for wait in call.waits:
+                jobs.append((number, wait, kind, target))
+    return calls, jobs, skipped
+
+
+def save_plan(path, fixture, sweep, calls, jobs, skipped):
+    """Writes what the workers of the jobs need of the plan: the calls, the ways of destroying,
+    the jobs."""
+    plan = {"calls": [{"index": c.index, "name": c.name, "fresh": c.fresh, "choice": c.choice, "waits": c.waits,
+                       "other": next((n for n, row in enumerate(OTHER_CALLS) if row[2] is c.fixed), None)
+                       if c.fixed is not None else None} for c in calls],
+            "ways": {str(i): way for i, way in sweep.destructions.ways.items()},
+            "jobs": jobs}
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(plan, out)
+
+
+def load_plan(path, sweep):
+    with open(path, encoding="utf-8") as source:
+        plan = json.load(source)
+    calls = []
+    for row in plan["calls"]:
+        call = WaitingCall(row["index"], row["name"], OTHER_CALLS[row["other"]][2] if row["other"] is not None else None,
+                           row["fresh"])
+        call.choice = row["choice"]
+        call.waits = [tuple(wait) for wait in row["waits"]]
+        calls.append(call)
+    sweep.destructions.ways = {int(i): tuple(way) if way else None for i, way in plan["ways"].items()}
+    return calls, [(number, tuple(wait), kind, target) for number, wait, kind, target in plan["jobs"]]
+
+
+def main_destruction(fixture, addresses, part, parts, start, began, task, path):
+    """`task` "plan": finds the waiting calls and the jobs, writes them to `path` and reports them;
+    "jobs": makes the jobs of `path` whose index is `part` modulo `parts`, from `start` on."""
+    sweep = DestructionSweep(fixture, Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED}))
+    if task == "plan":
+        calls, jobs, skipped = plan_destruction(fixture, sweep)
+        save_plan(path, fixture, sweep, calls, jobs, skipped)
+        emit(kind="plan", calls=[c.text(fixture) + " holding " + " ".join(f + ":" + (w or "(after)") for f, w in c.waits)
+                                 for c in calls],
+             handed=sum(1 for c in calls if c.handed), jobs=len(jobs), skipped=skipped,
+             per_kind={k: sum(1 for j in jobs if j[2] == k) for k in KINDS}, by_thread=list(BY_THREAD),
+             seconds=round(time.monotonic() - began, 1))
+        emit(kind="end")
+        return
+    calls, jobs = load_plan(path, sweep)
+    emit(kind="plan", jobs=len(jobs), seconds=round(time.monotonic() - began, 1))
+    for number in range(start, len(jobs)):
+        if number % parts != part:
+            continue
+        which, wait, kind, target = jobs[number]
+        call = calls[which]
+        label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
+        on = "%s by %s" % (sweep.destructions.text(target), "thread" if kind in BY_THREAD else "handler")
+        held = wait[1] or "after its last request"
+        emit(kind="try", job=number, call=label, wait=kind, on=on, held=held)
+        started = time.monotonic()
+        result = sweep.run(call, wait, target, kind, kind in BY_THREAD)
+        result["seconds"] = round(time.monotonic() - started, 3)
+        emit(kind="done", job=number, call=label, wait=kind, on=on, held=held, **result)
+    emit(kind="end")
+
+
+# ---------------------------------------------------------------------------------------------
 # The worker
 
 def plan(fixture, sweep):
@@ -968,19 +1649,30 @@ def main():
     # A crash, or the SIGABRT the driver sends to a call that hangs, writes where Python was.
     faulthandler.enable()
     part, parts, start = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+    destruction = sys.argv[4:5] == ["destroy"]
     program = os.environ["FAKE_SERVER_PATH"]
     fakes = {"server": FakeServer(program=program), "hub": FakeServer(program=program, commands="hub")}
+    if destruction:
+        fakes["server2"] = FakeServer(program=program)
+        fakes["server3"] = FakeServer(program=program)
     fixture = None
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
-        for fake_name, command, value in CANNED:
+        canned = CANNED + (DESTRUCTION_CANNED if destruction else [])
+        for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)
         addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
                      "HUB_HOST": fakes["hub"].address, "HUB_PORT": fakes["hub"].port}
+        if destruction:
+            addresses.update(SERVER2_HOST=fakes["server2"].address, SERVER2_PORT=fakes["server2"].port,
+                             SERVER3_HOST=fakes["server3"].address, SERVER3_PORT=fakes["server3"].port)
         began = time.monotonic()
         fixture = Fixture(fakes)
-        fixture.crawl(addresses)
+        fixture.crawl(addresses, DESTRUCTION_STEPS if destruction else ())
+        if destruction:
+            main_destruction(fixture, addresses, part, parts, start, began, sys.argv[5], sys.argv[6])
+            return
         sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED})
         jobs, skipped, methods, classes, own = plan(fixture, sweep)
         if start == 0 and part == 0:

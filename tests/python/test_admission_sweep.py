@@ -12,19 +12,18 @@ worker that crashes or hangs is reported and started again after the call that d
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
 
-Once under AddressSanitizer (not in CI; the sanitizer trees of scripts/trees.sh have no module),
-with a tree whose module and hooks are instrumented and the release tree's fake server:
+The destruction pass (the second test) makes every call that is handed objects wait for a held
+reply while one object is destroyed, by the handler or by a second thread: one it is handed, its
+own, one above either, one below its own, a port of another server (see rule_sweep.py). One worker
+plans the jobs, two make them.
 
-    cmake -S . -B build-asan-py -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-      -DPV_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 \
-      "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" \
-      "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined" \
-      "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address,undefined" \
-      "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
-    cmake --build build-asan-py -j 3 --target _packetvane _pvtesthooks
+scripts/test.sh runs the destruction pass against the module of the AddressSanitizer tree
+(build-asan, whose module and hooks are instrumented) with the release tree's fake server, and the
+whole file against the release tree's module but for that pass. By hand:
+
     LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
       ASAN_OPTIONS=detect_leaks=0 \
-      FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan-py/python \
+      FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
       /usr/bin/python3 -m pytest -q tests/python/test_admission_sweep.py
 
 (libstdc++ is preloaded too: the interpreter does not load it, and the sanitizer's interception
@@ -49,7 +48,8 @@ from conftest import FAKE_SERVER_PROGRAM, SUPPORT_DIR, TESTING_DIR
 
 WORKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rule_sweep.py")
 PARTS = 2
-PLAN_TIMEOUT = 120  # building the tree and finding its waits
+DESTRUCTION_PARTS = 2
+PLAN_TIMEOUT = 300  # building the tree and finding its waits (or planning the destruction pass)
 CALL_TIMEOUT = 20   # one call and its wait: a hang past this is reported
 
 
@@ -68,9 +68,10 @@ def next_record(process, timeout):
     return json.loads(data.decode("utf-8"))
 
 
-def run_part(part, outcome):
-    """Runs the worker for one part of the jobs until it ends, starting it again after a call
-    that crashed it or hung; fills `outcome` with the plan, the finished calls and the failures."""
+def run_part(part, outcome, parts=PARTS, mode=()):
+    """Runs the worker for one part of the jobs (of `parts`; `mode`: the worker's arguments after
+    the first three) until it ends, starting it again after a call that crashed it or hung; fills
+    `outcome` with the plan, the finished calls and the failures."""
     environment = dict(os.environ)
     environment["FAKE_SERVER_PATH"] = FAKE_SERVER_PROGRAM
     paths = [os.path.dirname(_packetvane.__file__), TESTING_DIR, SUPPORT_DIR, environment.get("PYTHONPATH", "")]
@@ -78,7 +79,8 @@ def run_part(part, outcome):
     start = 0
     while True:
         with tempfile.TemporaryFile() as errors:
-            process = subprocess.Popen([sys.executable, WORKER, str(part), str(PARTS), str(start)], env=environment,
+            process = subprocess.Popen([sys.executable, WORKER, str(part), str(parts), str(start)] + list(mode),
+                                       env=environment,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=errors)
             tried, ended, timeout = None, False, PLAN_TIMEOUT
             try:
@@ -88,7 +90,7 @@ def run_part(part, outcome):
                         break
                     timeout = CALL_TIMEOUT
                     if record["kind"] == "plan":
-                        if "classes" in record:
+                        if "skipped" in record:
                             outcome["plan"] = record
                     elif record["kind"] == "try":
                         tried = record
@@ -131,7 +133,9 @@ def run_part(part, outcome):
         if tried["kind"] == "restart":
             start = tried["job"] + 1
             continue
-        what = "hang" if hung else "crash (exit %s)" % process.returncode
+        # A sanitizer's report may take the worker longer to write than a call's timeout.
+        reported = any(line.startswith("SUMMARY:") for line in error_text.splitlines())
+        what = "sanitizer report" if reported else "hang" if hung else "crash (exit %s)" % process.returncode
         tried["violations"] = [[what, where(error_text)]]
         outcome["done"].append(tried)
         start = tried["job"] + 1
@@ -191,10 +195,11 @@ def report(outcome, seconds):
     return "\n".join(lines), total
 
 
-def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
-    started = time.monotonic()
-    outcomes = [{"plan": None, "done": [], "failures": [], "sanitizer": []} for _ in range(PARTS)]
-    workers = [threading.Thread(target=run_part, args=(part, outcomes[part])) for part in range(PARTS)]
+def run_parts(parts, mode=()):
+    """Runs the workers of every part at once; the plan, the finished calls and the sanitizer
+    reports of all of them."""
+    outcomes = [{"plan": None, "done": [], "failures": [], "sanitizer": []} for _ in range(parts)]
+    workers = [threading.Thread(target=run_part, args=(part, outcomes[part], parts, mode)) for part in range(parts)]
     for worker in workers:
         worker.start()
     for worker in workers:
@@ -203,8 +208,81 @@ def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(caps
     assert not failures, "\n".join(failures)
     merged = {"plan": outcomes[0]["plan"], "done": [r for outcome in outcomes for r in outcome["done"]],
               "sanitizer": [line for outcome in outcomes for line in outcome["sanitizer"]]}
+    return merged
+
+
+def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
+    started = time.monotonic()
+    merged = run_parts(PARTS)
     assert merged["plan"] is not None, "the first worker wrote no plan"
     text, total = report(merged, time.monotonic() - started)
     with capsys.disabled():
         sys.stdout.write("\n" + text + "\n")
     assert total == 0, "%d violations of the admission rule (listed above)" % total
+
+
+def destruction_report(outcome, seconds):
+    """The text the destruction pass prints: its calls and jobs, the destructions refused, and
+    the violations by kind."""
+    plan, done = outcome["plan"], outcome["done"]
+    lines = ["destruction pass: %d waiting calls (%d handed objects), %d jobs, %.0f s"
+             % (len(plan["calls"]), plan["handed"], plan["jobs"], seconds)]
+    for text in plan["calls"]:
+        lines.append("  " + text)
+    threaded = sum(count for kind, count in plan["per_kind"].items() if kind in plan["by_thread"])
+    lines.append("jobs per destruction: %s; by the handler %d, by a second thread %d (%s)" % (
+        ", ".join("%s %d" % item for item in plan["per_kind"].items()), plan["jobs"] - threaded, threaded,
+        ", ".join(plan["by_thread"])))
+    lines.append("calls with object arguments not made (%d):" % len(plan["skipped"]))
+    for call, why in sorted(plan["skipped"].items()):
+        lines.append("  %s: %s" % (call, why))
+    skipped = [r for r in done if "skipped" in r]
+    lines.append("jobs not made (%d):" % len(skipped))
+    for record in skipped:
+        lines.append("  %s during %s, %s: %s" % (record["call"], record["held"], record["on"], record["skipped"]))
+    ended = collections.Counter((r["wait"], r.get("destruction"), r.get("waited")) for r in done if "skipped" not in r
+                                and "destruction" in r)
+    lines.append("outcomes (kind, destruction, waiting call): " + ", ".join(
+        "%s/%s/%s %d" % (key + (count,)) for key, count in sorted(ended.items())))
+    refused = collections.Counter((r["call"], r["on"], r["destruction_text"]) for r in done if r.get("refused"))
+    lines.append("destructions refused (%d):" % sum(refused.values()))
+    for (call, on, why), count in sorted(refused.items()):
+        lines.append("  %s: %s: %s (%d)" % (call, on, why, count))
+    groups = collections.defaultdict(list)
+    for record in done:
+        for kind, detail in record.get("violations", []):
+            groups[kind].append("%s during %s, %s (%s): %s" % (record["call"], record["held"], record["on"],
+                                                                 record["wait"], detail[:300]))
+    total = sum(len(v) for v in groups.values()) + len(outcome["sanitizer"])
+    lines.append("sanitizer reports (%d):" % len(outcome["sanitizer"]))
+    for line in outcome["sanitizer"]:
+        lines.append("  " + line)
+    lines.append("violations (%d):" % total)
+    for kind in sorted(groups):
+        lines.append("  %s (%d):" % (kind, len(groups[kind])))
+        for text in sorted(groups[kind]):
+            lines.append("    " + text)
+    return "\n".join(lines), total
+
+
+def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsys):
+    """Every call that is handed objects (and the calls whose requests go to other objects than
+    their own) waits for a held reply while one object is destroyed: one it is handed, its own,
+    one above either, one below its own, a port of another server. It ends with ReferenceError
+    when it uses what was destroyed, and returns what it returns without the destruction, having
+    sent the same requests, when it does not; a refused destruction changes nothing."""
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "plan.json")
+        # One worker finds the calls and their jobs; the others make the jobs of that plan.
+        planned = {"plan": None, "done": [], "failures": [], "sanitizer": []}
+        run_part(0, planned, 1, ["destroy", "plan", path])
+        assert not planned["failures"], "\n".join(planned["failures"])
+        assert planned["plan"] is not None, "the planning worker wrote no plan"
+        merged = run_parts(DESTRUCTION_PARTS, ["destroy", "jobs", path])
+    merged["plan"] = planned["plan"]
+    merged["sanitizer"] += planned["sanitizer"]
+    text, total = destruction_report(merged, time.monotonic() - started)
+    with capsys.disabled():
+        sys.stdout.write("\n" + text + "\n")
+    assert total == 0, "%d violations of the rule for destroyed objects (listed above)" % total
