@@ -122,6 +122,17 @@ def outcome_of(call):
     return ["returned", plain(value) or type(value).__name__]
 
 
+def alarmed(handler, call):
+    """outcome_of(call) while SIGALRM runs `handler` every TICK; the previous handling comes back."""
+    previous = signal.signal(signal.SIGALRM, handler)
+    signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
+    try:
+        return outcome_of(call)
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+
+
 def getter_name(setter):
     """The getters that answer what a setter sets."""
     for suffix in ("Set", "Enable"):
@@ -869,13 +880,7 @@ class Sweep:
                     self.release(wait)
                 state["busy"] = False
 
-        previous = signal.signal(signal.SIGALRM, handler)
-        signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
-        try:
-            waited = outcome_of(call)
-        finally:
-            signal.setitimer(signal.ITIMER_REAL, 0)
-            signal.signal(signal.SIGALRM, previous)
+        waited = alarmed(handler, call)
         if not state["done"]:
             self.release(wait)
             return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
@@ -1432,13 +1437,7 @@ class DestructionSweep:
             finally:
                 state["ended"] = True  # a handler that runs once the call has returned does nothing
 
-        previous = signal.signal(signal.SIGALRM, handler)
-        signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
-        try:
-            waited = outcome_of(running)
-        finally:
-            signal.setitimer(signal.ITIMER_REAL, 0)
-            signal.signal(signal.SIGALRM, previous)
+        waited = alarmed(handler, running)
         if not state["done"]:
             if held is not None:
                 self.sweep.release(releasing)
