@@ -28,7 +28,7 @@ namespace PythonBinding {
 class EntryAdmission
 {
 public:
-    /// An object that a script's call uses, recorded where the call enters (UseOrRaise): the
+    /// An object that a script's call uses, recorded where the call enters (Use): the
     /// node, the object as the module follows it and the identity it had then, whether the call
     /// only reads it, and its engagement's token once the wait check has entered it (EnterUsed).
     struct Used {
@@ -120,35 +120,32 @@ public:
     /// handed (not one that a removal releases). Nothing is engaged yet: the wait check enters
     /// the records of the waiting call (EnterUsed) before it runs other code, so that a call that
     /// does not wait takes no lock. The root is recorded as read only: a call on it uses what it
-    /// names. Returns true. Must be called with the interpreter lock held. Does not block; does
-    /// not throw.
-    static bool UseOrRaise(const API::MetaData& node, const API::WithBackReference* object, std::uint64_t identity,
-                           Rule rule, bool handed, Call& call) noexcept
+    /// names. Must be called with the interpreter lock held. Does not block; does not throw.
+    static void Use(const API::MetaData& node, const API::WithBackReference* object, std::uint64_t identity,
+                    Rule rule, bool handed, Call& call) noexcept
     {
-        if (!sEnabled.load(std::memory_order_relaxed) || object == nullptr || rule == Rule::ReleaseRoot ||
-            (rule == Rule::Release && handed))
-            return true;
-        call.mUsed = Used{&node, object, identity, rule == Rule::Release || node.GetMetaDataParent() == nullptr, 0};
+        if (!sEnabled.load(std::memory_order_relaxed) || !Records(object, rule, handed))
+            return;
+        call.mUsed = Record(node, object, identity, rule);
         call.mElements = nullptr;
         call.mPrevious = tTop;
         tTop = &call;
         call.mLinked = true;
-        return true;
     }
 
-    /// UseOrRaise for an element of a list that a call is handed, recorded with the record of the
-    /// call's own object (`own`; nothing while that records nothing). True when recorded (or
-    /// nothing to record); false with the Python exception set (memory exhausted). Must be called
-    /// with the interpreter lock held. Does not block; does not throw.
+    /// Use for an element of a list that a call is handed, recorded with the record of the call's
+    /// own object (`own`; nothing while that records nothing). True when recorded (or nothing to
+    /// record); false with the Python exception set (memory exhausted). Must be called with the
+    /// interpreter lock held. Does not block; does not throw.
     static bool UseElementOrRaise(const API::MetaData& node, const API::WithBackReference* object,
                                   std::uint64_t identity, Rule rule, Call& own) noexcept
     {
-        if (!own.mLinked || object == nullptr || rule == Rule::ReleaseRoot || rule == Rule::Release)
+        if (!own.mLinked || !Records(object, rule, true))
             return true;
         try {
             if (own.mElements == nullptr)
                 own.mElements = new std::vector<Used>();
-            own.mElements->push_back(Used{&node, object, identity, node.GetMetaDataParent() == nullptr, 0});
+            own.mElements->push_back(Record(node, object, identity, rule));
             return true;
         } catch (...) {
             return RaiseCaught();
@@ -196,6 +193,20 @@ private:
     /// call a script makes reads it.
     static __thread Call* tTop __attribute__((tls_model("initial-exec")));
     static inline std::atomic<bool> sEnabled{true};
+
+    /// Whether a call under `rule` uses the object (one it is `handed`, or its own): a library
+    /// object that a removal does not release.
+    static bool Records(const API::WithBackReference* object, Rule rule, bool handed) noexcept
+    {
+        return object != nullptr && rule != Rule::ReleaseRoot && !(rule == Rule::Release && handed);
+    }
+    /// The record of a node that a call under `rule` uses: a removal's own object, and the root,
+    /// are only read.
+    static Used Record(const API::MetaData& node, const API::WithBackReference* object, std::uint64_t identity,
+                       Rule rule) noexcept
+    {
+        return Used{&node, object, identity, rule == Rule::Release || node.GetMetaDataParent() == nullptr, 0};
+    }
 
     static bool RaiseCaught() noexcept;
     static void Leave(unsigned long long token) noexcept;

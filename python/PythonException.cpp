@@ -141,11 +141,11 @@ bool PythonWaitInterrupted() noexcept
     // A handler may remove objects, and so may any other thread that runs while a handler lets
     // go of the interpreter lock (sleeping, waiting, or just running long enough). When one of
     // them is an object the waiting call uses (its own, one it is handed or reads, one above
-    // either, one below that its request works on), the call must not go on, nor touch its objects on its way out; destructions of
-    // other objects leave it alone. Outside the handlers the lock keeps other threads out of the
-    // call.
-    // What the waiting call uses is engaged from here on (it was only recorded where it entered):
-    // the handlers' calls are admitted against it.
+    // either, one below that its request works on), the call must not go on, nor touch its
+    // objects on its way out; destructions of other objects leave it alone. Outside the handlers
+    // the lock keeps other threads out of the call. What the waiting call uses is engaged from
+    // here on (it was only recorded where it entered): the handlers' calls are admitted against
+    // it.
     PythonBinding::EntryAdmission::EnterUsed();
     const API::Detail::Engagement::Watch watch;
     const bool raised = PyErr_CheckSignals() != 0;

@@ -167,10 +167,18 @@ const API::WithBackReference *PvFollowedOf(T *object) noexcept
     return 0;
 }
 
-/* Admits the call for a library object at entry by the call's `rule` (the call's own object, or
- * one it is `handed`), and records that the call uses it for the span of the wrapper's `call`
- * (the object's `identity` tells it from a successor at its address). True when it passes; false
- * with the Python exception set. */
+/* Admits the call for a library node at entry by the call's `rule` (the call's own object, or one
+ * it is `handed`); calls that only read are not admitted. True when it passes; false with the
+ * Python exception set. */
+inline bool PvAdmitNode(const API::MetaData *node, PythonBinding::EntryAdmission::Rule rule, bool handed)
+{
+    return rule == PythonBinding::EntryAdmission::Rule::Read
+        || PythonBinding::EntryAdmission::AdmitOrRaise(node, rule, handed);
+}
+
+/* PvAdmitNode for a library object, then records that the call uses it for the span of the
+ * wrapper's `call` (the object's `identity` tells it from a successor at its address). True when
+ * it passes; false with the Python exception set. */
 template <class T>
 bool PvEnterWith(T *object, PythonBinding::LiveObjects::Identity identity, PythonBinding::EntryAdmission::Rule rule,
                  bool handed, PythonBinding::EntryAdmission::Call &call)
@@ -178,10 +186,10 @@ bool PvEnterWith(T *object, PythonBinding::LiveObjects::Identity identity, Pytho
     const API::MetaData *node = PvNodeOf(object);
     if (node == 0)
         return true;
-    if (rule != PythonBinding::EntryAdmission::Rule::Read
-        && !PythonBinding::EntryAdmission::AdmitOrRaise(node, rule, handed))
+    if (!PvAdmitNode(node, rule, handed))
         return false;
-    return PythonBinding::EntryAdmission::UseOrRaise(*node, PvFollowedOf(object), identity, rule, handed, call);
+    PythonBinding::EntryAdmission::Use(*node, PvFollowedOf(object), identity, rule, handed, call);
+    return true;
 }
 
 /* Admits a call on a library object by its rule (see PvAdmitArgument) for every element of a
@@ -197,8 +205,7 @@ bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall, PythonBinding::
         const API::MetaData *node = PvNodeOf(element);
         if (node == 0)
             continue;
-        if (rule != PythonBinding::EntryAdmission::Rule::Read
-            && !PythonBinding::EntryAdmission::AdmitOrRaise(node, rule, true))
+        if (!PvAdmitNode(node, rule, true))
             return false;
         const API::WithBackReference *object = PvFollowedOf(element);
         if (!PythonBinding::EntryAdmission::UseElementOrRaise(
@@ -331,6 +338,7 @@ PV_STRICT_CONTAINER(Type)
       PvRefuseArgument(check, "$symname", $argnum, "$type");
       SWIG_fail;
     }
+    /* call1: the record of the call's own object (argument 1), which the elements join. */
     if (!PvAdmitElementsAtEntry($1, PvLibraryCall(arg1), PV_ENTRY_RULE, call1))
       SWIG_fail;
   }

@@ -343,13 +343,19 @@ void Engagement::Forget(const MetaData& node) noexcept
             entry.node = nullptr;
 }
 
-namespace {
-
-/// Enters an entry of the calling thread at `depth` and returns its token. Under the registry's
-/// lock. May throw std::bad_alloc (nothing entered then).
-unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagement::Kind kind, unsigned depth)
+unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
 {
-    const Entry entry{registry.lastToken + 1, &node, kind, std::this_thread::get_id(), depth};
+    return EnterAt(node, kind, WaitInterruption::Depth());
+}
+
+unsigned long long Engagement::EnterAt(const MetaData& node, Kind kind, unsigned depth)
+{
+    if (WaitInterruption::Installed() == nullptr)
+        return 0;
+    Registry& registry = TheRegistry();
+    const std::lock_guard<std::mutex> lock(registry.lock);
+    const Entry entry{registry.lastToken + 1, &node, kind, std::this_thread::get_id(),
+                      std::min(depth, WaitInterruption::Depth())};
     registry.entries.push_back(entry);
     try {
         CountIn(registry, entry);
@@ -360,26 +366,6 @@ unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagem
     ++registry.lastToken;
     registry.count.store(registry.entries.size(), std::memory_order_release);
     return registry.lastToken;
-}
-
-} // namespace
-
-unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
-{
-    if (WaitInterruption::Installed() == nullptr)
-        return 0;
-    Registry& registry = TheRegistry();
-    const std::lock_guard<std::mutex> lock(registry.lock);
-    return EnterLocked(registry, node, kind, WaitInterruption::Depth());
-}
-
-unsigned long long Engagement::EnterAt(const MetaData& node, Kind kind, unsigned depth)
-{
-    if (WaitInterruption::Installed() == nullptr)
-        return 0;
-    Registry& registry = TheRegistry();
-    const std::lock_guard<std::mutex> lock(registry.lock);
-    return EnterLocked(registry, node, kind, std::min(depth, WaitInterruption::Depth()));
 }
 
 void Engagement::Leave(unsigned long long token) noexcept

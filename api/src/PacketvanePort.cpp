@@ -179,7 +179,7 @@ void PacketvanePort::Impl::initializeCapabilities()
     // The list is asked for, and built below the port, on the port's behalf: the call on the port
     // is admitted before the server's version is asked, so that a refused call sends nothing, and
     // the port is used until the list is built.
-    const Detail::Engagement::Several reading{&port};
+    const Detail::Engagement reading(port);
 
     int64_t major = 2;
     int64_t minor = 0;

@@ -312,11 +312,10 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
             share.members.emplace_back(kind, entry.first);
         }
     }
-    Detail::Engagement::Admit(*this);
     reached.reserve(reached.size() + byServer.size());
 
-    // Keeps what the servers hold when the call ends before the last answer, the servers from
-    // `rest` on not having taken the operation: the status it leads to once none of those holds
+    // Keeps what the servers hold when the call ends, the servers from `rest` on not having taken
+    // the operation (none when it completes): the status it leads to once none of those holds
     // a member still (a member destroyed meanwhile has left the group), the servers that took it
     // otherwise. The group's members are looked up by address only: a new object at the address
     // of one destroyed meanwhile cannot have joined, since the group is engaged.
@@ -354,8 +353,7 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
             keep(next);
         throw;
     }
-    mImpl->status = reaching;
-    mImpl->reached.clear();
+    keep(byServer.end());
 }
 
 } // namespace API

@@ -887,68 +887,21 @@ TEST(PacketvaneTest, DestroyingTheRootDuringTheWaitForANewServersCommandListEnds
 // that runs during the sleep and destroys an object the start does not name leaves it alone; the
 // destruction of an endpoint it names, or of their hub, ends it with objects gone.
 
-/// Runs an action once, from the wait check, while a bulk start of a hub's endpoints sleeps: once
-/// the hub has logged the request for its clock and no request of the hub waits any more (a call
-/// on the hub is refused while one does, and admitted during the sleep). Ends the wait with
-/// objects gone as the module's check does.
-class ActionInStartSleep {
-public:
-    ActionInStartSleep(pvtest::ConnectedHub& hub, std::function<void()> action)
-        : hub_(hub), action_(std::move(action)), from_(hub.fake.log().size())
-    {
-        current() = this;
-        Korvanta::RPC::WaitInterruption::Install(&Check);
-    }
-    ~ActionInStartSleep()
-    {
-        Korvanta::RPC::WaitInterruption::Install(nullptr);
-        current() = nullptr;
-    }
-    ActionInStartSleep(const ActionInStartSleep&) = delete;
-    ActionInStartSleep& operator=(const ActionInStartSleep&) = delete;
-
-    bool succeeded() const { return ran_ && !failed_; }
-
-private:
-    static ActionInStartSleep*& current()
-    {
-        static ActionInStartSleep* active = nullptr;
-        return active;
-    }
-
-    static bool Check() noexcept
-    {
-        ActionInStartSleep* self = current();
-        if (self == nullptr || self->ran_)
-            return false;
-        try {
-            const std::vector<std::string> logged = self->hub_.fake.loggedCommands(self->from_);
-            if (std::find(logged.begin(), logged.end(), "TWDaemon.GetCurrentTimestamp") == logged.end())
-                return false;
-            API::Detail::Engagement::Admit(*self->hub_.hub);
-        } catch (...) {
-            return false;
-        }
-        const API::Detail::Engagement::Watch watch;
-        self->ran_ = true;
-        try {
-            self->action_();
-        } catch (...) {
-            self->failed_ = true;
-        }
-        if (watch.ObjectsGone()) {
-            Korvanta::RPC::WaitInterruption::ReportObjectsGone();
-            return true;
-        }
+/// Whether a bulk start of the hub's endpoints sleeps: the hub has logged the request for its
+/// clock (from `from` on) and no request of the hub waits any more (a call on the hub is refused
+/// while one does, and admitted during the sleep).
+bool StartSleeps(pvtest::ConnectedHub& hub, std::size_t from)
+{
+    const std::vector<std::string> logged = hub.fake.loggedCommands(from);
+    if (std::find(logged.begin(), logged.end(), "TWDaemon.GetCurrentTimestamp") == logged.end())
+        return false;
+    try {
+        API::Detail::Engagement::Admit(*hub.hub);
+    } catch (const API::ReentrantCall&) {
         return false;
     }
-
-    pvtest::ConnectedHub& hub_;
-    std::function<void()> action_;
-    std::size_t from_;
-    bool ran_ = false;
-    bool failed_ = false;
-};
+    return true;
+}
 
 /// A port of a traffic server, and a hub with two endpoints, one of them named by the start.
 struct StartSleepObjects {
@@ -985,7 +938,9 @@ TEST(PacketvaneTest, ABulkStartsSleepEndsOnTheDestructionOfANamedEndpointOrItsHu
         bool returned = false;
         bool gone = false;
         {
-            ActionInStartSleep action(objects.connected, [&] { c.destroy(objects); });
+            const std::size_t from = objects.connected.fake.log().size();
+            pvtest::ActionInWait action([&] { return StartSleeps(objects.connected, from); },
+                                        [&] { c.destroy(objects); });
             try {
                 Packetvane::InstanceGet()->WirelessEndpointsStartAndWait({objects.named});
                 returned = true;

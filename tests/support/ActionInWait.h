@@ -30,9 +30,19 @@ public:
     /// Holds the replies of `command` from now on and installs the check. The action runs once,
     /// in the first wait that goes on after the fake server has logged `command`.
     ActionInWait(FakeServer& fake, std::string command, std::function<void()> action)
-        : fake_(fake), command_(std::move(command)), action_(std::move(action)), from_(fake.log().size())
+        : fake_(&fake), command_(std::move(command)), action_(std::move(action)), from_(fake.log().size())
     {
-        fake_.defer(command_);
+        fake_->defer(command_);
+        ready_ = [this] { return released(); };
+        current() = this;
+        Korvanta::RPC::WaitInterruption::Install(&Check);
+    }
+
+    /// Runs the action once, in the first wait whose check finds `ready()` true (false, or an
+    /// exception: not yet); holds no reply back.
+    ActionInWait(std::function<bool()> ready, std::function<void()> action)
+        : action_(std::move(action)), ready_(std::move(ready))
+    {
         current() = this;
         Korvanta::RPC::WaitInterruption::Install(&Check);
     }
@@ -42,11 +52,11 @@ public:
     {
         Korvanta::RPC::WaitInterruption::Install(nullptr);
         current() = nullptr;
-        if (ran_)
+        if (ran_ || fake_ == nullptr)
             return;
         try {
-            fake_.release(command_);
-            fake_.reset(command_);
+            fake_->release(command_);
+            fake_->reset(command_);
         } catch (...) {
         }
     }
@@ -65,27 +75,34 @@ private:
         return active;
     }
 
+    /// Whether the command is logged; then the held replies go first, and the command is
+    /// answered at once from now on, so that the action may make the same request.
+    bool released()
+    {
+        bool logged = false;
+        for (const std::string& command : fake_->loggedCommands(from_))
+            logged = logged || command == command_;
+        if (!logged)
+            return false;
+        try {
+            fake_->release(command_);
+            fake_->reset(command_);
+        } catch (...) {
+            failed_ = true;
+        }
+        return true;
+    }
+
     static bool Check() noexcept
     {
         ActionInWait* self = current();
         if (self == nullptr || self->running_ || self->ran_)
             return false;
         try {
-            bool logged = false;
-            for (const std::string& command : self->fake_.loggedCommands(self->from_))
-                logged = logged || command == self->command_;
-            if (!logged)
+            if (!self->ready_())
                 return false;
         } catch (...) {
             return false;
-        }
-        // The held replies go first, and the command is answered at once from now on, so that
-        // the action may make the same request.
-        try {
-            self->fake_.release(self->command_);
-            self->fake_.reset(self->command_);
-        } catch (...) {
-            self->failed_ = true;
         }
         const API::Detail::Engagement::Watch watch;
         self->running_ = true;
@@ -103,10 +120,11 @@ private:
         return false;
     }
 
-    FakeServer& fake_;
+    FakeServer* fake_ = nullptr;
     std::string command_;
     std::function<void()> action_;
-    std::size_t from_;
+    std::function<bool()> ready_;
+    std::size_t from_ = 0;
     bool running_ = false;
     bool ran_ = false;
     bool failed_ = false;
