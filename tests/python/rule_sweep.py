@@ -122,9 +122,28 @@ def outcome_of(call):
     return ["returned", plain(value) or type(value).__name__]
 
 
+def one_at_a_time(handler):
+    """The handler, returning at once when a signal runs it again inside itself. The interpreter
+    runs a handler between any two steps of Python code, a handler's own too, so a flag that the
+    handler tests and then sets lets a second run in between (which then destroys what the first
+    is about to destroy); taking a lock is one step."""
+    guard = threading.Lock()
+
+    def run(number, frame):
+        if not guard.acquire(blocking=False):
+            return
+        try:
+            handler(number, frame)
+        finally:
+            guard.release()
+
+    return run
+
+
 def alarmed(handler, call):
-    """outcome_of(call) while SIGALRM runs `handler` every TICK; the previous handling comes back."""
-    previous = signal.signal(signal.SIGALRM, handler)
+    """outcome_of(call) while SIGALRM runs `handler` every TICK, one run at a time; the previous
+    handling comes back."""
+    previous = signal.signal(signal.SIGALRM, one_at_a_time(handler))
     signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
     try:
         return outcome_of(call)
@@ -856,12 +875,11 @@ class Sweep:
         for each in fakes.values():
             each.clear_log()
         fake.defer(wait.held)
-        state = {"busy": False, "done": False}
+        state = {"done": False}
 
         def handler(number, frame):
-            if state["busy"] or state["done"]:
+            if state["done"]:
                 return
-            state["busy"] = True
             try:
                 if wait.held not in fake.logged_commands():
                     return
@@ -878,7 +896,6 @@ class Sweep:
             finally:
                 if state["done"]:
                     self.release(wait)
-                state["busy"] = False
 
         waited = alarmed(handler, call)
         if not state["done"]:
@@ -1397,12 +1414,11 @@ class DestructionSweep:
             each.clear_log()
         if held is not None:
             fake.defer(held)
-        state = {"busy": False, "done": False}
+        state = {"done": False}
 
         def handler(number, frame):
-            if state["busy"] or state["done"] or state.get("ended"):
+            if state["done"] or state.get("ended"):
                 return
-            state["busy"] = True
             try:
                 if held is None:
                     if len(fake.log()) < len(expected_sent[fake_name]):
@@ -1429,7 +1445,6 @@ class DestructionSweep:
             finally:
                 if state["done"] and held is not None:
                     self.sweep.release(releasing)
-                state["busy"] = False
 
         def running():
             try:
