@@ -140,20 +140,13 @@ public:
     template <class Nodes, class = decltype(std::size(std::declval<const Nodes&>()))>
     explicit Several(const Nodes& nodes) : Several(std::size(nodes))
     {
-        for (const auto* node : nodes)
-            if (node != nullptr)
-                Add(*node);
+        AddEach(nodes);
     }
     /// The same for the objects a call reads for its whole length: its own object and the
     /// arguments, or the other nodes, that it reads after a wait (`Several reading{this, &tag}`),
     /// so that the destruction of any of them during any of its waits ends it before it reads
     /// again. Does not block; throws ReentrantCall, std::bad_alloc.
-    Several(std::initializer_list<const MetaData*> nodes) : Several(nodes.size())
-    {
-        for (const MetaData* node : nodes)
-            if (node != nullptr)
-                Add(*node);
-    }
+    Several(std::initializer_list<const MetaData*> nodes) : Several(nodes.size()) { AddEach(nodes); }
     /// Ends every engagement, the last first. Does not block; does not throw.
     ~Several()
     {
@@ -168,6 +161,14 @@ public:
     void Add(const MetaData& node) { mEngagements.emplace_back(node); }
 
 private:
+    template <class Nodes>
+    void AddEach(const Nodes& nodes)
+    {
+        for (const auto* node : nodes)
+            if (node != nullptr)
+                Add(*node);
+    }
+
     std::vector<Engagement> mEngagements;
 };
 

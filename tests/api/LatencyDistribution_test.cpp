@@ -191,21 +191,14 @@ TEST_F(LatencyDistributionTest, ATagsFrameDestroyedWhileACopyOfTheTagWaitsEndsTh
         API::Frame* frame = stream->FrameAdd();
         API::FrameTagTx* tag = frame->FrameTagTimeGet();
         std::size_t destroyedAt = 0;
-        bool gone = false;
         {
             pvtest::ActionInWait action(connected.fake, held, [&] {
                 destroyedAt = connected.fake.log().size();
                 stream->FrameDestroy(*frame);
             });
-            try {
-                distribution->FrameTagSet(*tag);
-                ADD_FAILURE() << "returned";
-            } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-                gone = interrupted.ObjectsGone();
-            }
+            EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf([&] { distribution->FrameTagSet(*tag); }));
             EXPECT_TRUE(action.succeeded());
         }
-        EXPECT_TRUE(gone);
         port->MDLGet(); // a round trip: what the call sent is logged before it
         EXPECT_EQ((std::vector<std::string>{"Frame.Destroy", "Port.GetMDL"}), connected.fake.loggedCommands(destroyedAt));
         EXPECT_TRUE(stream->FrameGet().empty());

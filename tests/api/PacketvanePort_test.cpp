@@ -472,19 +472,21 @@ TEST(PacketvanePortCapabilityTest, CapabilitiesAskedForDuringTheWaitOfAFirstCall
     EXPECT_EQ(after, port->CapabilityListGet());
 }
 
+/// The calls that build a port's capability list on their first use.
+const struct {
+    const char* name;
+    std::function<void(PacketvanePort&)> call;
+} kCapabilityCalls[] = {
+    {"CapabilityListGet", [](PacketvanePort& port) { port.CapabilityListGet(); }},
+    {"CapabilityGetByName", [](PacketvanePort& port) { port.CapabilityGetByName("IPv4"); }},
+    {"CapabilityIsSupported", [](PacketvanePort& port) { port.CapabilityIsSupported("IPv4"); }},
+};
+
 TEST(PacketvanePortCapabilityTest, CapabilitiesAskedForDuringThePortsWaitAreRefusedBeforeAnyRequest)
 {
     // The list is built on the first call, after the server's version and the port's records are
     // asked for: a refused call asks for neither.
-    const struct {
-        const char* name;
-        std::function<void(PacketvanePort&)> call;
-    } cases[] = {
-        {"CapabilityListGet", [](PacketvanePort& port) { port.CapabilityListGet(); }},
-        {"CapabilityGetByName", [](PacketvanePort& port) { port.CapabilityGetByName("IPv4"); }},
-        {"CapabilityIsSupported", [](PacketvanePort& port) { port.CapabilityIsSupported("IPv4"); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kCapabilityCalls) {
         SCOPED_TRACE(c.name);
         ConnectedServer connected(AllInterfaceTypes());
         PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
@@ -501,35 +503,20 @@ TEST(PacketvanePortCapabilityTest, APortDestroyedWhileItsFirstCapabilityCallAsks
     // The first call waits for the server's version and series, requests of the server and not of
     // the port: the port destroyed during either wait ends the call with objects gone, and
     // nothing more is asked for the port.
-    const struct {
-        const char* name;
-        std::function<void(PacketvanePort&)> call;
-    } calls[] = {
-        {"CapabilityListGet", [](PacketvanePort& port) { port.CapabilityListGet(); }},
-        {"CapabilityGetByName", [](PacketvanePort& port) { port.CapabilityGetByName("IPv4"); }},
-        {"CapabilityIsSupported", [](PacketvanePort& port) { port.CapabilityIsSupported("IPv4"); }},
-    };
     for (const char* held : {"Server.GetVersion", "Server.GetSeries"}) {
-        for (const auto& c : calls) {
+        for (const auto& c : kCapabilityCalls) {
             SCOPED_TRACE(std::string(c.name) + " during " + held);
             ConnectedServer connected(AllInterfaceTypes());
             PacketvanePort* port = connected.server->PortCreate("trunk-1-1");
             std::size_t destroyedAt = 0;
-            bool gone = false;
             {
                 pvtest::ActionInWait action(connected.fake, held, [&] {
                     destroyedAt = connected.fake.log().size();
                     connected.server->PortDestroy(*port);
                 });
-                try {
-                    c.call(*port);
-                    ADD_FAILURE() << "returned";
-                } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-                    gone = interrupted.ObjectsGone();
-                }
+                EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf([&] { c.call(*port); }));
                 EXPECT_TRUE(action.succeeded());
             }
-            EXPECT_TRUE(gone);
             connected.server->TimestampGet(); // a round trip: what the call sent is logged before it
             EXPECT_EQ((std::vector<std::string>{"Port.Destroy", "Server.GetCurrentTimestamp"}),
                       connected.fake.loggedCommands(destroyedAt));

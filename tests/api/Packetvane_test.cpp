@@ -603,18 +603,13 @@ TEST_F(RootBulkTest, AStartOfPortsEndsOnTheDestructionOfAListedPortOnlyAndLeaves
         API::PacketvanePort* kept = c.listed ? spare : second;
         earlier().newRequests();
         later().newRequests();
-        bool gone = false;
         {
             pvtest::ActionInWait action(earlier().fake, "Server.StartPorts",
                                         [&] { later().server->PortDestroy(*destroyed); });
-            try {
-                root->PortsStart({first, second});
-            } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-                gone = interrupted.ObjectsGone();
-            }
+            const pvtest::CallEnd end = pvtest::EndOf([&] { root->PortsStart({first, second}); });
+            EXPECT_EQ(c.gone, end == pvtest::CallEnd::ObjectsGone);
             EXPECT_TRUE(action.succeeded());
         }
-        EXPECT_EQ(c.gone, gone);
         const Requests sent = later().newRequests();
         EXPECT_EQ(c.gone ? 0u : 1u, sent.count("Server.StartPorts"));
         if (!c.gone) {
@@ -935,22 +930,11 @@ TEST(PacketvaneTest, ABulkStartsSleepEndsOnTheDestructionOfANamedEndpointOrItsHu
         StartSleepObjects objects;
         // The start instant, half a second after the hub's clock.
         objects.connected.fake.reply("TWDaemon.StartMobileDevices", "I64[1700000000500000000]");
-        bool returned = false;
-        bool gone = false;
-        {
-            const std::size_t from = objects.connected.fake.log().size();
-            pvtest::ActionInWait action([&] { return StartSleeps(objects.connected, from); },
-                                        [&] { c.destroy(objects); });
-            try {
-                Packetvane::InstanceGet()->WirelessEndpointsStartAndWait({objects.named});
-                returned = true;
-            } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-                gone = interrupted.ObjectsGone();
-            }
-            EXPECT_TRUE(action.succeeded());
-        }
-        EXPECT_EQ(c.gone, gone);
-        EXPECT_EQ(!c.gone, returned);
+        const std::size_t from = objects.connected.fake.log().size();
+        pvtest::ActionInWait action([&] { return StartSleeps(objects.connected, from); }, [&] { c.destroy(objects); });
+        EXPECT_EQ(c.gone ? pvtest::CallEnd::ObjectsGone : pvtest::CallEnd::Returned,
+                  pvtest::EndOf([&] { Packetvane::InstanceGet()->WirelessEndpointsStartAndWait({objects.named}); }));
+        EXPECT_TRUE(action.succeeded());
     }
 }
 

@@ -330,14 +330,7 @@ TEST_F(ScheduleGroupTest, AStartEndedByTheDestructionOfAMemberKeepsTheStatusItsR
     group->MembersAdd(*streams[2]);
     group->Prepare();
     pvtest::ActionInWait action(first.fake, "ScheduleGroup.Start", [this] { second.port->TxStreamRemove(*streams[2]); });
-    bool gone = false;
-    try {
-        group->Start();
-        ADD_FAILURE() << "the start went on";
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-        gone = interrupted.ObjectsGone();
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf([this] { group->Start(); }));
     EXPECT_TRUE(action.succeeded());
     EXPECT_EQ(API::ScheduleGroupStatus::Started, group->StatusGet());
     EXPECT_EQ(std::vector<API::AbstractObject*>{streams[0]}, group->MembersGet());
@@ -384,14 +377,7 @@ TEST_F(ScheduleGroupTest, AnOperationCutShortBeforeTheLaterServerIsFinishedByThe
 
             if (destroyed) {
                 pvtest::ActionInWait action(earlier.fake, op.command, [&] { later.port->TxStreamRemove(*doomed); });
-                bool gone = false;
-                try {
-                    (cut.Get()->*op.operation)();
-                    ADD_FAILURE() << "the call went on";
-                } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-                    gone = interrupted.ObjectsGone();
-                }
-                EXPECT_TRUE(gone);
+                EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf([&] { (cut.Get()->*op.operation)(); }));
                 EXPECT_TRUE(action.succeeded());
             } else {
                 later.fake.fail(op.command, {"ConfigError"}, "not ready");

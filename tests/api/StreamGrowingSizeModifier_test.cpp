@@ -15,7 +15,6 @@
 #include "LinkLayerSetup.h"
 #include "Stream.h"
 #include "StreamRandomSizeModifier.h"
-#include "WaitInterruption.h"
 
 namespace {
 
@@ -140,6 +139,15 @@ TEST_F(StreamSizeModifierTest, TheRandomKindReplacesOtherFrameModifiersAndLaterF
     EXPECT_EQ(2000, frames[1]->ModifierSizeRandomGet()->MaximumGet()) << "the frames keep their modifiers";
 }
 
+/// Adds the stream's modifier of the kind `add` makes, with a minimum of 100; returns its recommit.
+template <class Modifier>
+std::function<void(API::Frame&)> RecommitOfNew(API::Stream& on, Modifier* (API::Stream::*add)())
+{
+    Modifier* modifier = (on.*add)();
+    modifier->MinimumSet(100);
+    return [modifier](API::Frame& frame) { modifier->ReCommitValues(frame); };
+}
+
 TEST_F(StreamSizeModifierTest, AModifierDestroyedWhileItsValuesGoToALateFrameEndsTheRecommitBeforeTheNextSetter)
 {
     // A recommit reads the modifier's values again after each wait for the frame's modifier: the
@@ -151,19 +159,9 @@ TEST_F(StreamSizeModifierTest, AModifierDestroyedWhileItsValuesGoToALateFrameEnd
         std::function<std::function<void(API::Frame&)>(API::Stream&)> add;
         const char* command; ///< of the frame modifier's setters
     } kinds[] = {
-        {"growing",
-         [](API::Stream& on) -> std::function<void(API::Frame&)> {
-             API::StreamGrowingSizeModifier* modifier = on.GrowingSizeModifierAdd();
-             modifier->MinimumSet(100);
-             return [modifier](API::Frame& frame) { modifier->ReCommitValues(frame); };
-         },
+        {"growing", [](API::Stream& on) { return RecommitOfNew(on, &API::Stream::GrowingSizeModifierAdd); },
          "Frame.SetGrowingSizeModifier"},
-        {"random",
-         [](API::Stream& on) -> std::function<void(API::Frame&)> {
-             API::StreamRandomSizeModifier* modifier = on.RandomSizeModifierAdd();
-             modifier->MinimumSet(100);
-             return [modifier](API::Frame& frame) { modifier->ReCommitValues(frame); };
-         },
+        {"random", [](API::Stream& on) { return RecommitOfNew(on, &API::Stream::RandomSizeModifierAdd); },
          "Frame.SetRandomSizeModifier"},
     };
     for (const auto& kind : kinds) {
@@ -171,21 +169,14 @@ TEST_F(StreamSizeModifierTest, AModifierDestroyedWhileItsValuesGoToALateFrameEnd
         const std::function<void(API::Frame&)> recommit = kind.add(*stream);
         API::Frame* late = stream->FrameAdd();
         std::size_t releasedAt = 0;
-        bool gone = false;
         {
             pvtest::ActionInWait action(connected.fake, kind.command, [&] {
                 releasedAt = connected.fake.log().size();
                 stream->ModifierFrameDestroy();
             });
-            try {
-                recommit(*late);
-                ADD_FAILURE() << "returned";
-            } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-                gone = interrupted.ObjectsGone();
-            }
+            EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf([&] { recommit(*late); }));
             EXPECT_TRUE(action.succeeded());
         }
-        EXPECT_TRUE(gone);
         EXPECT_EQ(nullptr, stream->ModifierFrameGet());
         port->MDLGet(); // a round trip: what the call sent is logged before it
         EXPECT_EQ(std::vector<std::string>{"Port.GetMDL"}, connected.fake.loggedCommands(releasedAt));

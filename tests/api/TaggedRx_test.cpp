@@ -30,7 +30,6 @@
 #include "Stream.h"
 #include "StreamMobile.h"
 #include "TrafficServerSetup.h"
-#include "WaitInterruption.h"
 #include "WirelessEndpoint.h"
 
 namespace {
@@ -48,6 +47,17 @@ struct CopiedTag {
     std::string roundTripCommand;
 };
 
+/// Adds the frame of the tag and another frame to the stream (of a port or an endpoint), sets
+/// `destroyFrame` to destroy either, and returns the tag's frame.
+template <class OnStream>
+auto TwoFrames(CopiedTag& copied, OnStream* stream)
+{
+    auto* frame = stream->FrameAdd();
+    auto* other = stream->FrameAdd();
+    copied.destroyFrame = [stream, frame, other](bool own) { stream->FrameDestroy(own ? *frame : *other); };
+    return frame;
+}
+
 CopiedTag TagCopyOnPort(bool outOfSequence)
 {
     CopiedTag copied;
@@ -55,9 +65,7 @@ CopiedTag TagCopyOnPort(bool outOfSequence)
     copied.fake = &copied.server->fake;
     API::PacketvanePort* port = copied.server->server->InterfaceGetByName("nontrunk-1")->PortCreate();
     port->Layer2EthIISet();
-    API::Stream* stream = port->TxStreamAdd();
-    API::Frame* frame = stream->FrameAdd();
-    API::Frame* other = stream->FrameAdd();
+    API::Frame* frame = TwoFrames(copied, port->TxStreamAdd());
     if (outOfSequence) {
         copied.rx = port->RxOutOfSequenceBasicAdd();
         copied.tag = frame->FrameTagSequenceGet();
@@ -65,7 +73,6 @@ CopiedTag TagCopyOnPort(bool outOfSequence)
         copied.rx = port->RxLatencyBasicAdd();
         copied.tag = frame->FrameTagTimeGet();
     }
-    copied.destroyFrame = [stream, frame, other](bool own) { stream->FrameDestroy(own ? *frame : *other); };
     copied.roundTrip = [port] { port->MDLGet(); };
     copied.roundTripCommand = "Port.GetMDL";
     return copied;
@@ -78,12 +85,9 @@ CopiedTag TagCopyOnEndpoint()
     copied.fake = &copied.hub->fake;
     API::Trystwell* hub = copied.hub->hub;
     API::WirelessEndpoint* endpoint = hub->DeviceGet("device-1");
-    API::StreamMobile* stream = endpoint->TxStreamAdd();
-    API::FrameMobile* frame = stream->FrameAdd();
-    API::FrameMobile* other = stream->FrameAdd();
+    API::FrameMobile* frame = TwoFrames(copied, endpoint->TxStreamAdd());
     copied.rx = endpoint->RxLatencyBasicAdd();
     copied.tag = frame->FrameTagTimeGet();
-    copied.destroyFrame = [stream, frame, other](bool own) { stream->FrameDestroy(own ? *frame : *other); };
     copied.roundTrip = [hub] { hub->DeviceListLengthGet(); };
     copied.roundTripCommand = "TWDaemon.GetDeviceListSize";
     return copied;
@@ -129,23 +133,14 @@ TEST(TaggedRxTest, ATransmitTagsFrameDestroyedWhileTheCopyWaitsForTheAnalysersFo
                 copied.fake->reply("Frame.GetTagFormat", analyser.frameFormat);
                 const std::function<void()> run = call.prepare(copied);
                 std::size_t destroyedAt = 0;
-                bool returned = false;
-                bool gone = false;
                 {
                     pvtest::ActionInWait action(*copied.fake, analyser.service + "GetTagFormat", [&] {
                         destroyedAt = copied.fake->log().size();
                         copied.destroyFrame(tagsFrame);
                     });
-                    try {
-                        run();
-                        returned = true;
-                    } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
-                        gone = interrupted.ObjectsGone();
-                    }
+                    EXPECT_EQ(tagsFrame ? pvtest::CallEnd::ObjectsGone : pvtest::CallEnd::Returned, pvtest::EndOf(run));
                     EXPECT_TRUE(action.succeeded());
                 }
-                EXPECT_EQ(tagsFrame, gone);
-                EXPECT_EQ(!tagsFrame, returned);
                 copied.roundTrip();
                 std::vector<std::string> expected{"Frame.Destroy"};
                 if (!tagsFrame) {

@@ -152,6 +152,18 @@ def alarmed(handler, call):
         signal.signal(signal.SIGALRM, previous)
 
 
+def made_again_if_not_reached(fixture, attempt):
+    """attempt()'s record of one job; when its wait was not reached (an earlier job left an object
+    in a state where the call sends another request first), the tree is made afresh and the job
+    made again."""
+    result = attempt()
+    if result.get("not_reached"):
+        fixture.rebuild_all()
+        result = attempt()
+        result.pop("not_reached", None)
+    return result
+
+
 def getter_name(setter):
     """The getters that answer what a setter sets."""
     for suffix in ("Set", "Enable"):
@@ -849,14 +861,7 @@ class Sweep:
         self.getters = {}
 
     def run(self, index, name, wait_kind, wait):
-        result = self.run_once(index, name, wait_kind, wait)
-        if result.get("not_reached"):
-            # An earlier admitted call left the waiting call's object in a state where it sends
-            # another request first: the tree is made afresh and the call tried again.
-            self.fixture.rebuild_all()
-            result = self.run_once(index, name, wait_kind, wait)
-            result.pop("not_reached", None)
-        return result
+        return made_again_if_not_reached(self.fixture, lambda: self.run_once(index, name, wait_kind, wait))
 
     def run_once(self, index, name, wait_kind, wait):
         fixture, fakes = self.fixture, self.fixture.fakes
@@ -1384,14 +1389,7 @@ class DestructionSweep:
     def run(self, call, wait, target, kind, by_thread):
         """One job: the call without a handler, then with the object at `target` destroyed during
         the held wait (None: nothing destroyed); the record of what happened."""
-        result = self.run_once(call, wait, target, kind, by_thread)
-        if result.get("not_reached"):
-            # An earlier job left an object in a state where the call sends another request
-            # first: the tree is made afresh and the job made again.
-            self.fixture.rebuild_all()
-            result = self.run_once(call, wait, target, kind, by_thread)
-            result.pop("not_reached", None)
-        return result
+        return made_again_if_not_reached(self.fixture, lambda: self.run_once(call, wait, target, kind, by_thread))
 
     def run_once(self, call, wait, target, kind, by_thread):
         fixture, fakes = self.fixture, self.fixture.fakes

@@ -9,12 +9,15 @@
 //
 // Like the module's own check, the check ends the wait (WaitInterruption::Interrupted, objects
 // gone) when the action destroyed an object that the waiting call uses (Engagement::Watch). RefusedInWait runs one call
-// inside such a wait and tells whether it was refused. Header-only.
+// inside such a wait and tells whether it was refused; EndOf tells how the waiting call ended. Header-only.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +58,7 @@ public:
         if (ran_ || fake_ == nullptr)
             return;
         try {
-            fake_->release(command_);
-            fake_->reset(command_);
+            letGo();
         } catch (...) {
         }
     }
@@ -79,18 +81,22 @@ private:
     /// answered at once from now on, so that the action may make the same request.
     bool released()
     {
-        bool logged = false;
-        for (const std::string& command : fake_->loggedCommands(from_))
-            logged = logged || command == command_;
-        if (!logged)
+        const std::vector<std::string> logged = fake_->loggedCommands(from_);
+        if (std::find(logged.begin(), logged.end(), command_) == logged.end())
             return false;
         try {
-            fake_->release(command_);
-            fake_->reset(command_);
+            letGo();
         } catch (...) {
             failed_ = true;
         }
         return true;
+    }
+
+    /// Sends the held replies of the command and answers it at once from now on.
+    void letGo()
+    {
+        fake_->release(command_);
+        fake_->reset(command_);
     }
 
     static bool Check() noexcept
@@ -148,6 +154,28 @@ inline bool RefusedInWait(FakeServer& fake, const std::string& command, const st
     outer();
     EXPECT_TRUE(action.succeeded()) << "the handler did not run, or failed otherwise";
     return refused;
+}
+
+/// How a call ended: it returned, or a wait check ended it with objects gone, or otherwise.
+enum class CallEnd { Returned, ObjectsGone, Interrupted };
+
+inline std::ostream& operator<<(std::ostream& out, CallEnd end)
+{
+    return out << (end == CallEnd::Returned      ? "returned"
+                   : end == CallEnd::ObjectsGone ? "objects gone"
+                                                 : "interrupted");
+}
+
+/// Makes the call (inside an ActionInWait's scope, say) and tells how it ended; other exceptions
+/// pass through.
+inline CallEnd EndOf(const std::function<void()>& call)
+{
+    try {
+        call();
+        return CallEnd::Returned;
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted& interrupted) {
+        return interrupted.ObjectsGone() ? CallEnd::ObjectsGone : CallEnd::Interrupted;
+    }
 }
 
 } // namespace pvtest
