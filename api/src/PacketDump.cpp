@@ -52,12 +52,8 @@ public:
             return;
         if (download->requestStop())
             owner.send_no_return<Request::Stop>();
-        if (interruptible) {
-            // The dump is used while its download ends: only its own destruction (or that of an
-            // object above it) ends the wait.
-            const Detail::Engagement waiting(owner);
+        if (interruptible)
             download->awaitEnd();
-        }
         const std::error_code error = download->finish();
         lastSize = download->received();
         const std::string name = download->fileName();
