@@ -129,7 +129,15 @@ public:
         call.mUsed = Record(node, object, identity, rule);
         call.mElements = nullptr;
         call.mPrevious = tTop;
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+// The record lives in the wrapper's frame and unlinks itself in its destructor, in that frame.
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
         tTop = &call;
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
         call.mLinked = true;
     }
 
