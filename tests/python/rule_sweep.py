@@ -1088,14 +1088,20 @@ def torn(line):
 
 
 def renamed(sent):
-    """The requests with each number given the place of its first appearance: requests about
-    objects made again compare equal when they differ by the objects' identifiers only."""
+    """The requests with each number of their arguments given the place of its first appearance:
+    requests about objects made again compare equal when they differ by the objects' identifiers
+    only. A command's name keeps its digits ("IPv4.SetAddress"), as do the arguments' type tags
+    ("I64[...]")."""
     places = {}
 
     def place(match):
         return "#%d" % places.setdefault(match.group(0), len(places))
 
-    return {key: [re.sub(r"-?\d+", place, line) for line in lines] for key, lines in sorted(sent.items())}
+    def line_renamed(line):
+        command, space, arguments = line.partition(" ")
+        return command + space + re.sub(r"(?<![A-Za-z0-9])-?\d+", place, arguments)
+
+    return {key: [line_renamed(line) for line in lines] for key, lines in sorted(sent.items())}
 
 
 def removal_names(kind, step_name):
