@@ -979,11 +979,20 @@ class Sweep:
 # (a teardown's destroy requests aside). A destruction may be refused (RuntimeError "reentrant
 # call inside ...") when its owner is an object the call uses or one below such an object; it
 # then sends and destroys nothing and leaves the call as it was.
+#
+# A call handed a list (of objects, or of values: such a call with no object argument has only
+# the jobs of its lists) also has, for each list and each wait, the jobs of LIST_KINDS: the list
+# changed by the handler or by a second thread (an element appended, the last replaced, the list
+# cleared). It must return the same value, send the same requests and leave its object's quiet
+# getters answering the same as without the change.
 
 # Made for the destruction pass after the tree (each keeps what its call returns). Those of
 # ASIDE_LABELS are never handed to a call: a port of a second traffic server (an object no waiting
 # call uses), and a third server with a port whose capabilities the pass reads first (both made
-# again before each of those calls: the server keeps its version once read). The size modifiers
+# again before each of those calls: the server keeps its version once read), and an endpoint that
+# the list jobs append to a list of endpoints (or put in place of its last element); a second
+# endpoint of the hub makes the lists of endpoints two long, so that a call that walks one has an
+# element left to read after its first wait. The size modifiers
 # of two more streams, each with a frame, are handed the first frame of the tree to commit their
 # values to; a frame's time tag, its format and metrics are handed to the latency analysers.
 DESTRUCTION_STEPS = [
@@ -1002,8 +1011,10 @@ DESTRUCTION_STEPS = [
     ("server2", "PortCreate", ("trunk-1-1",), "otherport"),
     ("root", "ServerAdd", ("SERVER3_HOST", "SERVER3_PORT"), "server3"),
     ("server3", "PortCreate", ("trunk-1-2",), "capport"),
+    ("hub", "DeviceGet", ("endpoint-3",), "endpoint2"),
+    ("hub", "DeviceGet", ("endpoint-spare",), "spareendpoint"),
 ]
-ASIDE_LABELS = ("server2", "otherport", "server3", "capport")
+ASIDE_LABELS = ("server2", "otherport", "server3", "capport", "spareendpoint")
 
 
 def sequence_tag(fixture, frame):
@@ -1046,6 +1057,61 @@ MAX_WAITS = 3  # the waits of one call that the pass holds: its first requests o
 # Python thread that the handler starts and waits for; the others by the handler itself.
 KINDS = ("handed", "above handed", "own", "above", "below", "unrelated")
 BY_THREAD = ("above", "unrelated")
+
+# The changes of a list a call is handed (an object list or a list of values), each made during
+# each of the call's waits by the handler and, as "thread ...", by a second thread: an element
+# appended (a spare object of the element's class, or another value), the last element replaced
+# by it, the list cleared. The call works on the list as it was when it was made: it returns the
+# same value, sends the same requests and keeps the same values (its object's getters that answer
+# without a request) as without the change.
+LIST_CHANGES = ("append", "replace", "clear")
+LIST_KINDS = LIST_CHANGES + tuple("thread " + change for change in LIST_CHANGES)
+# The classes of lists of values; a call handed one (and no object) waits in the pass for its
+# list's changes only.
+VALUE_LISTS = ("StringList", "IntegerList", "Int64List", "Buffer")
+
+
+def by_thread(kind):
+    """Whether a job of this kind is made by a second thread (else by the handler)."""
+    return kind in BY_THREAD or kind.startswith("thread ")
+
+
+def list_positions(kind, name):
+    """The positions of the arguments of a method that are lists (of objects or of values)."""
+    found = []
+    for position, (_, ptype) in enumerate(handed_parameters(kind, name) or []):
+        first = ptype.replace(",", " or ").split(" or ")[0].strip()
+        if first in VALUE_LISTS or object_classes(ptype)[1]:
+            found.append(position)
+    return found
+
+
+def other_value(value):
+    """A value of a list of values unlike `value`: another address of its family, another text,
+    number or byte."""
+    if isinstance(value, str):
+        if ":" in value:
+            return "2001:db8::99"
+        if value.count(".") == 3:
+            return "10.0.0.99"
+        return value + "-other"
+    if isinstance(value, int):
+        return value + 1 if value < 255 else value - 1
+    raise Uncallable("no other value for %r" % (value,))
+
+
+def change_list(items, change, spare):
+    """Makes the change (LIST_CHANGES) to the list, the element `spare` appended or put last."""
+    if change == "append":
+        append = getattr(items, "append", None)
+        if append is not None:
+            append(spare)
+        else:
+            items[len(items):] = [spare]
+    elif change == "replace":
+        items[len(items) - 1] = spare
+    else:
+        del items[:]
 
 
 def capability_name(fixture):
@@ -1224,6 +1290,9 @@ class WaitingCall:
         self.waits = []         # (fake, command) of the requests held, one job each
         self.handed = []        # the tree's objects it is handed (every element of a list)
         self.handed_first = []  # those whose destruction is a job (the first element of a list)
+        self.made = ()          # the arguments of the last call prepared (the lists the jobs change)
+        self.getters = []       # its object's getters that answer what it kept, without a request
+        self.values_only = False  # handed lists of values and no object: its lists' jobs only
 
     def prepare(self, fixture, destructions):
         """The call, ready to be made (the fresh objects made again first)."""
@@ -1235,8 +1304,32 @@ class WaitingCall:
         obj = fixture.objects[self.index]
         arguments = self.fixed(fixture) if self.fixed is not None else self.arguments(fixture)
         self.handed, self.handed_first = handed_objects(fixture, arguments)
+        self.made = arguments
         method = getattr(obj, self.name)
         return lambda: method(*arguments)
+
+    def lists(self, fixture):
+        """The positions of its arguments that are lists."""
+        return [] if self.fixed is not None else list_positions(type(fixture.objects[self.index]), self.name)
+
+    def spare(self, fixture, position):
+        """What a job appends to the list at `position` of the arguments made, or puts in place of
+        its last element: another value (a list of values), or a spare object of the element's
+        class that no call is handed, else another object of that class that the list does not
+        hold, else its first element."""
+        items = self.made[position]
+        if len(items) == 0:
+            raise Uncallable("an empty list")
+        kind = type(fixture.objects[self.index])
+        ptype = handed_parameters(kind, self.name)[position][1]
+        classes, listed = object_classes(ptype)
+        if not listed:
+            return other_value(items[len(items) - 1])
+        held = set(hooks.AddressGet(items[i]) for i in range(len(items)))
+        found = [i for i in fixture.kept() if isinstance(fixture.objects[i], tuple(classes)) and fixture.alive(i)
+                 and hooks.AddressGet(fixture.objects[i]) not in held]
+        found.sort(key=lambda i: not fixture.steps[i].aside)
+        return fixture.objects[found[0]] if found else items[0]
 
     def arguments(self, fixture):
         """The table's arguments, the object arguments of their class's `choice`-th object (those
@@ -1247,7 +1340,9 @@ class WaitingCall:
         for pname, ptype in params:
             classes, listed = object_classes(ptype)
             if not classes:
-                if len(params) == 1:
+                if ptype in VALUE_LISTS:
+                    arguments.append(value_list(fixture, self.index, ptype))
+                elif len(params) == 1:
                     arguments.append(paired_value(fixture.objects[self.index], self.name))
                 else:
                     arguments.append(typed_value(fixture, self.index, pname, ptype))
@@ -1283,6 +1378,17 @@ class WaitingCall:
 
     def text(self, fixture):
         return "%s.%s" % (fixture.name(self.index), self.name)
+
+
+def value_list(fixture, index, ptype):
+    """A list of values of the class `ptype` with two elements, for a call on the object at
+    `index`: addresses of its family (IPv6 below an IPv6 layer or protocol), numbers or bytes."""
+    kind = getattr(pv, ptype)
+    if ptype != "StringList":
+        return kind([1, 2])
+    ipv6 = any(isinstance(fixture.objects[i], (pv.IPv6Configuration, pv.IPv6CPProtocol))
+               for i in [index] + fixture.ancestors(index) if fixture.objects[i] is not None)
+    return kind(["2001:db8::2", "2001:db8::3"] if ipv6 else ["10.0.0.2", "10.0.0.3"])
 
 
 def handed_objects(fixture, arguments):
@@ -1335,6 +1441,28 @@ class DestructionSweep:
         outcome = outcome_of(run)
         sent = logged(fixture.fakes)
         return outcome, renamed(sent) if call.fresh is not None else sent, [i for i in fixture.dead() if i not in before]
+
+    def kept(self, call):
+        """What the call's object answers of what the call kept (its quiet getters)."""
+        return snapshot(self.fixture.objects[call.index], call.getters)
+
+    def quiet_getters(self, call):
+        """The getters of the call's object that answer a plain value, the same twice, and send
+        no request (they answer what the library kept)."""
+        obj = self.fixture.objects[call.index]
+        kind = type(obj)
+        found = []
+        for name in methods_of(kind):
+            if not is_getter(kind, name):
+                continue
+            for fake in self.fixture.fakes.values():
+                fake.clear_log()
+            first, second = outcome_of(getattr(obj, name)), outcome_of(getattr(obj, name))
+            if any(fake.log() for fake in self.fixture.fakes.values()):
+                continue
+            if first == second and first[0] == "returned" and plain_returned(obj, name):
+                found.append(name)
+        return found
 
     def find_waits(self, call):
         """Sets the call's waits: its first requests of distinct commands to its own object's fake
@@ -1402,14 +1530,19 @@ class DestructionSweep:
         violations = []
         try:
             expected, expected_sent, destroyed = self.plain_run(call)
+            expected_kept = self.kept(call) if kind in LIST_KINDS else None
             if destroyed:
                 fixture.rebuild()
                 return {"skipped": "the call without a handler destroyed objects"}
             run = self.prepared(call)
+            if kind in LIST_KINDS:
+                items, spare = call.made[target], call.spare(fixture, target)
+                destroy = lambda: change_list(items, kind.split()[-1], spare)  # noqa: E731
+            else:
+                destroy = self.destructions.call(target) if target is not None else (lambda: None)
         except Uncallable as why:
             return {"skipped": str(why)}
         used = call.uses(fixture)
-        destroy = self.destructions.call(target) if target is not None else (lambda: None)
         gone_before = set(fixture.dead())
         fake_name, held = wait
         fake = fakes[fake_name]
@@ -1480,7 +1613,20 @@ class DestructionSweep:
         if sent != expected_sent:
             same += "; sent %s instead of %s" % (difference(sent, expected_sent), difference(expected_sent, sent))
         gone_used = sorted(set(dead) & used)
-        if target is None:
+        if kind in LIST_KINDS:
+            # The call works on the list as it was when it was made.
+            kept = self.kept(call)
+            if outcome[0] != "returned":
+                violations.append(["list change raised " + outcome[0], outcome[1]])
+            if waited != expected or sent != expected_sent:
+                violations.append(["changed by a change of its list", same])
+            if kept != expected_kept:
+                violations.append(["kept the changed list", "; ".join(
+                    "%s %s instead of %s" % (name, kept[name][1], expected_kept[name][1])
+                    for name in sorted(kept) if kept[name] != expected_kept.get(name))])
+            if dead:
+                violations.append(["a change of its list destroyed objects", " ".join(fixture.name(i) for i in dead)])
+        elif target is None:
             if waited != expected or sent != expected_sent:
                 violations.append(["a held wait changed the call", same])
         elif refused:
@@ -1536,6 +1682,9 @@ def plan_destruction(fixture, sweep):
             params = handed_parameters(kind, name)
             if params and any(object_classes(ptype)[0] for _, ptype in params):
                 candidates.append(WaitingCall(index, name))
+            elif list_positions(kind, name):
+                candidates.append(WaitingCall(index, name))
+                candidates[-1].values_only = True
     for label, name, fixed, fresh in OTHER_CALLS:
         candidates.append(WaitingCall(fixture.labels[label], name, fixed, None if fresh is None else fixture.labels[fresh]))
     calls, skipped = [], {}
@@ -1548,9 +1697,14 @@ def plan_destruction(fixture, sweep):
     jobs = []
     for number, call in enumerate(calls):
         sweep.prepared(call)
-        for kind, target in sweep.destructions.jobs(call):
+        chosen = [] if call.values_only else sweep.destructions.jobs(call)
+        # The list jobs: the argument's position stands where a destruction's object does.
+        chosen += [(kind, position) for position in call.lists(fixture) for kind in LIST_KINDS]
+        for kind, target in chosen:
             for wait in call.waits:
                 jobs.append((number, wait, kind, target))
+        if call.lists(fixture):
+            call.getters = sweep.quiet_getters(call)
     return calls, jobs, skipped
 
 
@@ -1558,6 +1712,7 @@ def save_plan(path, fixture, sweep, calls, jobs, skipped):
     """Writes what the workers of the jobs need of the plan: the calls, the ways of destroying,
     the jobs."""
     plan = {"calls": [{"index": c.index, "name": c.name, "fresh": c.fresh, "choice": c.choice, "waits": c.waits,
+                       "getters": c.getters, "values_only": c.values_only,
                        "other": next((n for n, row in enumerate(OTHER_CALLS) if row[2] is c.fixed), None)
                        if c.fixed is not None else None} for c in calls],
             "ways": {str(i): way for i, way in sweep.destructions.ways.items()},
@@ -1575,9 +1730,16 @@ def load_plan(path, sweep):
                            row["fresh"])
         call.choice = row["choice"]
         call.waits = [tuple(wait) for wait in row["waits"]]
+        call.getters = row["getters"]
+        call.values_only = row["values_only"]
         calls.append(call)
     sweep.destructions.ways = {int(i): tuple(way) if way else None for i, way in plan["ways"].items()}
     return calls, [(number, tuple(wait), kind, target) for number, wait, kind, target in plan["jobs"]]
+
+
+def list_text(fixture, call, position):
+    """A list argument of a call, as the plan reports it: its position and class."""
+    return "argument %d (%s)" % (position + 1, type(call.made[position]).__name__ if call.made else "?")
 
 
 def main_destruction(fixture, addresses, part, parts, start, began, task, path):
@@ -1591,6 +1753,9 @@ def main_destruction(fixture, addresses, part, parts, start, began, task, path):
                                  for c in calls],
              handed=sum(1 for c in calls if c.handed), jobs=len(jobs), skipped=skipped,
              per_kind={k: sum(1 for j in jobs if j[2] == k) for k in KINDS}, by_thread=list(BY_THREAD),
+             listed=[c.text(fixture) + " " + ", ".join(list_text(fixture, c, p) for p in c.lists(fixture))
+                     + (" (its lists only)" if c.values_only else "") for c in calls if c.lists(fixture)],
+             per_change={k: sum(1 for j in jobs if j[2] == k) for k in LIST_KINDS},
              seconds=round(time.monotonic() - began, 1))
         emit(kind="end")
         return
@@ -1602,11 +1767,13 @@ def main_destruction(fixture, addresses, part, parts, start, began, task, path):
         which, wait, kind, target = jobs[number]
         call = calls[which]
         label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
-        on = "%s by %s" % (sweep.destructions.text(target), "thread" if kind in BY_THREAD else "handler")
+        what = ("%s to argument %d" % (kind.split()[-1], target + 1) if kind in LIST_KINDS
+                else sweep.destructions.text(target))
+        on = "%s by %s" % (what, "thread" if by_thread(kind) else "handler")
         held = wait[1] or "after its last request"
         emit(kind="try", job=number, call=label, wait=kind, on=on, held=held)
         started = time.monotonic()
-        result = sweep.run(call, wait, target, kind, kind in BY_THREAD)
+        result = sweep.run(call, wait, target, kind, by_thread(kind))
         result["seconds"] = round(time.monotonic() - started, 3)
         emit(kind="done", job=number, call=label, wait=kind, on=on, held=held, **result)
     emit(kind="end")

@@ -14,8 +14,9 @@ grouped by kind.
 
 The destruction pass (the second test) makes every call that is handed objects wait for a held
 reply while one object is destroyed, by the handler or by a second thread: one it is handed, its
-own, one above either, one below its own, a port of another server (see rule_sweep.py). One worker
-plans the jobs, two make them.
+own, one above either, one below its own, a port of another server (see rule_sweep.py). A call
+handed a list (of objects or of values) also waits while the handler, or a second thread, appends
+to the list, replaces its last element or clears it. One worker plans the jobs, two make them.
 
 scripts/test.sh runs the destruction pass against the module of the AddressSanitizer tree
 (build-asan, whose module and hooks are instrumented) with the release tree's fake server, and the
@@ -231,8 +232,15 @@ def destruction_report(outcome, seconds):
         lines.append("  " + text)
     threaded = sum(count for kind, count in plan["per_kind"].items() if kind in plan["by_thread"])
     lines.append("jobs per destruction: %s; by the handler %d, by a second thread %d (%s)" % (
-        ", ".join("%s %d" % item for item in plan["per_kind"].items()), plan["jobs"] - threaded, threaded,
-        ", ".join(plan["by_thread"])))
+        ", ".join("%s %d" % item for item in plan["per_kind"].items()), sum(plan["per_kind"].values()) - threaded,
+        threaded, ", ".join(plan["by_thread"])))
+    lines.append("calls handed a list (%d):" % len(plan["listed"]))
+    for text in plan["listed"]:
+        lines.append("  " + text)
+    changes = plan["per_change"]
+    threaded = sum(count for kind, count in changes.items() if kind.startswith("thread "))
+    lines.append("jobs per change of a list: %s; by the handler %d, by a second thread %d" % (
+        ", ".join("%s %d" % item for item in changes.items()), sum(changes.values()) - threaded, threaded))
     lines.append("calls with object arguments not made (%d):" % len(plan["skipped"]))
     for call, why in sorted(plan["skipped"].items()):
         lines.append("  %s: %s" % (call, why))
@@ -270,7 +278,10 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
     their own) waits for a held reply while one object is destroyed: one it is handed, its own,
     one above either, one below its own, a port of another server. It ends with ReferenceError
     when it uses what was destroyed, and returns what it returns without the destruction, having
-    sent the same requests, when it does not; a refused destruction changes nothing."""
+    sent the same requests, when it does not; a refused destruction changes nothing. A call handed
+    a list also waits while the list is changed (an element appended, the last replaced, the list
+    cleared): it returns the same, sends the same requests and keeps the same values (its object's
+    getters) as without the change."""
     started = time.monotonic()
     with tempfile.TemporaryDirectory() as directory:
         path = os.path.join(directory, "plan.json")
