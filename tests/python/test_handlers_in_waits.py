@@ -225,6 +225,14 @@ READS = [
 REMOVALS += READS
 
 
+def with_raising_handlers(rows):
+    """The rows, each with a handler that returns and one that raises, but those of READS: a
+    raising handler ends their calls with its own exception whether or not they would read what
+    went after the wait, so they run with a handler that returns only."""
+    return [pytest.param(row, raises, id="%s-%s" % (row[0], "handler raises" if raises else "handler returns"))
+            for row in rows for raises in (False, True) if not (raises and row in READS)]
+
+
 @pytest.fixture(scope="module")
 def second():
     """The second server, which must stay usable after the removals."""
@@ -268,8 +276,7 @@ def run_signalled(target, second, script, row, raises, number):
     return finished, logged
 
 
-@pytest.mark.parametrize("raises", [False, True], ids=["handler returns", "handler raises"])
-@pytest.mark.parametrize("row", REMOVALS, ids=[r[0] for r in REMOVALS])
+@pytest.mark.parametrize("row,raises", with_raising_handlers(REMOVALS))
 def test_a_handler_that_removes_what_a_call_waits_on_ends_the_call(request, fake, second, row, raises):
     target = request.getfixturevalue("hub_fake") if row[1] else fake
     finished, logged = run_signalled(target, second, SCRIPT, row, raises, signal.SIGUSR1)
@@ -319,8 +326,7 @@ ABANDONED = ("the call was abandoned: library objects were destroyed while it wa
              "(by a signal handler, or by another thread while a handler ran)")
 
 
-@pytest.mark.parametrize("raises", [False, True], ids=["handler returns", "handler raises"])
-@pytest.mark.parametrize("row", ELSEWHERE_REMOVALS, ids=[r[0] for r in ELSEWHERE_REMOVALS])
+@pytest.mark.parametrize("row,raises", with_raising_handlers(ELSEWHERE_REMOVALS))
 def test_a_removal_by_another_thread_while_a_handler_sleeps_ends_the_call(request, fake, second, row, raises):
     target = request.getfixturevalue("hub_fake") if row[1] else fake
     finished, logged = run_signalled(target, second, ELSEWHERE, row, raises, signal.SIGALRM)
@@ -333,6 +339,36 @@ def test_a_removal_by_another_thread_while_a_handler_sleeps_ends_the_call(reques
     assert [command for command in logged if command in row[5]] == []
     assert message == "message " + ("" if raises else ABANDONED)
     assert used == "second 1700000000000000000"
+
+
+# A call handed an object that its own code never engages: the module records the argument where
+# the call enters and engages it when the call first waits, so that the argument's destruction
+# during the wait ends the call with ReferenceError though the call would not read it again. A
+# receive tag's MetricsSet reads the metrics it is handed before its request only. Rows as
+# REMOVALS (the call's one request named as one it must not send again: the held reply then goes
+# once the removal is over, and a call that went on would return).
+HANDED_ONLY = [
+    ("a transmit tag's metrics during a receive tag's MetricsSet", False,
+     ON_FRAME +
+     'own = port.RxLatencyBasicAdd().FrameTagGet()\n'
+     'metrics = frame.FrameTagTimeGet().MetricsGet()\n'
+     'call = lambda: own.MetricsSet(metrics)\n',
+     "Latency.Basic.SetTagMetrics", "Latency.Basic.SetTagMetrics", ("Latency.Basic.SetTagMetrics",), ()),
+]
+
+
+@pytest.mark.parametrize("script,number", [(SCRIPT, signal.SIGUSR1), (ELSEWHERE, signal.SIGALRM)],
+                         ids=["by the handler", "by another thread"])
+@pytest.mark.parametrize("row", HANDED_ONLY, ids=[r[0] for r in HANDED_ONLY])
+def test_an_argument_destroyed_during_the_wait_of_a_call_that_does_not_read_it_again_ends_the_call(
+        fake, second, row, script, number):
+    finished, _ = run_signalled(fake, second, script, row, False, number)
+    lines = finished.stdout.splitlines()
+    words = lines[0].split()
+    assert words[:2] == ["ended", "ReferenceError"], finished.stdout + finished.stderr
+    removed, call_end = map(float, words[-2:])
+    assert 0 < removed and call_end - removed < 1
+    assert lines[-1] == "second 1700000000000000000"
 
 
 GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop")
