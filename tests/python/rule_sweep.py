@@ -988,13 +988,13 @@ class Sweep:
 
 # Made for the destruction pass after the tree (each keeps what its call returns). Those of
 # ASIDE_LABELS are never handed to a call: a port of a second traffic server (an object no waiting
-# call uses), and a third server with a port whose capabilities the pass reads first (both made
-# again before each of those calls: the server keeps its version once read), and an endpoint that
-# the list jobs append to a list of endpoints (or put in place of its last element); a second
-# endpoint of the hub makes the lists of endpoints two long, so that a call that walks one has an
-# element left to read after its first wait. The size modifiers
-# of two more streams, each with a frame, are handed the first frame of the tree to commit their
-# values to; a frame's time tag, its format and metrics are handed to the latency analysers.
+# call uses), a third server with a port whose capabilities the pass reads first (both made again
+# before each of those calls: the server keeps its version once read), and an endpoint and a
+# schedule that the list jobs append to a list of their class (or put in place of its last
+# element). A second endpoint of the hub makes the lists of endpoints two long, so that a call
+# that walks one has an element left to read after its first wait. The size modifiers of two more
+# streams, each with a frame, are handed the first frame of the tree to commit their values to; a
+# frame's time tag, its format and metrics are handed to the latency analysers.
 DESTRUCTION_STEPS = [
     ("port", "TxStreamAdd", (), "stream3"),
     ("stream3", "FrameAdd", (), "frame4"),
@@ -1013,8 +1013,9 @@ DESTRUCTION_STEPS = [
     ("server3", "PortCreate", ("trunk-1-2",), "capport"),
     ("hub", "DeviceGet", ("endpoint-3",), "endpoint2"),
     ("hub", "DeviceGet", ("endpoint-spare",), "spareendpoint"),
+    ("owner", "ScheduleAdd", (302,), "spareschedule"),
 ]
-ASIDE_LABELS = ("server2", "otherport", "server3", "capport", "spareendpoint")
+ASIDE_LABELS = ("server2", "otherport", "server3", "capport", "spareendpoint", "spareschedule")
 
 
 def sequence_tag(fixture, frame):
@@ -1738,8 +1739,9 @@ def load_plan(path, sweep):
 
 
 def list_text(fixture, call, position):
-    """A list argument of a call, as the plan reports it: its position and class."""
-    return "argument %d (%s)" % (position + 1, type(call.made[position]).__name__ if call.made else "?")
+    """A list argument of a call, as the plan reports it: its position, class and length."""
+    items = call.made[position]
+    return "argument %d (%s of %d)" % (position + 1, type(items).__name__, len(items))
 
 
 def main_destruction(fixture, addresses, part, parts, start, began, task, path):
@@ -1754,7 +1756,9 @@ def main_destruction(fixture, addresses, part, parts, start, began, task, path):
              handed=sum(1 for c in calls if c.handed), jobs=len(jobs), skipped=skipped,
              per_kind={k: sum(1 for j in jobs if j[2] == k) for k in KINDS}, by_thread=list(BY_THREAD),
              listed=[c.text(fixture) + " " + ", ".join(list_text(fixture, c, p) for p in c.lists(fixture))
-                     + (" (its lists only)" if c.values_only else "") for c in calls if c.lists(fixture)],
+                     + (" (its lists only)" if c.values_only else "")
+                     + "; getters read after it: " + (" ".join(c.getters) or "none")
+                     for c in calls if c.lists(fixture)],
              per_change={k: sum(1 for j in jobs if j[2] == k) for k in LIST_KINDS},
              seconds=round(time.monotonic() - began, 1))
         emit(kind="end")
