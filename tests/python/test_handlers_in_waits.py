@@ -233,13 +233,13 @@ def second():
     server.close()
 
 
-def run_signalled(target, second, script, row, raises, number):
+def run_signalled(target, second, script, row, raises, number, release=False):
     """Runs `script` (SCRIPT or ELSEWHERE) with the row's setup against `target`, the fake that
     holds back the row's reply and gives the row's replies (for a capture: counts a thousand
     million frames and hands them out at once); sends signal `number` once the call waits. For a
-    row that names commands the call must not send, the held reply goes once the removal is over,
-    so that a call that went on would send them. Returns the finished script, which must have
-    exited normally, and the commands the fake logged from the signal on."""
+    row that names commands the call must not send, or with `release`, the held reply goes once
+    the removal is over, so that a call that went on would send them. Returns the finished script,
+    which must have exited normally, and the commands the fake logged from the signal on."""
     _, _, setup, held, signalled_after, unsent, replies = row
     seen = len(target.log())
     if held is not None:
@@ -256,9 +256,10 @@ def run_signalled(target, second, script, row, raises, number):
         signalled = len(target.log())
         os.kill(script.pid, number)
         assert read_line(script) == "removal over", finish(script, 5).stderr
-        if unsent and held is not None:
-            target.release(held)
+        if (unsent or release) and held is not None:
+            # Later requests of the command are answered at once (not held behind the released one).
             target.reset(held)
+            target.release(held)
         finished = finish(script, 30)
         logged = target.logged_commands(signalled)
     finally:
@@ -456,6 +457,66 @@ def test_a_removal_of_what_a_sleeping_call_does_not_name_leaves_it_alone(hub_fak
     removed, call_end = map(float, words[-2:])
     assert 0 < removed < call_end, "the removal ran while the call slept"
     assert lines[-1] == "second 1700000000000000000"
+
+
+# A list handed to a waiting call and changed meanwhile (by the handler, or by another thread while
+# the handler sleeps): the call works on the list as it was where it entered. The script's `remove`
+# is the change, and `after` gives what is read once the call is over; `SCRIPT` and `ELSEWHERE`
+# print it in place of the second server's clock. Name, on the hub, the setup, the held command,
+# the request signalled after, the commands the call sends from the signal on, the values read.
+ENDPOINTS = ('hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
+             'endpoints = packetvanell.WirelessEndpointList([hub.DeviceGet("first"), hub.DeviceGet("second")])\n'
+             'extra = hub.DeviceGet("extra")\n'
+             'remove = lambda: [endpoints.append(extra) for _ in range(100)]\n'
+             'after = lambda: len(endpoints)\n')
+SOURCES = ('sources = packetvanell.StringList(["%s"])\n'
+           'call = lambda: session.MulticastListen(packetvanell.MulticastSourceFilter_Exclude, sources)\n'
+           'remove = lambda: (sources.__setitem__(0, "%s"), sources.append("%s"))\n'
+           'after = lambda: list(session.SourceListGet())\n')
+CHANGED_LISTS = [
+    ("endpoints appended to during the root's bulk prepare", True,
+     ENDPOINTS + 'call = lambda: packetvanell.PV().WirelessEndpointsPrepare(endpoints)\n',
+     "MobileDevice.Prepare", "MobileDevice.GetScenarioHeartbeatInterval", ["MobileDevice.Prepare"], "102"),
+    ("endpoints appended to during the hub's prepare", True,
+     ENDPOINTS + 'call = lambda: hub.DevicesPrepare(endpoints)\n',
+     "MobileDevice.Prepare", "MobileDevice.GetScenarioHeartbeatInterval", ["MobileDevice.Prepare"], "102"),
+    ("sources edited during an IGMPv3 session's listen", False,
+     ON_SERVER +
+     'port = server.PortCreate("trunk-1-1")\n'
+     'port.Layer2EthIISet()\n'
+     'session = port.Layer3IPv4Set().ProtocolIgmpGet().SessionV3Add("232.1.1.1")\n' +
+     SOURCES % ("10.0.0.1", "10.9.9.9", "10.9.9.8"),
+     "IGMP.IPMulticastListen", "IGMP.IPMulticastListen", [], "['10.0.0.1']"),
+    ("sources edited during an MLDv2 session's listen", False,
+     ON_SERVER +
+     'port = server.PortCreate("trunk-1-1")\n'
+     'port.Layer2EthIISet()\n'
+     'session = port.Layer3IPv6Set().ProtocolMldGet().SessionV2Add("ff3e::8000:1")\n' +
+     SOURCES % ("2001:db8::1", "2001:db8::99", "2001:db8::98"),
+     "MLD.IPv6MulticastListen", "MLD.IPv6MulticastListen", [], "['2001:db8::1']"),
+]
+
+
+@pytest.mark.parametrize("script,number", [(SCRIPT, signal.SIGUSR1), (ELSEWHERE, signal.SIGALRM)],
+                         ids=["by the handler", "by another thread"])
+@pytest.mark.parametrize("row", CHANGED_LISTS, ids=[r[0] for r in CHANGED_LISTS])
+def test_a_list_changed_during_the_wait_of_a_call_it_was_handed_to_leaves_the_call_as_it_was(
+        request, fake, second, row, script, number):
+    name, on_hub, setup, held, signalled_after, sent, read = row
+    target = request.getfixturevalue("hub_fake") if on_hub else fake
+    script = script.replace('packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet()',
+                            "after()")
+    seen = len(target.log())
+    finished, logged = run_signalled(target, second, script, (name, on_hub, setup, held, signalled_after, (), ()),
+                                     False, number, release=True)
+    lines = finished.stdout.splitlines()
+    assert lines[0].split()[:2] == ["ended", "returned"], finished.stdout + finished.stderr
+    assert lines[-1] == "second " + read
+    assert [command for command in logged if command == held or command in sent] == sent
+    # What the call sent before the signal is what it was handed, once each.
+    requests = [entry.line for entry in target.log(seen) if entry.command == held]
+    assert len(requests) == 1 + len(sent), requests
+    assert not any(edited in " ".join(requests) for edited in ("10.9.9", "2001:db8::9"))
 
 
 def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable(fake):
