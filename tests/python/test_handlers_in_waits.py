@@ -469,10 +469,20 @@ ENDPOINTS = ('hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
              'extra = hub.DeviceGet("extra")\n'
              'remove = lambda: [endpoints.append(extra) for _ in range(100)]\n'
              'after = lambda: len(endpoints)\n')
-SOURCES = ('sources = packetvanell.StringList(["%s"])\n'
-           'call = lambda: session.MulticastListen(packetvanell.MulticastSourceFilter_Exclude, sources)\n'
-           'remove = lambda: (sources.__setitem__(0, "%s"), sources.append("%s"))\n'
-           'after = lambda: list(session.SourceListGet())\n')
+
+
+def listening(session, original, replaced, appended):
+    """The setup of a listen of `session` (made on a new port) to the sources [original], which
+    the change turns into [replaced, appended]."""
+    return ON_SERVER + ('port = server.PortCreate("trunk-1-1")\n'
+                        'port.Layer2EthIISet()\n'
+                        'session = port.%s\n'
+                        'sources = packetvanell.StringList(["%s"])\n'
+                        'call = lambda: session.MulticastListen(packetvanell.MulticastSourceFilter_Exclude, sources)\n'
+                        'remove = lambda: (sources.__setitem__(0, "%s"), sources.append("%s"))\n'
+                        'after = lambda: list(session.SourceListGet())\n') % (session, original, replaced, appended)
+
+
 CHANGED_LISTS = [
     ("endpoints appended to during the root's bulk prepare", True,
      ENDPOINTS + 'call = lambda: packetvanell.PV().WirelessEndpointsPrepare(endpoints)\n',
@@ -481,18 +491,11 @@ CHANGED_LISTS = [
      ENDPOINTS + 'call = lambda: hub.DevicesPrepare(endpoints)\n',
      "MobileDevice.Prepare", "MobileDevice.GetScenarioHeartbeatInterval", ["MobileDevice.Prepare"], "102"),
     ("sources edited during an IGMPv3 session's listen", False,
-     ON_SERVER +
-     'port = server.PortCreate("trunk-1-1")\n'
-     'port.Layer2EthIISet()\n'
-     'session = port.Layer3IPv4Set().ProtocolIgmpGet().SessionV3Add("232.1.1.1")\n' +
-     SOURCES % ("10.0.0.1", "10.9.9.9", "10.9.9.8"),
+     listening('Layer3IPv4Set().ProtocolIgmpGet().SessionV3Add("232.1.1.1")', "10.0.0.1", "10.9.9.9", "10.9.9.8"),
      "IGMP.IPMulticastListen", "IGMP.IPMulticastListen", [], "['10.0.0.1']"),
     ("sources edited during an MLDv2 session's listen", False,
-     ON_SERVER +
-     'port = server.PortCreate("trunk-1-1")\n'
-     'port.Layer2EthIISet()\n'
-     'session = port.Layer3IPv6Set().ProtocolMldGet().SessionV2Add("ff3e::8000:1")\n' +
-     SOURCES % ("2001:db8::1", "2001:db8::99", "2001:db8::98"),
+     listening('Layer3IPv6Set().ProtocolMldGet().SessionV2Add("ff3e::8000:1")', "2001:db8::1", "2001:db8::99",
+               "2001:db8::98"),
      "MLD.IPv6MulticastListen", "MLD.IPv6MulticastListen", [], "['2001:db8::1']"),
 ]
 
