@@ -340,10 +340,12 @@ GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup
 
 # A prepared group of streams on two servers: one on the earlier server in the group's order (by
 # the servers' addresses), two on the later one. `arm` sets up what ends the group's Start during
-# the earlier server's wait (`remove` removes a stream of the later server). The script prints
-# "ready <index of the earlier server>", then "ended <outcome> <status>" after the Start; once it
-# reads a line, it starts again and prints "again <outcome> <status>".
+# the earlier server's wait (`remove` removes a stream of the later server; `interrupt` is a
+# handler that raises KeyboardInterrupt). The script prints "ready <index of the earlier server>",
+# then "ended <outcome> <status>" after the Start; then it reads a line naming the group's next
+# call ("Start" or "Stop"), makes it and prints "again <outcome> <status>".
 GROUP_START = PRELUDE + """
+import _thread
 import _packetvane
 import pvtesthooks as hooks
 servers = [packetvanell.PV().ServerAdd(host, port) for host, port in %(addresses)r]
@@ -356,12 +358,61 @@ for stream in (earlier.PortCreate("trunk-1-1").TxStreamAdd(), later_port.TxStrea
 group.Prepare()
 remove = lambda: later_port.TxStreamRemove(doomed)
 status = lambda: _packetvane.ConvertScheduleGroupStatusToString(group.StatusGet())
+
+def interrupt(number, frame):
+    raise KeyboardInterrupt()
 %(arm)s
 print("ready", servers.index(earlier), flush=True)
 print("ended", outcome_of(group.Start), status(), flush=True)
-sys.stdin.readline()
-print("again", outcome_of(group.Start), status(), flush=True)
+then = getattr(group, sys.stdin.readline().strip())
+print("again", outcome_of(then), status(), flush=True)
 """
+
+
+def group_start_cut_short(fakes, arm, number, then):
+    """Runs GROUP_START against the two fakes, which hold back the Start; sends signal `number`
+    once the earlier server logged it, lets the held Starts go, then has the script make `then`.
+    Returns the script's "ended" line, the finished script, and what each fake logged up to the
+    "ended" line and up to the end, earlier server first."""
+    for each in fakes:
+        each.advertise(*GROUP_COMMANDS)
+        for command in GROUP_COMMANDS:
+            each.reply(command, "L[]")
+        each.defer("ScheduleGroup.Start")
+    seen = [len(each.log()) for each in fakes]
+    script = start_isolated(GROUP_START % {
+        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
+    try:
+        ready = read_line(script).split()
+        assert ready[:1] == ["ready"], finish(script, 5).stderr
+        earlier = int(ready[1])
+        order = (earlier, 1 - earlier)
+        assert wait_for_request(fakes[earlier], "ScheduleGroup.Start", seen[earlier])
+        time.sleep(0.3)
+        os.kill(script.pid, number)
+        ended = read_line(script)
+        while ended == "removal over":
+            ended = read_line(script)
+        cut_short = [fakes[i].log(seen[i]) for i in order]
+        for each in fakes:
+            each.release("ScheduleGroup.Start")
+            each.reset("ScheduleGroup.Start")
+            each.reply("ScheduleGroup.Start", "L[]")
+        script.stdin.write(then + "\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+        logged = [fakes[i].log(seen[i]) for i in order]
+    finally:
+        script.kill()
+        for each in fakes:
+            each.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    return ended, finished, cut_short, logged
+
+
+def group_requests(entries, command):
+    return [entry.arguments for entry in entries if entry.command == command]
+
 
 # What ends the Start, the signal, how it ends, whether a stream of the later server is gone.
 CUT_SHORT = [
@@ -379,56 +430,47 @@ def test_a_group_start_cut_short_on_the_earlier_server_is_finished_by_starting_a
     """The Start ends during the earlier server's wait: the later server got nothing and the group
     still reads prepared. A second Start sends to the later server only (its remaining streams)
     and the group reads started."""
-    fakes = (fake, second)
-    for each in fakes:
-        each.advertise(*GROUP_COMMANDS)
-        for command in GROUP_COMMANDS:
-            each.reply(command, "L[]")
-        each.defer("ScheduleGroup.Start")
-    seen = [len(each.log()) for each in fakes]
-    script = start_isolated(GROUP_START % {
-        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
-    try:
-        ready = read_line(script).split()
-        assert ready[:1] == ["ready"], finish(script, 5).stderr
-        earlier = int(ready[1])
-        later = 1 - earlier
-        assert wait_for_request(fakes[earlier], "ScheduleGroup.Start", seen[earlier])
-        time.sleep(0.3)
-        os.kill(script.pid, number)
-        ended = read_line(script)
-        while ended == "removal over":
-            ended = read_line(script)
-        cut_short = [fakes[i].log(seen[i]) for i in (earlier, later)]
-        for each in fakes:
-            each.release("ScheduleGroup.Start")
-            each.reset("ScheduleGroup.Start")
-            each.reply("ScheduleGroup.Start", "L[]")
-        script.stdin.write("\n")
-        script.stdin.flush()
-        finished = finish(script, 30)
-        logged = [fakes[i].log(seen[i]) for i in (earlier, later)]
-    finally:
-        script.kill()
-        for each in fakes:
-            each.reset()
-    assert finished.returncode == 0, finished.stdout + finished.stderr
+    ended, finished, cut_short, logged = group_start_cut_short((fake, second), arm, number, "Start")
     assert ended.split() == ["ended", outcome, "prepared"], ended + finished.stderr
     assert finished.stdout.split() == ["again", "returned", "started"]
-
-    def group_requests(entries, command):
-        return [entry.arguments for entry in entries if entry.command == command]
     assert len(group_requests(cut_short[0], "ScheduleGroup.Start")) == 1
     assert group_requests(cut_short[1], "ScheduleGroup.Start") == []
     assert len(group_requests(logged[0], "ScheduleGroup.Start")) == 1
     # The later server's one Start lists its streams that are left.
     (prepared,) = group_requests(logged[1], "ScheduleGroup.Prepare")
-    destroyed = group_requests(cut_short[1], "Stream.Destroy")
+    # (A removal's destroy request is not waited for: it may be logged after the "ended" line,
+    # but before the second Start.)
+    again = [entry.command for entry in logged[1]].index("ScheduleGroup.Start")
+    destroyed = group_requests(logged[1][:again], "Stream.Destroy")
     assert len(destroyed) == (1 if removed else 0)
     left = [stream for stream in prepared[len("L[I64["):-len("]]")].split(",")
             if "L[I64[%s]]" % stream not in destroyed]
     assert len(left) == (1 if removed else 2)
     assert group_requests(logged[1], "ScheduleGroup.Start") == ["L[I64[%s]]" % ",".join(left)]
+
+
+# What raises KeyboardInterrupt in the earlier server's wait, and the signal.
+INTERRUPTED = [
+    ("a handler raises it", "signal.signal(signal.SIGUSR1, interrupt)", signal.SIGUSR1),
+    ("another thread interrupts the main thread while a handler sleeps",
+     "arm_elsewhere(_thread.interrupt_main, False)", signal.SIGALRM),
+    ("ctrl-c", "", signal.SIGINT),
+]
+
+
+@pytest.mark.parametrize("name,arm,number", INTERRUPTED, ids=[r[0] for r in INTERRUPTED])
+def test_a_group_start_ended_by_keyboard_interrupt_is_stopped_on_the_server_that_took_it(fake, second, name, arm,
+                                                                                        number):
+    """The Start ends with KeyboardInterrupt once the earlier server took it: the group reads
+    prepared. Stop is accepted: it goes to the earlier server alone, with that server's stream,
+    and the group reads stopped."""
+    ended, finished, cut_short, logged = group_start_cut_short((fake, second), arm, number, "Stop")
+    assert ended.split() == ["ended", "KeyboardInterrupt", "prepared"], ended + finished.stderr
+    assert finished.stdout.split() == ["again", "returned", "stopped"], finished.stdout + finished.stderr
+    (started,) = group_requests(cut_short[0], "ScheduleGroup.Start")
+    assert group_requests(logged[0], "ScheduleGroup.Stop") == [started]
+    assert group_requests(logged[1], "ScheduleGroup.Start") == []
+    assert group_requests(logged[1], "ScheduleGroup.Stop") == []
 
 
 # A bulk start of endpoints sleeps until their start instant, here two seconds after the hub's
