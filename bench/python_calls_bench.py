@@ -10,7 +10,10 @@
                   (a TCP mapping's local port), a setter that sends a request (a stream's frame
                   count) and a cached getter (the same stream's frame count), each with the
                   admission at entry and without it (turned off through the test hooks module),
-                  all outside any wait.
+                  all outside any wait;
+  handed list     a call handed a list of 1000 ports (the root's PortsStart, one request), with
+                  the list copied where the call enters and without the copy (the call then works
+                  on the script's own list; turned off through the test hooks module).
 
 Prints the median time per call of each and the ratios (the loops of one comparison take turns,
 so that a busy machine weighs on both sides alike). Run by hand from the top of the source
@@ -50,8 +53,9 @@ def parse_arguments(argv):
                     description="The cost of crossing into the module from Python, against the fake traffic "
                                 "server: a cached getter through the module function and the proxy method against "
                                 "a plain Python call, a blocking request from Python against the same request "
-                                "sent by C++, and a setter and a cached getter with the admission at entry and "
-                                "without it.")
+                                "sent by C++, a setter and a cached getter with the admission at entry and "
+                                "without it, and a call handed a list of 1000 ports with the list copied at entry "
+                                "and without the copy.")
     parser.add_argument("--samples", type=count, default=2000, metavar="N",
                         help="requests per round of the request comparison (1 to %d, default 2000)" % MAX_COUNT)
     parser.add_argument("--calls", type=count, default=200000, metavar="N",
@@ -126,6 +130,7 @@ def main():
         plain_ns, module_ns, proxy_ns = per_call([plain_loop, module_loop, proxy_loop], calls)
         cpp_ns, python_ns = per_call([cpp_requests, python_requests], requests)
         admission = admission_costs(server, pvtesthooks, calls, requests)
+        handed = handed_list_costs(root, server, pvtesthooks, requests)
         root.ServerRemove(server)
 
     print("%-62s %12s %8s" % ("call", "ns/call", "ratio"))
@@ -137,6 +142,9 @@ def main():
     for name, without_ns, with_ns in admission:
         print("%-62s %12.1f %8s" % (name + ", not admitted at entry", without_ns, "1.00"))
         print("%-62s %12.1f %8.2f" % (name + ", admitted at entry", with_ns, with_ns / without_ns))
+    name, without_ns, with_ns = handed
+    print("%-62s %12.1f %8s" % (name + ", not copied", without_ns, "1.00"))
+    print("%-62s %12.1f %8.2f" % (name + ", copied at entry", with_ns, with_ns / without_ns))
 
 
 def admission_costs(server, hooks, calls, requests):
@@ -177,6 +185,31 @@ def admission_costs(server, hooks, calls, requests):
         rows.append((name, without_ns, with_ns))
     server.PortDestroy(port)
     return rows
+
+
+def handed_list_costs(root, server, hooks, requests):
+    """The row (name, ns per call without the copy of the handed list, ns per call with it) of the
+    root's PortsStart handed a list of 1000 ports, one request per call; a tenth as many calls per
+    round as the request comparison makes requests."""
+    import packetvanell
+    ports = [server.PortCreate("trunk-1-1") for _ in range(1000)]
+    handed = packetvanell.PacketvanePortList(ports)
+    start = root.PortsStart
+
+    def copied(copies):
+        def run(count):
+            hooks.HandedContainersCopy(copies)
+            try:
+                for _ in range(count):
+                    start(handed)
+            finally:
+                hooks.HandedContainersCopy(True)
+        return run
+
+    without_ns, with_ns = per_call([copied(False), copied(True)], max(1, requests // 10))
+    for port in ports:
+        server.PortDestroy(port)
+    return "list of 1000 ports handed (Packetvane.PortsStart)", without_ns, with_ns
 
 
 if __name__ == "__main__":

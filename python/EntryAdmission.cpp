@@ -125,4 +125,9 @@ void EntryAdmission::Enable(bool on) noexcept
     sEnabled.store(on, std::memory_order_relaxed);
 }
 
+void EntryAdmission::CopyHanded(bool on) noexcept
+{
+    sCopiesHanded.store(on, std::memory_order_relaxed);
+}
+
 } // namespace PythonBinding

@@ -191,6 +191,26 @@ public:
         return "";
     }
 
+    /// The container a script's call is handed by reference, as the call is to use it: a copy of
+    /// `given` in `copy` (a local of the wrapper), so that the call works on the contents as they
+    /// were where it entered, whatever a handler or another thread does to the script's container
+    /// during its waits (a list's elements appended, replaced or cleared); `given` itself while
+    /// copies are turned off (CopyHanded). Must be called with the interpreter lock held. Does not
+    /// block; throws std::bad_alloc (nothing changed then).
+    template <class Container>
+    static Container* Handed(Container* given, Container& copy)
+    {
+        if (!sCopiesHanded.load(std::memory_order_relaxed))
+            return given;
+        copy = *given;
+        return &copy;
+    }
+
+    /// Turns the copy of handed containers off (false) and on again, for the benchmark that weighs
+    /// its cost: a call then works on the script's own container. On by default. Does not block;
+    /// does not throw.
+    static void CopyHanded(bool on) noexcept;
+
     /// Turns the admission at entry off (false) and on again, for the benchmark that weighs its
     /// cost: a module with it off admits calls as it did before the module admitted them at entry,
     /// and engages no object for a call's span. On by default. Does not block; does not throw.
@@ -201,6 +221,7 @@ private:
     /// call a script makes reads it.
     static __thread Call* tTop __attribute__((tls_model("initial-exec")));
     static inline std::atomic<bool> sEnabled{true};
+    static inline std::atomic<bool> sCopiesHanded{true};
 
     /// Whether a call under `rule` uses the object (one it is `handed`, or its own): a library
     /// object that a removal does not release.

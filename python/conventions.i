@@ -64,12 +64,46 @@ SWIGINTERN int PvReleaseOwnedObject(PyObject *input, void **object, swig_type_in
 }
 %}
 
+/* A container handed to a library operation by reference: the operation works on the wrapper's
+ * own copy (`copy`, a local of the wrapper), made where the call enters, so that what a handler or
+ * another thread does to the script's container during the call's waits (appending, replacing or
+ * removing elements, clearing it) changes nothing the call reads, sends or keeps, and cannot leave
+ * it walking freed storage. Returns the container the call is to use; null with MemoryError set
+ * when the copy cannot be made. */
+%fragment("PvHandedContainer", "header") %{
+#include "EntryAdmission.h"
+
+template <class Container>
+Container *PvHandedContainer(Container *given, Container &copy) noexcept
+{
+    try {
+        return PythonBinding::EntryAdmission::Handed(given, copy);
+    } catch (...) {
+        PyErr_NoMemory();
+        return 0;
+    }
+}
+%}
+
 /* Where a declaration names a container class (a vector, map or pair), only an object of that
  * class is accepted; plain Python lists, tuples and dicts are refused. A container returned by
  * value comes back as a new object of its class that owns a copy. The container classes' own
  * operations are declared before this is applied to their type and keep accepting plain
- * sequences and mappings. */
+ * sequences and mappings. A container handed to a library operation is copied where the call
+ * enters (PvHandedContainer): the call works on its contents as they were then. */
 %define PV_STRICT_CONTAINER(Type...)
 %apply SWIGTYPE & { Type const & };
 %apply SWIGTYPE { Type };
+%typemap(in, noblock=1, fragment="PvHandedContainer") Type const & (void *argp = 0, int res = 0, Type handed) {
+  res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags);
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "$type", $symname, $argnum);
+  }
+  if (!argp) {
+    %argument_nullref("$type", $symname, $argnum);
+  }
+  $1 = PvHandedContainer(%reinterpret_cast(argp, $ltype), handed);
+  if (!$1)
+    SWIG_fail;
+}
 %enddef

@@ -185,12 +185,15 @@ def conversions(body, types):
 
 
 def unchecked_conversions(source, classes):
-    """Every conversion of a library object, or of a list of them, that does not pass the
-    liveness check and the admission at entry under the wrapper's own rule: as texts "<wrapper>
-    argument <n> (<type>)". A checked object passes PvAdmitArgument(arg<n>, handle<n>, ...) with
-    the rule PV_ENTRY_RULE compiles for the wrapper's name; a checked list also passes
-    CheckElements(arg<n>) and PvAdmitElementsAtEntry(arg<n>, ...) under that rule (the lists
-    that a list class's own operations take are not handed to the library)."""
+    """Every conversion of a library object, of a list of them or of another container handed
+    by reference, that does not pass the liveness check and the admission at entry under the
+    wrapper's own rule, or the copy of a handed container: as texts "<wrapper> argument <n>
+    (<type>)". A checked object passes PvAdmitArgument(arg<n>, handle<n>, ...) with the rule
+    PV_ENTRY_RULE compiles for the wrapper's name; a container handed by reference (a list of
+    objects or of values, the map, the pair) is the wrapper's copy (arg<n> = PvHandedContainer(...)),
+    and a list of objects also passes CheckElements(arg<n>) and PvAdmitElementsAtEntry(arg<n>, ...)
+    under that rule (the containers that a container class's own operations take are not handed to
+    the library)."""
     types = type_names(source)
     unchecked = []
     for name, wrapper, body in wrapper_functions(source):
@@ -200,10 +203,13 @@ def unchecked_conversions(source, classes):
         container = any(number == 1 and type_name.startswith("std::") for number, type_name, _, _ in converted)
         for number, type_name, declared, rest in converted:
             kind = library_type(type_name, declared, classes)
-            if kind is None or (kind == "list" and container):
+            handed = type_name.startswith("std::") and declared.endswith("&") and not container
+            if kind is None and not handed or (kind == "list" and container):
                 continue
-            checks = [r'PvAdmitArgument\(arg%d, handle%d, "%s", %d, [^;]*%s' % (number, number, re.escape(name), number,
-                                                                               rule)]
+            checks = [r"arg%d = PvHandedContainer\(" % number] if handed else []
+            if kind == "object":
+                checks += [r'PvAdmitArgument\(arg%d, handle%d, "%s", %d, [^;]*%s' % (number, number, re.escape(name),
+                                                                                    number, rule)]
             if kind == "list":
                 checks += [r"PythonBinding::CheckElements\(arg%d\)" % number,
                            r"PvAdmitElementsAtEntry\(arg%d, PvLibraryCall\(arg1\), [^;]*%s" % (number, rule)]

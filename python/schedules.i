@@ -46,7 +46,7 @@ the configuration status.
 
 :param member: the member.
 :type member: Schedule or Stream
-:raises ConfigError: while the group is started.
+:raises ConfigError: while the group is started, or while servers run a Start that was cut short.
 
 Example::
 
@@ -63,13 +63,14 @@ PV_DOC(API::ScheduleGroup::MembersClear, "Removes every member from the group.")
 PV_DOC(API::ScheduleGroup::Prepare, "Prepares the members on their servers, one request per server. Blocks until every server has
 answered.")
 PV_DOC(API::ScheduleGroup::Start, "Starts the prepared members on their servers, one request per server. Blocks until every
-server has answered.
+server has answered. A Start cut short (Ctrl-C, say) after some servers took it leaves the group
+prepared while those servers run: Start again starts the others, Stop stops those servers.
 
 :raises ConfigError: unless the group is prepared.")
 PV_DOC(API::ScheduleGroup::Stop, "Stops the started members on their servers, one request per server. Blocks until every
-server has answered.
+server has answered. After a Start cut short, it stops only the servers that took that Start.
 
-:raises ConfigError: unless the group is started.")
+:raises ConfigError: unless the group is started or servers run a Start that was cut short.")
 PV_DOC(API::ScheduleGroup::StatusGet, "Returns the status of the group.
 
 :returns: a ``ScheduleGroupStatus_*`` constant (int).

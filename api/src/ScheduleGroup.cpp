@@ -110,8 +110,17 @@ public:
     /// sends only to the others. Empty while no operation is cut short; emptied when one
     /// completes and when a member is added. A member that leaves the group changes nothing: a
     /// server that took the operation for its members holds it for those that stay.
+    /// The servers of a Start so run their members while the group reads Prepared: a Stop goes
+    /// to them alone, and each that takes it leaves the record (which stays the Start's);
+    /// adding a member, which would lose them, is refused meanwhile.
     ScheduleGroupStatus underWay = ScheduleGroupStatus::Configuration;
     std::vector<const PacketvaneServer*> reached;
+
+    /// Whether servers run a Start cut short (see `underWay`). Does not throw.
+    bool startUnderWay() const noexcept
+    {
+        return underWay == ScheduleGroupStatus::Started && !reached.empty();
+    }
 };
 
 ScheduleGroup::ScheduleGroup(Packetvane& root) : AbstractObject(root, "ScheduleGroup"), mImpl(std::make_unique<Impl>())
@@ -211,7 +220,7 @@ void ScheduleGroup::Start()
 
 void ScheduleGroup::Stop()
 {
-    if (mImpl->status != ScheduleGroupStatus::Started)
+    if (mImpl->status != ScheduleGroupStatus::Started && !mImpl->startUnderWay())
         throw PrivateExceptions::ScheduleNotPrepared();
     sendToServers<Request::Stop>(ScheduleGroupStatus::Stopped);
 }
@@ -242,7 +251,7 @@ PacketvaneServer* ScheduleGroup::PortServer(PacketvanePort* port)
 void ScheduleGroup::addMember(Kind kind, const void* address, Member member)
 {
     Detail::Engagement::Admit(*this);
-    if (mImpl->status == ScheduleGroupStatus::Started)
+    if (mImpl->status == ScheduleGroupStatus::Started || mImpl->startUnderWay())
         throw PrivateExceptions::ScheduleNotPrepared();
     GroupSchedulableObject* link = member.link;
     Impl::Members& members = mImpl->members(kind);
@@ -282,12 +291,22 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
     // The group is engaged for the whole call: a wait that ends with the group gone leaves what
     // it holds alone.
     const Detail::Engagement sending(*this);
-    // The servers that took this operation in a call of it that ended early get nothing again.
-    std::vector<const PacketvaneServer*> reached;
-    if (mImpl->underWay == reaching)
-        reached = mImpl->reached;
-    const auto took = [&reached](const PacketvaneServer* server) {
-        return std::find(reached.begin(), reached.end(), server) != reached.end();
+    // The record this call leaves when it is cut short. The servers that took this operation in
+    // a call of it that ended early get nothing again; a Stop while servers run a Start cut short
+    // goes to those servers alone, and each that takes it leaves the Start's record.
+    const bool ending = reaching == ScheduleGroupStatus::Stopped && mImpl->startUnderWay();
+    std::vector<const PacketvaneServer*> record;
+    if (mImpl->underWay == reaching || ending)
+        record = mImpl->reached;
+    const auto recorded = [&record](const PacketvaneServer* server) {
+        return std::find(record.begin(), record.end(), server) != record.end();
+    };
+    // Notes that the server took the request. Does not throw (the record has room).
+    const auto took = [&](const PacketvaneServer* server) noexcept {
+        if (ending)
+            record.erase(std::find(record.begin(), record.end(), server));
+        else
+            record.push_back(server);
     };
 
     // Every member's server is looked up, and every member to be sent admitted, before anything
@@ -304,7 +323,7 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
             PacketvaneServer* server = entry.second.server();
             if (server == nullptr)
                 throw std::runtime_error("There is no server");
-            if (took(server))
+            if (recorded(server) != ending)
                 continue;
             working.Add(*entry.second.object);
             Share& share = byServer[server];
@@ -312,24 +331,27 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
             share.members.emplace_back(kind, entry.first);
         }
     }
-    reached.reserve(reached.size() + byServer.size());
+    record.reserve(record.size() + byServer.size());
 
     // Keeps what the servers hold when the call ends, the servers from `rest` on not having taken
     // the operation (none when it completes): the status it leads to once none of those holds
-    // a member still (a member destroyed meanwhile has left the group), the servers that took it
-    // otherwise. The group's members are looked up by address only: a new object at the address
-    // of one destroyed meanwhile cannot have joined, since the group is engaged.
+    // a member still (a member destroyed meanwhile has left the group), the record otherwise (a
+    // Stop that ends a Start leaves that Start under way). The group's members are looked up by
+    // address only: a new object at the address of one destroyed meanwhile cannot have joined,
+    // since the group is engaged.
     const auto keep = [&](auto rest) noexcept {
         for (; rest != byServer.end(); ++rest) {
             for (const auto& member : rest->second.members) {
                 if (mImpl->members(member.first).count(member.second) != 0) {
-                    mImpl->underWay = reaching;
-                    mImpl->reached = std::move(reached);
+                    if (!ending)
+                        mImpl->underWay = reaching;
+                    mImpl->reached = std::move(record);
                     return;
                 }
             }
         }
         mImpl->status = reaching;
+        mImpl->underWay = ScheduleGroupStatus::Configuration;
         mImpl->reached.clear();
     };
     auto next = byServer.begin();
@@ -338,13 +360,13 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
         for (; next != byServer.end(); ++next) {
             Detail::DelegateSender(*this, next->first->getClient(), Korvanta::RPC::RemoteId())
                 .send<Request>(next->second.ids);
-            reached.push_back(next->first);
+            took(next->first);
         }
     } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
         // The installed check ended a wait after that server's request went out: the server took
         // it too.
         if (sending.Lives()) {
-            reached.push_back(next->first);
+            took(next->first);
             keep(std::next(next));
         }
         throw;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "Stream.h"
 #include "ScheduleHelper.h"
 #include "TrafficServerSetup.h"
+#include "WaitInterruption.h"
 
 namespace API {
 } // namespace API
@@ -121,6 +123,79 @@ std::string Ids(std::vector<T*> members)
     for (const T* member : members)
         text += (text.empty() ? "" : ",") + member->getRemoteId().toString();
     return text;
+}
+
+/// Ends the first wait that goes on once the fake server logged the command (its replies held
+/// until then) the way a script's handler that raises does: with Interrupted, no object gone.
+class GroupWaitEnder {
+public:
+    GroupWaitEnder(pvtest::FakeServer& fake, std::string command)
+        : fake_(fake), command_(std::move(command)), from_(fake.log().size())
+    {
+        fake_.defer(command_);
+        current() = this;
+        Korvanta::RPC::WaitInterruption::Install(&Check);
+    }
+    /// Removes the check and forgets the command's canned behaviour (its held replies go).
+    ~GroupWaitEnder()
+    {
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        current() = nullptr;
+        try {
+            fake_.release(command_);
+            fake_.reset(command_);
+        } catch (...) {
+        }
+    }
+
+    GroupWaitEnder(const GroupWaitEnder&) = delete;
+    GroupWaitEnder& operator=(const GroupWaitEnder&) = delete;
+
+private:
+    static GroupWaitEnder*& current()
+    {
+        static GroupWaitEnder* active = nullptr;
+        return active;
+    }
+
+    static bool Check() noexcept
+    {
+        GroupWaitEnder* self = current();
+        if (self == nullptr || self->ended_)
+            return false;
+        try {
+            const std::vector<std::string> logged = self->fake_.loggedCommands(self->from_);
+            if (std::find(logged.begin(), logged.end(), self->command_) == logged.end())
+                return false;
+        } catch (...) {
+            return false;
+        }
+        self->ended_ = true;
+        return true;
+    }
+
+    pvtest::FakeServer& fake_;
+    std::string command_;
+    std::size_t from_;
+    bool ended_ = false;
+};
+
+/// The group servers in the order of their servers' addresses, the order the group sends in.
+std::vector<GroupServer*> InSendingOrder(std::vector<GroupServer*> servers)
+{
+    std::sort(servers.begin(), servers.end(), [](const GroupServer* a, const GroupServer* b) {
+        return std::less<API::PacketvaneServer*>()(a->server, b->server);
+    });
+    return servers;
+}
+
+/// Answers the command at once again, on every server.
+void AnswerAgain(const std::vector<GroupServer*>& servers, const std::string& command)
+{
+    for (GroupServer* each : servers) {
+        each->fake.reset(command);
+        each->fake.reply(command, "L[]");
+    }
 }
 
 /// The members as MembersGet lists them: HTTP clients, then streams, each by address.
@@ -405,6 +480,172 @@ TEST_F(ScheduleGroupTest, AnOperationCutShortBeforeTheLaterServerIsFinishedByThe
             EXPECT_EQ(op.before.size() + 1, later.groupRequests().size());
         }
     }
+}
+
+TEST_F(ScheduleGroupTest, AStopAfterACutShortStartStopsTheServersThatTookIt)
+{
+    // A Start ends once the earlier server (in the servers' address order) took it: the group
+    // reads Prepared while that server runs its member. Stop stops that server alone, and the
+    // group reads Stopped. A Start that no server took leaves nothing to stop: Stop is refused
+    // then, as on any group that was not started.
+    const std::vector<GroupServer*> order = InSendingOrder({&first, &second});
+    GroupServer& earlier = *order[0];
+    GroupServer& later = *order[1];
+    enum class Cut { LaterRefuses, MemberDestroyed, HandlerRaises, EarlierRefuses };
+    const struct {
+        const char* name;
+        Cut cut;
+    } cuts[] = {
+        {"the later server refuses", Cut::LaterRefuses},
+        {"a member of the later server destroyed in the earlier server's wait", Cut::MemberDestroyed},
+        {"a handler raises in the earlier server's wait", Cut::HandlerRaises},
+        {"the earlier server refuses", Cut::EarlierRefuses},
+    };
+    for (const auto& row : cuts) {
+        SCOPED_TRACE(row.name);
+        API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+        Stream* alone = earlier.stream();
+        Stream* kept = later.stream();
+        Stream* doomed = later.stream();
+        for (Stream* member : {alone, kept, doomed})
+            cut->MembersAdd(*member);
+        cut->Prepare();
+        groupRequests();
+
+        const auto start = [&cut] { cut->Start(); };
+        switch (row.cut) {
+        case Cut::LaterRefuses:
+        case Cut::EarlierRefuses:
+            (row.cut == Cut::LaterRefuses ? later : earlier).fake.fail("ScheduleGroup.Start", {"ConfigError"}, "not ready");
+            EXPECT_THROW(start(), API::ConfigError);
+            break;
+        case Cut::MemberDestroyed: {
+            pvtest::ActionInWait action(earlier.fake, "ScheduleGroup.Start", [&] { later.port->TxStreamRemove(*doomed); });
+            EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf(start));
+            EXPECT_TRUE(action.succeeded());
+            break;
+        }
+        case Cut::HandlerRaises: {
+            const GroupWaitEnder ender(earlier.fake, "ScheduleGroup.Start");
+            EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf(start));
+            break;
+        }
+        }
+        AnswerAgain(order, "ScheduleGroup.Start");
+        EXPECT_EQ(ScheduleGroupStatus::Prepared, cut->StatusGet());
+        groupRequests();
+
+        if (row.cut != Cut::EarlierRefuses) {
+            cut->Stop();
+            EXPECT_EQ(ScheduleGroupStatus::Stopped, cut->StatusGet());
+            EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Stop L[I64[" + Id(alone) + "]]"}, earlier.groupRequests());
+            EXPECT_TRUE(later.groupRequests().empty());
+        }
+        // Nothing runs (any more): Stop is refused and sends nothing.
+        pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&cut] { cut->Stop(); }, kNotPrepared);
+        EXPECT_EQ(row.cut == Cut::EarlierRefuses ? ScheduleGroupStatus::Prepared : ScheduleGroupStatus::Stopped,
+                  cut->StatusGet());
+        EXPECT_TRUE(groupRequests().empty());
+    }
+}
+
+TEST_F(ScheduleGroupTest, AStopCutShortAfterACutShortStartIsFinishedByStopOrStartMadeAgain)
+{
+    // Three servers, one member each; the last one refuses the Start, so the first two run their
+    // members. A Stop then ends once the first server took it (a handler raises in its wait), or
+    // at the second server's refusal: the second server still runs, the group reads Prepared.
+    // Stop made again stops the second server alone; Start made again starts the two that do not
+    // run, and a Stop after it reaches all three.
+    GroupServer third;
+    const std::vector<GroupServer*> order = InSendingOrder({&first, &second, &third});
+    for (const bool handler : {true, false}) {
+        for (const bool stopAgain : {true, false}) {
+            SCOPED_TRACE(std::string(handler ? "a handler raises" : "the second server refuses") +
+                         (stopAgain ? ", then Stop" : ", then Start"));
+            API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+            std::vector<std::string> ids;
+            for (GroupServer* each : order) {
+                Stream* member = each->stream();
+                cut->MembersAdd(*member);
+                ids.push_back("L[I64[" + Id(member) + "]]");
+            }
+            cut->Prepare();
+            order[2]->fake.fail("ScheduleGroup.Start", {"ConfigError"}, "not ready");
+            EXPECT_THROW(cut->Start(), API::ConfigError);
+            AnswerAgain(order, "ScheduleGroup.Start");
+            for (GroupServer* each : order)
+                each->groupRequests();
+
+            if (handler) {
+                const GroupWaitEnder ender(order[0]->fake, "ScheduleGroup.Stop");
+                EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf([&cut] { cut->Stop(); }));
+            } else {
+                order[1]->fake.fail("ScheduleGroup.Stop", {"ConfigError"}, "not ready");
+                EXPECT_THROW(cut->Stop(), API::ConfigError);
+            }
+            AnswerAgain(order, "ScheduleGroup.Stop");
+            EXPECT_EQ(ScheduleGroupStatus::Prepared, cut->StatusGet());
+            EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Stop " + ids[0]}, order[0]->groupRequests());
+            EXPECT_EQ(handler ? std::vector<std::string>{} : std::vector<std::string>{"ScheduleGroup.Stop " + ids[1]},
+                      order[1]->groupRequests());
+            EXPECT_TRUE(order[2]->groupRequests().empty());
+
+            if (stopAgain) {
+                cut->Stop();
+                EXPECT_EQ(ScheduleGroupStatus::Stopped, cut->StatusGet());
+                EXPECT_TRUE(order[0]->groupRequests().empty());
+                EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Stop " + ids[1]}, order[1]->groupRequests());
+                EXPECT_TRUE(order[2]->groupRequests().empty());
+            } else {
+                cut->Start();
+                EXPECT_EQ(ScheduleGroupStatus::Started, cut->StatusGet());
+                cut->Stop();
+                EXPECT_EQ(ScheduleGroupStatus::Stopped, cut->StatusGet());
+                EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Start " + ids[0], "ScheduleGroup.Stop " + ids[0]}),
+                          order[0]->groupRequests());
+                EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Stop " + ids[1]}, order[1]->groupRequests());
+                EXPECT_EQ((std::vector<std::string>{"ScheduleGroup.Start " + ids[2], "ScheduleGroup.Stop " + ids[2]}),
+                          order[2]->groupRequests());
+            }
+        }
+    }
+}
+
+TEST_F(ScheduleGroupTest, AddingIsRefusedWhileAStartIsUnderWay)
+{
+    // Adding a member makes every operation start over, which would leave the server that took a
+    // Start cut short running out of the group's reach: refused as while Started, although the
+    // group reads Prepared. A Start that no server took leaves nothing running: adding goes through.
+    const std::vector<GroupServer*> order = InSendingOrder({&first, &second});
+    GroupServer& earlier = *order[0];
+    GroupServer& later = *order[1];
+    Stream* alone = earlier.stream();
+    Stream* kept = later.stream();
+    group->MembersAdd(*alone);
+    group->MembersAdd(*kept);
+    group->Prepare();
+    later.fake.fail("ScheduleGroup.Start", {"ConfigError"}, "not ready");
+    EXPECT_THROW(group->Start(), API::ConfigError);
+    AnswerAgain(order, "ScheduleGroup.Start");
+    groupRequests();
+
+    Stream* newcomer = later.stream();
+    pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { group->MembersAdd(*newcomer); }, kNotPrepared);
+    pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { group->MembersAdd(*pages[0]); }, kNotPrepared);
+    EXPECT_EQ(Listed({}, {alone, kept}), group->MembersGet());
+    EXPECT_EQ(ScheduleGroupStatus::Prepared, group->StatusGet());
+    group->Stop();
+    EXPECT_EQ(std::vector<std::string>{"ScheduleGroup.Stop L[I64[" + Id(alone) + "]]"}, earlier.groupRequests());
+    EXPECT_TRUE(later.groupRequests().empty());
+    group->MembersAdd(*newcomer);
+    EXPECT_EQ(ScheduleGroupStatus::Configuration, group->StatusGet());
+
+    group->Prepare();
+    earlier.fake.fail("ScheduleGroup.Start", {"ConfigError"}, "not ready");
+    EXPECT_THROW(group->Start(), API::ConfigError);
+    AnswerAgain(order, "ScheduleGroup.Start");
+    group->MembersAdd(*pages[0]);
+    EXPECT_EQ(ScheduleGroupStatus::Configuration, group->StatusGet());
 }
 
 TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)

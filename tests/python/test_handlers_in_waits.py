@@ -241,13 +241,13 @@ def second():
     server.close()
 
 
-def run_signalled(target, second, script, row, raises, number):
+def run_signalled(target, second, script, row, raises, number, release=False):
     """Runs `script` (SCRIPT or ELSEWHERE) with the row's setup against `target`, the fake that
     holds back the row's reply and gives the row's replies (for a capture: counts a thousand
     million frames and hands them out at once); sends signal `number` once the call waits. For a
-    row that names commands the call must not send, the held reply goes once the removal is over,
-    so that a call that went on would send them. Returns the finished script, which must have
-    exited normally, and the commands the fake logged from the signal on."""
+    row that names commands the call must not send, or with `release`, the held reply goes once
+    the removal is over, so that a call that went on would send them. Returns the finished script,
+    which must have exited normally, and the commands the fake logged from the signal on."""
     _, _, setup, held, signalled_after, unsent, replies = row
     seen = len(target.log())
     if held is not None:
@@ -264,9 +264,10 @@ def run_signalled(target, second, script, row, raises, number):
         signalled = len(target.log())
         os.kill(script.pid, number)
         assert read_line(script) == "removal over", finish(script, 5).stderr
-        if unsent and held is not None:
-            target.release(held)
+        if (unsent or release) and held is not None:
+            # Later requests of the command are answered at once (not held behind the released one).
             target.reset(held)
+            target.release(held)
         finished = finish(script, 30)
         logged = target.logged_commands(signalled)
     finally:
@@ -375,10 +376,12 @@ GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup
 
 # A prepared group of streams on two servers: one on the earlier server in the group's order (by
 # the servers' addresses), two on the later one. `arm` sets up what ends the group's Start during
-# the earlier server's wait (`remove` removes a stream of the later server). The script prints
-# "ready <index of the earlier server>", then "ended <outcome> <status>" after the Start; once it
-# reads a line, it starts again and prints "again <outcome> <status>".
+# the earlier server's wait (`remove` removes a stream of the later server; `interrupt` is a
+# handler that raises KeyboardInterrupt). The script prints "ready <index of the earlier server>",
+# then "ended <outcome> <status>" after the Start; then it reads a line naming the group's next
+# call ("Start" or "Stop"), makes it and prints "again <outcome> <status>".
 GROUP_START = PRELUDE + """
+import _thread
 import _packetvane
 import pvtesthooks as hooks
 servers = [packetvanell.PV().ServerAdd(host, port) for host, port in %(addresses)r]
@@ -391,12 +394,61 @@ for stream in (earlier.PortCreate("trunk-1-1").TxStreamAdd(), later_port.TxStrea
 group.Prepare()
 remove = lambda: later_port.TxStreamRemove(doomed)
 status = lambda: _packetvane.ConvertScheduleGroupStatusToString(group.StatusGet())
+
+def interrupt(number, frame):
+    raise KeyboardInterrupt()
 %(arm)s
 print("ready", servers.index(earlier), flush=True)
 print("ended", outcome_of(group.Start), status(), flush=True)
-sys.stdin.readline()
-print("again", outcome_of(group.Start), status(), flush=True)
+then = getattr(group, sys.stdin.readline().strip())
+print("again", outcome_of(then), status(), flush=True)
 """
+
+
+def group_start_cut_short(fakes, arm, number, then):
+    """Runs GROUP_START against the two fakes, which hold back the Start; sends signal `number`
+    once the earlier server logged it, lets the held Starts go, then has the script make `then`.
+    Returns the script's "ended" line, the finished script, and what each fake logged up to the
+    "ended" line and up to the end, earlier server first."""
+    for each in fakes:
+        each.advertise(*GROUP_COMMANDS)
+        for command in GROUP_COMMANDS:
+            each.reply(command, "L[]")
+        each.defer("ScheduleGroup.Start")
+    seen = [len(each.log()) for each in fakes]
+    script = start_isolated(GROUP_START % {
+        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
+    try:
+        ready = read_line(script).split()
+        assert ready[:1] == ["ready"], finish(script, 5).stderr
+        earlier = int(ready[1])
+        order = (earlier, 1 - earlier)
+        assert wait_for_request(fakes[earlier], "ScheduleGroup.Start", seen[earlier])
+        time.sleep(0.3)
+        os.kill(script.pid, number)
+        ended = read_line(script)
+        while ended == "removal over":
+            ended = read_line(script)
+        cut_short = [fakes[i].log(seen[i]) for i in order]
+        for each in fakes:
+            each.release("ScheduleGroup.Start")
+            each.reset("ScheduleGroup.Start")
+            each.reply("ScheduleGroup.Start", "L[]")
+        script.stdin.write(then + "\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+        logged = [fakes[i].log(seen[i]) for i in order]
+    finally:
+        script.kill()
+        for each in fakes:
+            each.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    return ended, finished, cut_short, logged
+
+
+def group_requests(entries, command):
+    return [entry.arguments for entry in entries if entry.command == command]
+
 
 # What ends the Start, the signal, how it ends, whether a stream of the later server is gone.
 CUT_SHORT = [
@@ -414,56 +466,47 @@ def test_a_group_start_cut_short_on_the_earlier_server_is_finished_by_starting_a
     """The Start ends during the earlier server's wait: the later server got nothing and the group
     still reads prepared. A second Start sends to the later server only (its remaining streams)
     and the group reads started."""
-    fakes = (fake, second)
-    for each in fakes:
-        each.advertise(*GROUP_COMMANDS)
-        for command in GROUP_COMMANDS:
-            each.reply(command, "L[]")
-        each.defer("ScheduleGroup.Start")
-    seen = [len(each.log()) for each in fakes]
-    script = start_isolated(GROUP_START % {
-        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
-    try:
-        ready = read_line(script).split()
-        assert ready[:1] == ["ready"], finish(script, 5).stderr
-        earlier = int(ready[1])
-        later = 1 - earlier
-        assert wait_for_request(fakes[earlier], "ScheduleGroup.Start", seen[earlier])
-        time.sleep(0.3)
-        os.kill(script.pid, number)
-        ended = read_line(script)
-        while ended == "removal over":
-            ended = read_line(script)
-        cut_short = [fakes[i].log(seen[i]) for i in (earlier, later)]
-        for each in fakes:
-            each.release("ScheduleGroup.Start")
-            each.reset("ScheduleGroup.Start")
-            each.reply("ScheduleGroup.Start", "L[]")
-        script.stdin.write("\n")
-        script.stdin.flush()
-        finished = finish(script, 30)
-        logged = [fakes[i].log(seen[i]) for i in (earlier, later)]
-    finally:
-        script.kill()
-        for each in fakes:
-            each.reset()
-    assert finished.returncode == 0, finished.stdout + finished.stderr
+    ended, finished, cut_short, logged = group_start_cut_short((fake, second), arm, number, "Start")
     assert ended.split() == ["ended", outcome, "prepared"], ended + finished.stderr
     assert finished.stdout.split() == ["again", "returned", "started"]
-
-    def group_requests(entries, command):
-        return [entry.arguments for entry in entries if entry.command == command]
     assert len(group_requests(cut_short[0], "ScheduleGroup.Start")) == 1
     assert group_requests(cut_short[1], "ScheduleGroup.Start") == []
     assert len(group_requests(logged[0], "ScheduleGroup.Start")) == 1
     # The later server's one Start lists its streams that are left.
     (prepared,) = group_requests(logged[1], "ScheduleGroup.Prepare")
-    destroyed = group_requests(cut_short[1], "Stream.Destroy")
+    # (A removal's destroy request is not waited for: it may be logged after the "ended" line,
+    # but before the second Start.)
+    again = [entry.command for entry in logged[1]].index("ScheduleGroup.Start")
+    destroyed = group_requests(logged[1][:again], "Stream.Destroy")
     assert len(destroyed) == (1 if removed else 0)
     left = [stream for stream in prepared[len("L[I64["):-len("]]")].split(",")
             if "L[I64[%s]]" % stream not in destroyed]
     assert len(left) == (1 if removed else 2)
     assert group_requests(logged[1], "ScheduleGroup.Start") == ["L[I64[%s]]" % ",".join(left)]
+
+
+# What raises KeyboardInterrupt in the earlier server's wait, and the signal.
+INTERRUPTED = [
+    ("a handler raises it", "signal.signal(signal.SIGUSR1, interrupt)", signal.SIGUSR1),
+    ("another thread interrupts the main thread while a handler sleeps",
+     "arm_elsewhere(_thread.interrupt_main, False)", signal.SIGALRM),
+    ("ctrl-c", "", signal.SIGINT),
+]
+
+
+@pytest.mark.parametrize("name,arm,number", INTERRUPTED, ids=[r[0] for r in INTERRUPTED])
+def test_a_group_start_ended_by_keyboard_interrupt_is_stopped_on_the_server_that_took_it(fake, second, name, arm,
+                                                                                        number):
+    """The Start ends with KeyboardInterrupt once the earlier server took it: the group reads
+    prepared. Stop is accepted: it goes to the earlier server alone, with that server's stream,
+    and the group reads stopped."""
+    ended, finished, cut_short, logged = group_start_cut_short((fake, second), arm, number, "Stop")
+    assert ended.split() == ["ended", "KeyboardInterrupt", "prepared"], ended + finished.stderr
+    assert finished.stdout.split() == ["again", "returned", "stopped"], finished.stdout + finished.stderr
+    (started,) = group_requests(cut_short[0], "ScheduleGroup.Start")
+    assert group_requests(logged[0], "ScheduleGroup.Stop") == [started]
+    assert group_requests(logged[1], "ScheduleGroup.Start") == []
+    assert group_requests(logged[1], "ScheduleGroup.Stop") == []
 
 
 # A bulk start of endpoints sleeps until their start instant, here two seconds after the hub's
@@ -492,6 +535,69 @@ def test_a_removal_of_what_a_sleeping_call_does_not_name_leaves_it_alone(hub_fak
     removed, call_end = map(float, words[-2:])
     assert 0 < removed < call_end, "the removal ran while the call slept"
     assert lines[-1] == "second 1700000000000000000"
+
+
+# A list handed to a waiting call and changed meanwhile (by the handler, or by another thread while
+# the handler sleeps): the call works on the list as it was where it entered. The script's `remove`
+# is the change, and `after` gives what is read once the call is over; `SCRIPT` and `ELSEWHERE`
+# print it in place of the second server's clock. Name, on the hub, the setup, the held command,
+# the request signalled after, the commands the call sends from the signal on, the values read.
+ENDPOINTS = ('hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
+             'endpoints = packetvanell.WirelessEndpointList([hub.DeviceGet("first"), hub.DeviceGet("second")])\n'
+             'extra = hub.DeviceGet("extra")\n'
+             'remove = lambda: [endpoints.append(extra) for _ in range(100)]\n'
+             'after = lambda: len(endpoints)\n')
+
+
+def listening(session, original, replaced, appended):
+    """The setup of a listen of `session` (made on a new port) to the sources [original], which
+    the change turns into [replaced, appended]."""
+    return ON_SERVER + ('port = server.PortCreate("trunk-1-1")\n'
+                        'port.Layer2EthIISet()\n'
+                        'session = port.%s\n'
+                        'sources = packetvanell.StringList(["%s"])\n'
+                        'call = lambda: session.MulticastListen(packetvanell.MulticastSourceFilter_Exclude, sources)\n'
+                        'remove = lambda: (sources.__setitem__(0, "%s"), sources.append("%s"))\n'
+                        'after = lambda: list(session.SourceListGet())\n') % (session, original, replaced, appended)
+
+
+CHANGED_LISTS = [
+    ("endpoints appended to during the root's bulk prepare", True,
+     ENDPOINTS + 'call = lambda: packetvanell.PV().WirelessEndpointsPrepare(endpoints)\n',
+     "MobileDevice.Prepare", "MobileDevice.GetScenarioHeartbeatInterval", ["MobileDevice.Prepare"], "102"),
+    ("endpoints appended to during the hub's prepare", True,
+     ENDPOINTS + 'call = lambda: hub.DevicesPrepare(endpoints)\n',
+     "MobileDevice.Prepare", "MobileDevice.GetScenarioHeartbeatInterval", ["MobileDevice.Prepare"], "102"),
+    ("sources edited during an IGMPv3 session's listen", False,
+     listening('Layer3IPv4Set().ProtocolIgmpGet().SessionV3Add("232.1.1.1")', "10.0.0.1", "10.9.9.9", "10.9.9.8"),
+     "IGMP.IPMulticastListen", "IGMP.IPMulticastListen", [], "['10.0.0.1']"),
+    ("sources edited during an MLDv2 session's listen", False,
+     listening('Layer3IPv6Set().ProtocolMldGet().SessionV2Add("ff3e::8000:1")', "2001:db8::1", "2001:db8::99",
+               "2001:db8::98"),
+     "MLD.IPv6MulticastListen", "MLD.IPv6MulticastListen", [], "['2001:db8::1']"),
+]
+
+
+@pytest.mark.parametrize("script,number", [(SCRIPT, signal.SIGUSR1), (ELSEWHERE, signal.SIGALRM)],
+                         ids=["by the handler", "by another thread"])
+@pytest.mark.parametrize("row", CHANGED_LISTS, ids=[r[0] for r in CHANGED_LISTS])
+def test_a_list_changed_during_the_wait_of_a_call_it_was_handed_to_leaves_the_call_as_it_was(
+        request, fake, second, row, script, number):
+    name, on_hub, setup, held, signalled_after, sent, read = row
+    target = request.getfixturevalue("hub_fake") if on_hub else fake
+    script = script.replace('packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet()',
+                            "after()")
+    seen = len(target.log())
+    finished, logged = run_signalled(target, second, script, (name, on_hub, setup, held, signalled_after, (), ()),
+                                     False, number, release=True)
+    lines = finished.stdout.splitlines()
+    assert lines[0].split()[:2] == ["ended", "returned"], finished.stdout + finished.stderr
+    assert lines[-1] == "second " + read
+    assert [command for command in logged if command == held or command in sent] == sent
+    # What the call sent before the signal is what it was handed, once each.
+    requests = [entry.line for entry in target.log(seen) if entry.command == held]
+    assert len(requests) == 1 + len(sent), requests
+    assert not any(edited in " ".join(requests) for edited in ("10.9.9", "2001:db8::9"))
 
 
 def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable(fake):

@@ -332,6 +332,12 @@ inline void EntryAdmissionEnable(bool on)
     PythonBinding::EntryAdmission::Enable(on);
 }
 
+/// Turns the module's copy of the containers that calls are handed off (false) and on again.
+inline void HandedContainersCopy(bool on)
+{
+    PythonBinding::EntryAdmission::CopyHanded(on);
+}
+
 /// The entry rule that the module compiles into the wrapper named `symbol` (its RuleOf), by the
 /// name the manifest shows: "read", "use", "release" or "release-root".
 inline std::string EntryRuleOf(const std::string& symbol)

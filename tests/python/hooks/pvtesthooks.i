@@ -120,6 +120,10 @@ API::Capability *PortCapabilityGet(API::PacketvanePort &port, std::string const 
  * its cost). */
 void EntryAdmissionEnable(bool on);
 
+/* Turns the module's copy of the containers that calls are handed off and on again (the benchmark
+ * of its cost). */
+void HandedContainersCopy(bool on);
+
 /* The entry rule the module compiles into a wrapper of that name (EntryAdmission::RuleOf), as
  * python/manifest.txt shows it. */
 std::string EntryRuleOf(std::string const &symbol);
