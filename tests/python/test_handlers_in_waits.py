@@ -346,15 +346,14 @@ def test_a_removal_by_another_thread_while_a_handler_sleeps_ends_the_call(reques
 # the call enters and engages it when the call first waits, so that the argument's destruction
 # during the wait ends the call with ReferenceError though the call would not read it again. A
 # receive tag's MetricsSet reads the metrics it is handed before its request only. Rows as
-# REMOVALS (the call's one request named as one it must not send again: the held reply then goes
-# once the removal is over, and a call that went on would return).
+# REMOVALS; the held reply goes once the removal is over, so that a call that went on would return.
 HANDED_ONLY = [
     ("a transmit tag's metrics during a receive tag's MetricsSet", False,
      ON_FRAME +
      'own = port.RxLatencyBasicAdd().FrameTagGet()\n'
      'metrics = frame.FrameTagTimeGet().MetricsGet()\n'
      'call = lambda: own.MetricsSet(metrics)\n',
-     "Latency.Basic.SetTagMetrics", "Latency.Basic.SetTagMetrics", ("Latency.Basic.SetTagMetrics",), ()),
+     "Latency.Basic.SetTagMetrics", "Latency.Basic.SetTagMetrics", (), ()),
 ]
 
 
@@ -363,7 +362,7 @@ HANDED_ONLY = [
 @pytest.mark.parametrize("row", HANDED_ONLY, ids=[r[0] for r in HANDED_ONLY])
 def test_an_argument_destroyed_during_the_wait_of_a_call_that_does_not_read_it_again_ends_the_call(
         fake, second, row, script, number):
-    finished, _ = run_signalled(fake, second, script, row, False, number)
+    finished, _ = run_signalled(fake, second, script, row, False, number, release=True)
     lines = finished.stdout.splitlines()
     words = lines[0].split()
     assert words[:2] == ["ended", "ReferenceError"], finished.stdout + finished.stderr
