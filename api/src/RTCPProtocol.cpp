@@ -169,7 +169,7 @@ void RTCPProtocol::SessionWatchRtpSession(RTPProtocol& rtp)
 RTCPSessionInfo* RTCPProtocol::SessionInfo()
 {
     // Built (and fetched) before the previous snapshot is let go, so a failure keeps that one.
-    return Detail::PlaceChild(mImpl->snapshot, [this] { return new RTCPSessionInfo(*this); });
+    return Detail::PlaceChild(*this, mImpl->snapshot, [this] { return new RTCPSessionInfo(*this); });
 }
 
 PacketvanePort* RTCPProtocol::PortGet() const
