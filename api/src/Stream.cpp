@@ -210,7 +210,8 @@ MultipleBurstModifier* Stream::MultipleBurstModifierAdd()
 
 NormalDistributionTimingModifier* Stream::NormalDistributionTimingModifierAdd()
 {
-    return Detail::PlaceChild(*this, mImpl->timingModifier, [this] { return new NormalDistributionTimingModifier(*this); });
+    return Detail::PlaceChild(*this, mImpl->timingModifier,
+                              [this] { return new NormalDistributionTimingModifier(*this); });
 }
 
 AbstractModifier* Stream::ModifierTimingGet()

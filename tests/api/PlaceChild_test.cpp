@@ -76,7 +76,8 @@ TEST_F(PlaceChildTest, WhileTheOldChildGoesTheNewOneAndItsOwnerStay)
         SCOPED_TRACE(row.release);
         place();
         Placed* placed = nullptr;
-        EXPECT_TRUE(pvtest::RefusedInWait(connected.fake, "Echo", [&] { placed = place(); }, row.action));
+        EXPECT_TRUE(pvtest::RefusedInWait(
+            connected.fake, "Echo", [&] { placed = place(); }, row.action));
         EXPECT_EQ(placed, API::Detail::HeldChild(slot));
         const std::vector<API::MetaData*> children = port->GetMetaDataChildren();
         EXPECT_NE(children.end(), std::find(children.begin(), children.end(), placed));

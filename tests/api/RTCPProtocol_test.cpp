@@ -12,8 +12,8 @@
 #include "Exception.h"
 #include "RTCPOutboundResult.h"
 #include "RTCPSessionInfo.h"
-#include "ReentrantCall.h"
 #include "RTPSetup.h"
+#include "ReentrantCall.h"
 
 namespace {
 
