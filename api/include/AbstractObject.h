@@ -25,12 +25,15 @@ extern int32_t sObjectId;
 ///   for its whole length: its own object, the objects it is handed, and any other object it reads
 ///   after a wait (the tag a FrameTagSet() copies, the frame a size modifier hands its values to,
 ///   the ports, schedules or endpoints a bulk operation names, the port whose capabilities are
-///   built). Every request of an object goes out through the object's RequestSender, the one road
-///   to its connection: the road admits each request, in whatever form, before it is sent, and
-///   sees each wait; a server sends its own requests as the server, and a helper sends for the
-///   object it works for. A call that reads other objects engages them for its whole length
-///   itself, and a script's call engages its object and every object it is handed where it
-///   enters the Python module (the process's root only as read: a call on it uses what it names);
+///   built), and the object that a child is built for (a getter's first call, a replacement of a
+///   one-object slot up to the old child's end, a capture a session keeps). Every request of an
+///   object goes out through the object's RequestSender, the one road to its connection: the
+///   road admits each request, in whatever form, before it is sent, and sees each wait; a server
+///   sends its own requests as the server, and a helper sends for the object it works for. A
+///   call that reads other objects engages them for its whole length itself, one that builds a
+///   child engages its own object, and a script's call engages its object and every object it is
+///   handed where it enters the Python module (the process's root only as read: a call on it uses
+///   what it names);
 /// - a call from that code on such an object, or on an object below one, is refused with
 ///   ReentrantCall before it changes anything: it sends nothing, builds no child and releases
 ///   nothing. A call that changes several objects (the results below it that it clears, the

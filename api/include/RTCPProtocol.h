@@ -59,7 +59,10 @@ public:
     /// stored stays.
     void SessionAddDestination(const std::string& address, int port);
     /// Binds the session to that RTP session ("RTCP.WatchRTPSession" with its identifier);
-    /// nothing is kept. Blocks on the server; throws its remote and connection errors.
+    /// nothing is kept. The call uses both sessions while it waits. Blocks on the server; throws
+    /// its remote and connection errors, ReentrantCall when refused (nothing sent then) and
+    /// Korvanta::RPC::WaitInterruption::Interrupted (objects gone) when either session is destroyed
+    /// during the wait.
     void SessionWatchRtpSession(RTPProtocol& rtp);
     /// Fetches a new result snapshot ("RTCP.GetInboundResults", "RTCP.GetOutboundResult") and
     /// returns it; the previous one is deleted once the new one is in place (this object keeps
@@ -153,9 +156,11 @@ public:
     /// The raw capture of the port remembered for inbound (outbound) packets; without one, a new
     /// capture of the port (PacketvanePort::RxCaptureBasicAdd()) that is then remembered. The port
     /// owns it; a capture that left the port is forgotten and never handed out again. No RTCP
-    /// request is sent. Blocks on the server when it makes a capture; throws ReentrantCall when
-    /// that call is refused (nothing is built then) and the errors of the port's
-    /// RxCaptureBasicAdd(), nothing being remembered then.
+    /// request is sent. The call uses the session while the capture is made. Blocks on the server
+    /// when it makes a capture; throws ReentrantCall when that call is refused (nothing is built
+    /// then), the errors of the port's RxCaptureBasicAdd(), nothing being remembered then, and
+    /// Korvanta::RPC::WaitInterruption::Interrupted (objects gone) when the session is destroyed
+    /// while the capture is made (nothing is written into it then).
     CaptureRawPacket* InboundCaptureGet();
     CaptureRawPacket* OutboundCaptureGet();
     /// Forgets the capture if it is the remembered inbound one, else if it is the outbound one,

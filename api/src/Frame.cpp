@@ -76,7 +76,7 @@ public:
     {
         if (Detail::HeldChild(fieldModifier) != nullptr)
             throw Korvanta::Communication::UnsupportedConfig("Multiple Frame Field Modifiers");
-        return Detail::PlaceChild(fieldModifier, [&frame] { return new M(frame); });
+        return Detail::PlaceChild(frame, fieldModifier, [&frame] { return new M(frame); });
     }
 
     /// The field modifier held as a list of one when it is an M, else an empty list.
@@ -281,12 +281,12 @@ FrameTagTx* Frame::FrameTagSequenceGet()
 
 FrameSizeModifierGrowing* Frame::ModifierSizeGrowingSet()
 {
-    return Detail::PlaceChild(mImpl->sizeModifier, [this] { return new FrameSizeModifierGrowing(*this); });
+    return Detail::PlaceChild(*this, mImpl->sizeModifier, [this] { return new FrameSizeModifierGrowing(*this); });
 }
 
 FrameSizeModifierRandom* Frame::ModifierSizeRandomSet()
 {
-    return Detail::PlaceChild(mImpl->sizeModifier, [this] { return new FrameSizeModifierRandom(*this); });
+    return Detail::PlaceChild(*this, mImpl->sizeModifier, [this] { return new FrameSizeModifierRandom(*this); });
 }
 
 FrameSizeModifier* Frame::ModifierSizeGet() noexcept

@@ -582,7 +582,7 @@ bool HTTPClient::IsCaptureEnabled() const
 
 CapturedHTTPData* HTTPClient::CaptureGet()
 {
-    return Detail::PlaceChild(mImpl->capture, [this] { return new CapturedHTTPData(*this); });
+    return Detail::PlaceChild(*this, mImpl->capture, [this] { return new CapturedHTTPData(*this); });
 }
 
 void HTTPClient::CaptureClear()

@@ -12,6 +12,7 @@
 #include "HTTPResultSnapshot.h"
 #include "HTTPSessionInfo.h"
 #include "HeldChild.h"
+#include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "TryInstantiate.h"
 
@@ -143,13 +144,8 @@ bool HTTPServer::HasSession(const std::string& clientId) const
 
 HTTPSessionInfo* HTTPServer::HttpSessionInfoGet(const std::string& clientId)
 {
-    const auto held = mImpl->sessions.find(clientId);
-    if (held != mImpl->sessions.end())
-        return held->second.Get();
-    ChildObject<HTTPSessionInfo> session(new HTTPSessionInfo(*this, clientId));
-    // What ran while the new object waited for the server may have made one for this client
-    // already: that one is kept, and the new one goes.
-    return mImpl->sessions.emplace(clientId, std::move(session)).first->second.Get();
+    return Detail::HeldOrBuiltUnderKey(*this, mImpl->sessions, clientId,
+                                       [&] { return new HTTPSessionInfo(*this, clientId); });
 }
 
 HTTPResultSnapshot* HTTPServer::ResultGet(const std::string& clientId)

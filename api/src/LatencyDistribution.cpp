@@ -82,7 +82,7 @@ void LatencyDistribution::ResultClear()
 
 LatencyDistributionResultSnapshot* LatencyDistribution::ResultGet()
 {
-    return Detail::PlaceChild(mImpl->snapshot, [this] { return new LatencyDistributionResultSnapshot(*this); });
+    return Detail::PlaceChild(*this, mImpl->snapshot, [this] { return new LatencyDistributionResultSnapshot(*this); });
 }
 
 LatencyDistributionResultHistory* LatencyDistribution::ResultHistoryGet()

@@ -62,7 +62,7 @@ void LatencyDistributionMobile::ResultClear()
 
 LatencyDistributionResultSnapshot* LatencyDistributionMobile::ResultGet()
 {
-    return Detail::PlaceChild(mImpl->snapshot, [this] { return new LatencyDistributionResultSnapshot(*this); });
+    return Detail::PlaceChild(*this, mImpl->snapshot, [this] { return new LatencyDistributionResultSnapshot(*this); });
 }
 
 LatencyDistributionResultHistory* LatencyDistributionMobile::ResultHistoryGet()

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "AbstractObject.h"
 #include "ChildObject.h"
 #include "Engagement.h"
 #include "HeldChild.h"
@@ -9,57 +10,83 @@
 namespace API {
 namespace Detail {
 
-/// The child the holder holds, built on first use by `build()` (which returns the new child,
-/// allocated with new) and adopted by the holder, which runs its Initialize(); later calls return
-/// that same child and build nothing. The holder keeps ownership. Blocks while building. Throws
-/// what `build()` and Initialize() throw (the holder stays empty then, so the next call tries
-/// again) and std::bad_alloc.
+/// The child the holder of `owner` holds, built on first use by `build()` (which returns the new
+/// child, allocated with new) and adopted by the holder, which runs its Initialize(); later calls
+/// return that same child and build nothing, and are never refused. A call that builds uses the
+/// owner (its own object) for the whole build and adoption (Engagement): it is admitted first, a
+/// refused call sends nothing and builds nothing, what runs during its waits (a script's signal
+/// handler) may neither fill nor release the owner's children, and the owner's destruction during
+/// a wait ends the call with objects gone. The holder keeps ownership. Blocks while building.
+/// Throws ReentrantCall (nothing sent or built then), what `build()` and Initialize() throw (the
+/// holder stays empty then, so the next call tries again) and std::bad_alloc.
 template <class T, class Build>
-T* HeldOrBuilt(ChildObject<T>& holder, Build build)
+T* HeldOrBuilt(const AbstractObject& owner, ChildObject<T>& holder, Build build)
 {
     if (T* held = HeldChild(holder))
         return held;
+    const Engagement building(owner);
     ChildObject<T> built(build());
-    // What ran while the new child waited for the server (a script's signal handler) may have
-    // filled the holder: the child held is kept, and the new one goes.
+    // Nothing that runs during the build's waits fills the holder, the owner being used: but
+    // should it be filled anyway, the child held is kept and the new one goes, the owner still
+    // used while it goes.
     if (T* held = HeldChild(holder))
         return held;
     holder = std::move(built);
     return holder.Get();
 }
 
-/// The child the holder holds, built on first use: for an empty holder a new T is built from
-/// `args` (a result object's constructor fetches its first reply) and adopted (HeldOrBuilt).
-/// Blocks while building. Throws what T's constructor and Initialize() throw (the holder stays
-/// empty then, so the next call tries again) and std::bad_alloc.
-template <class T, class... Args>
-T* LazyChild(ChildObject<T>& holder, Args&&... args)
+/// HeldOrBuilt for children kept one per key in `held` (a map of ChildObject holders): the child
+/// held under `key`, or one built by `build()` and adopted under it while the call uses `owner`.
+/// Blocks while building. Throws ReentrantCall (nothing sent or built then), what `build()` and
+/// Initialize() throw (nothing is kept under the key then) and std::bad_alloc.
+template <class Holders, class Key, class Build>
+auto HeldOrBuiltUnderKey(const AbstractObject& owner, Holders& held, const Key& key, Build build)
+    -> decltype(held.begin()->second.Get())
 {
-    return HeldOrBuilt(holder, [&] { return new T(std::forward<Args>(args)...); });
+    const auto found = held.find(key);
+    if (found != held.end())
+        return found->second.Get();
+    const Engagement building(owner);
+    typename Holders::mapped_type built(build());
+    // As in HeldOrBuilt: a child held under the key by now is kept, and the new one goes.
+    return held.emplace(key, std::move(built)).first->second.Get();
 }
 
-/// What `build()` returns, once a call on `owner` is admitted (Engagement::Admit): for a child of
-/// `owner` whose first request goes out before its constructor admits the owner, such as its
-/// server object made on another object (the port) or a value it is built from asked first. A
-/// refused call sends nothing and builds nothing. Blocks while `build()` does. Throws
+/// The child the holder holds, built on first use: for an empty holder a new T is built from
+/// `owner` and `args` (a result object's constructor fetches its first reply) and adopted
+/// (HeldOrBuilt: the call on `owner`, the object whose call this is, uses it while it builds).
+/// Blocks while building. Throws ReentrantCall (nothing sent or built then), what T's constructor
+/// and Initialize() throw (the holder stays empty then, so the next call tries again) and
+/// std::bad_alloc.
+template <class T, class Owner, class... Args>
+T* LazyChild(ChildObject<T>& holder, Owner& owner, Args&&... args)
+{
+    return HeldOrBuilt(owner, holder, [&] { return new T(owner, std::forward<Args>(args)...); });
+}
+
+/// What `build()` returns, built while the call on `owner` uses it (Engagement, admitted first):
+/// for a child of `owner` whose first request goes out before its constructor admits the owner,
+/// such as its server object made on another object (the port) or a value it is built from asked
+/// first. A refused call sends nothing and builds nothing; the owner's destruction during a wait
+/// of `build()` ends the call with objects gone. Blocks while `build()` does. Throws
 /// ReentrantCall (before `build()` runs) and what `build()` throws.
 template <class Build>
 auto BuiltUnder(const AbstractObject& owner, Build build) -> decltype(build())
 {
-    Engagement::Admit(owner);
+    const Engagement building(owner);
     return build();
 }
 
 /// LazyChild for such a child: for an empty holder the call on `owner` (the child's parent) is
 /// admitted first, then `build()` sends what comes first and returns the new child (allocated
-/// with new), which the holder adopts; later calls return that same child, admitting and
-/// building nothing. Blocks while building. Throws ReentrantCall (nothing sent or built then),
-/// what `build()` and the child's Initialize() throw (the holder stays empty then, so the next
-/// call tries again) and std::bad_alloc.
+/// with new), which the holder adopts, all while the call uses the owner (HeldOrBuilt); later
+/// calls return that same child, admitting and building nothing. Blocks while building. Throws
+/// ReentrantCall (nothing sent or built then), what `build()` and the child's Initialize() throw
+/// (the holder stays empty then, so the next call tries again) and std::bad_alloc.
 template <class T, class Build>
 T* LazyChildBuiltUnder(ChildObject<T>& holder, const AbstractObject& owner, Build build)
 {
-    return HeldOrBuilt(holder, [&] { return BuiltUnder(owner, build); });
+    return HeldOrBuilt(owner, holder, build);
 }
 
 } // namespace Detail

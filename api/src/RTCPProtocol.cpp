@@ -3,6 +3,7 @@
 #include "CaptureRawPacket.h"
 #include "ChildObject.h"
 #include "Engagement.h"
+#include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "PlaceChild.h"
 #include "RTCPRequests.h"
@@ -76,15 +77,14 @@ public:
 namespace {
 
 /// The remembered capture, or a new one of the port that is then remembered. The new capture is
-/// the port's child, but the session remembers it: the call on the session is admitted before the
-/// capture is built, so that a refused call builds none.
+/// the port's child, but the session remembers it: the call uses the session while the capture is
+/// set up (BuiltUnder), so that a refused call builds none and the session's removal during the
+/// capture's requests ends the call with objects gone before it writes the link.
 CaptureRawPacket* RememberedCapture(proxy::Proxy<CaptureRawPacket>& link, const RTCPProtocol& session,
                                     PacketvanePort& port)
 {
-    if (!link.IsSet()) {
-        Detail::Engagement::Admit(session);
-        link.Set(port.RxCaptureBasicAdd());
-    }
+    if (!link.IsSet())
+        link.Set(Detail::BuiltUnder(session, [&port] { return port.RxCaptureBasicAdd(); }));
     return link.Get();
 }
 
@@ -163,13 +163,15 @@ void RTCPProtocol::SessionAddDestination(const std::string& address, int port)
 
 void RTCPProtocol::SessionWatchRtpSession(RTPProtocol& rtp)
 {
+    // The RTP session is used as long as the request waits: its removal meanwhile ends the call.
+    const Detail::Engagement::Several watching{this, &rtp};
     send<Request::WatchRTPSession>(rtp.getRemoteId());
 }
 
 RTCPSessionInfo* RTCPProtocol::SessionInfo()
 {
     // Built (and fetched) before the previous snapshot is let go, so a failure keeps that one.
-    return Detail::PlaceChild(mImpl->snapshot, [this] { return new RTCPSessionInfo(*this); });
+    return Detail::PlaceChild(*this, mImpl->snapshot, [this] { return new RTCPSessionInfo(*this); });
 }
 
 PacketvanePort* RTCPProtocol::PortGet() const

@@ -40,7 +40,7 @@ M* PlaceSizeModifier(Stream& stream, ChildObject<AbstractModifier>& slot)
     Detail::Engagement::Admit(stream);
     for (const Frame* frame : stream.FrameGet())
         Detail::Engagement::AdmitSubtree(*frame);
-    return Detail::PlaceChild(slot, [&stream] { return new M(stream); });
+    return Detail::PlaceChild(stream, slot, [&stream] { return new M(stream); });
 }
 
 } // namespace
@@ -205,12 +205,13 @@ void Stream::ModifierFrameDestroy()
 
 MultipleBurstModifier* Stream::MultipleBurstModifierAdd()
 {
-    return Detail::PlaceChild(mImpl->timingModifier, [this] { return new MultipleBurstModifier(*this); });
+    return Detail::PlaceChild(*this, mImpl->timingModifier, [this] { return new MultipleBurstModifier(*this); });
 }
 
 NormalDistributionTimingModifier* Stream::NormalDistributionTimingModifierAdd()
 {
-    return Detail::PlaceChild(mImpl->timingModifier, [this] { return new NormalDistributionTimingModifier(*this); });
+    return Detail::PlaceChild(*this, mImpl->timingModifier,
+                              [this] { return new NormalDistributionTimingModifier(*this); });
 }
 
 AbstractModifier* Stream::ModifierTimingGet()

@@ -90,7 +90,7 @@ bool StreamMobile::Finalize()
 
 void StreamMobile::RefreshImpl()
 {
-    Detail::PlaceChild(mImpl->resultSnapshot, [this] { return new StreamResultSnapshot(*this); });
+    Detail::PlaceChild(*this, mImpl->resultSnapshot, [this] { return new StreamResultSnapshot(*this); });
 }
 
 int64_t StreamMobile::NumberOfFramesGet() const

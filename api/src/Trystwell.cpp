@@ -12,6 +12,7 @@
 #include "Engagement.h"
 #include "Exception.h"
 #include "HostUtils.h"
+#include "LazyChild.h"
 #include "Logger.h"
 #include "Packetvane.h"
 #include "PacketvaneServer.h"
@@ -123,15 +124,10 @@ void Trystwell::ResultsRefreshAll()
 
 WirelessEndpoint* Trystwell::DeviceGet(std::string identifier)
 {
-    auto& devices = impl().devices;
-    auto known = devices.find(identifier);
-    if (known != devices.end())
-        return known->second.Get();
     // The hub is used until the new endpoint is registered: a second one for the identifier must
     // not be made meanwhile.
-    const Detail::Engagement asking(*this);
-    ChildObject<WirelessEndpoint> endpoint(new WirelessEndpoint(*this, identifier));
-    return devices.emplace(std::move(identifier), std::move(endpoint)).first->second.Get();
+    return Detail::HeldOrBuiltUnderKey(*this, impl().devices, identifier,
+                                       [&] { return new WirelessEndpoint(*this, identifier); });
 }
 
 std::vector<WirelessEndpoint*> Trystwell::DeviceListGet()

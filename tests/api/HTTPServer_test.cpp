@@ -82,14 +82,22 @@ TEST_F(HTTPServerTest, OneSessionInformationPerClientDestroyedBeforeTheServer)
 
 TEST_F(HTTPServerTest, ASessionAskedForDuringTheWaitOfAFirstCallForItsClientIsRefused)
 {
-    // A handler asks for the same client's session while the first call waits for the server.
-    API::HTTPSessionInfo* after = nullptr;
-    EXPECT_TRUE(pvtest::RefusedInWait(
-        connected.fake, "HTTP.SessionInfo.CreateServerInfoForClient", [&] { after = server->HttpSessionInfoGet("a"); },
-        [this] { server->HttpSessionInfoGet("a"); }));
-    ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after, server->HttpSessionInfoGet("a"));
-    EXPECT_NO_THROW(after->getRemoteId());
+    // A handler asks for the same client's session while the first call waits for the server:
+    // for the server's request, and for the new session's own first reading.
+    const struct {
+        const char* held;
+        const char* client;
+    } waits[] = {{"HTTP.SessionInfo.CreateServerInfoForClient", "a"}, {"HTTP.SessionInfo.GetRequestType", "b"}};
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.held);
+        API::HTTPSessionInfo* after = nullptr;
+        EXPECT_TRUE(pvtest::RefusedInWait(
+            connected.fake, wait.held, [&] { after = server->HttpSessionInfoGet(wait.client); },
+            [&] { server->HttpSessionInfoGet(wait.client); }));
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after, server->HttpSessionInfoGet(wait.client));
+        EXPECT_NO_THROW(after->getRemoteId());
+    }
 }
 
 TEST_F(HTTPServerTest, SessionsAreListedByTheServerAndComparedExactly)

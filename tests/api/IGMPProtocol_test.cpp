@@ -161,6 +161,46 @@ TEST_F(IGMPTest, CountersWhoseFirstReadingFailsAreDestroyedWithoutWaiting)
     EXPECT_EQ(0u, sent[5].find("IGMP.SessionInfo.Destroy L["));
 }
 
+TEST_F(IGMPTest, TheCountersAreBuiltOnceWhateverAHandlerAsksMeanwhile)
+{
+    // While the first counters take their first reading, a handler asks the session for its
+    // counters; a second handler would release the counters held while a spare set goes. The
+    // call that builds uses the session for the whole build: the first handler is refused, so
+    // there is no spare and nothing for the second one to release, and the getter returns the
+    // counters that the session holds.
+    API::IGMPv2MemberSession* session = igmp->SessionV2Add("239.1.1.2");
+    newRequests();
+    int refused = 0;
+    int released = 0;
+    API::IGMPMemberSessionInfo* info = nullptr;
+    {
+        const auto refusedOr = [&](const std::function<void()>& call) {
+            try {
+                call();
+            } catch (const API::ReentrantCall&) {
+                ++refused;
+            }
+        };
+        pvtest::ActionInWait action(connected.fake, "IGMP.SessionInfo.GetCumulativeSnapshot",
+                                    [&] { refusedOr([&] { session->SessionInfoGet(); }); });
+        action.then("IGMP.SessionInfo.Destroy", [&] {
+            refusedOr([&] {
+                session->SessionInfoDestroy(*session->SessionInfoGet());
+                ++released;
+            });
+        });
+        info = session->SessionInfoGet();
+    }
+    EXPECT_EQ(1, refused);
+    EXPECT_EQ(0, released);
+    ASSERT_EQ((std::vector<API::MetaData*>{info}), session->GetMetaDataChildren());
+    EXPECT_EQ(info, session->SessionInfoGet());
+    const std::string infoId = Id(info->getRemoteId());
+    EXPECT_EQ((std::vector<std::string>{"IGMP.SessionInfo.CreateMemberInfo L[" + Id(session->getRemoteId()) + "]",
+                                        "IGMP.SessionInfo.GetCumulativeSnapshot L[" + infoId + "]"}),
+              settled());
+}
+
 TEST_F(IGMPTest, SchedulesAreCreatedForTheirSessionAndRefuseOtherKinds)
 {
     API::IGMPv1MemberSession* v1 = igmp->SessionV1Add("239.1.1.1");

@@ -1,6 +1,7 @@
 #include "PortChildren.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -9,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Client.h"
+#include "DelegateSender.h"
+#include "EchoRequest.h"
 #include "Exception.h"
 #include "PacketvaneInterface.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
+#include "ReentrantCall.h"
 #include "TrafficServerSetup.h"
 
 namespace Korvanta {
@@ -39,6 +44,7 @@ struct Behaviour {
     std::string failConstruction;     ///< prefix whose constructor throws
     std::string failInitialize;       ///< prefix whose Initialize() throws
     std::string failFinalize;         ///< prefix whose Finalize() throws (after sending)
+    std::string waitConstruction;     ///< prefix whose constructor waits for an echo of its own
 };
 Behaviour gBehaviour;
 
@@ -51,6 +57,9 @@ public:
     {
         if (prefix == gBehaviour.failConstruction)
             throw std::runtime_error("refused");
+        if (prefix == gBehaviour.waitConstruction)
+            API::Detail::DelegateSender(*this, port.getClient(), Korvanta::RPC::RemoteId())
+                .send<Korvanta::Communication::Echo>(mName);
     }
     bool Initialize() override
     {
@@ -204,6 +213,33 @@ TEST_F(PortChildrenTest, LayersMoveOnlyForward)
     EXPECT_EQ(0, gBehaviour.built["other"]);
     EXPECT_EQ(1, gBehaviour.built["ipv6"]);
     EXPECT_EQ(0, gBehaviour.built["ipv4"]);
+}
+
+TEST_F(PortChildrenTest, ALayerWhoseBuildWaitsIsTheOneSetWhateverAHandlerSetsMeanwhile)
+{
+    // The call that sets a layer uses the port while the layer is built: a handler's layer of
+    // either kind is refused, and the slot holds the layer that the call built and returned.
+    Children children;
+    const struct {
+        const char* waits;
+        std::function<API::AbstractObject*()> set;
+        std::function<void()> meanwhile;
+        std::function<API::AbstractObject*()> held;
+    } rows[] = {
+        {"ethernet", [&] { return children.Layer2Set<Ethernet>(*port); },
+         [&] { children.Layer2Set<OtherLayer2>(*port); }, [&] { return children.Layer2Get<Layer2Base>(); }},
+        {"ipv4", [&] { return children.Layer3Set<IPv4>(*port); }, [&] { children.Layer3Set<IPv6>(*port); },
+         [&] { return children.Layer3Get<Layer3Base>(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.waits);
+        gBehaviour.waitConstruction = row.waits;
+        API::AbstractObject* set = nullptr;
+        EXPECT_TRUE(pvtest::RefusedInWait(connected.fake, "Echo", [&] { set = row.set(); }, row.meanwhile));
+        EXPECT_EQ(set, row.held());
+    }
+    EXPECT_EQ(0, gBehaviour.built["other"]);
+    EXPECT_EQ(0, gBehaviour.built["ipv6"]);
 }
 
 TEST_F(PortChildrenTest, ALayerThatFailsToBuildLeavesItsSlotEmpty)

@@ -1,5 +1,6 @@
 #include "RTCPProtocol.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "RTCPOutboundResult.h"
 #include "RTCPSessionInfo.h"
 #include "RTPSetup.h"
+#include "ReentrantCall.h"
 
 namespace {
 
@@ -185,6 +187,37 @@ TEST_F(RTCPProtocolTest, WatchingSendsTheRtpSessionsIdentifier)
               newRequests());
 }
 
+TEST_F(RTCPProtocolTest, TheWatchedRtpSessionRemovedWhileTheWatchWaitsEndsTheWatch)
+{
+    // The RTP session handed to the call is used for its whole length, as its own session is.
+    API::RTPProtocol* rtp = port->ProtocolRtpAdd();
+    API::RTPProtocol* other = port->ProtocolRtpAdd();
+    const struct {
+        const char* removed;
+        API::RTPProtocol* removes;
+        pvtest::CallEnd end;
+    } rows[] = {
+        {"another RTP session", other, pvtest::CallEnd::Returned},
+        {"the watched RTP session", rtp, pvtest::CallEnd::ObjectsGone},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.removed);
+        pvtest::ActionInWait action(connected.fake, "RTCP.WatchRTPSession",
+                                    [&] { port->ProtocolRtpRemove(*row.removes); });
+        EXPECT_EQ(row.end, pvtest::EndOf([&] { session->SessionWatchRtpSession(*rtp); }));
+        EXPECT_TRUE(action.succeeded());
+    }
+    EXPECT_TRUE(port->ProtocolRtpGet().empty());
+}
+
+TEST_F(RTCPProtocolTest, TheWatchedRtpSessionIsUsedWhileTheWatchWaits)
+{
+    API::RTPProtocol* rtp = port->ProtocolRtpAdd();
+    EXPECT_TRUE(pvtest::RefusedInWait(
+        connected.fake, "RTCP.WatchRTPSession", [&] { session->SessionWatchRtpSession(*rtp); },
+        [&] { rtp->LocalPortSet(5004); }));
+}
+
 TEST_F(RTCPProtocolTest, SecretsPadsAndSequenceNumbersAreSentWholeAndNotKept)
 {
     const std::vector<unsigned char> secret = {0, 's', 0};
@@ -296,6 +329,43 @@ TEST_F(RTCPProtocolTest, AFailedCaptureIsNotRemembered)
     EXPECT_TRUE(port->RxCaptureBasicGet().empty());
     API::CaptureRawPacket* inbound = session->InboundCaptureGet();
     EXPECT_EQ((std::vector<API::CaptureRawPacket*>{inbound}), port->RxCaptureBasicGet());
+}
+
+TEST_F(RTCPProtocolTest, TheSessionRemovedWhileItsNewCaptureIsSetUpEndsTheCallBeforeItRemembersTheCapture)
+{
+    // The capture is made on the port, then its filter set: the session's removal during the
+    // port's request is refused, and during the capture's own request it ends the call, which then
+    // writes nothing into the session (the sanitizer build checks).
+    using Getter = API::CaptureRawPacket* (RTCPProtocol::*)();
+    const struct {
+        const char* held;
+        bool refused;
+    } waits[] = {{"Capture.Add", true}, {"Capture.SetFilter", false}};
+    for (Getter getter : {&RTCPProtocol::InboundCaptureGet, &RTCPProtocol::OutboundCaptureGet}) {
+        for (const auto& wait : waits) {
+            SCOPED_TRACE(wait.held);
+            RTCPProtocol* watched = port->ProtocolRtcpAdd();
+            bool refused = false;
+            pvtest::CallEnd end;
+            {
+                pvtest::ActionInWait action(connected.fake, wait.held, [&] {
+                    try {
+                        port->ProtocolRtcpRemove(*watched);
+                    } catch (const API::ReentrantCall&) {
+                        refused = true;
+                    }
+                });
+                end = pvtest::EndOf([&] { (watched->*getter)(); });
+                EXPECT_TRUE(action.succeeded());
+            }
+            EXPECT_EQ(wait.refused, refused);
+            EXPECT_EQ(wait.refused ? pvtest::CallEnd::Returned : pvtest::CallEnd::ObjectsGone, end);
+            const std::vector<RTCPProtocol*> sessions = port->ProtocolRtcpGet();
+            EXPECT_EQ(wait.refused, std::find(sessions.begin(), sessions.end(), watched) != sessions.end());
+            if (wait.refused)
+                port->ProtocolRtcpRemove(*watched);
+        }
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // call: the fake server holds the replies of one command, and once that command is in the fake
 // server's log the installed wait check lets the held replies go and runs the action. The
 // action may make requests of its own, that command's too; the waits it makes do not run it
-// again.
+// again. Further actions may follow it (then()), each in the first wait after its own command.
 //
 // Like the module's own check, the check ends the wait (WaitInterruption::Interrupted, objects
 // gone) when the action destroyed an object that the waiting call uses (Engagement::Watch). RefusedInWait runs one call
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -50,7 +51,7 @@ public:
         Korvanta::RPC::WaitInterruption::Install(&Check);
     }
 
-    /// Removes the check and lets the command be answered at once again.
+    /// Removes the check and lets the commands be answered at once again.
     ~ActionInWait()
     {
         Korvanta::RPC::WaitInterruption::Install(nullptr);
@@ -59,14 +60,28 @@ public:
             return;
         try {
             letGo();
+            for (const Step& step : next_) {
+                fake_->release(step.command);
+                fake_->reset(step.command);
+            }
         } catch (...) {
         }
+    }
+
+    /// Holds the replies of `command` from now on; once the actions before have run, `action`
+    /// runs, outside them, in the first wait that goes on after the fake server has logged
+    /// `command` since this call. Only for an ActionInWait made with a command.
+    ActionInWait& then(std::string command, std::function<void()> action)
+    {
+        fake_->defer(command);
+        next_.push_back(Step{std::move(command), std::move(action), fake_->log().size()});
+        return *this;
     }
 
     ActionInWait(const ActionInWait&) = delete;
     ActionInWait& operator=(const ActionInWait&) = delete;
 
-    /// Whether the action has run, and whether it ran through without an exception.
+    /// Whether the actions have all run, and whether they ran through without an exception.
     bool ran() const { return ran_; }
     bool succeeded() const { return ran_ && !failed_; }
 
@@ -118,7 +133,14 @@ private:
             self->failed_ = true;
         }
         self->running_ = false;
-        self->ran_ = true;
+        if (self->next_.empty()) {
+            self->ran_ = true;
+        } else {
+            self->command_ = std::move(self->next_.front().command);
+            self->action_ = std::move(self->next_.front().action);
+            self->from_ = self->next_.front().from;
+            self->next_.pop_front();
+        }
         if (watch.ObjectsGone()) {
             Korvanta::RPC::WaitInterruption::ReportObjectsGone();
             return true;
@@ -126,7 +148,14 @@ private:
         return false;
     }
 
+    struct Step {
+        std::string command;
+        std::function<void()> action;
+        std::size_t from;
+    };
+
     FakeServer* fake_ = nullptr;
+    std::deque<Step> next_;
     std::string command_;
     std::function<void()> action_;
     std::function<bool()> ready_;

@@ -1,0 +1,87 @@
+#include "PlaceChild.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ActionInWait.h"
+#include "ChildObject.h"
+#include "DelegateSender.h"
+#include "EchoRequest.h"
+#include "HeldChild.h"
+#include "PacketvaneInterface.h"
+#include "PacketvanePort.h"
+#include "PacketvaneServer.h"
+#include "ReentrantCall.h"
+#include "RemoteId.h"
+#include "TrafficServerSetup.h"
+
+namespace {
+
+using API::PacketvanePort;
+
+/// A child of a port whose teardown waits for a request of its own (an echo, sent by a helper for
+/// it), as a child with server state waits for its removal.
+class Placed : public API::AbstractObject {
+public:
+    explicit Placed(PacketvanePort& port) : AbstractObject(port, "Placed"), mPort(port) {}
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override
+    {
+        API::Detail::DelegateSender(*this, mPort.getClient(), Korvanta::RPC::RemoteId())
+            .send<Korvanta::Communication::Echo>(std::string("finalised"));
+        return AbstractObject::Finalize();
+    }
+
+private:
+    PacketvanePort& mPort;
+};
+
+/// A port of a fake server and a one-object slot of it.
+class PlaceChildTest : public ::testing::Test {
+protected:
+    PlaceChildTest() : connected(pvtest::TwoTrunksAndNonTrunk())
+    {
+        port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
+    }
+
+    /// Puts a new child into the slot for a call on the port.
+    Placed* place()
+    {
+        return API::Detail::PlaceChild(*port, slot, [this] { return new Placed(*port); });
+    }
+
+    pvtest::ConnectedServer connected;
+    PacketvanePort* port = nullptr;
+    API::ChildObject<Placed> slot; // released before the port
+};
+
+TEST_F(PlaceChildTest, WhileTheOldChildGoesTheNewOneAndItsOwnerStay)
+{
+    // The new child is in the slot before the old one is finalised: what runs during the old
+    // child's teardown may release neither the new child (nor put another one in its place) nor
+    // the port, so the call returns the child the slot holds.
+    const struct {
+        const char* release;
+        std::function<void()> action;
+    } rows[] = {
+        {"the new child", [this] { API::Detail::ReleaseHeldChild(slot); }},
+        {"the new child, replaced", [this] { place(); }},
+        {"the owner", [this] { port->GetPacketvaneInterface()->PortDestroy(*port); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.release);
+        place();
+        Placed* placed = nullptr;
+        EXPECT_TRUE(pvtest::RefusedInWait(
+            connected.fake, "Echo", [&] { placed = place(); }, row.action));
+        EXPECT_EQ(placed, API::Detail::HeldChild(slot));
+        const std::vector<API::MetaData*> children = port->GetMetaDataChildren();
+        EXPECT_NE(children.end(), std::find(children.begin(), children.end(), placed));
+    }
+}
+
+} // namespace
