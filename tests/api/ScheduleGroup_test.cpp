@@ -107,6 +107,22 @@ std::string Id(const Stream* stream)
     return stream->getRemoteId().toString();
 }
 
+/// A new group of three streams: one of the earlier server, two of the later one.
+struct ThreeStreams {
+    API::ChildObject<ScheduleGroup> group;
+    Stream* alone;
+    Stream* kept;
+    Stream* doomed;
+};
+ThreeStreams GroupOfThree(GroupServer& earlier, GroupServer& later)
+{
+    ThreeStreams made{API::ChildObject<ScheduleGroup>(new ScheduleGroup(*API::Packetvane::InstanceGet())),
+                      earlier.stream(), later.stream(), later.stream()};
+    for (Stream* member : {made.alone, made.kept, made.doomed})
+        made.group->MembersAdd(*member);
+    return made;
+}
+
 /// An HTTP client whose traffic server cannot be found.
 class DetachedClient : public HTTPClient {
 public:
@@ -437,12 +453,9 @@ TEST_F(ScheduleGroupTest, AnOperationCutShortBeforeTheLaterServerIsFinishedByThe
     for (const auto& op : operations) {
         for (const bool destroyed : {true, false}) {
             SCOPED_TRACE(std::string(op.command) + (destroyed ? ", a member destroyed" : ", the later server refuses"));
-            API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
-            Stream* alone = earlier.stream();
-            Stream* kept = later.stream();
-            Stream* doomed = later.stream();
-            for (Stream* member : {alone, kept, doomed})
-                cut->MembersAdd(*member);
+            ThreeStreams three = GroupOfThree(earlier, later);
+            API::ChildObject<ScheduleGroup>& cut = three.group;
+            Stream *alone = three.alone, *kept = three.kept, *doomed = three.doomed;
             for (Operation step : op.before)
                 (cut.Get()->*step)();
             const std::string earlierIds = "L[I64[" + Id(alone) + "]]";
@@ -503,12 +516,9 @@ TEST_F(ScheduleGroupTest, AStopAfterACutShortStartStopsTheServersThatTookIt)
     };
     for (const auto& row : cuts) {
         SCOPED_TRACE(row.name);
-        API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
-        Stream* alone = earlier.stream();
-        Stream* kept = later.stream();
-        Stream* doomed = later.stream();
-        for (Stream* member : {alone, kept, doomed})
-            cut->MembersAdd(*member);
+        ThreeStreams three = GroupOfThree(earlier, later);
+        API::ChildObject<ScheduleGroup>& cut = three.group;
+        Stream *alone = three.alone, *doomed = three.doomed;
         cut->Prepare();
         groupRequests();
 
