@@ -33,7 +33,7 @@ FrameTagFormat* FrameTag::FormatGet()
 {
     // Its value is asked before it is built (by the frame or the analyser): the tag is admitted
     // first.
-    return Detail::LazyChildBuiltUnder(mFormat, *this, [this] {
+    return Detail::HeldOrBuilt(*this, mFormat, [this] {
         const packet::TagFormat format = GetFormat();
         return new FrameTagFormat(this, format);
     });
@@ -43,7 +43,7 @@ FrameTagMetrics* FrameTag::MetricsGet()
 {
     // Its value is asked before it is built (by the frame or the analyser): the tag is admitted
     // first.
-    return Detail::LazyChildBuiltUnder(mMetrics, *this, [this] {
+    return Detail::HeldOrBuilt(*this, mMetrics, [this] {
         const packet::TagMetrics metrics = GetMetrics();
         return new FrameTagMetrics(this, metrics);
     });

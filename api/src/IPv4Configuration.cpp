@@ -207,7 +207,7 @@ DHCPv4Protocol* IPv4Configuration::ProtocolDhcpGet()
 {
     // The client is made on the port, not on this configuration: the configuration is admitted
     // before the port's request.
-    return Detail::LazyChildBuiltUnder(mImpl->dhcp, *this, [this] {
+    return Detail::HeldOrBuilt(*this, mImpl->dhcp, [this] {
         const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv4::Create>();
         return new DHCPv4Protocol(*this, id);
     });

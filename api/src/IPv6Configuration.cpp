@@ -189,7 +189,7 @@ DHCPv6Protocol* IPv6Configuration::ProtocolDhcpGet()
 {
     // The client is made on the port, not on this configuration: the configuration is admitted
     // before the port's request.
-    return Detail::LazyChildBuiltUnder(mImpl->dhcp, *this, [this] {
+    return Detail::HeldOrBuilt(*this, mImpl->dhcp, [this] {
         const Korvanta::RPC::RemoteId id = mImpl->port.send<Korvanta::Communication::DHCPv6::Create>();
         return new DHCPv6Protocol(*this, id);
     });

@@ -77,17 +77,5 @@ auto BuiltUnder(const AbstractObject& owner, Build build) -> decltype(build())
     return build();
 }
 
-/// LazyChild for such a child: for an empty holder the call on `owner` (the child's parent) is
-/// admitted first, then `build()` sends what comes first and returns the new child (allocated
-/// with new), which the holder adopts, all while the call uses the owner (HeldOrBuilt); later
-/// calls return that same child, admitting and building nothing. Blocks while building. Throws
-/// ReentrantCall (nothing sent or built then), what `build()` and the child's Initialize() throw
-/// (the holder stays empty then, so the next call tries again) and std::bad_alloc.
-template <class T, class Build>
-T* LazyChildBuiltUnder(ChildObject<T>& holder, const AbstractObject& owner, Build build)
-{
-    return HeldOrBuilt(owner, holder, build);
-}
-
 } // namespace Detail
 } // namespace API

@@ -5,9 +5,9 @@
 #include "CapabilityRecords.h"
 #include "ChildObject.h"
 #include "ChildObjects.h"
-#include "Engagement.h"
 #include "Exception.h"
 #include "HeldChild.h"
+#include "PlaceChild.h"
 #include "ReleaseInOrder.h"
 
 namespace API {
@@ -36,15 +36,17 @@ public:
     PortChildren& operator=(const PortChildren&) = delete;
 
     /// Builds the layer 2 of class L (a Kinds::Layer2) on the port and adopts it, the call using
-    /// the port meanwhile (Adopt). Blocks while its constructor and Initialize() do. Throws
-    /// PrivateExceptions::Layer2AlreadySet when the port has a layer 2, ReentrantCall (nothing
-    /// sent then) and what building L throws (the slot stays empty then).
+    /// the port meanwhile (PlaceChild: what runs during the build's waits may set no layer of the
+    /// port, and the port's destruction ends the call with objects gone). Blocks while its
+    /// constructor and Initialize() do. Throws PrivateExceptions::Layer2AlreadySet when the port
+    /// has a layer 2, ReentrantCall (nothing sent then) and what building L throws (the slot stays
+    /// empty then).
     template <class L, class Port>
     L* Layer2Set(Port& port)
     {
         if (HeldChild(layer2) != nullptr)
             throw PrivateExceptions::Layer2AlreadySet();
-        return Adopt(port, layer2, [&port] { return new L(port); });
+        return PlaceChild(Node(port), layer2, [&port] { return new L(port); });
     }
 
     /// The layer 2 as class L. Does not block. Throws PrivateExceptions::Layer2NotSet when the
@@ -62,17 +64,17 @@ public:
     }
 
     /// Builds the layer 3 of class L (a Kinds::Layer3) on the port and adopts it, the call using
-    /// the port meanwhile (Adopt). Blocks while its constructor and Initialize() do. Throws
-    /// PrivateExceptions::Layer2NotSet without a layer 2, then PrivateExceptions::Layer3AlreadySet
-    /// when the port has a layer 3, ReentrantCall (nothing sent then) and what building L throws
-    /// (the slot stays empty then).
+    /// the port meanwhile (as Layer2Set()). Blocks while its constructor and Initialize() do.
+    /// Throws PrivateExceptions::Layer2NotSet without a layer 2, then
+    /// PrivateExceptions::Layer3AlreadySet when the port has a layer 3, ReentrantCall (nothing
+    /// sent then) and what building L throws (the slot stays empty then).
     template <class L, class Port>
     L* Layer3Set(Port& port)
     {
         RequireLayer2();
         if (HeldChild(layer3) != nullptr)
             throw PrivateExceptions::Layer3AlreadySet();
-        return Adopt(port, layer3, [&port] { return new L(port); });
+        return PlaceChild(Node(port), layer3, [&port] { return new L(port); });
     }
 
     /// The layer 3 as class L, or null when it is of another class. Does not block. Throws
@@ -167,21 +169,9 @@ private:
             throw PrivateExceptions::Layer2NotSet();
     }
 
-    /// The port as a node of the tree, handed by reference or by pointer.
-    static const MetaData& Node(const MetaData& port) noexcept { return port; }
-    static const MetaData& Node(const MetaData* port) noexcept { return *port; }
-
-    /// Builds a layer and puts it in its empty slot while the call uses the port (Engagement):
-    /// what runs during the build's waits may not set the port's layers meanwhile, nor anything
-    /// else of the port, and the port's destruction ends the call with objects gone.
-    template <class Base, class Port, class Build>
-    static auto Adopt(const Port& port, ChildObject<Base>& slot, Build build) -> decltype(build())
-    {
-        const Engagement building(Node(port));
-        const auto layer = build();
-        slot = ChildObject<Base>(layer);
-        return layer;
-    }
+    /// The port, handed by reference or by pointer.
+    static const AbstractObject& Node(const AbstractObject& port) noexcept { return port; }
+    static const AbstractObject& Node(const AbstractObject* port) noexcept { return *port; }
 };
 
 } // namespace Detail
