@@ -508,6 +508,115 @@ def test_a_group_start_ended_by_keyboard_interrupt_is_stopped_on_the_server_that
     assert group_requests(logged[1], "ScheduleGroup.Stop") == []
 
 
+# A prepared group of one stream on each of three servers. Its Start is ended with
+# KeyboardInterrupt in the first server's wait (`arm` as in GROUP_START). The script prints
+# "ready" and the fakes' indices in the group's order (by the servers' addresses), then "ended
+# <outcome> <status>" after the Start. Then it reads a line: it makes a Prepare ("prepare
+# <outcome> <status>") and adds another stream of the second server ("add <outcome> <message>"),
+# then either stops the group ("Stop": "again <outcome> <status>") or destroys the first server's
+# port ("PortDestroy": "again <outcome> <status>" of adding the stream once more).
+GROUP_FAILED_PREPARE = PRELUDE + """
+import _thread
+import _packetvane
+import pvtesthooks as hooks
+servers = [packetvanell.PV().ServerAdd(host, port) for host, port in %(addresses)r]
+order = sorted(range(len(servers)), key=lambda index: hooks.AddressGet(servers[index]))
+ports = [servers[index].PortCreate("trunk-1-1") for index in order]
+group = packetvanell.PV().ScheduleGroupCreate()
+for port in ports:
+    group.MembersAdd(port.TxStreamAdd())
+group.Prepare()
+newcomer = ports[1].TxStreamAdd()
+status = lambda: _packetvane.ConvertScheduleGroupStatusToString(group.StatusGet())
+
+def interrupt(number, frame):
+    raise KeyboardInterrupt()
+
+def add():
+    try:
+        group.MembersAdd(newcomer)
+        return "returned -"
+    except Exception as error:
+        return "%%s %%s" %% (type(error).__name__, error)
+%(arm)s
+print("ready", *order, flush=True)
+print("ended", outcome_of(group.Start), status(), flush=True)
+then = sys.stdin.readline().strip()
+print("prepare", outcome_of(group.Prepare), status(), flush=True)
+print("add", add(), flush=True)
+if then == "Stop":
+    print("again", outcome_of(group.Stop), status(), flush=True)
+else:
+    servers[order[0]].PortDestroy(ports[0])
+    print("again", add().split()[0], status(), flush=True)
+"""
+
+START_RUNNING = ("ScheduleGroup is already running, can't add a scheduleObject. Info: MembersAdd is refused while "
+                 "servers that took a Start cut short hold members of the group; Stop stops them")
+
+
+@pytest.fixture(scope="module")
+def third():
+    server = start_fake()
+    yield server
+    server.close()
+
+
+@pytest.mark.parametrize("then", ["Stop", "PortDestroy"])
+@pytest.mark.parametrize("name,arm,number", INTERRUPTED, ids=[r[0] for r in INTERRUPTED])
+def test_a_group_start_cut_short_stays_the_groups_after_a_prepare_that_no_server_took(fake, second, third, name,
+                                                                                      arm, number, then):
+    """The Start ends with KeyboardInterrupt once the first of three servers took it; then that
+    server refuses a Prepare. The group still reads prepared and refuses another member, in words
+    of its own. Stop then goes to the first server alone, and the group reads stopped; or, once
+    the first server's port is destroyed (its stream with it), the member is added."""
+    fakes = (fake, second, third)
+    for each in fakes:
+        each.advertise(*GROUP_COMMANDS)
+        for command in GROUP_COMMANDS:
+            each.reply(command, "L[]")
+        each.defer("ScheduleGroup.Start")
+    seen = [len(each.log()) for each in fakes]
+    script = start_isolated(GROUP_FAILED_PREPARE % {
+        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
+    try:
+        ready = read_line(script).split()
+        assert ready[:1] == ["ready"], finish(script, 5).stderr
+        order = [int(index) for index in ready[1:]]
+        assert wait_for_request(fakes[order[0]], "ScheduleGroup.Start", seen[order[0]])
+        time.sleep(0.3)
+        os.kill(script.pid, number)
+        ended = read_line(script)
+        while ended == "removal over":
+            ended = read_line(script)
+        for each in fakes:
+            each.release("ScheduleGroup.Start")
+            each.reset("ScheduleGroup.Start")
+            each.reply("ScheduleGroup.Start", "L[]")
+        fakes[order[0]].fail("ScheduleGroup.Prepare", ["ConfigError"], "not ready")
+        script.stdin.write(then + "\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+        logged = [fakes[index].log(seen[index]) for index in order]
+    finally:
+        script.kill()
+        for each in fakes:
+            each.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert ended.split() == ["ended", "KeyboardInterrupt", "prepared"], ended + finished.stderr
+    lines = finished.stdout.splitlines()
+    assert lines[0].split() == ["prepare", "ConfigError", "prepared"], finished.stdout + finished.stderr
+    assert lines[1] == "add ConfigError " + START_RUNNING
+    assert lines[2].split() == ["again", "returned", "stopped" if then == "Stop" else "configure"]
+    (started,) = group_requests(logged[0], "ScheduleGroup.Start")
+    assert len(group_requests(logged[0], "ScheduleGroup.Prepare")) == 2
+    assert group_requests(logged[0], "ScheduleGroup.Stop") == ([started] if then == "Stop" else [])
+    for later in logged[1:]:
+        assert len(group_requests(later, "ScheduleGroup.Prepare")) == 1
+        assert group_requests(later, "ScheduleGroup.Start") == []
+        assert group_requests(later, "ScheduleGroup.Stop") == []
+
+
 # A bulk start of endpoints sleeps until their start instant, here two seconds after the hub's
 # clock: a removal during the sleep, by a handler or by another thread while a handler waits, of
 # an object that the start does not name leaves it alone. Rows as REMOVALS.
