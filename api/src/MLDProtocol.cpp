@@ -9,7 +9,7 @@
 #include "MLDv2MulticastListenerSession.h"
 #include "MulticastRequests.h"
 #include "MulticastSupport.h"
-#include "ReleaseInOrder.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -52,11 +52,7 @@ bool MLDProtocol::Initialize()
 bool MLDProtocol::Finalize()
 {
     send<Request::Destroy>();
-    // The children go while this object's state is still there: some of them wait for the
-    // server as they go, and what runs during a wait may still add children here.
-    if (mImpl)
-        Detail::ReleaseInOrder(mImpl->sessions, mImpl->info);
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessions, &Impl::info);
     return AbstractObject::Finalize();
 }
 
