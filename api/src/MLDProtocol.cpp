@@ -51,7 +51,14 @@ bool MLDProtocol::Initialize()
 
 bool MLDProtocol::Finalize()
 {
-    send<Request::Destroy>();
+    // The children go also when the engine's destruction fails: none of their teardowns may wait
+    // while the state that holds them is being destroyed.
+    try {
+        send<Request::Destroy>();
+    } catch (...) {
+        Detail::ReleaseChildrenOf(mImpl, &Impl::sessions, &Impl::info);
+        throw;
+    }
     Detail::ReleaseChildrenOf(mImpl, &Impl::sessions, &Impl::info);
     return AbstractObject::Finalize();
 }
