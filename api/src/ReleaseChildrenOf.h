@@ -8,8 +8,8 @@ namespace API {
 namespace Detail {
 
 /// The release a teardown makes of the children that an object's state holds: the holders named
-/// (members of the state: ChildObject slots, ChildObjects lists) are emptied in the order given,
-/// as ReleaseInOrder does, and the state itself is kept. A teardown drops what its object's
+/// (members of the state: ChildObject slots, ChildObjects lists, maps of slots) are emptied in the
+/// order given, as ReleaseInOrder does, and the state itself is kept. A teardown drops what its object's
 /// methods read only after its last wait: the state stays whole through the children's
 /// teardowns, the object's own requests and its base's, so that a getter called meanwhile (from
 /// a script's signal handler, or another thread) answers what the object held when the teardown
