@@ -970,3 +970,106 @@ def test_the_end_of_the_root_is_admitted_as_the_release_of_the_root(fake, name, 
         # The teardown went on over a live tree: the IGMP engine, then the port itself.
         destroyed = [command for command in logged if command in ("IGMP.Destroy", "Port.Destroy")]
         assert destroyed == ["IGMP.Destroy", "Port.Destroy"], logged
+
+
+# A script whose SIGUSR1 handler reads every getter of `target` while `call` (a teardown of the
+# target, or of the object above it) waits for the held reply: on the handler's own thread, or,
+# when `elsewhere`, on a worker thread that runs while the handler waits for it. It prints
+# "handled" and, for each getter, "same" when it answered what it answered before the call,
+# "changed" when it answered something else, or the name of the exception it raised; then
+# "ended <outcome>".
+TEARDOWN_READS = PRELUDE + """
+server = packetvanell.PV().ServerAdd("%(host)s", %(port)d)
+%(setup)s
+getters = [getattr(target, name) for name in %(getters)r]
+before = [getter() for getter in getters]
+
+def read_all():
+    outcomes = []
+    for getter, held in zip(getters, before):
+        try:
+            outcomes.append("same" if getter() == held else "changed")
+        except Exception as error:
+            outcomes.append(type(error).__name__)
+    return outcomes
+
+def handler(number, frame):
+    outcomes = []
+    if %(elsewhere)s:
+        worker = threading.Thread(target=lambda: outcomes.extend(read_all()))
+        worker.start()
+        worker.join(10)
+    else:
+        outcomes.extend(read_all())
+    print("handled", *outcomes, flush=True)
+
+signal.signal(signal.SIGUSR1, handler)
+print("ready", flush=True)
+print("ended", outcome_of(call), flush=True)
+"""
+
+IGMP_SESSION = ('port = server.PortCreate("trunk-1-1")\n'
+                'port.Layer2EthIISet()\n'
+                'igmp = port.Layer3IPv4Set().ProtocolIgmpGet()\n'
+                'session = igmp.SessionV2Add("235.0.0.1")\n'
+                'target = session.SessionInfoGet()\n')
+IGMP_INFO_GETTERS = ["RxGet", "RxQueriesGet", "RxVersion1ReportsGet", "RxVersion2ReportsGet", "TxGet",
+                     "TxVersion1ReportsGet", "TxVersion2ReportsGet", "TxVersion2LeavesGet", "TxVersion3ReportsGet",
+                     "RefreshTimestampGet"]
+MLD_SESSION = ('port = server.PortCreate("trunk-1-1")\n'
+               'port.Layer2EthIISet()\n'
+               'mld = port.Layer3IPv6Set().ProtocolMldGet()\n'
+               'session = mld.SessionV1Add("ff05::1")\n'
+               'target = session.SessionInfoGet()\n')
+MLD_INFO_GETTERS = ["RxGet", "RxListenerQueriesGet", "RxVersion1ListenerReportsGet", "TxGet",
+                    "TxVersion1ListenerReportsGet", "TxVersion1ListenerDonesGet", "TxVersion2ListenerReportsGet",
+                    "RefreshTimestampGet"]
+
+# The teardowns whose own request waits, each with the object whose getters are read during that
+# wait (the object torn down, or one below it). Name, setup (defines `target` and `call`), the
+# getters of `target`, the held command.
+TEARDOWN_READ_CASES = [
+    ("a capture's snapshot during the capture's removal",
+     'port = server.PortCreate("trunk-1-1")\n'
+     'capture = port.RxCaptureBasicAdd()\n'
+     'target = capture.ResultGet()\n'
+     'call = lambda: port.RxCaptureBasicRemove(capture)\n',
+     ["PacketCountGet", "ByteCountGet", "ErrorCountGet", "CaptureDurationGet", "StateNameGet",
+      "RefreshTimestampGet", "PcapLastFileNameGet"],
+     "Capture.Clear"),
+    ("an IGMP session information during its destruction",
+     IGMP_SESSION + 'call = lambda: session.SessionInfoDestroy(target)\n', IGMP_INFO_GETTERS,
+     "IGMP.SessionInfo.Destroy"),
+    ("an IGMP session information during its session's destruction",
+     IGMP_SESSION + 'call = lambda: igmp.SessionDestroy(session)\n', IGMP_INFO_GETTERS, "IGMP.SessionInfo.Destroy"),
+    ("an MLD session information during its destruction",
+     MLD_SESSION + 'call = lambda: session.SessionInfoDestroy(target)\n', MLD_INFO_GETTERS,
+     "MLD.SessionInfo.Destroy"),
+    ("an MLD session information during its session's destruction",
+     MLD_SESSION + 'call = lambda: mld.SessionDestroy(session)\n', MLD_INFO_GETTERS, "MLD.SessionInfo.Destroy"),
+    ("an ICMPv6 session during its destruction",
+     'port = server.PortCreate("trunk-1-1")\n'
+     'port.Layer2EthIISet()\n'
+     'icmp = port.Layer3IPv6Set().ProtocolIcmpGet()\n'
+     'target = icmp.SessionAdd()\n'
+     'target.RemoteAddressSet("2001:db8::1")\n'
+     'call = lambda: icmp.SessionDestroy(target)\n',
+     ["RemoteAddressGet", "DataSizeGet", "HopLimitGet", "TrafficClassGet", "EchoLoopIntervalGet",
+      "EchoLoopCountGet", "IdentifierGet"],
+     "ICMPv6.DestroySession"),
+]
+
+
+@pytest.mark.parametrize("elsewhere", [False, True], ids=["handler", "thread"])
+@pytest.mark.parametrize("name,setup,getters,held", TEARDOWN_READ_CASES, ids=[r[0] for r in TEARDOWN_READ_CASES])
+def test_the_getters_of_an_object_being_torn_down_answer_what_it_held_when_the_teardown_began(
+        fake, name, setup, getters, held, elsewhere):
+    """While a teardown waits for its own request, every getter of the object it tears down (or of
+    the one below it whose teardown waits) answers what it answered before the teardown began,
+    from a handler and from another thread: none reads what the teardown dropped. The teardown
+    then completes."""
+    handled, finished, _ = signal_in_wait(
+        fake, held, TEARDOWN_READS % {"host": fake.address, "port": fake.port, "setup": setup, "getters": getters,
+                                      "elsewhere": elsewhere})
+    assert handled.split() == ["handled"] + ["same"] * len(getters)
+    assert finished.stdout.splitlines() == ["ended returned"]
