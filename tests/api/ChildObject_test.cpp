@@ -99,8 +99,7 @@ TEST(ChildObject, FailedInitialisationReleasesTheChild)
 }
 
 /// A node that holds one child of its own, as a node built with its first result does.
-class HoldingNode : public TreeNode
-{
+class HoldingNode : public TreeNode {
 public:
     using TreeNode::TreeNode;
     Holder below;
