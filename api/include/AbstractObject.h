@@ -46,7 +46,9 @@ extern int32_t sObjectId;
 ///   waiting call ends at once (WaitInterruption::Interrupted, objects gone) when an object it
 ///   uses died meanwhile, or one above such an object (whose death takes it along, or leaves it,
 ///   still being built, without its parent): before it reads any of them again. It then touches
-///   none of its objects on the way out; a teardown goes on with its remaining children.
+///   none of its objects on the way out; a teardown goes on with its remaining children, and a
+///   child being built that lost the objects above it is deleted by its adoption without its
+///   Finalize(), sending nothing (see ChildObject).
 ///   Destructions of other objects leave it alone, and so do the objects that a refused call
 ///   built and dropped: it goes on and returns as it would have without them. Only a wait that
 ///   engages nothing (a module function handed no object, say) still ends on any destruction. A call

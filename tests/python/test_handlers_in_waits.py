@@ -1073,3 +1073,51 @@ def test_the_getters_of_an_object_being_torn_down_answer_what_it_held_when_the_t
                                       "elsewhere": elsewhere})
     assert handled.split() == ["handled"] + ["same"] * len(getters)
     assert finished.stdout.splitlines() == ["ended returned"]
+
+
+# A call that builds a child, and waits during the child's set-up (its Initialize(), or the first
+# reply a child below it asks for there) before the child's holder adopts it: a handler, or a worker
+# thread while the handler sleeps, removes the server or ends the root meanwhile. The call ends with
+# ReferenceError, and the child is dropped without a request through the connection that went (the
+# AddressSanitizer tree's module would report the read of the freed connection). The scripts print
+# "ready", "removal over", then "ended <outcome>" and "second <what a new server of the root
+# answers>": its timestamp, or the error of a root that is gone.
+BUILD_END = """
+print("ready", flush=True)
+print("ended", outcome_of(call), flush=True)
+try:
+    second = packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet()
+except RuntimeError as error:
+    second = error
+print("second", second, flush=True)
+"""
+BUILD_BY_HANDLER = PRELUDE + "%(setup)s\narm(remove, False)\n" + BUILD_END
+BUILD_BY_THREAD = PRELUDE + "%(setup)s\narm_elsewhere(remove, False)\n" + BUILD_END
+
+ON_IP_PORT = ON_SERVER + 'port = server.PortCreate("trunk-1-1")\nport.Layer2EthIISet()\n'
+# Name, the setup that defines `call`, and the command whose reply is held during the set-up.
+BUILDS = [
+    ("an ICMP session's first setting", ON_IP_PORT + 'call = port.Layer3IPv4Set().ProtocolIcmpGet().SessionAdd\n',
+     "ICMPv4.SetDataSize"),
+    ("an ICMPv6 session's first setting", ON_IP_PORT + 'call = port.Layer3IPv6Set().ProtocolIcmpGet().SessionAdd\n',
+     "ICMPv6.SetDataSize"),
+    ("an HTTP session information's first counters",
+     ON_SERVER + 'call = server.PortCreate("trunk-1-1").ProtocolHttpClientAdd().HttpSessionInfoGet\n',
+     "HTTP.SessionInfo.GetCumulativeSnapshot"),
+]
+# What is removed during the wait, and what a new server of the root answers then.
+BUILD_REMOVALS = [
+    ("the server", "packetvanell.PV().ServerRemove(server)", "1700000000000000000"),
+    ("the root", "packetvanell.Packetvane.DestroyInstance()", "std::runtime_error: PV Instance already destroyed."),
+]
+
+
+@pytest.mark.parametrize("script,number", [(BUILD_BY_HANDLER, signal.SIGUSR1), (BUILD_BY_THREAD, signal.SIGALRM)],
+                         ids=["by the handler", "by a thread"])
+@pytest.mark.parametrize("removed,remove,second_answers", BUILD_REMOVALS, ids=[r[0] for r in BUILD_REMOVALS])
+@pytest.mark.parametrize("name,setup,held", BUILDS, ids=[r[0] for r in BUILDS])
+def test_a_child_whose_set_up_waits_when_its_server_or_the_root_goes_is_dropped_and_the_call_ends(
+        fake, second, name, setup, held, removed, remove, second_answers, script, number):
+    row = (name, False, setup + "remove = lambda: %s\n" % remove, held, held, (), ())
+    finished, _ = run_signalled(fake, second, script, row, False, number)
+    assert finished.stdout.splitlines() == ["ended ReferenceError", "second " + second_answers], finished.stderr
