@@ -1809,17 +1809,18 @@ def main_destruction(fixture, addresses, part, parts, start, began, task, path):
 # ---------------------------------------------------------------------------------------------
 # Builds cut short: every call of the tree that builds a child (an ...Add or ...Create, a ...Set
 # that puts a child in place, a getter that builds its child on first use; one per class and
-# method) is made on a tree of its own, the few steps that its object and its arguments need
-# (build_chain), in a process of its own forked from the worker before it made any object, with
-# fakes of its own. The call is first made without a handler: the requests it sends before it
-# returns are its waits, each held in turn (the n-th request of a command, those before it let
-# through). During each wait the handler destroys the port above the new child, its server (or
-# hub) and the process's root; a second thread destroys one of them (BUILD_THREAD_KINDS, in
-# turn over the waits). The call must end with ReferenceError or return; a destruction may be
-# refused; after a job the second server answers (after the root's end, it is gone with the
-# root). A sanitizer's report ends the process: the job it came from records it, and a new
-# process makes the jobs after it. The end of the root is the last job of a process: each wait's
-# jobs are made by one process, the root's last.
+# method) is made on a tree of its own: the few steps that its object and its arguments need
+# (build_chains), in processes forked from a worker that made no object, on the worker's fakes.
+# A survey makes the call without a handler, on the smallest tree on which it returns: the
+# requests it sends before it returns the child are its waits, each held in turn (the n-th
+# request of a command, those before it let through); a call that builds no new object, or sends
+# nothing, has none. During each wait the handler destroys the port above the new child, its
+# server (or hub) and the process's root; in one pass over the build calls, a second thread
+# destroys one of them during one wait of each (build_groups). The call must end with
+# ReferenceError or return; a destruction may be refused; after a job the second server answers
+# (after the root's end, it is gone with the root). The end of the root is the last job of a
+# process: each wait's jobs are made by one process. A sanitizer's report (or a crash or a hang)
+# ends the process: the job it came from records it, and a new process makes the jobs after it.
 
 BUILD_SUFFIXES = ("Add", "Create")
 BUILD_SKIP = {"MembersAdd"}  # adds objects the group is handed, builds none
@@ -1873,7 +1874,8 @@ def encoded(fixture, value):
     if isinstance(value, pv.AbstractObject):
         address = hooks.AddressGet(value)
         for index in fixture.kept():
-            if isinstance(fixture.objects[index], pv.AbstractObject) and hooks.AddressGet(fixture.objects[index]) == address:
+            obj = fixture.objects[index]
+            if isinstance(obj, pv.AbstractObject) and hooks.AddressGet(obj) == address:
                 return ["ref", index]
         raise Uncallable("an object outside the tree")
     if isinstance(value, (bool, int, float, str)):
@@ -1947,7 +1949,8 @@ def plan_builds(fixture, addresses):
                 if reason:
                     raise Uncallable(reason)
                 arguments = [encoded(fixture, a) for a in arguments_for(fixture, owner, name, addresses)]
-                refs = [a[1] for a in arguments if a[0] == "ref"] + [i for a in arguments if a[0] == "list" for i in a[2]]
+                refs = ([a[1] for a in arguments if a[0] == "ref"]
+                        + [i for a in arguments if a[0] == "list" for i in a[2]])
         except Uncallable as why:
             skipped[key] = str(why)
             continue
@@ -2041,7 +2044,7 @@ class BuildTree(Fixture):
             return ["tree not made: " + type(error).__name__, str(error)[:200]], False, []
         self.value = None
         before = set(hooks.AddressGet(self.objects[i]) for i in [0] + self.build["chain"]
-                     if isinstance(self.objects[i], pv.AbstractObject))
+                     if isinstance(self.objects[i], pv.AbstractObject) and self.alive_object(self.objects[i]))
         for fake in self.fakes.values():
             fake.clear_log()
         outcome = outcome_of(lambda: self.held_value(call))
@@ -2141,19 +2144,20 @@ class BuildTree(Fixture):
 
 def build_groups(build, number, waits):
     """The jobs of a build call by process: for each wait, the handler's destructions (the
-    root's last) with the second thread's among them, and the second thread's end of the root in
-    a process of its own. A job: (wait number, kind, by a second thread)."""
+    root's last); the second thread's one destruction (BUILD_THREAD_KINDS in turn over the build
+    calls) among those of one wait (in turn over the waits), or in a process of its own for the
+    end of the root. A job: (wait number, kind, by a second thread)."""
     groups = []
     kinds = [k for k in BUILD_KINDS if k == "root" or build[k] is not None]
     threads = [k for k in BUILD_THREAD_KINDS if k in kinds]
+    threaded, at = threads[number % len(threads)], number % len(waits)
     for position in range(len(waits)):
-        threaded = threads[(number + position) % len(threads)]
         jobs = [(position, kind, False) for kind in kinds if kind != "root"]
-        if threaded != "root":
+        if position == at and threaded != "root":
             jobs.append((position, threaded, True))
         groups.append(jobs + [(position, "root", False)])
-        if threaded == "root":
-            groups.append([(position, "root", True)])
+    if threaded == "root":
+        groups.append([(at, "root", True)])
     return groups
 
 
@@ -2356,7 +2360,8 @@ def run_build(plan, fakes, number, waits):
             jobs = [group[i] for i in pending]
             current, offset = None, pending[0]
             finished = set()
-            for record in forked(lambda out: build_process(plan, fakes, [number], waits, jobs, out), BUILD_SECONDS):
+            body = lambda out: build_process(plan, fakes, [number], waits, jobs, out)  # noqa: E731
+            for record in forked(body, BUILD_SECONDS):
                 if record["kind"] == "try":
                     current = offset + record["position"]
                 elif record["kind"] == "done":
@@ -2368,7 +2373,8 @@ def run_build(plan, fakes, number, waits):
                     # a job's record, to the time after that job.
                     last = offset if current is None else current
                     after = {"held": "(after the job)"} if last in finished else {}
-                    pending = ended_otherwise(fakes, record, pending, last, lambda: dict(fields(group, last), **after))
+                    pending = ended_otherwise(fakes, record, pending, last,
+                                              lambda: dict(fields(group, last), **after))
 
 
 # ---------------------------------------------------------------------------------------------

@@ -286,9 +286,10 @@ def build_report(outcome, plan, seconds):
     jobs = [r for r in done if "destroyed" in r]
     made = [r for r in jobs if "skipped" not in r and "waited" in r]
     lines = ["builds cut short: %d calls build a child (of %d made, %d candidates), %d waits, %d jobs, %.0f s"
-             % (len(built), len(surveys), len(plan["builds"]), sum(len(r["waits"]) for r in built), len(jobs), seconds)]
+             % (len(built), len(surveys), len(plan["builds"]), sum(len(r["waits"]) for r in built), len(jobs),
+                seconds)]
     for record in sorted(built, key=lambda r: r["call"]):
-        lines.append("  %s: %d waits (%s)" % (record["call"], len(record["waits"]), " ".join(record["waits"])[:150]))
+        lines.append("  %s: %d waits (%s)" % (record["call"], len(record["waits"]), " ".join(record["waits"])[:140]))
     for threaded in (False, True):
         counts = collections.Counter(r["destroyed"] for r in jobs if r["threaded"] == threaded)
         lines.append("jobs by %s: %s" % ("a second thread" if threaded else "the handler",
@@ -314,7 +315,8 @@ def build_report(outcome, plan, seconds):
     groups = collections.defaultdict(list)
     for record in done:
         for kind, detail in record.get("violations", []):
-            groups[kind].append("%s during %s, %s: %s" % (record["call"], record["held"], record["on"], detail[:300]))
+            groups[kind].append("%s during %s, %s: %s" % (record["call"], record["held"], record["on"],
+                                                           detail[:300]))
     total = sum(len(v) for v in groups.values()) + len(outcome["sanitizer"])
     lines.append("sanitizer reports (%d):" % len(outcome["sanitizer"]))
     for line in outcome["sanitizer"]:
