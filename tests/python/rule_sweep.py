@@ -1827,7 +1827,9 @@ BUILD_SKIP = {"MembersAdd"}  # adds objects the group is handed, builds none
 BUILD_KINDS = ("port", "server", "root")
 BUILD_THREAD_KINDS = ("server", "port", "root")
 SERVER_CLASSES = ("PacketvaneServer", "Trystwell")
-BUILD_SECONDS = 15  # how long the worker waits for a record of a build's process
+# How long the worker waits for a record of a build's process (and 3 s more after its SIGABRT):
+# less than the driver waits for the worker's.
+BUILD_SECONDS = 15
 
 
 def is_library_class(name):
@@ -2257,7 +2259,7 @@ def forked(body, seconds):
                 hung = True
                 os.kill(pid, signal.SIGABRT)
                 # The error output holds where it waited once its fault handler wrote it.
-                if not select.select([source], [], [], 5)[0]:
+                if not select.select([source], [], [], 3)[0]:
                     os.kill(pid, signal.SIGKILL)
                 break
             chunk = source.read(65536)
