@@ -297,7 +297,7 @@ def build_report(outcome, plan, seconds):
     ended = collections.Counter((r["destroyed"], r["destruction"], r["waited"]) for r in made)
     lines.append("outcomes (destroyed, destruction, call): " + ", ".join(
         "%s/%s/%s %d" % (key + (count,)) for key, count in sorted(ended.items())))
-    lines.append("calls that build nothing (%d):" % (len(surveys) - len(built)))
+    lines.append("calls without a wait: no new object, or no request before it (%d):" % (len(surveys) - len(built)))
     for record in sorted(surveys, key=lambda r: r["call"]):
         if not record["built"]:
             lines.append("  %s: %s" % (record["call"], ": ".join(record["outcome"])[:120]))
