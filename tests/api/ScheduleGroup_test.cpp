@@ -209,6 +209,21 @@ std::vector<GroupServer*> InSendingOrder(std::vector<GroupServer*> servers)
     return servers;
 }
 
+/// A new group of a new stream of each server, prepared; `ids` gets the argument that each
+/// server's group requests carry, in the order given.
+API::ChildObject<ScheduleGroup> PreparedGroupOfStreams(const std::vector<GroupServer*>& servers,
+                                                       std::vector<std::string>& ids)
+{
+    API::ChildObject<ScheduleGroup> group(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+    for (GroupServer* each : servers) {
+        Stream* member = each->stream();
+        group->MembersAdd(*member);
+        ids.push_back("L[I64[" + Id(member) + "]]");
+    }
+    group->Prepare();
+    return group;
+}
+
 /// Answers the command at once again, on every server.
 void AnswerAgain(const std::vector<GroupServer*>& servers, const std::string& command)
 {
@@ -576,14 +591,8 @@ TEST_F(ScheduleGroupTest, AStopCutShortAfterACutShortStartIsFinishedByStopOrStar
         for (const bool stopAgain : {true, false}) {
             SCOPED_TRACE(std::string(handler ? "a handler raises" : "the second server refuses") +
                          (stopAgain ? ", then Stop" : ", then Start"));
-            API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
             std::vector<std::string> ids;
-            for (GroupServer* each : order) {
-                Stream* member = each->stream();
-                cut->MembersAdd(*member);
-                ids.push_back("L[I64[" + Id(member) + "]]");
-            }
-            cut->Prepare();
+            API::ChildObject<ScheduleGroup> cut = PreparedGroupOfStreams(order, ids);
             order[2]->fake.fail("ScheduleGroup.Start", {"ConfigError"}, "not ready");
             EXPECT_THROW(cut->Start(), API::ConfigError);
             AnswerAgain(order, "ScheduleGroup.Start");
@@ -687,14 +696,8 @@ TEST_F(ScheduleGroupTest, AFailedCallThatNoServerTookLeavesACutShortStartToStop)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
         std::vector<std::string> ids;
-        for (GroupServer* each : order) {
-            Stream* member = each->stream();
-            cut->MembersAdd(*member);
-            ids.push_back("L[I64[" + Id(member) + "]]");
-        }
-        cut->Prepare();
+        API::ChildObject<ScheduleGroup> cut = PreparedGroupOfStreams(order, ids);
         if (row.cutShort) {
             {
                 const GroupWaitEnder ender(order[0]->fake, "ScheduleGroup.Start");

@@ -404,25 +404,26 @@ print("again", outcome_of(then), status(), flush=True)
 """
 
 
-def group_start_cut_short(fakes, arm, number, then):
-    """Runs GROUP_START against the two fakes, which hold back the Start; sends signal `number`
-    once the earlier server logged it, lets the held Starts go, then has the script make `then`.
-    Returns the script's "ended" line, the finished script, and what each fake logged up to the
-    "ended" line and up to the end, earlier server first."""
+def group_start_cut_short(fakes, arm, number, then, script_text=None, before_then=None):
+    """Runs a group script (GROUP_START unless `script_text`) against the fakes, which hold back the
+    Start; sends signal `number` once the first server the script names (its "ready" line, the
+    others in their order) logged it, lets the held Starts go, runs `before_then(order)` when
+    given, then has the script make `then`. Returns the script's "ended" line, the finished
+    script, and what each fake logged up to the "ended" line and up to the end, in that order."""
     for each in fakes:
         each.advertise(*GROUP_COMMANDS)
         for command in GROUP_COMMANDS:
             each.reply(command, "L[]")
         each.defer("ScheduleGroup.Start")
     seen = [len(each.log()) for each in fakes]
-    script = start_isolated(GROUP_START % {
+    script = start_isolated((script_text or GROUP_START) % {
         "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
     try:
         ready = read_line(script).split()
         assert ready[:1] == ["ready"], finish(script, 5).stderr
-        earlier = int(ready[1])
-        order = (earlier, 1 - earlier)
-        assert wait_for_request(fakes[earlier], "ScheduleGroup.Start", seen[earlier])
+        order = [int(index) for index in ready[1:]]
+        order += [index for index in range(len(fakes)) if index not in order]
+        assert wait_for_request(fakes[order[0]], "ScheduleGroup.Start", seen[order[0]])
         time.sleep(0.3)
         os.kill(script.pid, number)
         ended = read_line(script)
@@ -433,6 +434,8 @@ def group_start_cut_short(fakes, arm, number, then):
             each.release("ScheduleGroup.Start")
             each.reset("ScheduleGroup.Start")
             each.reply("ScheduleGroup.Start", "L[]")
+        if before_then is not None:
+            before_then(order)
         script.stdin.write(then + "\n")
         script.stdin.flush()
         finished = finish(script, 30)
@@ -571,38 +574,12 @@ def test_a_group_start_cut_short_stays_the_groups_after_a_prepare_that_no_server
     of its own. Stop then goes to the first server alone, and the group reads stopped; or, once
     the first server's port is destroyed (its stream with it), the member is added."""
     fakes = (fake, second, third)
-    for each in fakes:
-        each.advertise(*GROUP_COMMANDS)
-        for command in GROUP_COMMANDS:
-            each.reply(command, "L[]")
-        each.defer("ScheduleGroup.Start")
-    seen = [len(each.log()) for each in fakes]
-    script = start_isolated(GROUP_FAILED_PREPARE % {
-        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
-    try:
-        ready = read_line(script).split()
-        assert ready[:1] == ["ready"], finish(script, 5).stderr
-        order = [int(index) for index in ready[1:]]
-        assert wait_for_request(fakes[order[0]], "ScheduleGroup.Start", seen[order[0]])
-        time.sleep(0.3)
-        os.kill(script.pid, number)
-        ended = read_line(script)
-        while ended == "removal over":
-            ended = read_line(script)
-        for each in fakes:
-            each.release("ScheduleGroup.Start")
-            each.reset("ScheduleGroup.Start")
-            each.reply("ScheduleGroup.Start", "L[]")
+
+    def refuse_prepare(order):
         fakes[order[0]].fail("ScheduleGroup.Prepare", ["ConfigError"], "not ready")
-        script.stdin.write(then + "\n")
-        script.stdin.flush()
-        finished = finish(script, 30)
-        logged = [fakes[index].log(seen[index]) for index in order]
-    finally:
-        script.kill()
-        for each in fakes:
-            each.reset()
-    assert finished.returncode == 0, finished.stdout + finished.stderr
+
+    ended, finished, _, logged = group_start_cut_short(fakes, arm, number, then, GROUP_FAILED_PREPARE,
+                                                       refuse_prepare)
     assert ended.split() == ["ended", "KeyboardInterrupt", "prepared"], ended + finished.stderr
     lines = finished.stdout.splitlines()
     assert lines[0].split() == ["prepare", "ConfigError", "prepared"], finished.stdout + finished.stderr
