@@ -1844,6 +1844,10 @@ class Unit:
         gone first)."""
         if fixture.dead():
             fixture.rebuild()
+        if fixture.steps[self.index].name == "ServerAdd":
+            # The test hooks' schedule owners go first, as when the tree is made again: one that
+            # outlives its server hands the calls a schedule of a server that is gone.
+            fixture.orphans += fixture.drop_hook_owners()
         if self.kind == "teardown":
             return destructions.call(self.index)
         if not cleared_for_build(fixture, destructions, self.index):
