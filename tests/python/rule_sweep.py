@@ -30,6 +30,7 @@ or a batched refresh of its results; or, of the teardowns and builds, a held req
 object's removal or of the call that built it."""
 
 import collections
+import functools
 import inspect
 import json
 import re
@@ -68,6 +69,7 @@ def methods_of(kind):
     return sorted(names)
 
 
+@functools.lru_cache(maxsize=None)
 def parameters_of(kind, name):
     """The declared parameters of a method (names, and the types its documentation gives), or
     None when it takes a variable list (an overload set)."""
@@ -2016,29 +2018,25 @@ def plan_units(fixture, destructions, sweep):
     # Those of the root's own children last: they make the whole tree again (a server, a hub).
     units.sort(key=lambda unit: fixture.steps[unit.index].owner == 0)
     # Each unit calls the methods of its first targets: a teardown's object, its children and its
-    # owner; a build's owner and the owner's other children. The others (below a torn object's
-    # children; above a built object's owner) are called in one unit of each kind, the one with
-    # the fewest targets where they are targets: a request held by a nested teardown (a capture's,
-    # its port's, its server's) is a wait of each, and an object far below a torn one, or above a
-    # built one, answers the same in each.
-    seen, left = set(), collections.Counter()
+    # owner; a build's owner. The others (below a torn object's children; beside and above a built
+    # object) are called in one unit of each kind, the one with the fewest targets where they are
+    # targets: a request held by a nested teardown (a capture's, its port's, its server's) is a
+    # wait of each, and an object far below a torn one, or beside or above a built one (whole in
+    # each), answers the same in each.
+    seen, aside = set(), collections.Counter()
     for unit in sorted(units, key=lambda unit: len(unit.chosen)):
         owner = fixture.steps[unit.index].owner
-        if unit.kind == "teardown":
-            first = [unit.index, owner] + fixture.children(unit.index)
-        else:
-            first = [owner] + fixture.children(owner)
+        first = [unit.index, owner] + fixture.children(unit.index) if unit.kind == "teardown" else [owner]
         kept = []
         for target in unit.chosen:
             if target not in first:
                 if (target, unit.kind) in seen:
-                    left["%s %s (called in another wait of its kind)" % (
-                        unit.kind, type(fixture.objects[target]).__name__)] += 1
+                    aside["%s %s" % (unit.kind, type(fixture.objects[target]).__name__)] += 1
                     continue
                 seen.add((target, unit.kind))
             kept.append(target)
         unit.chosen = kept
-    jobs, skipped, getters, methods = [], {}, {}, {}
+    jobs, skipped, getters, methods, left = [], {}, {}, {}, collections.Counter()
     for number, unit in enumerate(units):
         calls = []
         for target in unit.chosen:
@@ -2059,7 +2057,7 @@ def plan_units(fixture, destructions, sweep):
                 calls.append((target, name))
         calls.sort(key=lambda call: unit_order(call[1]))
         jobs.extend((number, target, name) for target, name in calls)
-    return units, jobs, skipped, getters, without, dict(left)
+    return units, jobs, skipped, getters, without, dict(left), dict(aside)
 
 
 class UnitSweep:
@@ -2076,7 +2074,7 @@ class UnitSweep:
         until one destroys an object, emitting their records; the wait is made again once when it
         was not reached. Returns the position of the first call left, or None when the process's
         root went."""
-        for attempt in range(2):
+        for _ in range(2):
             found = self.run_once(unit, jobs, position, end, label)
             if found is not None:
                 return found[0]
@@ -2266,14 +2264,14 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
     sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
     destructions = Destructions(fixture)
     if task == "plan":
-        units, jobs, skipped, getters, without, left = plan_units(fixture, destructions, sweep)
+        units, jobs, skipped, getters, without, left, aside = plan_units(fixture, destructions, sweep)
         plan = {"units": [[u.kind, u.index, u.held, u.expected] for u in units], "jobs": jobs,
                 "ways": {str(i): way for i, way in destructions.ways.items()},
                 "getters": {str(i): names for i, names in getters.items()}}
         with open(path, "w", encoding="utf-8") as out:
             json.dump(plan, out)
         emit(kind="plan", units=[u.text(fixture) for u in units], jobs=len(jobs), skipped=skipped, without=without,
-             left=left,
+             left=left, aside=aside,
              objects={kind: len(set(u.index for u in units if u.kind == kind)) for kind in UNIT_KINDS},
              per_wait={kind: sum(1 for j in jobs if units[j[0]].kind == kind) for kind in UNIT_KINDS},
              waits={kind: sum(1 for u in units if u.kind == kind) for kind in UNIT_KINDS},
@@ -2289,7 +2287,7 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
     emit(kind="plan", jobs=len(jobs), seconds=round(time.monotonic() - began, 1))
     number = start
     while number < len(jobs):
-        first, end = unit_position(jobs, number)
+        _, end = unit_position(jobs, number)
         unit = units[jobs[number][0]]
         if jobs[number][0] % parts != part:
             number = end

@@ -175,18 +175,20 @@ def report(outcome, seconds, units=None):
                       for k in ("teardown", "build")), made["jobs"], units["seconds"]))
     tried = collections.Counter(r["wait"] for r in done if "skipped" not in r)
     refused = collections.Counter(r["wait"] for r in done if r.get("refused"))
-    lines.append("calls per wait: " + ", ".join("%s %d of %d (refused %d)" % (k, tried[k], per_wait.get(k, 0), refused[k])
-                                                for k in ("own", "owner", "child", "batch", "teardown", "build")
-                                                if k in per_wait))
+    kinds = [k for k in ("own", "owner", "child", "batch", "teardown", "build") if k in per_wait]
+    lines.append("calls per wait: " + ", ".join("%s %d of %d (refused %d)" % (k, tried[k], per_wait[k], refused[k])
+                                                for k in kinds))
     lines.append("objects without a wait of their own: " + (" ".join(plan["without_wait"]) or "none"))
     if units is not None:
         lines.append("objects without a teardown or a build (%d):" % len(units["plan"]["without"]))
         for key, why in sorted(units["plan"]["without"].items()):
             lines.append("  %s: %s" % (key, why))
-        left = units["plan"]["left"]
-        lines.append("calls left out of the waits of teardowns and builds (%d):" % sum(left.values()))
-        for key, count in sorted(left.items()):
-            lines.append("  %s: %d" % (key, count))
+        left, aside = units["plan"]["left"], units["plan"]["aside"]
+        lines.append("the root's removals, end and long calls, made in the waits of its own children only; "
+                     "calls left out elsewhere (%d): %s" % (sum(left.values()), ", ".join(
+                         "%s %d" % item for item in sorted(left.items())) or "none"))
+        lines.append("objects called in one wait of a kind only, the other waits of that kind where they are targets "
+                     "(%d): %s" % (sum(aside.values()), ", ".join("%s %d" % item for item in sorted(aside.items()))))
     lines.append("methods the table cannot call (%d):" % len(skipped))
     for key, why in sorted(skipped.items()):
         lines.append("  %s: %s" % (key, why))
