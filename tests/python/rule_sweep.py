@@ -1974,7 +1974,9 @@ def plan_units(fixture, destructions, sweep):
     call, by object (those that answer the same twice without a request); and why an object has
     no teardown or build."""
     units, without = [], {}
-    for index in fixture.kept():
+    # In the order the workers make them: those of the root's own children last, as they make the
+    # whole tree again (a server, a hub), after which a teardown may send other requests.
+    for index in sorted(fixture.kept(), key=lambda index: fixture.steps[index].owner == 0):
         step = fixture.steps[index]
         if index == 0 or step.hook or step.owner in (None, "hooks"):
             continue
@@ -2015,8 +2017,6 @@ def plan_units(fixture, destructions, sweep):
                 unit = Unit(kind, index, held, outcome)
                 unit.chosen = [i for i in targets if i in alive.get(held, ())]
                 units.append(unit)
-    # Those of the root's own children last: they make the whole tree again (a server, a hub).
-    units.sort(key=lambda unit: fixture.steps[unit.index].owner == 0)
     # Each unit calls the methods of its first targets: a teardown's object, its children and its
     # owner; a build's owner. The others (below a torn object's children; beside and above a built
     # object) are called in one unit of each kind, the one with the fewest targets where they are
@@ -2071,14 +2071,15 @@ class UnitSweep:
 
     def run(self, unit, jobs, position, end, label):
         """Makes the unit's wait and, from its handler, the calls of jobs[position:end] in turn
-        until one destroys an object, emitting their records; the wait is made again once when it
-        was not reached. Returns the position of the first call left, or None when the process's
-        root went."""
+        until one destroys an object, emitting their records; when the wait was not reached (the
+        teardown or build sends another request first, made again after other units), the tree is
+        made afresh and the wait made again once. Returns the position of the first call left, or
+        None when the process's root went."""
         for _ in range(2):
             found = self.run_once(unit, jobs, position, end, label)
             if found is not None:
                 return found[0]
-            self.fixture.rebuild()
+            self.fixture.rebuild_all()
         for number in range(position, end):
             self.record(number, jobs, unit, label, "try")
             self.record(number, jobs, unit, label, "done", skipped="the wait was not reached")
