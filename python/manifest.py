@@ -184,38 +184,136 @@ def conversions(body, types):
     return found
 
 
-def unchecked_conversions(source, classes):
-    """Every conversion of a library object, of a list of them or of another container handed
-    by reference, that does not pass the liveness check and the admission at entry under the
-    wrapper's own rule, or the copy of a handed container: as texts "<wrapper> argument <n>
-    (<type>)". A checked object passes PvAdmitArgument(arg<n>, handle<n>, ...) with the rule
-    PV_ENTRY_RULE compiles for the wrapper's name; a container handed by reference (a list of
-    objects or of values, the map, the pair) is the wrapper's copy (arg<n> = PvHandedContainer(...)),
-    and a list of objects also passes CheckElements(arg<n>) and PvAdmitElementsAtEntry(arg<n>, ...)
-    under that rule (the containers that a container class's own operations take are not handed to
-    the library)."""
+# The class templates of the standard library whose instances are containers a wrapper can hand to
+# the library.
+CONTAINER_TEMPLATES = ("vector", "deque", "list", "forward_list", "array", "valarray", "set", "multiset", "map",
+                       "multimap", "unordered_set", "unordered_multiset", "unordered_map", "unordered_multimap",
+                       "pair", "tuple")
+
+
+def type_aliases(source):
+    """Every spelling the type table of a wrapper source gives a type, as the spellings of that
+    type ("API::PortVec": ("API::PortVec", "std::vector< API::Port * >")), without the pointer
+    the table's spellings carry."""
+    aliases = {}
+    for names in re.findall(r'^static swig_type_info _swigt__\w+ = \{"\w+", "([^"]*)"', source, re.MULTILINE):
+        spellings = tuple(re.sub(r"\s*\*$", "", name) for name in names.split("|"))
+        for spelling in spellings:
+            aliases.setdefault(spelling, spellings)
+    return aliases
+
+
+def container_type(spelling, aliases):
+    """The standard container a type spelled so is ("std::vector< API::Port * >"), under its own
+    name or under an alias the type table gives it; None for any other type (a container's
+    nested type, such as its size_type, included)."""
+    spelling = re.sub(r"^const\s+|\s+const$", "", spelling.strip())
+    wrapped = re.match(r"SwigValueWrapper<\s*(.*?)\s*>$", spelling)
+    if wrapped:
+        spelling = wrapped.group(1)
+    for name in (spelling,) + aliases.get(spelling, ()):
+        if re.match(r"std::(?:%s)\s*<.*>$" % "|".join(CONTAINER_TEMPLATES), name) and not re.search(r">\s*::", name):
+            return name
+    return None
+
+
+def container_classes(source):
+    """The classes of the module that are proxies of a standard container (the list, map and pair
+    classes), read from their registrations: the class's name and the type it registers."""
     types = type_names(source)
-    unchecked = []
-    for name, wrapper, body in wrapper_functions(source):
+    aliases = type_aliases(source)
+    found = re.findall(r"^SWIGINTERN PyObject \*(\w+)_swigregister\([^{]*\{[^{}]*?"
+                       r"\bSWIG_TypeNewClientData\(SWIGTYPE_(\w+),", source, re.MULTILINE)
+    return {cls: types.get(descriptor, descriptor) for cls, descriptor in found
+            if container_type(re.sub(r"\s*\*$", "", types.get(descriptor, descriptor)), aliases)}
+
+
+def without_comments(body):
+    """The text of a wrapper's body without its comments."""
+    return re.sub(r"/\*.*?\*/", "", body, flags=re.DOTALL)
+
+
+# A container argument of a wrapper: the wrapper's name, the argument's number, the container type,
+# the type the declaration gives it, whether the wrapper holds it by value, the places that
+# produce it and the text after the last of them.
+ContainerArgument = collections.namedtuple("ContainerArgument",
+                                           "wrapper number container declared by_value productions rest")
+
+
+def container_arguments(wrapper, body, aliases):
+    """The arguments of a wrapper's body that are standard containers, whatever converts them (see
+    ContainerArgument). The container type is read from the argument's local (an alias resolved
+    through the type table), the declared type from the argument's error text. A local held by
+    value is the wrapper's own container; one held by pointer (a container the library takes by
+    reference or by pointer) is produced wherever the body assigns it or hands its address to a
+    conversion ("&arg<n>"): the productions are the texts of these places, in order."""
+    body = without_comments(body)
+    found = []
+    for declaration in re.finditer(r"^  ([\w:<>, \t*]+?)[ \t]*(\*?)[ \t]*\barg(\d+)\b[ \t]*(?:=[^;\n]*)?;[ \t]*$",
+                                   body, re.MULTILINE):
+        local, pointer, number = declaration.group(1), declaration.group(2), int(declaration.group(3))
+        container = container_type(local, aliases)
+        if container is None:
+            continue
+        rest = body[declaration.end():]
+        places = list(re.finditer(r"(?<![\w.>*&])arg%d\s*=(?!=)\s*([^;]*);|(?<!&)&\s*arg%d\b" % (number, number),
+                                  rest))
+        declared = re.search(r"""', argument " "%d"" of type '" "([^"]*)""" % number, body)
+        found.append(ContainerArgument(wrapper, number, container,
+                                       declared.group(1) if declared else local + (" *" if pointer else ""),
+                                       not pointer, [place.group(0) for place in places],
+                                       rest[places[-1].end():] if places else rest))
+    return found
+
+
+def handed_containers(source):
+    """The containers the wrappers of a source hand to the library (see ContainerArgument): every
+    container argument of a wrapper, whatever converts it, except those of the container classes'
+    own operations (a list class's methods, argument 1 the list, and its constructors), which
+    hand nothing to the library."""
+    aliases = type_aliases(source)
+    own = set(container_classes(source))
+    return [argument for name, wrapper, body in wrapper_functions(source) if class_of(name) not in own
+            for argument in container_arguments(wrapper, body, aliases)]
+
+
+def unchecked_conversions(source, classes):
+    """Every conversion of a library object that does not pass the liveness check and the
+    admission at entry under the wrapper's own rule, and every container handed to the library
+    that is not the wrapper's copy: as texts "<wrapper> argument <n> (<type>)". A checked object
+    passes PvAdmitArgument(arg<n>, handle<n>, ...) with the rule PV_ENTRY_RULE compiles for the
+    wrapper's name. A container (a list of objects or of values, a map, a pair; see
+    handed_containers), whichever path converts it (SWIG_ConvertPtr, swig::asptr, swig::asval, a
+    typemap of its own), is handed as a copy: held by value, or, held by pointer, produced only by
+    arg<n> = PvHandedContainer(...), the copy made where the call enters. A list of objects held by
+    pointer also passes, after the copy, CheckElements(arg<n>) and PvAdmitElementsAtEntry(arg<n>,
+    ...) under the wrapper's rule."""
+    types = type_names(source)
+    functions = wrapper_functions(source)
+    found = collections.defaultdict(list)
+    for name, wrapper, body in functions:
         rule = r'EntryAdmission::RuleOf\("%s"\)' % re.escape(name)
-        converted = conversions(body, types)
-        # A list class's own operations (argument 1 is the list) hand no list to the library.
-        container = any(number == 1 and type_name.startswith("std::") for number, type_name, _, _ in converted)
-        for number, type_name, declared, rest in converted:
-            kind = library_type(type_name, declared, classes)
-            handed = type_name.startswith("std::") and declared.endswith("&") and not container
-            if kind is None and not handed or (kind == "list" and container):
-                continue
-            checks = [r"arg%d = PvHandedContainer\(" % number] if handed else []
-            if kind == "object":
-                checks += [r'PvAdmitArgument\(arg%d, handle%d, "%s", %d, [^;]*%s' % (number, number, re.escape(name),
-                                                                                    number, rule)]
-            if kind == "list":
-                checks += [r"PythonBinding::CheckElements\(arg%d\)" % number,
-                           r"PvAdmitElementsAtEntry\(arg%d, PvLibraryCall\(arg1\), [^;]*%s" % (number, rule)]
-            if not all(re.search(check, rest) for check in checks):
-                unchecked.append("%s argument %d (%s)" % (wrapper, number, declared or type_name))
-    return unchecked
+        for number, type_name, declared, rest in conversions(body, types):
+            check = r'PvAdmitArgument\(arg%d, handle%d, "%s", %d, [^;]*%s' % (number, number, re.escape(name), number,
+                                                                            rule)
+            if library_type(type_name, declared, classes) == "object" and not re.search(check, rest):
+                found[wrapper].append((number, declared or type_name))
+    for argument in handed_containers(source):
+        if argument.by_value:
+            continue
+        number = argument.number
+        rule = r'EntryAdmission::RuleOf\("%s"\)' % re.escape(re.sub(r"__SWIG_\d+$", "", argument.wrapper))
+        copied = argument.productions and all(re.match(r"arg%d\s*=\s*PvHandedContainer\(" % number, production)
+                                              for production in argument.productions)
+        element = re.match(r"std::vector< API::(\w+) \*\s*[,>]", argument.container)
+        if copied and element and element.group(1) in classes:
+            copied = (re.search(r"PythonBinding::CheckElements\(arg%d\)" % number, argument.rest)
+                      and re.search(r"PvAdmitElementsAtEntry\(arg%d, PvLibraryCall\(arg1\), [^;]*%s" % (number, rule),
+                                    argument.rest))
+        if not copied:
+            found[argument.wrapper].append((number, argument.declared))
+    return ["%s argument %d (%s)" % (wrapper, number, declared) for _, wrapper, _ in functions
+            for number, declared in sorted(set(found.get(wrapper, ())))]
 
 
 def entry_rules(source, rule_of, classes):

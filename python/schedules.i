@@ -46,7 +46,9 @@ the configuration status.
 
 :param member: the member.
 :type member: Schedule or Stream
-:raises ConfigError: while the group is started, or while servers run a Start that was cut short.
+:raises ConfigError: while the group is started, or while a server that took a Start cut short
+    still holds a member (then with the message \"ScheduleGroup is already running, can't add a
+    scheduleObject\" and the reason as its info).
 
 Example::
 
@@ -64,11 +66,13 @@ PV_DOC(API::ScheduleGroup::Prepare, "Prepares the members on their servers, one 
 answered.")
 PV_DOC(API::ScheduleGroup::Start, "Starts the prepared members on their servers, one request per server. Blocks until every
 server has answered. A Start cut short (Ctrl-C, say) after some servers took it leaves the group
-prepared while those servers run: Start again starts the others, Stop stops those servers.
+prepared while those servers run: Start again starts the others, Stop stops those servers. A
+Prepare, Start or Stop that no server took (the first server refused it) leaves this as it was.
 
 :raises ConfigError: unless the group is prepared.")
 PV_DOC(API::ScheduleGroup::Stop, "Stops the started members on their servers, one request per server. Blocks until every
-server has answered. After a Start cut short, it stops only the servers that took that Start.
+server has answered. After a Start cut short, it stops only the servers that took that Start;
+cut short itself before each of them took it, it leaves the others for Stop (or Start) again.
 
 :raises ConfigError: unless the group is started or servers run a Start that was cut short.")
 PV_DOC(API::ScheduleGroup::StatusGet, "Returns the status of the group.

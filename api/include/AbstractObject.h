@@ -46,23 +46,30 @@ extern int32_t sObjectId;
 ///   waiting call ends at once (WaitInterruption::Interrupted, objects gone) when an object it
 ///   uses died meanwhile, or one above such an object (whose death takes it along, or leaves it,
 ///   still being built, without its parent): before it reads any of them again. It then touches
-///   none of its objects on the way out; a teardown goes on with its remaining children.
+///   none of its objects on the way out; a teardown goes on with its remaining children, and a
+///   child being built that lost the objects above it is deleted by its adoption without its
+///   Finalize(), sending nothing (see ChildObject).
 ///   Destructions of other objects leave it alone, and so do the objects that a refused call
 ///   built and dropped: it goes on and returns as it would have without them. Only a wait that
 ///   engages nothing (a module function handed no object, say) still ends on any destruction. A call
 ///   that ends so while its own object lives keeps what its request gave the server (a setter its
 ///   value, a schedule group the status its servers hold) or leaves the value to be asked again,
 ///   so that no getter answers what the server no longer holds.
-/// Getters that answer from what the object holds are never refused. A call from C++ that sends
-/// nothing is refused only where it admits itself, as a call on its object: one that builds or
-/// releases a child, one that changes objects below it (a port's ResultClear(), a capture's
-/// Clear()), and one that changes what a waiting call's request is about (the TCP mapping's
-/// setters, Start and Stop; a schedule group's member changes, MembersRemove and MembersClear
-/// included). Other C++ calls that change only what their object holds (most results' Clear(),
-/// say) are not refused: the waiting call's reply then lands on what they left, as if they had
-/// run first. A script's call is admitted by this rule where it enters the Python module, as a
-/// call on its object and on every object it is handed, unless it only reads: from a script,
-/// every such change is refused.
+/// Getters that answer from what the object holds are never refused, also during a teardown: a
+/// teardown drops what its object's methods read only after its last wait. Finalize() releases the
+/// children (while the state that holds them is whole) and sends the object's requests; what the
+/// getters read goes with the destructor, once Finalize() has returned. During every wait of a
+/// teardown (its own requests, its base's, each child's teardown) a getter of the object answers
+/// what the object held when the teardown began.
+/// A call from C++ that sends nothing is refused only where it admits itself, as a call on its
+/// object: one that builds or releases a child, one that changes objects below it (a port's
+/// ResultClear(), a capture's Clear()), and one that changes what a waiting call's request is about
+/// (the TCP mapping's setters, Start and Stop; a schedule group's member changes, MembersRemove and
+/// MembersClear included). Other C++ calls that change only what their object holds (most results'
+/// Clear(), say) are not refused: the waiting call's reply then lands on what they left, as if they
+/// had run first. A script's call is admitted by this rule where it enters the Python module, as a
+/// call on its object and on every object it is handed, unless it only reads: from a script, every
+/// such change is refused.
 class AbstractObject : public MetaData, public WithBackReference, public CountedInstance
 {
 public:
@@ -87,8 +94,9 @@ public:
     virtual bool Initialize() = 0;
 
     /// Releases the object's children and server-side state; called once by the releasing
-    /// holder before deletion. Overrides return this base's result. The base returns true.
-    /// May block on a server and throw in overrides.
+    /// holder before deletion. Keeps what the object's methods read (see above: the destructor
+    /// drops it, after the teardown's last wait). Overrides return this base's result. The base
+    /// returns true. May block on a server and throw in overrides.
     virtual bool Finalize() = 0;
 
     /// Fetches the values that must come from a server; the base does nothing. May block on a

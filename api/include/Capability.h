@@ -40,7 +40,8 @@ public:
     /// Registers "Name", "Description" and "Version Added". Does not block; may throw
     /// std::bad_alloc.
     bool Initialize() override;
-    /// Releases the private state and with it the value. Does not throw.
+    /// Releases the value; the rest of the private state goes with the destructor. Does not
+    /// throw.
     bool Finalize() override;
 
     /// The name, description and version added. Do not block; may throw std::bad_alloc.

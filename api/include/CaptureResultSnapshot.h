@@ -44,7 +44,8 @@ public:
     /// "State" and "Refresh.Timestamp". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
     /// Clears the server's frames ("Capture.Clear", waited for; a failure is logged, not passed
-    /// on), then frees the frames and the counters. Blocks on the server; does not throw.
+    /// on), then frees the frames; the counters and the save path go with the destructor. Blocks
+    /// on the server; does not throw.
     bool Finalize() override;
     /// The single refresh: "Capture.GetStatus"; then, while the server's PacketCount exceeds the
     /// frames held, "Capture.GetFrames" for the next at most 1000 of them; then "Capture.GetStatus"

@@ -26,7 +26,7 @@ public:
 
     /// Registers "Size", the number of bytes held. Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Frees the bytes; sends nothing. Does not throw.
+    /// Sends nothing; the bytes go with the destructor. Does not throw.
     bool Finalize() override;
 
     /// The number of bytes held. Does not block; does not throw.

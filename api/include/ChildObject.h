@@ -16,18 +16,45 @@ namespace Detail {
 
 /// Runs Finalize() of a released child. A failure is logged (with the holder type name that
 /// holderTypeName returns) and swallowed; a TRACE line "Finalizing <holder type>" precedes the
-/// call. Does not delete the child. Blocks while Finalize() does; does not throw.
+/// call. A child that the calling thread discards (Engagement::Discarding: it, or an object above
+/// it, was cut off from the objects above while it was set up) is not finalised: a TRACE line
+/// "Discarding <holder type>" says so. Does not delete the child. Blocks while Finalize() does;
+/// does not throw.
 void FinalizeReleasedChild(AbstractObject& child, std::string (*holderTypeName)()) noexcept;
 
 /// Refuses the release of a child (a call on its parent) while a waiting call rules it out (see
 /// AbstractObject). Does not block; throws ReentrantCall.
 void AdmitRelease(const AbstractObject& child);
 
+/// The highest object above `child`, reached through its parents (the child itself when it has
+/// none): what the child hangs from when its holder adopts it. Does not block; does not throw.
+const MetaData* TopAbove(const AbstractObject& child) noexcept;
+
+/// Lets go of `ownership`, the only holder of `child`, whose Initialize() failed; `top` is what
+/// the child hung from before (TopAbove). The child is finalised and deleted as any released
+/// child is, unless an object above it died meanwhile (its chain of parents now ends below
+/// `top`): then it is deleted without its Finalize(), and so is every object below it, while
+/// none of them may send a request (Engagement::Discarding). Blocks while a Finalize() runs; does
+/// not throw.
+void ReleaseUnadopted(const AbstractObject& child, const MetaData* top, std::shared_ptr<const void> ownership) noexcept;
+
 }  // namespace Detail
 
 /// Owns one child of the object tree, shared among its copies: adoption runs the child's
 /// Initialize(); when the last copy goes, the child's Finalize() runs (failures are logged,
 /// never thrown) and the child is deleted. T derives from AbstractObject.
+///
+/// A child whose Initialize() fails is released by its adoption, before the exception goes on. If
+/// an object above it died during the waits of its construction or Initialize() (a script's
+/// signal handler removed its port, its server or the root, say, or another thread did), the child
+/// is cut off from the objects it was built for, and perhaps from its connection: it is deleted
+/// without its Finalize(), it and the objects below it send nothing (their destructors' cleanups
+/// are dropped), and it touches nothing of its dead parent (the parent's death took it off the
+/// parent's list and cut its link). No Destroy of it is sent, also to a server that still lives
+/// (when only its port went, say).
+/// Every way a child is built ends in this adoption: a factory's Add or Create, a getter built on
+/// first use (HeldOrBuilt), a child placed in a one-object slot (PlaceChild, a port's layer
+/// setters).
 template <class T>
 class ChildObject
 {
@@ -36,18 +63,27 @@ public:
     ChildObject() noexcept = default;
 
     /// Takes ownership of a newly built child and calls its Initialize() (result ignored). If
-    /// Initialize() throws, the child is finalised and deleted and the exception propagates.
-    /// Blocks while Initialize() does. Throws PrivateExceptions::NullPointerException for a
-    /// null child, std::bad_alloc (the child is then released the same way).
+    /// Initialize() throws, the child is finalised and deleted and the exception propagates; a
+    /// child cut off from the objects above it meanwhile is deleted without its Finalize() and
+    /// sends nothing (see above). Blocks while Initialize() does. Throws
+    /// PrivateExceptions::NullPointerException for a null child, std::bad_alloc (the child is
+    /// then finalised and deleted).
     explicit ChildObject(T* child) : mChild(child)
     {
         if (child == nullptr) {
             throw PrivateExceptions::NullPointerException(TypeName());
         }
+        AbstractObject& adopted = *child;
+        const MetaData* const top = Detail::TopAbove(adopted);
         // Should the control block fail to allocate, shared_ptr itself runs destroy(child).
         mOwnership = std::shared_ptr<T>(child, &ChildObject::destroy);
-        // On failure the ownership member is released on the way out, which runs destroy().
-        static_cast<AbstractObject*>(child)->Initialize();
+        try {
+            adopted.Initialize();
+        } catch (...) {
+            // Released here, where it is known what the child hung from before its waits.
+            Detail::ReleaseUnadopted(adopted, top, std::move(mOwnership));
+            throw;
+        }
     }
 
     /// Shares the child with other. Does not block; does not throw.

@@ -36,8 +36,8 @@ public:
     /// "Release.Enabled" (each asks the server whenever it is read). Does not block; may throw
     /// std::bad_alloc.
     bool Initialize() override;
-    /// Releases the session information and drops a pending start unread. Sends nothing (no
-    /// release either); does not block or throw.
+    /// Releases the session information; a pending start is dropped unread with the destructor.
+    /// Sends nothing (no release either); does not block or throw.
     bool Finalize() override;
 
     /// Runs the exchange ("DHCPv4.Perform"), or collects the outcome of a pending PerformAsync

@@ -34,8 +34,8 @@ public:
     /// ("SolicitInitialTimeout" ... "InformMaxDuration"), 21 attributes that each ask the server
     /// whenever they are read. Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Releases the session information and drops a pending start unread. Sends nothing; does not
-    /// block or throw.
+    /// Releases the session information; a pending start is dropped unread with the destructor.
+    /// Sends nothing; does not block or throw.
     bool Finalize() override;
 
     /// Runs the exchange ("DHCPv6.Perform"), or collects the outcome of a pending PerformAsync

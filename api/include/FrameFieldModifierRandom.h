@@ -20,14 +20,14 @@ public:
     /// connection errors; a read failing after the creation removes the modifier on the server
     /// first.
     explicit FrameFieldModifierRandom(Frame& frame);
-    /// Removes the modifier on the server (without waiting) unless Finalize() did. Does not throw.
+    /// Removes the modifier on the server ("FrameModifier.DestroyFieldModifier", not awaited).
+    /// Does not throw.
     ~FrameFieldModifierRandom() override;
 
     /// Registers "Offset", "Length", "Minimum value" and "Maximum value". Does not block; may
     /// throw std::bad_alloc.
     bool Initialize() override;
-    /// Removes the modifier on the server ("FrameModifier.DestroyFieldModifier", not awaited).
-    /// Does not throw.
+    /// Sends nothing: the modifier is removed on the server with the destructor. Does not throw.
     bool Finalize() override;
 
     int32_t OffsetGet() const override;

@@ -25,7 +25,7 @@ public:
 
     /// Registers the tag's attributes. Sends nothing; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Forgets the analyser and drops what the tag holds. Sends nothing; does not throw.
+    /// Drops the metrics and the format held, as FrameTag does. Sends nothing; does not throw.
     bool Finalize() override;
 
     /// The analyser's tag position (bytes back from the end of the frame); nothing is held.

@@ -35,7 +35,7 @@ public:
     /// Registers "TxEchoRequests", "TxEchoReplies", "RxEchoRequests" and "RxEchoReplies". Does not
     /// block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Releases the counters; sends nothing. Does not throw.
+    /// Sends nothing; the counters go with the destructor. Does not throw.
     bool Finalize() override;
     /// Reads the counters with their time ("ICMPv6.SessionInfo.GetCumulativeSnapshot"); from a server
     /// without it, the counters alone ("ICMPv6.GetStats", the time staying, after an INFO log line).

@@ -35,8 +35,8 @@ public:
 
     /// Registers "Refresh timestamp" and the counters. Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Sends the counters, then sends "IGMP.SessionInfo.Destroy" (waited for). Blocks; throws the server's errors of
-    /// the destruction.
+    /// Sends "IGMP.SessionInfo.Destroy" (waited for); the counters stay readable until the
+    /// destructor frees them. Blocks; throws the server's errors of the destruction.
     bool Finalize() override;
     /// Reads the counters ("IGMP.SessionInfo.GetCumulativeSnapshot"): the reading replaces every
     /// counter. Blocks; throws the server's errors, the counters staying as they were.

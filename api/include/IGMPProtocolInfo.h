@@ -35,8 +35,8 @@ public:
 
     /// Registers "Refresh timestamp" and the counters. Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Sends "IGMP.ProtocolInfo.Destroy" (waited for), then releases the counters. Blocks; throws the server's errors
-    /// of the destruction.
+    /// Sends "IGMP.ProtocolInfo.Destroy" (waited for); the counters stay readable until the
+    /// destructor frees them. Blocks; throws the server's errors of the destruction.
     bool Finalize() override;
     /// Reads the counters ("IGMP.ProtocolInfo.GetCumulativeSnapshot"): the reading replaces every
     /// counter. Blocks; throws the server's errors, the counters staying as they were.

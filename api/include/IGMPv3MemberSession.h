@@ -26,7 +26,7 @@ public:
 
     /// As IGMPMemberSession, with "SourceFilterMode" and "SourceList".
     bool Initialize() override;
-    /// Releases the filter, then as IGMPMemberSession.
+    /// As IGMPMemberSession; the filter goes with the destructor.
     bool Finalize() override;
 
     /// Sets the source filter now ("IGMP.IPMulticastListen" with the mode and the sources as

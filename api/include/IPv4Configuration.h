@@ -36,10 +36,10 @@ public:
     /// Registers the attributes "IP", "Gateway" and "Netmask" (each asks the server whenever it is
     /// read). Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Drops the pending resolutions unread, then releases the IGMP engine, the DHCPv4 client and
-    /// the ICMP facility (their own finalisations destroy what they have on the server). Sends
-    /// nothing for the protocol itself (it goes with the port on the server); blocks while the
-    /// children are destroyed; does not throw.
+    /// Releases the IGMP engine, the DHCPv4 client and the ICMP facility (their own finalisations
+    /// destroy what they have on the server); the pending resolutions are dropped unread with the
+    /// destructor. Sends nothing for the protocol itself (it goes with the port on the server);
+    /// blocks while the children are destroyed; does not throw.
     bool Finalize() override;
 
     /// Sets the address. "a.b.c.d/p" (each number without leading zeros, p from 0 to 32, written

@@ -38,10 +38,10 @@ public:
     /// "AdvertisedGateways" (each asks the server whenever it is read). Does not block; may throw
     /// std::bad_alloc.
     bool Initialize() override;
-    /// Drops a pending autoconfiguration unread, then releases the MLD engine, the DHCPv6 client
-    /// and the ICMPv6 facility (their own finalisations destroy what they have on the server).
-    /// Sends nothing for the protocol itself; blocks while the children are destroyed; does not
-    /// throw.
+    /// Releases the MLD engine, the DHCPv6 client and the ICMPv6 facility (their own
+    /// finalisations destroy what they have on the server); a pending autoconfiguration is
+    /// dropped unread with the destructor. Sends nothing for the protocol itself; blocks while the
+    /// children are destroyed; does not throw.
     bool Finalize() override;
 
     /// The link-local address ("IPv6.GetLinkLocalIP"). Blocks; throws the server's errors.

@@ -36,9 +36,8 @@ public:
     /// Nothing of its own. Does not block; does not throw.
     bool Initialize() override;
     /// Destroys the engine on the server ("MLD.Destroy", waited for), then releases the sessions
-    /// (the one added last first, each destroyed on the server), then the counters. Blocks;
-    /// throws the server's errors of the destruction (the children are released with the object
-    /// then).
+    /// (the one added last first, each destroyed on the server), then the counters, also when the
+    /// destruction fails. Blocks; throws the server's errors of the destruction.
     bool Finalize() override;
 
     /// The protocol-wide counters, made on the first call ("MLD.ProtocolInfo.Create" and a first

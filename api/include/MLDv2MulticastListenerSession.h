@@ -28,7 +28,7 @@ public:
 
     /// As MLDMulticastListenerSession, with "SourceFilterMode" and "SourceList".
     bool Initialize() override;
-    /// Releases the filter, then as MLDMulticastListenerSession.
+    /// As MLDMulticastListenerSession; the filter goes with the destructor.
     bool Finalize() override;
 
     /// Sets the source filter now ("MLD.IPv6MulticastListen" with the mode and the sources in

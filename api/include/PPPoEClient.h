@@ -36,8 +36,8 @@ public:
     /// then makes the PPP session ("PPP.CreateOnTopOfPPPoE"). Blocks on the server; throws its
     /// remote and connection errors.
     bool Initialize() override;
-    /// Drops the service name, a pending start (without waiting for it) and the PPP session with
-    /// its protocols; sends nothing. Does not throw.
+    /// Drops the PPP session with its protocols; the service name and a pending start (not
+    /// waited for) go with the destructor. Sends nothing; does not throw.
     bool Finalize() override;
 
     /// The traffic server of the port. Does not block or throw.

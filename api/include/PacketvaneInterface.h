@@ -35,8 +35,8 @@ public:
 
     /// Registers the attribute "Name". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Drops the ports, then the packet dumps, then the interface monitors, each last created first,
-    /// then the private state. Does not wait for the server beyond stopping running packet dumps
+    /// Drops the ports, then the packet dumps, then the interface monitors, each last created first;
+    /// the private state goes with the destructor. Does not wait for the server beyond stopping running packet dumps
     /// (see PacketDump::Stop()); does not throw.
     bool Finalize() override;
 

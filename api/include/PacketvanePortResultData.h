@@ -31,7 +31,7 @@ public:
 
     /// Registers "Snapshot.Type" and "Timestamp". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Releases the counter sets. Does not block; does not throw.
+    /// Sends nothing; the counter sets go with the destructor. Does not block; does not throw.
     bool Finalize() override;
 
     /// The unicast set's timestamp and interval duration (ns): the time of the sample and the

@@ -41,7 +41,7 @@ public:
     /// "Timestamp", "Timestamp.First", "Timestamp.Last", "Framesize.Minimum", "Framesize.Maximum"
     /// and "Interval.Duration". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Releases the counters. Does not block; does not throw.
+    /// Sends nothing; the counters go with the destructor. Does not block; does not throw.
     bool Finalize() override;
 
     /// Replaces every counter (the type stays). Does not block; does not throw.

@@ -31,7 +31,7 @@ public:
 
     /// Registers "Timestamp" and "Refresh.Timestamp". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Releases the counter sets. Does not block; does not throw.
+    /// Sends nothing; the counter sets go with the destructor. Does not block; does not throw.
     bool Finalize() override;
 
     /// Sends "Port.GetCounters" and takes its reply (see AcceptResult()). Blocks on the server;

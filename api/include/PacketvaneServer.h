@@ -68,8 +68,9 @@ public:
     bool Initialize() override;
 
     /// Puts the client's default error handling back, drops the users, the physical interfaces
-    /// (with everything created on them) and the service information, then closes the connection.
-    /// Blocks while they are finalised; does not throw.
+    /// (with everything created on them) and the service information; the connection closes with
+    /// the destructor, once nothing below waits on it. Blocks while they are finalised; does not
+    /// throw.
     bool Finalize() override;
 
     /// Sends "Server.GetInterfaces": a descriptor with a known MAC address refreshes that physical

@@ -25,7 +25,7 @@ public:
     /// Registers the base's attributes and "Management.IPAddress", "Connection.Host",
     /// "Connection.IPAddress", "Connection.PortNumber". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Releases the private state. Does not throw.
+    /// Sends nothing; the private state goes with the destructor. Does not throw.
     bool Finalize() override;
 
     /// One element: the connection IP address. Does not block; may throw std::bad_alloc.

@@ -45,8 +45,8 @@ public:
     /// text and std::out_of_range for a non-trunk or USB descriptor without interface identifiers;
     /// no slot is created then.
     bool Initialize() override;
-    /// Drops the slots, last first, then the private state. Does not wait for the server; does not
-    /// throw.
+    /// Drops the slots, last first; the private state goes with the destructor. Does not wait for
+    /// the server; does not throw.
     bool Finalize() override;
 
     /// The name, such as "trunk-1". Does not block; may throw std::bad_alloc.

@@ -43,7 +43,8 @@ public:
     /// Registers the attributes: the settings, the flags and both capture ids (reading
     /// "InboundCaptureId" asks the server). Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Drops the cache and the result snapshot; sends nothing (the session stays on the server).
+    /// Drops the result snapshot; the cache goes with the destructor. Sends nothing (the session
+    /// stays on the server).
     /// Does not block; does not throw.
     bool Finalize() override;
     /// Replaces the result snapshot (see SessionInfo). Blocks and throws as it does.

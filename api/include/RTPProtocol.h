@@ -44,8 +44,8 @@ public:
     /// Registers "LocalPort", "RemoteAddress", "RemotePort" and "LocalSSRC" and creates the
     /// session information. Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Drops the cache and the session information; sends nothing (the session stays on the
-    /// server, in whatever direction it runs). Does not block; does not throw.
+    /// Drops the session information; the cache goes with the destructor. Sends nothing (the
+    /// session stays on the server, in whatever direction it runs). Does not block; does not throw.
     bool Finalize() override;
     /// Does nothing: a refresh of the session refreshes its session information below it.
     void RefreshImpl() override;

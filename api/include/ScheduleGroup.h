@@ -49,9 +49,11 @@ public:
     /// Adds the member (once; adding it again changes nothing but the status) and sets the status
     /// to Configuration; an operation cut short (see Prepare()) starts over at every server. The
     /// member's own group link is not set. Sends nothing; does not block.
-    /// Throws PrivateExceptions::ScheduleNotPrepared while the group is Started, and while servers
-    /// run a Start cut short (see Start(); the group reads Prepared then), so that the group does
-    /// not lose them (nothing changes then); std::bad_alloc.
+    /// Throws PrivateExceptions::ScheduleNotPrepared while the group is Started; the same class,
+    /// with the code "ScheduleAlreadyRunning" and a message that names the cut-short Start, while a
+    /// server that runs a Start cut short (see Start(); the group reads Prepared then) still holds
+    /// a member, so that the group does not lose that server (nothing changes then; once none
+    /// holds a member, the member is added and the group forgets them); std::bad_alloc.
     void MembersAdd(Schedule& schedule);
     // The two below are templates only so that they are compiled where the member's class is
     // complete; call them without template arguments.
@@ -100,24 +102,28 @@ public:
     /// A call cut short so, while the group lives, leaves the status as it was unless every server
     /// that still holds members took the request (a member destroyed meanwhile has left); the
     /// group remembers the servers that took it, and the same operation called again sends only
-    /// to the others (nothing to send: the status changes at once). Another operation that gets
-    /// as far as sending (but for a Stop after a Start cut short, see Stop()), or adding a member,
-    /// starts over; removing members does not.
+    /// to the others (nothing to send: the status changes at once). Another operation that some
+    /// server took (but for a Stop after a Start cut short, see Stop()), or adding a member, starts
+    /// over; removing members does not. A call that no server took (the first server it sent to
+    /// refused it) changes neither the status nor what the group remembers.
     void Prepare();
     /// The same with "ScheduleGroup.Start"; the status becomes Started once every server of the
     /// members took it. Throws PrivateExceptions::ScheduleNotPrepared unless the group is Prepared
     /// (nothing is sent), and as Prepare().
     /// A Start cut short after some servers took it leaves the status Prepared while those
     /// servers run their members: Start made again starts the others, Stop stops those servers
-    /// (see Stop()), and adding a member is refused meanwhile.
+    /// (see Stop()), and adding a member is refused while one of them holds a member. A failed
+    /// call that no server took (a Prepare refused by the first server, say) leaves all this.
     void Start();
     /// The same with "ScheduleGroup.Stop"; the status becomes Stopped once every server of the
     /// members took it. Throws PrivateExceptions::ScheduleNotPrepared unless the group is Started
     /// or servers run a Start cut short (nothing is sent), and as Prepare().
     /// After a Start cut short, Stop goes only to the servers that took that Start, and the status
-    /// becomes Stopped once each of them that still holds members took it. Such a Stop cut short
-    /// itself leaves the status Prepared, and the servers that took the Start but not the Stop
-    /// run on: Stop made again stops them, Start made again starts every server but them.
+    /// becomes Stopped once each of them that still holds members took it (a server whose wait
+    /// was ended took it: a Stop ended in the wait of the last of them is complete). Such a Stop
+    /// that ends while some of them have not taken it leaves the status Prepared, and the servers
+    /// that took the Start but not the Stop run on: Stop made again stops them, Start made again
+    /// starts every server but them.
     void Stop();
 
     /// The status. Does not block; does not throw.

@@ -47,8 +47,8 @@ public:
     /// may throw std::bad_alloc.
     bool Initialize() override;
     /// Puts the client's default error handling back, drops the endpoints (each sends
-    /// "MobileDevice.Destroy" without waiting), the users and the service information, then
-    /// closes the connection. Blocks while the connection closes; does not throw.
+    /// "MobileDevice.Destroy" without waiting), the users and the service information; the
+    /// connection closes with the destructor. Does not block; does not throw.
     bool Finalize() override;
 
     /// The hub's clock ("TWDaemon.GetCurrentTimestamp"), nanoseconds since the epoch in the hub's

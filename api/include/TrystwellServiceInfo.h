@@ -31,7 +31,7 @@ public:
     /// Registers the base's attributes and "Management.IPAddress", "Connection.Host",
     /// "Connection.IPAddress", "Connection.PortNumber". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Releases the private state. Does not throw.
+    /// Sends nothing; the private state goes with the destructor. Does not throw.
     bool Finalize() override;
 
     /// The hub's management addresses ("TWDaemon.GetManagementIPAddresses"), asked on every call.

@@ -33,8 +33,8 @@ public:
     /// digits; asked from a stacking server on every read), "Priority" and "DropEligible". Does not
     /// block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Drops the private state; sends nothing (the tag stays on the server until the port goes).
-    /// Does not throw.
+    /// Sends nothing (the tag stays on the server until the port goes); the private state goes
+    /// with the destructor. Does not throw.
     bool Finalize() override;
 
     /// The TPID: asked on every call from a stacking server ("VLAN.GetProtocolIdByIndex"; a

@@ -50,8 +50,9 @@ public:
     /// "HeartbeatTimestampLast", "Locked", "LockOwner" and "State". Does not block; may throw
     /// std::bad_alloc.
     bool Initialize() override;
-    /// Drops the pending scenario replies and everything on the endpoint, then sends
-    /// "MobileDevice.Destroy" without waiting. Does not block; does not throw.
+    /// Drops everything on the endpoint, then sends "MobileDevice.Destroy" without waiting; the
+    /// pending scenario replies are dropped unread with the destructor. Does not block; does not
+    /// throw.
     bool Finalize() override;
     /// Refreshes the capabilities from the hub (when it lists "MobileDevice.CapabilitiesGet").
     /// Blocks on the hub; throws its translated errors (the list is unchanged then).

@@ -3,6 +3,7 @@
 #include "CapabilityRecords.h"
 #include "CapabilityValue.h"
 #include "ChildObject.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -82,7 +83,7 @@ bool Capability::Initialize()
 
 bool Capability::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::value);
     return AbstractObject::Finalize();
 }
 

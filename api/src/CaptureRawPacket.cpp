@@ -7,7 +7,7 @@
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
-#include "ReleaseInOrder.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -37,12 +37,8 @@ bool CaptureRawPacket::Initialize()
 
 bool CaptureRawPacket::Finalize()
 {
-    if (mImpl) {
-        // The snapshot's teardown clears the server's frames (waiting) before the capture goes;
-        // what runs during that wait may make the snapshot anew, and it goes the same way.
-        Detail::ReleaseInOrder(mImpl->result);
-        mImpl.reset();
-    }
+    // The snapshot's teardown clears the server's frames (waiting) before the capture goes.
+    Detail::ReleaseChildrenOf(mImpl, &Impl::result);
     send_cleanup<Request::Destroy>();
     return Rx::Finalize();
 }

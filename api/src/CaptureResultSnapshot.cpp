@@ -14,6 +14,7 @@
 #include "Logger.h"
 #include "PCAPWriter.h"
 #include "RefreshFunctions.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -102,11 +103,13 @@ bool CaptureResultSnapshot::Initialize()
 
 bool CaptureResultSnapshot::Finalize()
 {
-    // The frames, the counters and the save path go with the Impl, also when the clear fails (its
-    // error then reaches the owner, which logs it).
-    const std::unique_ptr<Impl> impl = std::move(mImpl);
-    if (impl)
-        impl->capture.send<Request::Clear>();
+    // The frames, the counters and the save path stay readable while the clear waits; the frames
+    // (which wait for nothing as they go) follow it, and the rest goes with the destructor, also
+    // when the clear fails (its error then reaches the owner, which logs it).
+    if (mImpl) {
+        mImpl->capture.send<Request::Clear>();
+        Detail::ReleaseChildrenOf(mImpl, &Impl::frames);
+    }
     return AbstractObject::Finalize();
 }
 

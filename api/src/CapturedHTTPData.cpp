@@ -40,7 +40,6 @@ bool CapturedHTTPData::Initialize()
 
 bool CapturedHTTPData::Finalize()
 {
-    mBytes.reset();
     return AbstractObject::Finalize();
 }
 

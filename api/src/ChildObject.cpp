@@ -11,6 +11,11 @@ void FinalizeReleasedChild(AbstractObject& child, std::string (*holderTypeName)(
     using namespace Korvanta::Logging;
     try {
         try {
+            if (Engagement::Discarding::Discards(child)) {
+                // Cut off from the objects above it: nothing of its server state can be reached.
+                KORVANTA_LOG(TRACE) << "Discarding " << holderTypeName();
+                return;
+            }
             KORVANTA_LOG(TRACE) << "Finalizing " << holderTypeName();
             // What runs during the teardown's waits may not touch the child's subtree, nor
             // release anything above it.
@@ -30,6 +35,27 @@ void FinalizeReleasedChild(AbstractObject& child, std::string (*holderTypeName)(
 void AdmitRelease(const AbstractObject& child)
 {
     Engagement::AdmitRelease(child);
+}
+
+const MetaData* TopAbove(const AbstractObject& child) noexcept
+{
+    const MetaData* top = &child;
+    while (top->GetMetaDataParent() != nullptr)
+        top = top->GetMetaDataParent();
+    return top;
+}
+
+void ReleaseUnadopted(const AbstractObject& child, const MetaData* top, std::shared_ptr<const void> ownership) noexcept
+{
+    // A dying node cuts the link of each child it still lists, the unadopted child's or that of a
+    // node above it: the chain of parents then ends below the top it reached before. Nothing is
+    // read of `top`, which may be gone.
+    if (TopAbove(child) == top) {
+        ownership.reset();
+        return;
+    }
+    const Engagement::Discarding discarding(child);
+    ownership.reset();
 }
 
 }  // namespace Detail

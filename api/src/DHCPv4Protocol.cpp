@@ -10,6 +10,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "OutstandingReply.h"
+#include "ReleaseChildrenOf.h"
 #include "RetransmissionWire.h"
 
 namespace API {
@@ -49,7 +50,7 @@ bool DHCPv4Protocol::Initialize()
 
 bool DHCPv4Protocol::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessionInfo);
     return AbstractObject::Finalize();
 }
 

@@ -55,7 +55,6 @@ bool DHCPv4SessionInfo::Initialize()
 
 bool DHCPv4SessionInfo::Finalize()
 {
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

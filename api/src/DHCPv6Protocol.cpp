@@ -9,6 +9,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "OutstandingReply.h"
+#include "ReleaseChildrenOf.h"
 #include "RetransmissionWire.h"
 
 namespace API {
@@ -62,7 +63,7 @@ bool DHCPv6Protocol::Initialize()
 
 bool DHCPv6Protocol::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessionInfo);
     return AbstractObject::Finalize();
 }
 

@@ -49,7 +49,6 @@ bool DHCPv6SessionInfo::Initialize()
 
 bool DHCPv6SessionInfo::Finalize()
 {
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

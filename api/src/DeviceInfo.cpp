@@ -10,6 +10,7 @@
 #include "MobileDeviceRequests.h"
 #include "NetworkInfo.h"
 #include "NetworkInfoMonitor.h"
+#include "ReleaseChildrenOf.h"
 #include "WirelessEndpoint.h"
 
 namespace API {
@@ -56,7 +57,7 @@ bool DeviceInfo::Initialize()
 
 bool DeviceInfo::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::monitors, &Impl::networkInfo);
     return AbstractObject::Finalize();
 }
 

@@ -231,9 +231,14 @@ const MetaData* NodeOf(const Korvanta::RPC::RequestSender& sender)
 }
 
 // The request road: a request of an object of the tree is admitted as a call on it, and its wait
-// engages it.
+// engages it. A request of an object being discarded goes nowhere: its connection may be gone.
 unsigned long long EnterRequest(const Korvanta::RPC::RequestSender& sender, bool waits)
 {
+    if (Engagement::Discarding::UnderWay()) {
+        const MetaData* node = NodeOf(sender);
+        if (node != nullptr && Engagement::Discarding::Discards(*node))
+            throw WaitInterruption::Interrupted(true);
+    }
     if (WaitInterruption::Installed() == nullptr)
         return 0;
     const MetaData* node = NodeOf(sender);
@@ -248,9 +253,35 @@ void LeaveRequest(unsigned long long token) noexcept
     Engagement::Leave(token);
 }
 
+// The discards under way on this thread, the innermost first (each names the one it lies in).
+thread_local const Engagement::Discarding* tInnermostDiscard = nullptr;
+
 const bool gHooksInstalled = (Korvanta::RPC::SendGate::Install(&EnterRequest, &LeaveRequest), true);
 
 } // namespace
+
+Engagement::Discarding::Discarding(const MetaData& node) noexcept : mNode(&node), mOuter(tInnermostDiscard)
+{
+    tInnermostDiscard = this;
+}
+
+Engagement::Discarding::~Discarding()
+{
+    tInnermostDiscard = mOuter;
+}
+
+bool Engagement::Discarding::UnderWay() noexcept
+{
+    return tInnermostDiscard != nullptr;
+}
+
+bool Engagement::Discarding::Discards(const MetaData& node) noexcept
+{
+    for (const Discarding* discard = tInnermostDiscard; discard != nullptr; discard = discard->mOuter)
+        if (Detail::Covers(discard->mNode, &node))
+            return true;
+    return false;
+}
 
 Engagement::Engagement(const MetaData& node, Kind kind) : mToken(0)
 {

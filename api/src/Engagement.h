@@ -52,6 +52,7 @@ public:
 
     class Several;
     class Watch;
+    class Discarding;
 
     /// Admits a call on `node` (Admit; a teardown is admitted where the child was released,
     /// AdmitRelease), then engages the node until destruction. Does not block; throws
@@ -195,6 +196,36 @@ private:
     std::size_t mLost;
     bool mEngagedOnly;
     std::uint64_t mDestroyed;
+};
+
+/// The deletion of a child cut off from the objects above it while it was set up: one of them died
+/// during a wait of the child's construction or Initialize(), before its holder adopted it (see
+/// ChildObject), and the connection that the child's requests go through may have gone with it.
+/// While a Discarding lasts, on its thread, the node and every object below it are released without
+/// their Finalize() (FinalizeReleasedChild asks Discards), and the request road refuses every
+/// request they would send (WaitInterruption::Interrupted, objects gone), before the request reads
+/// the sender's connection: a cleanup sent from a destructor is dropped, as a refused cleanup is.
+class Engagement::Discarding
+{
+public:
+    /// Discards `node`, and what lies below it, on the calling thread until destruction. Does not
+    /// block; does not throw.
+    explicit Discarding(const MetaData& node) noexcept;
+    /// Ends the discard. Does not block; does not throw.
+    ~Discarding();
+    Discarding(const Discarding&) = delete;
+    Discarding& operator=(const Discarding&) = delete;
+
+    /// Whether a discard is under way on the calling thread. Does not block; does not throw.
+    static bool UnderWay() noexcept;
+    /// Whether `node` is, or lies below, a node that the calling thread discards. Walks up from
+    /// `node` through live parents only: a dying node lets go of the children it still lists.
+    /// Does not block; does not throw.
+    static bool Discards(const MetaData& node) noexcept;
+
+private:
+    const MetaData* mNode;
+    const Discarding* mOuter;
 };
 
 } // namespace Detail

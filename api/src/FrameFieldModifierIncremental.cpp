@@ -35,7 +35,6 @@ bool FrameFieldModifierIncremental::Initialize()
 
 bool FrameFieldModifierIncremental::Finalize()
 {
-    mImpl.reset();
     return FrameFieldModifier::Finalize();
 }
 

@@ -32,7 +32,6 @@ bool FrameFieldModifierRandom::Initialize()
 
 bool FrameFieldModifierRandom::Finalize()
 {
-    mImpl.reset();
     return FrameFieldModifier::Finalize();
 }
 

@@ -2,6 +2,7 @@
 
 #include "HeldChild.h"
 #include "LazyChild.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 
@@ -19,8 +20,7 @@ bool FrameTag::Initialize()
 
 bool FrameTag::Finalize()
 {
-    mMetrics = ChildObject<FrameTagMetrics>();
-    mFormat = ChildObject<FrameTagFormat>();
+    Detail::ReleaseInOrder(mMetrics, mFormat);
     return AbstractObject::Finalize();
 }
 

@@ -32,7 +32,6 @@ bool FrameTagFormat::Initialize()
 
 bool FrameTagFormat::Finalize()
 {
-    mFormat = packet::TagFormat();
     return AbstractObject::Finalize();
 }
 

@@ -18,7 +18,6 @@ bool FrameTagMetrics::Initialize()
 
 bool FrameTagMetrics::Finalize()
 {
-    mMetrics = packet::TagMetrics();
     return AbstractObject::Finalize();
 }
 

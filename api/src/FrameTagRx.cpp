@@ -28,7 +28,6 @@ bool FrameTagRx::Initialize()
 
 bool FrameTagRx::Finalize()
 {
-    mRx = nullptr;
     return FrameTag::Finalize();
 }
 

@@ -61,9 +61,7 @@ bool FrameTagTx::Initialize()
 
 bool FrameTagTx::Finalize()
 {
-    const bool done = FrameTag::Finalize();
-    mImpl.reset();
-    return done;
+    return FrameTag::Finalize();
 }
 
 bool FrameTagTx::IsEnabled() const noexcept

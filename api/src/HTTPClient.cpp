@@ -24,6 +24,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "PlaceChild.h"
+#include "ReleaseChildrenOf.h"
 #include "StringUtils.h"
 #include "TryInstantiate.h"
 
@@ -134,8 +135,7 @@ bool HTTPClient::Initialize()
 
 bool HTTPClient::Finalize()
 {
-    mImpl->capture = ChildObject<CapturedHTTPData>();
-    mImpl->sessionInfo = ChildObject<HTTPSessionInfo>();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::capture, &Impl::sessionInfo);
     ScheduleRemoveAll();
     send_cleanup<Request::Destroy>();
     return SchedulableObject::Finalize();

@@ -14,6 +14,7 @@
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 #include "TryInstantiate.h"
 
 namespace API {
@@ -91,8 +92,7 @@ bool HTTPServer::Initialize()
 
 bool HTTPServer::Finalize()
 {
-    mImpl->sessions.clear();
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessions);
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

@@ -14,6 +14,7 @@
 #include "HTTPWire.h"
 #include "InvalidEnumException.h"
 #include "LazyChild.h"
+#include "ReleaseChildrenOf.h"
 #include "TCPSessionInfo.h"
 #include "WaitInterruption.h"
 
@@ -138,7 +139,7 @@ bool HTTPSessionInfo::Initialize()
 bool HTTPSessionInfo::Finalize()
 {
     send_cleanup<Request::Destroy>();
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::tcp, &Impl::history, &Impl::snapshot);
     return AbstractObject::Finalize();
 }
 

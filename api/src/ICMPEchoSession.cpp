@@ -11,6 +11,7 @@
 #include "IPv4Address.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -57,7 +58,7 @@ bool ICMPEchoSession::Initialize()
 
 bool ICMPEchoSession::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::info);
     send_cleanup<Request::DestroySession>();
     return AbstractObject::Finalize();
 }

@@ -39,7 +39,6 @@ bool ICMPEchoSessionInfo::Initialize()
 
 bool ICMPEchoSessionInfo::Finalize()
 {
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

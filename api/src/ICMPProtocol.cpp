@@ -7,6 +7,7 @@
 #include "IPv4Configuration.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -48,7 +49,7 @@ bool ICMPProtocol::Initialize()
 
 bool ICMPProtocol::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessions);
     return AbstractObject::Finalize();
 }
 

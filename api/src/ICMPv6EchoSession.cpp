@@ -11,6 +11,7 @@
 #include "IPv6Address.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -69,7 +70,7 @@ bool ICMPv6EchoSession::Initialize()
 
 bool ICMPv6EchoSession::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::info);
     send<Request::DestroySession>();
     return AbstractObject::Finalize();
 }

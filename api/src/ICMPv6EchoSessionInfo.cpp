@@ -39,7 +39,6 @@ bool ICMPv6EchoSessionInfo::Initialize()
 
 bool ICMPv6EchoSessionInfo::Finalize()
 {
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

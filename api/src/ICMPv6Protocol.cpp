@@ -4,7 +4,7 @@
 #include "EchoSupport.h"
 #include "ICMPv6EchoSession.h"
 #include "IPv6Configuration.h"
-#include "ReleaseInOrder.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -32,11 +32,7 @@ bool ICMPv6Protocol::Initialize()
 
 bool ICMPv6Protocol::Finalize()
 {
-    // The children go while this object's state is still there: some of them wait for the
-    // server as they go, and what runs during a wait may still add children here.
-    if (mImpl)
-        Detail::ReleaseInOrder(mImpl->sessions);
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessions);
     return AbstractObject::Finalize();
 }
 

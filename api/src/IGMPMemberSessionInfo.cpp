@@ -52,7 +52,6 @@ bool IGMPMemberSessionInfo::Initialize()
 
 bool IGMPMemberSessionInfo::Finalize()
 {
-    mImpl.reset();
     send<Request::SessionInfo::Destroy>();
     return AbstractObject::Finalize();
 }

@@ -10,7 +10,7 @@
 #include "LazyChild.h"
 #include "MulticastRequests.h"
 #include "MulticastSupport.h"
-#include "ReleaseInOrder.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -52,11 +52,7 @@ bool IGMPProtocol::Initialize()
 
 bool IGMPProtocol::Finalize()
 {
-    // The children go while this object's state is still there: some of them wait for the
-    // server as they go, and what runs during a wait may still add children here.
-    if (mImpl)
-        Detail::ReleaseInOrder(mImpl->sessions, mImpl->info);
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessions, &Impl::info);
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

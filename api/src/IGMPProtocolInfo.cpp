@@ -59,7 +59,6 @@ bool IGMPProtocolInfo::Initialize()
 bool IGMPProtocolInfo::Finalize()
 {
     send<Request::ProtocolInfo::Destroy>();
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

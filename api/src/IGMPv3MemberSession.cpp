@@ -35,7 +35,6 @@ bool IGMPv3MemberSession::Initialize()
 
 bool IGMPv3MemberSession::Finalize()
 {
-    mImpl.reset();
     return IGMPMemberSession::Finalize();
 }
 

@@ -22,7 +22,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "RegexHelper.h"
-#include "ReleaseInOrder.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -126,11 +126,7 @@ bool IPv4Configuration::Initialize()
 
 bool IPv4Configuration::Finalize()
 {
-    // The children go while this object's state is still there: some of them wait for the
-    // server as they go, and what runs during a wait may still add children here.
-    if (mImpl)
-        Detail::ReleaseInOrder(mImpl->igmp, mImpl->dhcp, mImpl->icmp);
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::igmp, &Impl::dhcp, &Impl::icmp);
     return Layer3Configuration::Finalize();
 }
 

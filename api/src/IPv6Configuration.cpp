@@ -18,7 +18,7 @@
 #include "PacketvanePort.h"
 #include "OutstandingReply.h"
 #include "RegexHelper.h"
-#include "ReleaseInOrder.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -80,11 +80,7 @@ bool IPv6Configuration::Initialize()
 
 bool IPv6Configuration::Finalize()
 {
-    // The children go while this object's state is still there: some of them wait for the
-    // server as they go, and what runs during a wait may still add children here.
-    if (mImpl)
-        Detail::ReleaseInOrder(mImpl->mld, mImpl->dhcp, mImpl->icmp);
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::mld, &Impl::dhcp, &Impl::icmp);
     return Layer3Configuration::Finalize();
 }
 

@@ -14,6 +14,7 @@
 #include "InterfaceMonitorResultSnapshot.h"
 #include "LazyChild.h"
 #include "PacketvaneInterface.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -66,11 +67,7 @@ bool InterfaceMonitor::Initialize()
 
 bool InterfaceMonitor::Finalize()
 {
-    if (mImpl) {
-        // The history goes before the snapshot.
-        mImpl->history = ChildObject<InterfaceMonitorResultHistory>();
-        mImpl.reset();
-    }
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
     return AbstractObject::Finalize();
 }
 

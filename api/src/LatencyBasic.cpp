@@ -8,6 +8,7 @@
 #include "LatencyBasicResultSnapshot.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 #include "TaggedRxOperations.h"
 
 namespace API {
@@ -48,8 +49,7 @@ bool LatencyBasic::Initialize()
 
 bool LatencyBasic::Finalize()
 {
-    mImpl->snapshot = ChildObject<LatencyBasicResultSnapshot>();
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::snapshot, &Impl::history);
     send_cleanup<Request::Destroy>();
     return Latency::Finalize();
 }

@@ -8,6 +8,7 @@
 #include "LatencyBasicResultHistory.h"
 #include "LatencyBasicResultSnapshot.h"
 #include "LazyChild.h"
+#include "ReleaseChildrenOf.h"
 #include "TaggedRxOperations.h"
 #include "WirelessEndpoint.h"
 
@@ -42,7 +43,7 @@ bool LatencyBasicMobile::Initialize()
 
 bool LatencyBasicMobile::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
     send_cleanup<Request::Destroy>();
     return Latency::Finalize();
 }

@@ -8,7 +8,7 @@
 #include "MLDProtocol.h"
 #include "MulticastRequests.h"
 #include "MulticastSupport.h"
-#include "ReleaseInOrder.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -50,15 +50,11 @@ bool MLDMulticastListenerSession::Initialize()
 
 bool MLDMulticastListenerSession::Finalize()
 {
-    // The information goes first, then the session's own removal is sent and waited for, and
-    // only then the state: what runs during those waits may still reach the session and make
-    // its information anew, which then goes too.
-    if (mImpl)
-        Detail::ReleaseInOrder(mImpl->info);
+    // The information goes first, then the session's own removal is sent and waited for; an
+    // information made anew meanwhile goes after it.
+    Detail::ReleaseChildrenOf(mImpl, &Impl::info);
     send<Request::DestroySession>();
-    if (mImpl)
-        Detail::ReleaseInOrder(mImpl->info);
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::info);
     return SchedulableObject::Finalize();
 }
 

@@ -50,7 +50,6 @@ bool MLDMulticastListenerSessionInfo::Initialize()
 
 bool MLDMulticastListenerSessionInfo::Finalize()
 {
-    mImpl.reset();
     send<Request::SessionInfo::Destroy>();
     return AbstractObject::Finalize();
 }

@@ -9,7 +9,7 @@
 #include "MLDv2MulticastListenerSession.h"
 #include "MulticastRequests.h"
 #include "MulticastSupport.h"
-#include "ReleaseInOrder.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -51,12 +51,15 @@ bool MLDProtocol::Initialize()
 
 bool MLDProtocol::Finalize()
 {
-    send<Request::Destroy>();
-    // The children go while this object's state is still there: some of them wait for the
-    // server as they go, and what runs during a wait may still add children here.
-    if (mImpl)
-        Detail::ReleaseInOrder(mImpl->sessions, mImpl->info);
-    mImpl.reset();
+    // The children go also when the engine's destruction fails: none of their teardowns may wait
+    // while the state that holds them is being destroyed.
+    try {
+        send<Request::Destroy>();
+    } catch (...) {
+        Detail::ReleaseChildrenOf(mImpl, &Impl::sessions, &Impl::info);
+        throw;
+    }
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessions, &Impl::info);
     return AbstractObject::Finalize();
 }
 

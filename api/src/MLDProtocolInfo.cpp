@@ -56,7 +56,6 @@ bool MLDProtocolInfo::Initialize()
 bool MLDProtocolInfo::Finalize()
 {
     send<Request::ProtocolInfo::Destroy>();
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

@@ -39,7 +39,6 @@ bool MLDv2MulticastListenerSession::Initialize()
 
 bool MLDv2MulticastListenerSession::Finalize()
 {
-    mImpl.reset();
     return MLDMulticastListenerSession::Finalize();
 }
 

@@ -8,6 +8,7 @@
 #include "DeviceInfo.h"
 #include "MobileDeviceRequests.h"
 #include "NetworkInterface.h"
+#include "ReleaseChildrenOf.h"
 #include "WirelessEndpoint.h"
 
 namespace API {
@@ -137,7 +138,7 @@ bool NetworkInfo::Initialize()
 
 bool NetworkInfo::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::interfaces);
     return AbstractObject::Finalize();
 }
 

@@ -8,6 +8,7 @@
 #include "DeviceInfo.h"
 #include "MobileDeviceRequests.h"
 #include "NetworkInfoMonitorResultHistory.h"
+#include "ReleaseChildrenOf.h"
 #include "WirelessEndpoint.h"
 
 namespace API {
@@ -43,7 +44,7 @@ bool NetworkInfoMonitor::Initialize()
 
 bool NetworkInfoMonitor::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history);
     send_cleanup<Request::NetworkInfoMonitorDestroy>();
     return AbstractObject::Finalize();
 }

@@ -10,6 +10,7 @@
 #include "NetworkInfoMonitorResultHistory.h"
 #include "NetworkInfoRecords.h"
 #include "NetworkInterface.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -62,7 +63,7 @@ bool NetworkInfoMonitorResultData::Initialize()
 
 bool NetworkInfoMonitorResultData::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::interfaces);
     return AbstractObject::Finalize();
 }
 

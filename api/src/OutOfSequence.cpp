@@ -8,6 +8,7 @@
 #include "OutOfSequenceResultHistory.h"
 #include "OutOfSequenceResultSnapshot.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 #include "TaggedRxOperations.h"
 
 namespace API {
@@ -48,9 +49,7 @@ bool OutOfSequence::Initialize()
 
 bool OutOfSequence::Finalize()
 {
-    mImpl->snapshot = ChildObject<OutOfSequenceResultSnapshot>();
-    mImpl->history = ChildObject<OutOfSequenceResultHistory>();
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::snapshot, &Impl::history);
     send_cleanup<Request::Destroy>();
     return TaggedRx::Finalize();
 }

@@ -7,6 +7,7 @@
 #include "PAPProtocol.h"
 #include "PPPRequests.h"
 #include "PPPoEClient.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -42,7 +43,7 @@ bool PPPProtocol::Initialize()
 
 bool PPPProtocol::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::ipv6cp, &Impl::ipcp, &Impl::chap, &Impl::pap);
     return AbstractObject::Finalize();
 }
 

@@ -8,6 +8,7 @@
 #include "PPPProtocol.h"
 #include "PPPoERequests.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 #include "StringUtils.h"
 
 namespace API {
@@ -57,7 +58,7 @@ bool PPPoEClient::Initialize()
 
 bool PPPoEClient::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::ppp);
     return Layer25Configuration::Finalize();
 }
 

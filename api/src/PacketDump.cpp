@@ -133,7 +133,6 @@ bool PacketDump::Finalize()
         } catch (const std::exception& error) {
             KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << error.what();
         }
-        mImpl.reset();
         send_cleanup<Request::Destroy>();
     }
     return AbstractObject::Finalize();

@@ -183,7 +183,6 @@ bool Packetvane::Finalize()
 {
     if (mImpl)
         mImpl->release();
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

@@ -11,6 +11,7 @@
 #include "PacketvaneServer.h"
 #include "PacketvaneServerImpl.h"
 #include "PhysicalInterface.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -95,12 +96,7 @@ bool PacketvaneInterface::Initialize()
 
 bool PacketvaneInterface::Finalize()
 {
-    if (mImpl) {
-        mImpl->ports.Clear();
-        mImpl->dumps.Clear();
-        mImpl->monitors.Clear();
-        mImpl.reset();
-    }
+    Detail::ReleaseChildrenOf(mImpl, &Impl::ports, &Impl::dumps, &Impl::monitors);
     return AbstractObject::Finalize();
 }
 

@@ -260,7 +260,7 @@ PacketvanePort::PacketvanePort(PacketvaneInterface& slot)
 
 PacketvanePort::~PacketvanePort()
 {
-    // Released as in Finalize(): the children find the port without private state meanwhile.
+    // Taken out first: what Finalize() left finds the port without private state as it goes.
     std::unique_ptr<Impl> state = std::move(mImpl);
 }
 
@@ -274,11 +274,8 @@ bool PacketvanePort::Initialize()
 
 bool PacketvanePort::Finalize()
 {
-    // The children go while the port's state is still there: some of them wait for the server
-    // as they go, and what runs during a wait may still add children to this port.
     if (mImpl)
         mImpl->children.Release();
-    mImpl.reset();
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

@@ -52,7 +52,6 @@ bool PacketvanePortResultData::Initialize()
 
 bool PacketvanePortResultData::Finalize()
 {
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

@@ -107,7 +107,6 @@ bool PacketvanePortResultHistory::Initialize()
 bool PacketvanePortResultHistory::Finalize()
 {
     Clear();
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

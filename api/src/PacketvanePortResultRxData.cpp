@@ -152,7 +152,6 @@ bool PacketvanePortResultRxData::Initialize()
 
 bool PacketvanePortResultRxData::Finalize()
 {
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

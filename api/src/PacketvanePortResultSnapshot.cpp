@@ -54,7 +54,6 @@ bool PacketvanePortResultSnapshot::Initialize()
 
 bool PacketvanePortResultSnapshot::Finalize()
 {
-    mImpl.reset();
     return AbstractObject::Finalize();
 }
 

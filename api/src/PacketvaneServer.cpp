@@ -111,10 +111,8 @@ bool PacketvaneServer::Initialize()
 
 bool PacketvaneServer::Finalize()
 {
-    if (mImpl) {
+    if (mImpl)
         mImpl->Finalize();
-        mImpl.reset();
-    }
     return AbstractObject::Finalize();
 }
 

@@ -1,6 +1,7 @@
 #include "PacketvaneServerImpl.h"
 
 #include "Exception.h"
+#include "ReleaseInOrder.h"
 
 namespace API {
 
@@ -41,11 +42,9 @@ void PacketvaneServer::Impl::Initialize()
 void PacketvaneServer::Impl::Finalize() noexcept
 {
     client.setDefaultExceptionMapper();
-    users.Clear();
-    // Dropped whole first: the slots that go next need not leave it one by one.
-    slotsByName.reset();
-    physicalInterfaces.Clear();
-    serviceInfo = ChildObject<PacketvaneServerServiceInfo>();
+    // The index of slots by name stays: each slot leaves it as it goes, so that it names the
+    // slots still there while the others' teardowns wait.
+    Detail::ReleaseInOrder(users, physicalInterfaces, serviceInfo);
 }
 
 void PacketvaneServer::Impl::translate_and_rethrow_rpc_exception(const Korvanta::RPC::Exception& error) const

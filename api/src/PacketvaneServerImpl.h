@@ -32,8 +32,9 @@ public:
     /// Installs the exception mapper on the client, then fills the error table. Does not block;
     /// may throw std::bad_alloc.
     void Initialize();
-    /// Puts the client's default mapper back, then drops the users, the physical interfaces and
-    /// the service information. Blocks while they are finalised; does not throw.
+    /// Puts the client's default mapper back, then releases the users, the physical interfaces
+    /// and the service information; the connection and the index of slots stay for the
+    /// destructor. Blocks while they are finalised; does not throw.
     void Finalize() noexcept;
 
     /// Throws the API exception of the first name of the error's type chain, most derived first,
@@ -51,8 +52,8 @@ public:
     using SlotsByName = std::unordered_multimap<std::string, PacketvaneInterface*>;
     /// The slots below the server by name, for InterfaceGetByName: made in one pass once the first
     /// discovery has built its slots, then kept as slots come and go (a slot built later enters
-    /// it, a slot leaves it with its private state). Outlives the physical interfaces; dropped
-    /// whole before them when the server is finalised.
+    /// it, a slot leaves it with its private state). Outlives the physical interfaces: while the
+    /// server is finalised it names the slots not yet released.
     std::unique_ptr<SlotsByName> slotsByName;
     ChildObjects<PhysicalInterface> physicalInterfaces;
     ChildObjects<User> users;

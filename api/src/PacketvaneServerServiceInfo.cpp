@@ -75,7 +75,6 @@ bool PacketvaneServerServiceInfo::Initialize()
 
 bool PacketvaneServerServiceInfo::Finalize()
 {
-    mImpl.reset();
     return ServiceInfo::Finalize();
 }
 

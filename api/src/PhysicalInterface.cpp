@@ -7,6 +7,7 @@
 #include "PacketvaneServer.h"
 #include "PacketvaneServerImpl.h"
 #include "PhysicalInterfaceDescriptor.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -57,10 +58,7 @@ bool PhysicalInterface::Initialize()
 
 bool PhysicalInterface::Finalize()
 {
-    if (mImpl) {
-        mImpl->interfaces.Clear();
-        mImpl.reset();
-    }
+    Detail::ReleaseChildrenOf(mImpl, &Impl::interfaces);
     return AbstractObject::Finalize();
 }
 

@@ -9,6 +9,7 @@
 #include "RTCPRequests.h"
 #include "RTCPSessionInfo.h"
 #include "RTPProtocol.h"
+#include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 
 namespace API {
@@ -99,7 +100,7 @@ RTCPProtocol::RTCPProtocol(PacketvanePort& port)
 
 RTCPProtocol::~RTCPProtocol()
 {
-    // Released as in Finalize(): the snapshot finds the session without private state meanwhile.
+    // Taken out first: what Finalize() left finds the session without private state as it goes.
     std::unique_ptr<Impl> state = std::move(mImpl);
 }
 
@@ -140,8 +141,7 @@ bool RTCPProtocol::Initialize()
 
 bool RTCPProtocol::Finalize()
 {
-    std::unique_ptr<Impl> state = std::move(mImpl);
-    state.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::snapshot);
     return AbstractObject::Finalize();
 }
 

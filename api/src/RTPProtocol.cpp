@@ -4,6 +4,7 @@
 #include "PacketvanePort.h"
 #include "RTPRequests.h"
 #include "RTPSessionInfo.h"
+#include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 
 namespace API {
@@ -49,8 +50,8 @@ RTPProtocol::RTPProtocol(PacketvanePort& port)
 
 RTPProtocol::~RTPProtocol()
 {
-    // Released as in Finalize(): the session information finds the session without private
-    // state meanwhile.
+    // Taken out first: what Finalize() left finds the session without private state as it
+    // goes.
     std::unique_ptr<Impl> state = std::move(mImpl);
 }
 
@@ -66,8 +67,7 @@ bool RTPProtocol::Initialize()
 
 bool RTPProtocol::Finalize()
 {
-    std::unique_ptr<Impl> state = std::move(mImpl);
-    state.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessionInfo);
     return AbstractObject::Finalize();
 }
 

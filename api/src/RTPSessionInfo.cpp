@@ -7,6 +7,7 @@
 #include "RTPOutboundResult.h"
 #include "RTPProtocol.h"
 #include "RTPRequests.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -30,8 +31,8 @@ RTPSessionInfo::RTPSessionInfo(RTPProtocol& session) : AbstractObject(session, "
 
 RTPSessionInfo::~RTPSessionInfo()
 {
-    // Released as in Finalize(): the results find the session information without private
-    // state meanwhile.
+    // Taken out first: what Finalize() left finds the session information without private
+    // state as it goes.
     std::unique_ptr<Impl> state = std::move(mImpl);
 }
 
@@ -42,8 +43,7 @@ bool RTPSessionInfo::Initialize()
 
 bool RTPSessionInfo::Finalize()
 {
-    std::unique_ptr<Impl> state = std::move(mImpl);
-    state.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::inbound, &Impl::outbound);
     return AbstractObject::Finalize();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <iterator>
+#include <map>
+
 #include "ChildObject.h"
 #include "ChildObjects.h"
 
@@ -17,9 +20,16 @@ bool HoldsNothing(const ChildObjects<T>& list) noexcept
 {
     return list.Size() == 0;
 }
+template <class Key, class T, class Compare, class Allocator>
+bool HoldsNothing(const std::map<Key, ChildObject<T>, Compare, Allocator>& keyed) noexcept
+{
+    return keyed.empty();
+}
 
 /// Releases what the holder holds: a slot is emptied, a list cleared from its last child to its
-/// first. Block while the Finalize() calls run; do not throw.
+/// first, a map of slots by key from its last key to its first, each slot taken out of the map
+/// before its child is finalised (so that the map is whole meanwhile). Block while the Finalize()
+/// calls run; do not throw.
 template <class T>
 void ReleaseHeldChildren(ChildObject<T>& holder) noexcept
 {
@@ -30,11 +40,20 @@ void ReleaseHeldChildren(ChildObjects<T>& list) noexcept
 {
     list.Clear();
 }
+template <class Key, class T, class Compare, class Allocator>
+void ReleaseHeldChildren(std::map<Key, ChildObject<T>, Compare, Allocator>& keyed) noexcept
+{
+    while (!keyed.empty()) {
+        const auto last = std::prev(keyed.end());
+        const ChildObject<T> released = std::move(last->second);
+        keyed.erase(last);
+    }
+}
 
-/// Releases the children of the holders (ChildObject slots and ChildObjects lists) in the order
-/// given, as an owner's teardown does, while the owner's state still reaches them: what runs
-/// during the children's waits (a script's signal handler) may add children to the owner, and
-/// those are released the same way, until every holder is empty. Blocks while the Finalize()
+/// Releases the children of the holders (ChildObject slots, ChildObjects lists, maps of slots) in
+/// the order given, as an owner's teardown does, while the owner's state still reaches them: what
+/// runs during the children's waits (a script's signal handler) may add children to the owner,
+/// and those are released the same way, until every holder is empty. Blocks while the Finalize()
 /// calls run; does not throw.
 template <class... Holders>
 void ReleaseInOrder(Holders&... holders) noexcept

@@ -108,11 +108,12 @@ public:
     /// The operation (by the status it leads to) whose last call ended before every server of
     /// the members took it, and the servers that took it then: the same operation made again
     /// sends only to the others. Empty while no operation is cut short; emptied when one
-    /// completes and when a member is added. A member that leaves the group changes nothing: a
-    /// server that took the operation for its members holds it for those that stay.
+    /// completes and when a member is added; a call that no server took leaves it as it was. A
+    /// member that leaves the group changes nothing: a server that took the operation for its
+    /// members holds it for those that stay.
     /// The servers of a Start so run their members while the group reads Prepared: a Stop goes
     /// to them alone, and each that takes it leaves the record (which stays the Start's);
-    /// adding a member, which would lose them, is refused meanwhile.
+    /// adding a member, which would lose them, is refused while one of them holds a member.
     ScheduleGroupStatus underWay = ScheduleGroupStatus::Configuration;
     std::vector<const PacketvaneServer*> reached;
 
@@ -121,7 +122,41 @@ public:
     {
         return underWay == ScheduleGroupStatus::Started && !reached.empty();
     }
+
+    /// Whether a server that runs a Start cut short still holds a member: adding a member would
+    /// leave that server running out of the group's reach. A member whose server cannot be found
+    /// is not counted (the group cannot reach it either). Does not throw.
+    bool startRunsMembers() const noexcept
+    {
+        if (!startUnderWay())
+            return false;
+        for (const Members* kind : {&streams, &httpClients, &schedules}) {
+            for (const auto& entry : *kind) {
+                try {
+                    const PacketvaneServer* server = entry.second.server();
+                    if (std::find(reached.begin(), reached.end(), server) != reached.end())
+                        return true;
+                } catch (...) {
+                }
+            }
+        }
+        return false;
+    }
 };
+
+namespace {
+
+/// The refusal of a member added while servers run a Start cut short. Its message is the one of
+/// a group that runs, with the reason and the way out as its info.
+PrivateExceptions::ScheduleNotPrepared StartRunningRefusal()
+{
+    PrivateExceptions::ScheduleNotPrepared refusal(
+        "MembersAdd is refused while servers that took a Start cut short hold members of the group; Stop stops them");
+    refusal.setPrivateName("ScheduleAlreadyRunning");
+    return refusal;
+}
+
+} // namespace
 
 ScheduleGroup::ScheduleGroup(Packetvane& root) : AbstractObject(root, "ScheduleGroup"), mImpl(std::make_unique<Impl>())
 {
@@ -251,8 +286,10 @@ PacketvaneServer* ScheduleGroup::PortServer(PacketvanePort* port)
 void ScheduleGroup::addMember(Kind kind, const void* address, Member member)
 {
     Detail::Engagement::Admit(*this);
-    if (mImpl->status == ScheduleGroupStatus::Started || mImpl->startUnderWay())
+    if (mImpl->status == ScheduleGroupStatus::Started)
         throw PrivateExceptions::ScheduleNotPrepared();
+    if (mImpl->startRunsMembers())
+        throw StartRunningRefusal();
     GroupSchedulableObject* link = member.link;
     Impl::Members& members = mImpl->members(kind);
     const auto added = members.emplace(address, std::move(member));
@@ -371,7 +408,9 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
         }
         throw;
     } catch (...) {
-        if (sending.Lives())
+        // A call that no server took (its first server refused it) leaves the status and the
+        // record as they were: the servers that run a Start cut short stay the group's to stop.
+        if (sending.Lives() && next != byServer.begin())
             keep(next);
         throw;
     }

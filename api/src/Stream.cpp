@@ -12,6 +12,7 @@
 #include "NormalDistributionTimingModifier.h"
 #include "PacketvanePort.h"
 #include "PlaceChild.h"
+#include "ReleaseChildrenOf.h"
 #include "StreamGrowingSizeModifier.h"
 #include "StreamRandomSizeModifier.h"
 #include "StreamRequests.h"
@@ -82,8 +83,8 @@ bool Stream::Initialize()
 
 bool Stream::Finalize()
 {
-    std::unique_ptr<Impl> state = std::move(mImpl);
-    state.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::runtimeStatus, &Impl::resultHistory, &Impl::resultSnapshot,
+                              &Impl::timingModifier, &Impl::sizeModifier, &Impl::frames);
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

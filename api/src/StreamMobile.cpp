@@ -8,6 +8,7 @@
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "PlaceChild.h"
+#include "ReleaseChildrenOf.h"
 #include "StreamRequests.h"
 #include "StreamResultHistory.h"
 #include "StreamResultSnapshot.h"
@@ -82,8 +83,7 @@ bool StreamMobile::Initialize()
 
 bool StreamMobile::Finalize()
 {
-    std::unique_ptr<Impl> state = std::move(mImpl);
-    state.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::resultHistory, &Impl::resultSnapshot, &Impl::frames);
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

@@ -7,6 +7,7 @@
 #include "HTTPSessionInfo.h"
 #include "LazyChild.h"
 #include "Logger.h"
+#include "ReleaseChildrenOf.h"
 #include "TCPRecords.h"
 #include "TCPResultHistory.h"
 #include "TCPResultSnapshot.h"
@@ -58,10 +59,7 @@ bool TCPSessionInfo::Initialize()
 
 bool TCPSessionInfo::Finalize()
 {
-    if (mImpl) {
-        mImpl->history = ChildObject<TCPResultHistory>();
-        mImpl->snapshot = ChildObject<TCPResultSnapshot>();
-    }
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
     return AbstractObject::Finalize();
 }
 

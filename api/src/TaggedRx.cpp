@@ -6,6 +6,7 @@
 #include "FrameTagRx.h"
 #include "FrameTagTx.h"
 #include "LazyChild.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -33,8 +34,7 @@ bool TaggedRx::Initialize()
 
 bool TaggedRx::Finalize()
 {
-    mImpl->frameTag = ChildObject<FrameTagRx>();
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::frameTag);
     return Rx::Finalize();
 }
 

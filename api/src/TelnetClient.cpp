@@ -66,7 +66,6 @@ bool TelnetClient::Initialize()
 
 bool TelnetClient::Finalize()
 {
-    mImpl.reset();
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

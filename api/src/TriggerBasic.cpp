@@ -43,7 +43,6 @@ bool TriggerBasic::Initialize()
 
 bool TriggerBasic::Finalize()
 {
-    mImpl.reset();
     send_cleanup<Request::Destroy>();
     return Trigger::Finalize();
 }

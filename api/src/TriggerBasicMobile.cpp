@@ -45,7 +45,6 @@ bool TriggerBasicMobile::Initialize()
 
 bool TriggerBasicMobile::Finalize()
 {
-    mImpl.reset();
     send_cleanup<Request::Destroy>();
     return Trigger::Finalize();
 }

@@ -5,6 +5,7 @@
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 #include "SizeDistributionRequests.h"
 #include "TriggerSizeDistributionResultSnapshot.h"
 
@@ -45,7 +46,7 @@ bool TriggerSizeDistribution::Initialize()
 
 bool TriggerSizeDistribution::Finalize()
 {
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::result);
     send_cleanup<Request::Destroy>();
     return Trigger::Finalize();
 }

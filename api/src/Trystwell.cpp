@@ -16,6 +16,7 @@
 #include "Logger.h"
 #include "Packetvane.h"
 #include "PacketvaneServer.h"
+#include "ReleaseInOrder.h"
 #include "RemoteErrorTable.h"
 #include "TrystwellRequests.h"
 #include "TrystwellServiceInfo.h"
@@ -55,9 +56,7 @@ public:
     void Finalize() noexcept
     {
         client.setDefaultExceptionMapper();
-        devices.clear();
-        users.Clear();
-        serviceInfo = ChildObject<TrystwellServiceInfo>();
+        Detail::ReleaseInOrder(devices, users, serviceInfo);
     }
 
     std::string host;
@@ -99,10 +98,8 @@ bool Trystwell::Initialize()
 
 bool Trystwell::Finalize()
 {
-    if (mImpl) {
+    if (mImpl)
         mImpl->Finalize();
-        mImpl.reset();
-    }
     return AbstractObject::Finalize();
 }
 

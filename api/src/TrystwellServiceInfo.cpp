@@ -45,7 +45,6 @@ bool TrystwellServiceInfo::Initialize()
 
 bool TrystwellServiceInfo::Finalize()
 {
-    mImpl.reset();
     return ServiceInfo::Finalize();
 }
 

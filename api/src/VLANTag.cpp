@@ -139,7 +139,6 @@ bool VLANTag::Initialize()
 
 bool VLANTag::Finalize()
 {
-    mImpl.reset();
     return Layer25Configuration::Finalize();
 }
 

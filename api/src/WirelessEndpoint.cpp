@@ -20,6 +20,7 @@
 #include "LatencyDistributionMobile.h"
 #include "MobileDeviceRequests.h"
 #include "OutstandingReply.h"
+#include "ReleaseChildrenOf.h"
 #include "ScenarioWait.h"
 #include "TriggerBasicMobile.h"
 #include "StreamMobile.h"
@@ -202,8 +203,8 @@ bool WirelessEndpoint::Initialize()
 
 bool WirelessEndpoint::Finalize()
 {
-    // The pending replies and everything on the device go first; the hub's object last.
-    mImpl.reset();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::deviceInfo, &Impl::capabilities, &Impl::streams,
+                              &Impl::latencyDistributions, &Impl::latencyBasics, &Impl::triggers, &Impl::httpClients);
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

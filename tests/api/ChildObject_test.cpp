@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "ActionInWait.h"
 #include "CapturedLog.h"
 #include "Exception.h"
 #include "ExpectMessage.h"
+#include "ICMPProtocol.h"
+#include "IPv4Configuration.h"
+#include "Packetvane.h"
+#include "PacketvaneInterface.h"
+#include "PacketvanePort.h"
+#include "PacketvaneServer.h"
+#include "TrafficServerSetup.h"
 #include "TreeNode.h"
+#include "WaitInterruption.h"
 
 namespace {
 
@@ -85,6 +96,85 @@ TEST(ChildObject, FailedInitialisationReleasesTheChild)
     EXPECT_THROW(Holder{child}, API::ConfigError);
     EXPECT_EQ(log, (EventLog{"init A", "finalize A", "delete A"}));
     EXPECT_TRUE(root.GetMetaDataChildren().empty());
+}
+
+/// A node that holds one child of its own, as a node built with its first result does.
+class HoldingNode : public TreeNode {
+public:
+    using TreeNode::TreeNode;
+    Holder below;
+};
+
+// A child whose Initialize() waits is cut off from the objects above it when one of them dies
+// meanwhile (a script's signal handler removed it): its adoption deletes it, and what it built
+// below itself, without a Finalize(), which would reach for a server through what died. Other
+// deaths leave the release as it was.
+TEST(ChildObject, AChildCutOffFromTheObjectsAboveItDuringItsInitializeIsDeletedWithoutItsFinalize)
+{
+    const struct {
+        const char* dies;
+        EventLog released;
+    } cases[] = {
+        {"P", {"delete B", "delete A"}},
+        {"Root", {"delete B", "delete A"}},
+        {"Beside", {"finalize A", "finalize B", "delete B", "delete A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dies);
+        EventLog log;
+        auto* root = new TreeNode(nullptr, "Root", &log);
+        // Neither is held by the root: each outlives the root's death, left without a parent.
+        auto* parent = new TreeNode(root, "P", &log);
+        auto* beside = new TreeNode(root, "Beside", &log);
+        auto* child = new HoldingNode(parent, "A", &log);
+        child->onFinalize = [child] { child->below = Holder(); };
+        child->onInitialize = [&] {
+            child->below = Holder(new TreeNode(child, "B", &log));
+            const std::string dies = c.dies;
+            TreeNode*& dying = dies == "P" ? parent : dies == "Root" ? root : beside;
+            delete std::exchange(dying, nullptr);
+            throw Korvanta::RPC::WaitInterruption::Interrupted(true);
+        };
+        EXPECT_THROW(Holder{child}, Korvanta::RPC::WaitInterruption::Interrupted);
+        EventLog expected{"init A", "init B", std::string("delete ") + c.dies};
+        expected.insert(expected.end(), c.released.begin(), c.released.end());
+        EXPECT_EQ(log, expected);
+        for (TreeNode* left : {parent, beside, root})
+            delete left;
+    }
+}
+
+// The same with a server object whose first setting waits (an ICMP session added to a port): the
+// server, or the port, goes during the wait. The call ends with objects gone, and the session
+// sends no Destroy, through a connection that is gone or to a server that still lives.
+TEST(ChildObject, AServerObjectCutOffDuringItsFirstSettingSendsNothingAndTheCallEndsWithObjectsGone)
+{
+    for (const bool wholeServer : {true, false}) {
+        SCOPED_TRACE(wholeServer ? "the server is removed" : "the port is destroyed");
+        pvtest::ConnectedServer connected(pvtest::TwoTrunksAndNonTrunk());
+        API::PacketvanePort* port = connected.server->InterfaceGetByName("nontrunk-1")->PortCreate();
+        port->Layer2EthIISet();
+        API::ICMPProtocol* icmp = port->Layer3IPv4Set()->ProtocolIcmpGet();
+        connected.newRequests();
+        pvtest::ActionInWait action(connected.fake, "ICMPv4.SetDataSize", [&] {
+            if (wholeServer) {
+                API::Packetvane::InstanceGet()->ServerRemove(*connected.server);
+                connected.server = nullptr;
+            } else {
+                connected.server->PortDestroy(*port);
+            }
+        });
+        EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf([icmp] { icmp->SessionAdd(); }));
+        EXPECT_TRUE(action.succeeded());
+        if (wholeServer)
+            continue;
+        // The server still serves, and heard nothing of the session after its port's removal.
+        EXPECT_TRUE(connected.server->PortGet().empty());
+        EXPECT_NO_THROW(connected.server->InterfaceGetByName("trunk-1-1")->PortCreate()->MDLGet());
+        const std::vector<std::string> sent = connected.newCommands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "ICMPv4.DestroySession"), 0);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "Port.Destroy"), 1);
+    }
 }
 
 TEST(ChildObject, NullChildIsRefused)

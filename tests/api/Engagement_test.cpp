@@ -232,6 +232,24 @@ TEST_F(EngagementTest, DestroyingTheObjectOfTheWaitingCallStillEndsItWithObjects
     EXPECT_TRUE(port->TxStreamGet().empty());
 }
 
+// A child cut off from the objects above it during its set-up is discarded: its requests, and
+// those of the objects below it, are refused before they read a connection (which may be gone);
+// the requests of other objects go on.
+TEST_F(EngagementTest, ARequestOfAnObjectBeingDiscardedIsRefusedAndSendsNothing)
+{
+    API::Stream* stream = port->TxStreamAdd();
+    connected.newRequests();
+    {
+        const API::Detail::Engagement::Discarding discarding(*port);
+        EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf([stream] { stream->InitialTimeToWaitSet(5); }));
+        EXPECT_EQ(pvtest::CallEnd::ObjectsGone, pvtest::EndOf([this] { port->MDLSet(1500); }));
+        EXPECT_NO_THROW(connected.server->TimestampGet());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Server.GetCurrentTimestamp"}), connected.newCommands());
+    stream->InitialTimeToWaitSet(5);
+    EXPECT_EQ(1u, logged("Stream.SetInitialTimeToWait"));
+}
+
 // A waiting call ends with objects gone only when an object it uses was destroyed meanwhile: its
 // own, one above it, or one below that its request works on. Other destructions leave it alone.
 

@@ -232,6 +232,28 @@ TEST_F(ICMPv6Test, ARefusedDestructionStillRemovesTheSession)
     EXPECT_EQ(std::vector<API::ICMPv6EchoSession*>{b}, icmp->SessionGet());
 }
 
+TEST_F(ICMPv6Test, TheGettersOfASessionAnswerItsSettingsWhileItsDestructionWaits)
+{
+    API::ICMPv6EchoSession* session = icmp->SessionAdd(9);
+    session->RemoteAddressSet("2001:db8::1");
+    session->DataSizeSet(100);
+    session->HopLimitSet(64);
+    std::string address;
+    std::vector<long long> read;
+    {
+        // Read as a script's handler would, while the teardown waits for the server.
+        pvtest::ActionInWait reading(connected.fake, "ICMPv6.DestroySession", [session, &address, &read] {
+            address = session->RemoteAddressGet();
+            read = {session->DataSizeGet(),         session->HopLimitGet(),      session->TrafficClassGet(),
+                    session->EchoLoopIntervalGet(), session->EchoLoopCountGet(), session->IdentifierGet()};
+        });
+        icmp->SessionDestroy(*session);
+    }
+    EXPECT_EQ("2001:db8::1", address);
+    EXPECT_EQ((std::vector<long long>{100, 64, 0, 1000000000, 9223372036854775807LL, 9}), read);
+    EXPECT_TRUE(icmp->SessionGet().empty());
+}
+
 TEST_F(ICMPv4Test, CountersComeFromTheCumulativeReadingByPosition)
 {
     API::ICMPEchoSession* session = icmp->SessionAdd();

@@ -44,6 +44,10 @@ using API::Stream;
 using API::PrivateExceptions::ScheduleNotPrepared;
 
 const char* const kNotPrepared = "You must prepare the ScheduleGroup before trying to start it";
+/// The refusal of MembersAdd while a server that took a Start cut short holds a member.
+const char* const kStartRunning =
+    "ScheduleGroup is already running, can't add a scheduleObject. Info: MembersAdd is refused while servers that "
+    "took a Start cut short hold members of the group; Stop stops them";
 
 /// A fake traffic server that knows the group requests, connected to the process's root, with
 /// one port to put streams and HTTP clients on.
@@ -640,8 +644,8 @@ TEST_F(ScheduleGroupTest, AddingIsRefusedWhileAStartIsUnderWay)
     groupRequests();
 
     Stream* newcomer = later.stream();
-    pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { group->MembersAdd(*newcomer); }, kNotPrepared);
-    pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { group->MembersAdd(*pages[0]); }, kNotPrepared);
+    pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { group->MembersAdd(*newcomer); }, kStartRunning);
+    pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { group->MembersAdd(*pages[0]); }, kStartRunning);
     EXPECT_EQ(Listed({}, {alone, kept}), group->MembersGet());
     EXPECT_EQ(ScheduleGroupStatus::Prepared, group->StatusGet());
     group->Stop();
@@ -656,6 +660,137 @@ TEST_F(ScheduleGroupTest, AddingIsRefusedWhileAStartIsUnderWay)
     AnswerAgain(order, "ScheduleGroup.Start");
     group->MembersAdd(*pages[0]);
     EXPECT_EQ(ScheduleGroupStatus::Configuration, group->StatusGet());
+}
+
+TEST_F(ScheduleGroupTest, AFailedCallThatNoServerTookLeavesACutShortStartToStop)
+{
+    // One stream on each of three servers. A Start ends once the first server (in the servers'
+    // address order) took it: a handler raises in its wait. Then a call fails before any server
+    // took it: the first server refuses a Prepare or a Stop, the second one the Start made again.
+    // The group still reads Prepared and holds the first server: Stop stops it alone. On a group
+    // that every server started, a Prepare that the first server refuses leaves it Started.
+    GroupServer third;
+    const std::vector<GroupServer*> order = InSendingOrder({&first, &second, &third});
+    using Operation = void (ScheduleGroup::*)();
+    const struct {
+        const char* name;
+        bool cutShort;
+        const char* command;
+        Operation operation;
+        std::size_t refusing; ///< in the sending order
+    } rows[] = {
+        {"a Prepare refused by the server that took the Start", true, "ScheduleGroup.Prepare", &ScheduleGroup::Prepare, 0},
+        {"the Start made again, refused by the next server", true, "ScheduleGroup.Start", &ScheduleGroup::Start, 1},
+        {"a Stop refused by the server that took the Start", true, "ScheduleGroup.Stop", &ScheduleGroup::Stop, 0},
+        {"a Prepare refused by the first server of a started group", false, "ScheduleGroup.Prepare",
+         &ScheduleGroup::Prepare, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+        std::vector<std::string> ids;
+        for (GroupServer* each : order) {
+            Stream* member = each->stream();
+            cut->MembersAdd(*member);
+            ids.push_back("L[I64[" + Id(member) + "]]");
+        }
+        cut->Prepare();
+        if (row.cutShort) {
+            {
+                const GroupWaitEnder ender(order[0]->fake, "ScheduleGroup.Start");
+                EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf([&cut] { cut->Start(); }));
+            }
+            AnswerAgain(order, "ScheduleGroup.Start");
+        } else {
+            cut->Start();
+        }
+        const ScheduleGroupStatus before = row.cutShort ? ScheduleGroupStatus::Prepared : ScheduleGroupStatus::Started;
+        EXPECT_EQ(before, cut->StatusGet());
+        for (GroupServer* each : order)
+            each->groupRequests();
+
+        order[row.refusing]->fake.fail(row.command, {"ConfigError"}, "not ready");
+        EXPECT_THROW((cut.Get()->*row.operation)(), API::ConfigError);
+        AnswerAgain(order, row.command);
+        EXPECT_EQ(before, cut->StatusGet());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(i == row.refusing ? std::vector<std::string>{std::string(row.command) + " " + ids[i]}
+                                        : std::vector<std::string>{},
+                      order[i]->groupRequests());
+        }
+
+        cut->Stop();
+        EXPECT_EQ(ScheduleGroupStatus::Stopped, cut->StatusGet());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(i == 0 || !row.cutShort ? std::vector<std::string>{"ScheduleGroup.Stop " + ids[i]}
+                                              : std::vector<std::string>{},
+                      order[i]->groupRequests());
+        }
+    }
+}
+
+TEST_F(ScheduleGroupTest, AddingIsRefusedUntilNoServerThatTookACutShortStartHoldsAMember)
+{
+    // Two streams of the earlier server, one of the later; a handler raises in the earlier
+    // server's wait of the Start. While a stream of the earlier server is a member, adding is
+    // refused, in words of its own; once none is (removed, cleared, or destroyed with their
+    // port, the last way), adding goes through and the group starts over.
+    const std::vector<GroupServer*> order = InSendingOrder({&first, &second});
+    GroupServer& earlier = *order[0];
+    GroupServer& later = *order[1];
+    enum class Way { Removed, Cleared, PortDestroyed };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {
+        {"removed", Way::Removed},
+        {"cleared", Way::Cleared},
+        {"their port destroyed", Way::PortDestroyed},
+    };
+    for (const auto& row : ways) {
+        SCOPED_TRACE(row.name);
+        API::ChildObject<ScheduleGroup> cut(new ScheduleGroup(*API::Packetvane::InstanceGet()));
+        Stream* ran[] = {earlier.stream(), earlier.stream()};
+        Stream* waiting = later.stream();
+        for (Stream* member : {ran[0], ran[1], waiting})
+            cut->MembersAdd(*member);
+        cut->Prepare();
+        {
+            const GroupWaitEnder ender(earlier.fake, "ScheduleGroup.Start");
+            EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf([&cut] { cut->Start(); }));
+        }
+        AnswerAgain(order, "ScheduleGroup.Start");
+        Stream* newcomer = later.stream();
+        pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { cut->MembersAdd(*newcomer); }, kStartRunning);
+        EXPECT_THROW(cut->MembersAdd(*newcomer), API::ConfigError);
+
+        switch (row.way) {
+        case Way::Removed:
+            // The later server's member and one of the earlier's leave: the other still runs.
+            cut->MembersRemove(*waiting);
+            cut->MembersRemove(*ran[0]);
+            pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&] { cut->MembersAdd(*newcomer); }, kStartRunning);
+            cut->MembersRemove(*ran[1]);
+            break;
+        case Way::Cleared:
+            cut->MembersClear();
+            break;
+        case Way::PortDestroyed:
+            earlier.server->PortDestroy(*earlier.port);
+            earlier.port = nullptr;
+            break;
+        }
+        EXPECT_EQ(ScheduleGroupStatus::Prepared, cut->StatusGet());
+        EXPECT_NO_THROW(cut->MembersAdd(*newcomer));
+        EXPECT_EQ(ScheduleGroupStatus::Configuration, cut->StatusGet());
+        EXPECT_EQ(row.way == Way::PortDestroyed ? Listed({}, {waiting, newcomer}) : Listed({}, {newcomer}),
+                  cut->MembersGet());
+        // Nothing of the group runs any more: Stop is refused and sends nothing.
+        earlier.groupRequests();
+        later.groupRequests();
+        pvtest::ExpectThrowMessage<ScheduleNotPrepared>([&cut] { cut->Stop(); }, kNotPrepared);
+        EXPECT_TRUE(groupRequests().empty());
+    }
 }
 
 TEST_F(ScheduleGroupTest, MembersAreListedAndCountedWithoutSchedules)

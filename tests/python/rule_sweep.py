@@ -6,17 +6,20 @@ back, and checks what the call and the waiting call did.
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START
     FAKE_SERVER_PATH=... python3 rule_sweep.py 0 1 0 destroy plan PLAN
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START destroy jobs PLAN
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START destroy builds PLAN.builds
     FAKE_SERVER_PATH=... python3 rule_sweep.py 0 1 0 waits plan PLAN
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START waits jobs PLAN
 
 Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
 index is PART modulo PARTS, from START on. With "destroy", the destruction pass (see "The
 destruction pass" below), with two more fake servers: "plan" finds its calls and jobs and writes
-them to the file PLAN, "jobs" makes the jobs that file holds. With "waits", the waits of
-teardowns and builds (see "The waits of teardowns and builds" below), planned and made the same
-way; there the jobs of one wait go to one worker (its number modulo PARTS is PART). Writes one JSON object per line: "plan" (the counts and
-what the argument table cannot call), "try" before each job, "done" after it (with the
-violations it found), "restart" after a call that destroyed the process's root (made once only),
+them to the file PLAN (and the calls that build a child to PLAN.builds), "jobs" makes the jobs
+that file holds, "builds" those of the calls that build a child (see "Builds cut short": it
+starts fakes of its own and makes its jobs in processes of their own). With "waits", the waits
+of teardowns and builds (see "The waits of teardowns and builds" below), planned and made the
+same way; there the jobs of one wait go to one worker (its number modulo PARTS is PART). Writes
+one JSON object per line: "plan" (the counts and what the argument table cannot call), "try" before each job, "done"
+after it (with the violations it found), "restart" after a call that destroyed the process's root (made once only),
 and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts
 the worker again after it.
 
@@ -1162,6 +1165,24 @@ def torn(line):
     return "Destroy" in line.split(" ", 1)[0]
 
 
+# Calls that differ from one call to the next by state or timing alone, and how their outcome and
+# requests are compared: with the numbers renamed (as those of a call whose object is made again:
+# a capture's batch fetches its frames from where the last stopped), or without the instant they
+# return (the clock's). (The asynchronous prepares wait for nothing: no job can be made during
+# them.)
+NORMALISED = {"ResultsRefresh": "renamed", "WirelessEndpointsStart": "instant"}
+
+
+def normalised(call, outcome, sent):
+    """The outcome and requests of a call as they are compared."""
+    how = NORMALISED.get(call.name)
+    if call.fresh is not None or how == "renamed":
+        sent = renamed(sent)
+    if how == "instant" and outcome[0] == "returned":
+        outcome = ["returned", "an instant"]
+    return outcome, sent
+
+
 def renamed(sent):
     """The requests with each number of their arguments given the place of its first appearance:
     requests about objects made again compare equal when they differ by the objects' identifiers
@@ -1448,8 +1469,8 @@ class DestructionSweep:
         for fake in fixture.fakes.values():
             fake.clear_log()
         outcome = outcome_of(run)
-        sent = logged(fixture.fakes)
-        return outcome, renamed(sent) if call.fresh is not None else sent, [i for i in fixture.dead() if i not in before]
+        outcome, sent = normalised(call, outcome, logged(fixture.fakes))
+        return outcome, sent, [i for i in fixture.dead() if i not in before]
 
     def kept(self, call):
         """What the call's object answers of what the call kept (its quiet getters)."""
@@ -1609,8 +1630,7 @@ class DestructionSweep:
         # are the destruction's wherever they are logged (no waiting call of the pass destroys).
         sent = {key: lines[:marks[key]] + [line for line in lines[ends[key]:] if not torn(line)]
                 for key, lines in log.items()}
-        if call.fresh is not None:
-            sent = renamed(sent)
+        waited, sent = normalised(call, waited, sent)
         by_destruction = [key + ":" + line for key, lines in log.items()
                           for line in lines[marks[key]:ends[key]] + [line for line in lines[ends[key]:] if torn(line)]]
         after = [key + ":" + line for key, lines in log.items() for line in lines[ends[key]:] if not torn(line)]
@@ -1759,6 +1779,8 @@ def main_destruction(fixture, addresses, part, parts, start, began, task, path):
     if task == "plan":
         calls, jobs, skipped = plan_destruction(fixture, sweep)
         save_plan(path, fixture, sweep, calls, jobs, skipped)
+        builds, build_skipped = plan_builds(fixture, addresses)
+        save_builds(path + ".builds", fixture, builds)
         emit(kind="plan", calls=[c.text(fixture) + " holding " + " ".join(f + ":" + (w or "(after)") for f, w in c.waits)
                                  for c in calls],
              handed=sum(1 for c in calls if c.handed), jobs=len(jobs), skipped=skipped,
@@ -1768,6 +1790,7 @@ def main_destruction(fixture, addresses, part, parts, start, began, task, path):
                      + "; getters read after it: " + (" ".join(c.getters) or "none")
                      for c in calls if c.lists(fixture)],
              per_change={k: sum(1 for j in jobs if j[2] == k) for k in LIST_KINDS},
+             builds=[b["text"] for b in builds], build_skipped=build_skipped,
              seconds=round(time.monotonic() - began, 1))
         emit(kind="end")
         return
@@ -1789,6 +1812,579 @@ def main_destruction(fixture, addresses, part, parts, start, began, task, path):
         result["seconds"] = round(time.monotonic() - started, 3)
         emit(kind="done", job=number, call=label, wait=kind, on=on, held=held, **result)
     emit(kind="end")
+
+
+# ---------------------------------------------------------------------------------------------
+# Builds cut short: every call of the tree that builds a child (an ...Add or ...Create, a ...Set
+# that puts a child in place, a getter that builds its child on first use; one per class and
+# method) is made on a tree of its own: the few steps that its object and its arguments need
+# (build_chains), in processes forked from a worker that made no object, on the worker's fakes.
+# A survey makes the call without a handler, on the smallest tree on which it returns: the
+# requests it sends before it returns the child are its waits, each held in turn (the n-th
+# request of a command, those before it let through); a call that builds no new object, or sends
+# nothing, has none. During each wait the handler destroys the port above the new child, its
+# server (or hub) and the process's root; in one pass over the build calls, a second thread
+# destroys one of them during one wait of each (build_groups). The call must end with
+# ReferenceError or return; a destruction may be refused; after a job the second server answers
+# (after the root's end, it is gone with the root). The end of the root is the last job of a
+# process: each wait's jobs are made by one process. A sanitizer's report (or a crash or a hang)
+# ends the process: the job it came from records it, and a new process makes the jobs after it.
+
+BUILD_SUFFIXES = ("Add", "Create")
+BUILD_SKIP = {"MembersAdd"}  # adds objects the group is handed, builds none
+BUILD_KINDS = ("port", "server", "root")
+BUILD_THREAD_KINDS = ("server", "port", "root")
+SERVER_CLASSES = ("PacketvaneServer", "Trystwell")
+# How long the worker waits for a record of a build's process (and 3 s more after its SIGABRT):
+# less than the driver waits for the worker's.
+BUILD_SECONDS = 15
+
+
+def is_library_class(name):
+    kind = getattr(pv, name or "", None)
+    return isinstance(kind, type) and issubclass(kind, pv.AbstractObject)
+
+
+def needed_steps(fixture, indices):
+    """The steps that make the objects at `indices`: theirs, their owners' and those of the
+    objects their steps are handed, up to the root (left out: it is the process's)."""
+    found, todo = set(), list(indices)
+    while todo:
+        index = todo.pop()
+        if index in found or index in (0, "hooks", None):
+            continue
+        found.add(index)
+        step = fixture.steps[index]
+        todo.append(step.owner)
+        todo.extend(a.index for a in step.arguments if isinstance(a, Ref))
+    return found
+
+
+def build_chains(fixture, owner, refs, name, before):
+    """The trees a build call may need, the smallest first (its survey takes the first on which
+    the call returns): the steps that make its object and the objects it is handed; with them
+    the calls of the tables made earlier on those objects (a layer 2 under a layer 3); then every
+    call made earlier on them. Each with what its steps need, in the order of the tree; never a
+    call of `name` on its own object (a getter that builds on first use must build in the call),
+    nor one the tree made after the call's own step (`before`: its index, or None)."""
+    needed = needed_steps(fixture, [owner] + refs)
+    chains = [sorted(needed)]
+    for tables_only in (True, False):
+        extra = [i for i, step in enumerate(fixture.steps[:before])
+                 if step.owner in needed and not step.aside and not (step.owner == owner and step.name == name)
+                 and (step.label and step.kept if tables_only else step.name not in CRAWL_SKIP)]
+        chain = sorted(needed | needed_steps(fixture, extra) | set(extra))
+        if chain not in chains:
+            chains.append(chain)
+    return chains
+
+
+def encoded(fixture, value):
+    """An argument of a build call as the plan holds it."""
+    if isinstance(value, pv.AbstractObject):
+        address = hooks.AddressGet(value)
+        for index in fixture.kept():
+            obj = fixture.objects[index]
+            if isinstance(obj, pv.AbstractObject) and hooks.AddressGet(obj) == address:
+                return ["ref", index]
+        raise Uncallable("an object outside the tree")
+    if isinstance(value, (bool, int, float, str)):
+        return ["value", value]
+    name = type(value).__name__
+    if name == "Duration":
+        return ["duration", 1000000]
+    if name == "DataSize":
+        return ["datasize", 100]
+    if name == "StringList":
+        return ["strings", list(value)]
+    if hasattr(value, "__len__"):
+        return ["list", name, [encoded(fixture, value[i])[1] for i in range(len(value))]]
+    raise Uncallable("an argument of class %s" % name)
+
+
+def decoded(tree, value):
+    what = value[0]
+    if what == "ref":
+        return tree.objects[value[1]]
+    if what == "duration":
+        return hooks.DurationMake(value[1])
+    if what == "datasize":
+        return hooks.DataSizeMake(value[1])
+    if what == "strings":
+        return pv.StringList(value[1])
+    if what == "list":
+        return make_list(value[1], [tree.objects[i] for i in value[2]])
+    return value[1]
+
+
+def nearest_of(fixture, index, classes):
+    for i in [index] + fixture.ancestors(index):
+        if fixture.steps[i].kind in classes:
+            return i
+    return None
+
+
+def plan_builds(fixture, addresses):
+    """The build calls (one per class of object and method) and why the other candidates are
+    not made: the calls of the tree's steps that made a library object, and the ...Add and
+    ...Create methods of the tree's objects with the table's arguments."""
+    builds, skipped, seen = [], {}, set()
+    candidates = []
+    for index, step in enumerate(fixture.steps):
+        if step.owner in (None, "hooks") or step.name in PASS_STEPS or step.name in CRAWL_SKIP:
+            continue
+        owner = fixture.steps[step.owner]
+        if not owner.kept or owner.hook or owner.aside or not is_library_class(step.kind):
+            continue
+        candidates.append((step.owner, step.name, index))
+    for index in fixture.kept():
+        step = fixture.steps[index]
+        if step.hook or step.aside or not isinstance(fixture.objects[index], pv.AbstractObject):
+            continue
+        for name in methods_of(type(fixture.objects[index])):
+            if name.endswith(BUILD_SUFFIXES) and name not in BUILD_SKIP:
+                candidates.append((index, name, None))
+    for owner, name, index in candidates:
+        key = "%s.%s" % (fixture.steps[owner].kind, name)
+        if key in seen:
+            continue
+        seen.add(key)
+        kind = type(fixture.objects[owner])
+        try:
+            if index is not None:
+                refs = [a.index for a in fixture.steps[index].arguments if isinstance(a, Ref)]
+                arguments = None
+            else:
+                reason = static_reason(kind, name)
+                if reason:
+                    raise Uncallable(reason)
+                arguments = [encoded(fixture, a) for a in arguments_for(fixture, owner, name, addresses)]
+                refs = ([a[1] for a in arguments if a[0] == "ref"]
+                        + [i for a in arguments if a[0] == "list" for i in a[2]])
+        except Uncallable as why:
+            skipped[key] = str(why)
+            continue
+        builds.append({"owner": owner, "name": name, "step": index, "arguments": arguments,
+                       "chains": build_chains(fixture, owner, refs, name, index), "text": key,
+                       "port": nearest_of(fixture, owner, ("PacketvanePort",)),
+                       "server": nearest_of(fixture, owner, SERVER_CLASSES) if owner != 0 else None})
+    return builds, skipped
+
+
+def save_builds(path, fixture, builds):
+    """Writes what the build workers need: every step of the tree and the build calls."""
+    steps = [{"owner": s.owner, "name": s.name, "label": s.label, "fake": s.fake, "whole": s.whole, "kind": s.kind}
+             for s in fixture.steps]
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump({"steps": steps, "labels": fixture.labels, "builds": builds}, out)
+
+
+class BuildTree(Fixture):
+    """The steps of one build call's chain, made on fakes of its own, and a second server."""
+
+    def __init__(self, plan, fakes, addresses):
+        Fixture.__init__(self, fakes)
+        self.build = None  # the build call's row of the plan
+        rows = {label: arguments for _, _, arguments, label in SEED + LAST + DESTRUCTION_STEPS}
+        labels = plan["labels"]
+        for row in plan["steps"][1:]:
+            arguments = tuple(Ref(labels[a[1:]]) if isinstance(a, str) and a.startswith("@")
+                              else addresses.get(a, a) if isinstance(a, str) else a
+                              for a in rows.get(row["label"], ()))
+            step = Step(row["owner"], row["name"], arguments, row["fake"], row["label"])
+            step.whole, step.kind = row["whole"], row["kind"]
+            self.steps.append(step)
+        self.steps.insert(0, Step(None, None, (), "server", "root"))
+        self.hook_owners = []
+        self.objects = [pv.PV()] + [None] * (len(self.steps) - 1)
+        self.second = self.objects[0].ServerAdd(addresses["SERVER2_HOST"], addresses["SERVER2_PORT"])
+
+    def make(self):
+        """Makes the chain afresh; returns the build call (a function without arguments)."""
+        for index in self.build["chain"]:
+            self.objects[index] = self.call_step(self.steps[index])
+        build = self.build
+        if build["step"] is not None:
+            step = self.steps[build["step"]]
+            return lambda: self.call_step(step)
+        method = getattr(self.objects[build["owner"]], build["name"])
+        arguments = [decoded(self, a) for a in build["arguments"]]
+        return lambda: method(*arguments)
+
+    def clear(self):
+        """Removes what the chain and the call made on the root, but the second server."""
+        root = self.objects[0]
+        second = hooks.AddressGet(self.second)
+        for server in list(root.ServerGet()):
+            if hooks.AddressGet(server) != second:
+                root.ServerRemove(server)
+        root.TrystwellRemoveAll()
+
+    def destruction(self, kind):
+        """The destruction of a job's kind, as the tree is now (None: there is no such object)."""
+        root = self.objects[0]
+        if kind == "root":
+            return root.DestroyInstance
+        index = self.build[kind]
+        if index is None:
+            return None
+        target = self.objects[index]
+        if kind == "port":
+            return lambda: self.objects[self.steps[index].owner].PortDestroy(target)
+        if isinstance(target, pv.Trystwell):
+            return lambda: root.TrystwellRemove(target)
+        return lambda: root.ServerRemove(target)
+
+    def survey(self):
+        """The call made without a handler, on the first of its trees on which it returns: its
+        outcome, whether it built a child, its waits ((fake, command, n) for the n-th request of
+        each command, in the order sent) and the tree (the steps of its chain)."""
+        for chain in self.build["chains"]:
+            self.build["chain"] = chain
+            outcome, built, waits = self.survey_once()
+            if outcome[0] == "returned":
+                break
+        return outcome, built, waits, chain
+
+    def survey_once(self):
+        try:
+            call = self.make()
+        except Exception as error:  # noqa: B902 - reported with the survey
+            self.clear()
+            return ["tree not made: " + type(error).__name__, str(error)[:200]], False, []
+        self.value = None
+        before = set(hooks.AddressGet(self.objects[i]) for i in [0] + self.build["chain"]
+                     if isinstance(self.objects[i], pv.AbstractObject) and self.alive_object(self.objects[i]))
+        for fake in self.fakes.values():
+            fake.clear_log()
+        outcome = outcome_of(lambda: self.held_value(call))
+        sent = {name: fake.logged_commands() for name, fake in self.fakes.items() if name != "server2"}
+        built = self.value is not None and hooks.AddressGet(self.value) not in before
+        waits = []
+        own = self.steps[self.build["owner"]].fake if self.build["owner"] else "server"
+        for name in sorted(sent, key=lambda n: n != own):
+            for position, command in enumerate(sent[name]):
+                waits.append((name, command, sent[name][:position + 1].count(command)))
+        self.clear()
+        return outcome, built, waits
+
+    def held_value(self, call):
+        value = call()
+        self.value = first_object(value)
+        return value
+
+    def job(self, wait, kind, threaded, canned):
+        """One job: the call, with the destruction of `kind` during the wait; its record."""
+        call = self.make()
+        destroy = self.destruction(kind)
+        fake_name, held, occurrence = wait
+        fake = self.fakes[fake_name]
+        for each in self.fakes.values():
+            each.clear_log()
+        fake.defer(held)
+        state = {"done": False, "released": 0}
+
+        def release():
+            fake.reset(held)
+            fake.release(held)
+            if (fake_name, held) in canned:
+                fake.reply(held, canned[(fake_name, held)])
+
+        def handler(number, frame):
+            if state["done"] or state.get("ended"):
+                return
+            try:
+                count = fake.logged_commands().count(held)
+                if count < occurrence:
+                    if count > state["released"]:
+                        state["released"] += fake.release(held)
+                    return
+                signal.setitimer(signal.ITIMER_REAL, 0)
+                if threaded:
+                    box = []
+                    worker = threading.Thread(target=lambda: box.append(outcome_of(destroy)))
+                    worker.start()
+                    worker.join(CALL_SECONDS)
+                    state["destroyed"] = box[0] if box else ["hang", "the destroying thread did not end"]
+                else:
+                    state["destroyed"] = outcome_of(destroy)
+                state["done"] = True
+            finally:
+                if state["done"]:
+                    release()
+
+        def running():
+            try:
+                return call()
+            finally:
+                state["ended"] = True
+
+        waited = alarmed(handler, running)
+        if not state["done"]:
+            release()
+            if kind != "root":
+                self.clear()
+            return {"skipped": "the wait was not reached (%s)" % waited[0]}
+        outcome = state["destroyed"]
+        refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]
+        violations = []
+        if waited[0] not in ("returned", "ReferenceError"):
+            violations.append(["the call ended with " + waited[0], waited[1]])
+        if outcome[0] != "returned" and not refused:
+            violations.append(["the destruction raised " + outcome[0], outcome[1]])
+        if kind == "root":
+            if outcome[0] == "returned" and self.alive_object(self.second):
+                violations.append(["the second server outlived the root", ""])
+        else:
+            answer = outcome_of(self.second.TimestampGet)
+            if answer[0] != "returned":
+                violations.append(["the second server did not answer", ": ".join(answer)])
+            self.clear()
+        return {"violations": violations, "refused": refused, "destruction": outcome[0],
+                "destruction_text": outcome[1][:160], "waited": waited[0], "waited_text": waited[1][:160]}
+
+    @staticmethod
+    def alive_object(obj):
+        try:
+            hooks.AddressGet(obj)
+            return True
+        except ReferenceError:
+            return False
+
+
+def build_groups(build, number, waits):
+    """The jobs of a build call by process: for each wait, the handler's destructions (the
+    root's last); the second thread's one destruction (BUILD_THREAD_KINDS in turn over the build
+    calls) among those of one wait (in turn over the waits), or in a process of its own for the
+    end of the root. A job: (wait number, kind, by a second thread)."""
+    groups = []
+    kinds = [k for k in BUILD_KINDS if k == "root" or build[k] is not None]
+    threads = [k for k in BUILD_THREAD_KINDS if k in kinds]
+    threaded, at = threads[number % len(threads)], number % len(waits)
+    for position in range(len(waits)):
+        jobs = [(position, kind, False) for kind in kinds if kind != "root"]
+        if position == at and threaded != "root":
+            jobs.append((position, threaded, True))
+        groups.append(jobs + [(position, "root", False)])
+    if threaded == "root":
+        groups.append([(at, "root", True)])
+    return groups
+
+
+class BuildFakes:
+    """The fakes of a build worker, shared by its processes one at a time: a traffic server, a
+    second one and a hub. Each process finds them as new (set_up); they are started again after
+    a process that ended otherwise (its control requests may have been cut short)."""
+
+    def __init__(self):
+        self.fakes = {}
+        self.start()
+
+    def start(self):
+        import os
+        self.close()
+        program = os.environ["FAKE_SERVER_PATH"]
+        self.fakes = {name: FakeServer(program=program, commands="hub" if name == "hub" else None)
+                      for name in ("server", "server2", "hub")}
+        self.addresses = {}
+        for name, fake in self.fakes.items():
+            self.addresses.update({name.upper() + "_HOST": fake.address, name.upper() + "_PORT": fake.port})
+        self.canned = {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED}
+
+    def set_up(self):
+        for fake in self.fakes.values():
+            fake.reset()
+            fake.clear_log()
+        for fake_name, names in ADVERTISED:
+            self.fakes[fake_name].advertise(*names)
+        for (fake_name, command), value in self.canned.items():
+            self.fakes[fake_name].reply(command, value)
+
+    def close(self):
+        for fake in self.fakes.values():
+            fake.close()
+
+
+def build_process(plan, fakes, numbers, waits, jobs, out):
+    """The body of a build worker's process, on the worker's fakes: the surveys of the build
+    calls `numbers` (when `waits` is None), or the jobs of one build call (`numbers` of one);
+    its records are written to `out` (a file of the pipe)."""
+
+    def write(**fields):
+        out.write(json.dumps(fields, sort_keys=True) + "\n")
+        out.flush()
+
+    fakes.set_up()
+    tree = BuildTree(plan, fakes.fakes, fakes.addresses)
+    if waits is None:
+        for number in numbers:
+            write(kind="try", position=number)
+            tree.build = plan["builds"][number]
+            outcome, built, found, chain = tree.survey()
+            write(kind="waits", number=number, outcome=outcome, built=built, waits=found, chain=chain)
+        return
+    tree.build = plan["builds"][numbers[0]]
+    for position, (wait, kind, threaded) in enumerate(jobs):
+        write(kind="try", position=position)
+        started = time.monotonic()
+        result = tree.job(tuple(waits[wait]), kind, threaded, fakes.canned)
+        result["seconds"] = round(time.monotonic() - started, 3)
+        write(kind="done", position=position, **result)
+
+
+def forked(body, seconds):
+    """Runs body(out) in a forked process; yields the records it writes to `out` as they come,
+    then ("ended", exit status, its error output). A process that writes nothing for `seconds`
+    is sent SIGABRT (its fault handler writes where it waits) and counted as hung."""
+    import os
+    import select
+    import tempfile
+    reading, writing = os.pipe()
+    errors = tempfile.TemporaryFile()
+    sys.stdout.flush()
+    sys.stderr.flush()
+    pid = os.fork()
+    if pid == 0:
+        status = 0
+        try:
+            os.close(reading)
+            os.dup2(errors.fileno(), 2)
+            with os.fdopen(writing, "w") as out:
+                body(out)
+        except BaseException:  # noqa: B902 - the process ends here whatever happened
+            import traceback
+            traceback.print_exc()
+            status = 3
+        finally:
+            sys.stderr.flush()
+            os._exit(status)
+    os.close(writing)
+    hung = False
+    data = b""
+    with os.fdopen(reading, "rb", buffering=0) as source:
+        while True:
+            if not select.select([source], [], [], seconds)[0]:
+                hung = True
+                os.kill(pid, signal.SIGABRT)
+                # The error output holds where it waited once its fault handler wrote it.
+                if not select.select([source], [], [], 3)[0]:
+                    os.kill(pid, signal.SIGKILL)
+                break
+            chunk = source.read(65536)
+            if not chunk:
+                break
+            data += chunk
+            while b"\n" in data:
+                line, data = data.split(b"\n", 1)
+                yield json.loads(line.decode("utf-8"))
+    _, status = os.waitpid(pid, 0)
+    status = os.waitstatus_to_exitcode(status)
+    errors.seek(0)
+    text = errors.read().decode("utf-8", "replace")
+    errors.close()
+    yield {"kind": "ended", "status": status, "hung": hung, "errors": text}
+
+
+def fault_text(errors):
+    """The sanitizer's summary and the innermost Python frames of a process's error output."""
+    lines = [line.strip() for line in errors.splitlines()]
+    summary = [line for line in lines if line.startswith("SUMMARY:")]
+    frames = [line for line in lines if line.startswith("File ")]
+    return " < ".join(summary[:1] + frames[:3])[:500] or errors.strip()[-300:]
+
+
+def main_builds(part, parts, start, path):
+    """The build calls of the plan at `path` whose number is `part` modulo `parts`, from `start`
+    on: their surveys, in one process, then the jobs of each, each group in a process of its own.
+    Writes a "done" record for each build call's survey ("survey": its waits and jobs) and one for
+    each job."""
+    import faulthandler
+    faulthandler.enable()
+    with open(path, encoding="utf-8") as source:
+        plan = json.load(source)
+    builds = plan["builds"]
+    emit(kind="plan", jobs=len(builds))
+    numbers = [n for n in range(start, len(builds)) if n % parts == part]
+    fakes = BuildFakes()
+    try:
+        surveyed = {}
+        pending = list(numbers)
+        while pending:
+            current = None
+            for record in forked(lambda out: build_process(plan, fakes, pending, None, None, out), BUILD_SECONDS):
+                if record["kind"] == "try":
+                    current = record["position"]
+                    emit(kind="try", job=current, call=builds[current]["text"], wait="build", on="survey", held="")
+                elif record["kind"] == "waits":
+                    number = record["number"]
+                    waits = [tuple(w) for w in record["waits"]]
+                    built = record["built"] and bool(waits)
+                    surveyed[number] = waits if built else None
+                    builds[number]["chain"] = record["chain"]
+                    groups = build_groups(builds[number], number, waits) if built else []
+                    emit(kind="done", survey=True, job=number, call=builds[number]["text"], wait="build", held="",
+                         on="", outcome=record["outcome"], built=built,
+                         waits=["%s:%s#%d" % w for w in waits], jobs=sum(len(g) for g in groups))
+                elif record["kind"] == "ended":
+                    last = pending[0] if current is None else current
+                    pending = ended_otherwise(fakes, record, pending, last, lambda: dict(
+                        job=last, call=builds[last]["text"], wait="build", held="(survey)", on="none"))
+        for number in numbers:
+            if surveyed.get(number):
+                run_build(plan, fakes, number, surveyed[number])
+    finally:
+        fakes.close()
+    emit(kind="end")
+
+
+def ended_otherwise(fakes, record, pending, current, fields):
+    """After a process's end: its error output passed on; when it did not end well, the violation
+    of the job it was making (fields() gives the record's fields) and the fakes started again.
+    Returns what is left of `pending` (the items after `current`)."""
+    sys.stderr.write(record["errors"])
+    sys.stderr.flush()
+    if record["status"] == 0 and not record["hung"]:
+        return []
+    reported = any(line.startswith("SUMMARY:") for line in record["errors"].splitlines())
+    what = "sanitizer report" if reported else "hang" if record["hung"] else "crash (exit %s)" % record["status"]
+    emit(kind="done", violations=[[what, fault_text(record["errors"])]], **fields())
+    fakes.start()
+    return pending[pending.index(current) + 1:] if current in pending else []
+
+
+def run_build(plan, fakes, number, waits):
+    """The jobs of one build call, each group in a process of its own; a job that ends its
+    process (a sanitizer's report, a crash, a hang) is recorded as its violation, and the jobs
+    after it in its group are made by a new process."""
+    build = plan["builds"][number]
+    emit(kind="try", job=number, call=build["text"], wait="build", on="jobs", held="")
+
+    def fields(jobs, position):
+        wait, kind, threaded = jobs[position]
+        return dict(job=number, call=build["text"], wait="build", held="%s:%s#%d" % tuple(waits[wait]),
+                    on="%s by %s" % (kind, "thread" if threaded else "handler"), destroyed=kind, threaded=threaded)
+
+    for group in build_groups(build, number, waits):
+        pending = list(range(len(group)))
+        while pending:
+            jobs = [group[i] for i in pending]
+            current, offset = None, pending[0]
+            finished = set()
+            body = lambda out: build_process(plan, fakes, [number], waits, jobs, out)  # noqa: E731
+            for record in forked(body, BUILD_SECONDS):
+                if record["kind"] == "try":
+                    current = offset + record["position"]
+                elif record["kind"] == "done":
+                    finished.add(current)
+                    emit(kind="done", **dict(fields(group, current),
+                                             **{k: v for k, v in record.items() if k not in ("kind", "position")}))
+                elif record["kind"] == "ended":
+                    # A process that ends before its first job is charged to it; one that ends after
+                    # a job's record, to the time after that job.
+                    last = offset if current is None else current
+                    after = {"held": "(after the job)"} if last in finished else {}
+                    pending = ended_otherwise(fakes, record, pending, last,
+                                              lambda: dict(fields(group, last), **after))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -2354,6 +2950,9 @@ def main():
     # A crash, or the SIGABRT the driver sends to a call that hangs, writes where Python was.
     faulthandler.enable()
     part, parts, start = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+    if sys.argv[4:6] == ["destroy", "builds"]:
+        main_builds(part, parts, start, sys.argv[6])  # forks its processes before any object is made
+        return
     destruction = sys.argv[4:5] == ["destroy"]
     program = os.environ["FAKE_SERVER_PATH"]
     fakes = {"server": FakeServer(program=program), "hub": FakeServer(program=program, commands="hub")}

@@ -19,7 +19,11 @@ The destruction pass (the second test) makes every call that is handed objects w
 reply while one object is destroyed, by the handler or by a second thread: one it is handed, its
 own, one above either, one below its own, a port of another server (see rule_sweep.py). A call
 handed a list (of objects or of values) also waits while the handler, or a second thread, appends
-to the list, replaces its last element or clears it. One worker plans the jobs, two make them.
+to the list, replaces its last element or clears it. Every call that builds a child waits, in
+each request it sends before it returns the child, while the port above the child, its server
+or the root is destroyed, by the handler and (one destruction a wait) by a second thread; each
+such call is made on a small tree of its own, in a process forked for each wait's jobs (the end
+of the root is one per process). One worker plans the jobs, two make them.
 
 scripts/test.sh runs the destruction pass against the module of the AddressSanitizer tree
 (build-asan, whose module and hooks are instrumented) with the release tree's fake server, and the
@@ -322,6 +326,58 @@ def destruction_report(outcome, seconds):
     return "\n".join(lines), total
 
 
+def build_report(outcome, plan, seconds):
+    """The text of the pass over the calls that build a child: the calls, their waits and jobs,
+    the outcomes and the violations by kind."""
+    done = outcome["done"]
+    surveys = [r for r in done if r.get("survey")]
+    built = [r for r in surveys if r["built"]]
+    jobs = [r for r in done if "destroyed" in r]
+    made = [r for r in jobs if "skipped" not in r and "waited" in r]
+    lines = ["builds cut short: %d calls build a child (of %d made, %d candidates), %d waits, %d jobs, %.0f s"
+             % (len(built), len(surveys), len(plan["builds"]), sum(len(r["waits"]) for r in built), len(jobs),
+                seconds)]
+    for record in sorted(built, key=lambda r: r["call"]):
+        lines.append("  %s: %d waits (%s)" % (record["call"], len(record["waits"]), " ".join(record["waits"])[:140]))
+    for threaded in (False, True):
+        counts = collections.Counter(r["destroyed"] for r in jobs if r["threaded"] == threaded)
+        lines.append("jobs by %s: %s" % ("a second thread" if threaded else "the handler",
+                                         ", ".join("%s %d" % (k, counts[k]) for k in ("port", "server", "root"))))
+    ended = collections.Counter((r["destroyed"], r["destruction"], r["waited"]) for r in made)
+    lines.append("outcomes (destroyed, destruction, call): " + ", ".join(
+        "%s/%s/%s %d" % (key + (count,)) for key, count in sorted(ended.items())))
+    lines.append("calls without a wait: no new object, or no request before it (%d):" % (len(surveys) - len(built)))
+    for record in sorted(surveys, key=lambda r: r["call"]):
+        if not record["built"]:
+            lines.append("  %s: %s" % (record["call"], ": ".join(record["outcome"])[:120]))
+    lines.append("candidates not made (%d):" % len(plan["build_skipped"]))
+    for call, why in sorted(plan["build_skipped"].items()):
+        lines.append("  %s: %s" % (call, why))
+    skipped = collections.Counter((r["call"], r["skipped"]) for r in jobs if "skipped" in r)
+    lines.append("jobs whose wait was not reached (%d):" % sum(skipped.values()))
+    for (call, why), count in sorted(skipped.items()):
+        lines.append("  %s: %s (%d)" % (call, why, count))
+    refused = collections.Counter((r["call"], r["on"]) for r in made if r.get("refused"))
+    lines.append("destructions refused (%d):" % sum(refused.values()))
+    for (call, on), count in sorted(refused.items()):
+        lines.append("  %s: %s (%d)" % (call, on, count))
+    groups = collections.defaultdict(list)
+    for record in done:
+        for kind, detail in record.get("violations", []):
+            groups[kind].append("%s during %s, %s: %s" % (record["call"], record["held"], record["on"],
+                                                           detail[:300]))
+    total = sum(len(v) for v in groups.values()) + len(outcome["sanitizer"])
+    lines.append("sanitizer reports (%d):" % len(outcome["sanitizer"]))
+    for line in outcome["sanitizer"]:
+        lines.append("  " + line)
+    lines.append("violations (%d):" % total)
+    for kind in sorted(groups):
+        lines.append("  %s (%d):" % (kind, len(groups[kind])))
+        for text in sorted(groups[kind]):
+            lines.append("    " + text)
+    return "\n".join(lines), total
+
+
 def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsys):
     """Every call that is handed objects (and the calls whose requests go to other objects than
     their own) waits for a held reply while one object is destroyed: one it is handed, its own,
@@ -330,7 +386,10 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
     sent the same requests, when it does not; a refused destruction changes nothing. A call handed
     a list also waits while the list is changed (an element appended, the last replaced, the list
     cleared): it returns the same, sends the same requests and keeps the same values (its object's
-    getters) as without the change."""
+    getters) as without the change. A call that builds a child, with the port above the child,
+    its server or the root destroyed during a request of the child's set-up, ends with
+    ReferenceError or returns, nothing reads freed memory, and the second server answers after
+    it."""
     started = time.monotonic()
     with tempfile.TemporaryDirectory() as directory:
         path = os.path.join(directory, "plan.json")
@@ -340,9 +399,13 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
         assert not planned["failures"], "\n".join(planned["failures"])
         assert planned["plan"] is not None, "the planning worker wrote no plan"
         merged = run_parts(DESTRUCTION_PARTS, ["destroy", "jobs", path])
+        seconds = time.monotonic() - started
+        builds = run_parts(DESTRUCTION_PARTS, ["destroy", "builds", path + ".builds"])
     merged["plan"] = planned["plan"]
     merged["sanitizer"] += planned["sanitizer"]
-    text, total = destruction_report(merged, time.monotonic() - started)
+    text, total = destruction_report(merged, seconds)
+    built_text, built_total = build_report(builds, planned["plan"], time.monotonic() - started - seconds)
     with capsys.disabled():
-        sys.stdout.write("\n" + text + "\n")
-    assert total == 0, "%d violations of the rule for destroyed objects (listed above)" % total
+        sys.stdout.write("\n" + text + "\n" + built_text + "\n")
+    assert total + built_total == 0, "%d violations of the rule for destroyed objects (listed above)" % (
+        total + built_total)

@@ -4,6 +4,7 @@ through the test hooks module, which follows the same rules."""
 
 import gc
 import os
+import re
 
 import pytest
 
@@ -360,7 +361,122 @@ def test_every_library_object_a_wrapper_converts_is_checked_and_admitted_by_its_
                  for number, type_name, _, _ in manifest.conversions(body, types)]
     kinds = {manifest.library_type(type_name, "&", classes) for _, type_name in converted}
     assert {"object", "list"} <= kinds, "the scan finds the conversions it checks"
+    # The containers handed to the library, whatever converts them: by reference (copied where
+    # the call enters) and by value; none of a list class's own operations.
+    handed = {(argument.wrapper, argument.number): argument.by_value for argument in manifest.handed_containers(source)}
+    assert handed[("Packetvane_PortsStart", 2)] is False and handed[("IGMPIPMulticastListen_MulticastSourcesSet", 2)]
+    assert not {wrapper for wrapper, _ in handed} & {"new_StringList__SWIG_1", "Int64StringMap_swap",
+                                                     "PacketvanePortList___setitem____SWIG_0"}
     assert manifest.unchecked_conversions(source, classes) == []
+
+
+def generated_wrapper(number, declared, local, conversion, production, checks="", name="Group_Listen"):
+    """A wrapper in the shape SWIG generates it: argument <number>, held in the local `local` (a
+    declaration ending in arg<n>), converted by `conversion` (its error text quotes `declared`),
+    then produced by `production`, then `checks` and the call. "{n}" and "{m}" in the texts stand
+    for the argument's number and its input's."""
+    text = ("SWIGINTERN PyObject *_wrap_%s(PyObject *self, PyObject *args) {\n"
+            "  PyObject *resultobj = 0;\n  %s ;\n  int res{n} = 0 ;\n  PyObject * obj{m} = 0 ;\n  \n%s"
+            "  if (!SWIG_IsOK(res{n})) {\n"
+            """    SWIG_exception_fail(SWIG_ArgError(res{n}), "in method '" "%s" "', argument " "{n}"" """
+            """of type '" "%s""'");\n"""
+            "  }\n%s%s  resultobj = SWIG_Py_Void();\n  return resultobj;\nfail:\n  return NULL;\n}\n"
+            % (name, local, conversion, name, declared, production, checks))
+    return text.replace("{n}", str(number)).replace("{m}", str(number - 1))
+
+
+def through_pointer(conversion, container):
+    """A conversion into a pointer `ptr` (swig::asptr, swig::asval)."""
+    return "  %s *ptr = 0;\n  res{n} = %s(obj{m}, &ptr);\n" % (container, conversion)
+
+
+NAMES = "std::vector< std::string >"
+MAP = "std::map< int64,std::string >"
+PAIR = "std::pair< long long,long long >"
+PORTS = "std::vector< API::PacketvanePort * >"
+CONVERT_PTR = "  res{n} = SWIG_ConvertPtr(obj{m}, &argp{n}, SWIGTYPE_p_container, 0);\n"
+COPIED = "  arg{n} = PvHandedContainer(ptr, handed{n});\n"
+NOT_COPIED = "  arg{n} = ptr;\n"
+
+
+def elements_checked(name):
+    """The checks of a list of objects' elements under the rule of the wrapper `name`."""
+    return ("  check = PythonBinding::CheckElements(arg{n});\n"
+            "  if (!PvAdmitElementsAtEntry(arg{n}, PvLibraryCall(arg1), "
+            "PV_RULE(EntryAdmission::RuleOf(\"%s\")), call1))\n    SWIG_fail;\n" % name)
+
+
+# The type table's entries of the list of texts (the descriptor SWIG_ConvertPtr is given) and of a
+# container known under an alias, and a list class's registration.
+NAMES_TYPE = 'static swig_type_info _swigt__p_container = {"_p_container", "%s *", 0, 0, (void*)0, 0};\n' % NAMES
+ALIAS = ('static swig_type_info _swigt__p_API__Names = {"_p_API__Names", "API::Names *|%s *", 0, 0, (void*)0, 0};\n'
+         % NAMES)
+REGISTRATION = NAMES_TYPE + (
+    "SWIGINTERN PyObject *StringList_swigregister(PyObject *SWIGUNUSEDPARM(self), PyObject *args) {\n"
+    "  PyObject *obj;\n  SWIG_TypeNewClientData(SWIGTYPE_p_container, SWIG_NewClientData(obj));\n"
+    "  return SWIG_Py_Void();\n}\n")
+
+# A container handed to the library by each conversion path, without and with the copy: (case,
+# wrapper source, what the check reports: the argument's declared type, or None).
+HANDED = [
+    ("SWIG_ConvertPtr without the copy",
+     NAMES_TYPE + generated_wrapper(2, NAMES + " const &", NAMES + " *arg2 = 0", CONVERT_PTR,
+                                    "  arg{n} = reinterpret_cast< %s * >(argp{n});\n" % NAMES), NAMES + " const &"),
+    ("SWIG_ConvertPtr with the copy (the conventions' typemap)",
+     NAMES_TYPE + generated_wrapper(
+         2, NAMES + " const &", NAMES + " *arg2 = 0", CONVERT_PTR,
+         "  arg{n} = PvHandedContainer(reinterpret_cast< %s * >(argp{n}), handed{n});\n" % NAMES), None),
+    ("swig::asptr without the copy",
+     generated_wrapper(2, MAP + " const &", MAP + " *arg2 = 0", through_pointer("swig::asptr", MAP), NOT_COPIED),
+     MAP + " const &"),
+    ("swig::asptr with the copy",
+     generated_wrapper(2, MAP + " const &", MAP + " *arg2 = 0", through_pointer("swig::asptr", MAP), COPIED), None),
+    ("swig::asval without the copy",
+     generated_wrapper(2, PAIR + " const &", PAIR + " *arg2 = 0", through_pointer("swig::asval", PAIR), NOT_COPIED),
+     PAIR + " const &"),
+    ("swig::asval with the copy",
+     generated_wrapper(2, PAIR + " const &", PAIR + " *arg2 = 0", through_pointer("swig::asval", PAIR), COPIED), None),
+    ("the argument's address handed to the conversion",
+     NAMES_TYPE + generated_wrapper(
+         2, NAMES + " *", NAMES + " *arg2 = 0",
+         "  res{n} = SWIG_ConvertPtr(obj{m}, (void **)&arg{n}, SWIGTYPE_p_container, 0);\n", ""),
+     NAMES + " *"),
+    ("a typemap of its own without the copy",
+     generated_wrapper(2, NAMES + " const &", NAMES + " *arg2 = 0", "", "  arg{n} = PvNamesOf(obj{m}, &res{n});\n"),
+     NAMES + " const &"),
+    ("a container under an alias, without the copy",
+     ALIAS + generated_wrapper(2, "API::Names const &", "API::Names *arg2 = 0",
+                               through_pointer("swig::asptr", NAMES), NOT_COPIED), "API::Names const &"),
+    ("a container held by value, the wrapper's own",
+     generated_wrapper(2, NAMES, NAMES + " arg2", through_pointer("swig::asptr", NAMES),
+                       "  arg{n} = *ptr;\n  if (SWIG_IsNewObj(res{n})) delete ptr;\n"), None),
+    ("a list of objects copied, its elements unchecked",
+     generated_wrapper(2, PORTS + " const &", PORTS + " *arg2 = 0", through_pointer("swig::asptr", PORTS), COPIED),
+     PORTS + " const &"),
+    ("a list of objects copied, its elements checked under another wrapper's rule",
+     generated_wrapper(2, PORTS + " const &", PORTS + " *arg2 = 0", through_pointer("swig::asptr", PORTS), COPIED,
+                       elements_checked("Group_Start")), PORTS + " const &"),
+    ("a list of objects copied, its elements checked",
+     generated_wrapper(2, PORTS + " const &", PORTS + " *arg2 = 0", through_pointer("swig::asptr", PORTS), COPIED,
+                       elements_checked("Group_Listen")), None),
+    ("a free function's argument 1 without the copy",
+     generated_wrapper(1, NAMES + " const &", NAMES + " *arg1 = 0", through_pointer("swig::asptr", NAMES), NOT_COPIED,
+                       name="NamesListen"), NAMES + " const &"),
+    ("a list class's own constructor",
+     REGISTRATION + generated_wrapper(1, NAMES + " const &", NAMES + " *arg1 = 0",
+                                      through_pointer("swig::asptr", NAMES), NOT_COPIED, name="new_StringList"), None),
+]
+
+
+@pytest.mark.parametrize("source, reported", [case[1:] for case in HANDED], ids=[case[0] for case in HANDED])
+def test_every_container_handed_to_the_library_is_the_wrapper_s_copy(source, reported):
+    # Whichever path converts a container the library is handed (SWIG_ConvertPtr, swig::asptr,
+    # swig::asval, a typemap of its own), only the copy made where the call enters passes; a
+    # list class's own operations hand nothing to the library.
+    ((name, _, body),) = manifest.wrapper_functions(source)
+    number = int(re.search(r"argument \" \"(\d)", body).group(1))
+    unchecked = manifest.unchecked_conversions(source, {"PacketvanePort"})
+    assert unchecked == ([] if reported is None else ["%s argument %d (%s)" % (name, number, reported)])
 
 
 def test_a_released_value_is_refused_instead_of_reached(isolated):

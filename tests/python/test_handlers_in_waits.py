@@ -508,6 +508,115 @@ def test_a_group_start_ended_by_keyboard_interrupt_is_stopped_on_the_server_that
     assert group_requests(logged[1], "ScheduleGroup.Stop") == []
 
 
+# A prepared group of one stream on each of three servers. Its Start is ended with
+# KeyboardInterrupt in the first server's wait (`arm` as in GROUP_START). The script prints
+# "ready" and the fakes' indices in the group's order (by the servers' addresses), then "ended
+# <outcome> <status>" after the Start. Then it reads a line: it makes a Prepare ("prepare
+# <outcome> <status>") and adds another stream of the second server ("add <outcome> <message>"),
+# then either stops the group ("Stop": "again <outcome> <status>") or destroys the first server's
+# port ("PortDestroy": "again <outcome> <status>" of adding the stream once more).
+GROUP_FAILED_PREPARE = PRELUDE + """
+import _thread
+import _packetvane
+import pvtesthooks as hooks
+servers = [packetvanell.PV().ServerAdd(host, port) for host, port in %(addresses)r]
+order = sorted(range(len(servers)), key=lambda index: hooks.AddressGet(servers[index]))
+ports = [servers[index].PortCreate("trunk-1-1") for index in order]
+group = packetvanell.PV().ScheduleGroupCreate()
+for port in ports:
+    group.MembersAdd(port.TxStreamAdd())
+group.Prepare()
+newcomer = ports[1].TxStreamAdd()
+status = lambda: _packetvane.ConvertScheduleGroupStatusToString(group.StatusGet())
+
+def interrupt(number, frame):
+    raise KeyboardInterrupt()
+
+def add():
+    try:
+        group.MembersAdd(newcomer)
+        return "returned -"
+    except Exception as error:
+        return "%%s %%s" %% (type(error).__name__, error)
+%(arm)s
+print("ready", *order, flush=True)
+print("ended", outcome_of(group.Start), status(), flush=True)
+then = sys.stdin.readline().strip()
+print("prepare", outcome_of(group.Prepare), status(), flush=True)
+print("add", add(), flush=True)
+if then == "Stop":
+    print("again", outcome_of(group.Stop), status(), flush=True)
+else:
+    servers[order[0]].PortDestroy(ports[0])
+    print("again", add().split()[0], status(), flush=True)
+"""
+
+START_RUNNING = ("ScheduleGroup is already running, can't add a scheduleObject. Info: MembersAdd is refused while "
+                 "servers that took a Start cut short hold members of the group; Stop stops them")
+
+
+@pytest.fixture(scope="module")
+def third():
+    server = start_fake()
+    yield server
+    server.close()
+
+
+@pytest.mark.parametrize("then", ["Stop", "PortDestroy"])
+@pytest.mark.parametrize("name,arm,number", INTERRUPTED, ids=[r[0] for r in INTERRUPTED])
+def test_a_group_start_cut_short_stays_the_groups_after_a_prepare_that_no_server_took(fake, second, third, name,
+                                                                                      arm, number, then):
+    """The Start ends with KeyboardInterrupt once the first of three servers took it; then that
+    server refuses a Prepare. The group still reads prepared and refuses another member, in words
+    of its own. Stop then goes to the first server alone, and the group reads stopped; or, once
+    the first server's port is destroyed (its stream with it), the member is added."""
+    fakes = (fake, second, third)
+    for each in fakes:
+        each.advertise(*GROUP_COMMANDS)
+        for command in GROUP_COMMANDS:
+            each.reply(command, "L[]")
+        each.defer("ScheduleGroup.Start")
+    seen = [len(each.log()) for each in fakes]
+    script = start_isolated(GROUP_FAILED_PREPARE % {
+        "addresses": [(each.address, each.port) for each in fakes], "arm": arm}, interactive=True)
+    try:
+        ready = read_line(script).split()
+        assert ready[:1] == ["ready"], finish(script, 5).stderr
+        order = [int(index) for index in ready[1:]]
+        assert wait_for_request(fakes[order[0]], "ScheduleGroup.Start", seen[order[0]])
+        time.sleep(0.3)
+        os.kill(script.pid, number)
+        ended = read_line(script)
+        while ended == "removal over":
+            ended = read_line(script)
+        for each in fakes:
+            each.release("ScheduleGroup.Start")
+            each.reset("ScheduleGroup.Start")
+            each.reply("ScheduleGroup.Start", "L[]")
+        fakes[order[0]].fail("ScheduleGroup.Prepare", ["ConfigError"], "not ready")
+        script.stdin.write(then + "\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+        logged = [fakes[index].log(seen[index]) for index in order]
+    finally:
+        script.kill()
+        for each in fakes:
+            each.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert ended.split() == ["ended", "KeyboardInterrupt", "prepared"], ended + finished.stderr
+    lines = finished.stdout.splitlines()
+    assert lines[0].split() == ["prepare", "ConfigError", "prepared"], finished.stdout + finished.stderr
+    assert lines[1] == "add ConfigError " + START_RUNNING
+    assert lines[2].split() == ["again", "returned", "stopped" if then == "Stop" else "configure"]
+    (started,) = group_requests(logged[0], "ScheduleGroup.Start")
+    assert len(group_requests(logged[0], "ScheduleGroup.Prepare")) == 2
+    assert group_requests(logged[0], "ScheduleGroup.Stop") == ([started] if then == "Stop" else [])
+    for later in logged[1:]:
+        assert len(group_requests(later, "ScheduleGroup.Prepare")) == 1
+        assert group_requests(later, "ScheduleGroup.Start") == []
+        assert group_requests(later, "ScheduleGroup.Stop") == []
+
+
 # A bulk start of endpoints sleeps until their start instant, here two seconds after the hub's
 # clock: a removal during the sleep, by a handler or by another thread while a handler waits, of
 # an object that the start does not name leaves it alone. Rows as REMOVALS.
@@ -861,3 +970,154 @@ def test_the_end_of_the_root_is_admitted_as_the_release_of_the_root(fake, name, 
         # The teardown went on over a live tree: the IGMP engine, then the port itself.
         destroyed = [command for command in logged if command in ("IGMP.Destroy", "Port.Destroy")]
         assert destroyed == ["IGMP.Destroy", "Port.Destroy"], logged
+
+
+# A script whose SIGUSR1 handler reads every getter of `target` while `call` (a teardown of the
+# target, or of the object above it) waits for the held reply: on the handler's own thread, or,
+# when `elsewhere`, on a worker thread that runs while the handler waits for it. It prints
+# "handled" and, for each getter, "same" when it answered what it answered before the call,
+# "changed" when it answered something else, or the name of the exception it raised; then
+# "ended <outcome>".
+TEARDOWN_READS = PRELUDE + """
+server = packetvanell.PV().ServerAdd("%(host)s", %(port)d)
+%(setup)s
+getters = [getattr(target, name) for name in %(getters)r]
+before = [getter() for getter in getters]
+
+def read_all():
+    outcomes = []
+    for getter, held in zip(getters, before):
+        try:
+            outcomes.append("same" if getter() == held else "changed")
+        except Exception as error:
+            outcomes.append(type(error).__name__)
+    return outcomes
+
+def handler(number, frame):
+    outcomes = []
+    if %(elsewhere)s:
+        worker = threading.Thread(target=lambda: outcomes.extend(read_all()))
+        worker.start()
+        worker.join(10)
+    else:
+        outcomes.extend(read_all())
+    print("handled", *outcomes, flush=True)
+
+signal.signal(signal.SIGUSR1, handler)
+print("ready", flush=True)
+print("ended", outcome_of(call), flush=True)
+"""
+
+IGMP_SESSION = ('port = server.PortCreate("trunk-1-1")\n'
+                'port.Layer2EthIISet()\n'
+                'igmp = port.Layer3IPv4Set().ProtocolIgmpGet()\n'
+                'session = igmp.SessionV2Add("235.0.0.1")\n'
+                'target = session.SessionInfoGet()\n')
+IGMP_INFO_GETTERS = ["RxGet", "RxQueriesGet", "RxVersion1ReportsGet", "RxVersion2ReportsGet", "TxGet",
+                     "TxVersion1ReportsGet", "TxVersion2ReportsGet", "TxVersion2LeavesGet", "TxVersion3ReportsGet",
+                     "RefreshTimestampGet"]
+MLD_SESSION = ('port = server.PortCreate("trunk-1-1")\n'
+               'port.Layer2EthIISet()\n'
+               'mld = port.Layer3IPv6Set().ProtocolMldGet()\n'
+               'session = mld.SessionV1Add("ff05::1")\n'
+               'target = session.SessionInfoGet()\n')
+MLD_INFO_GETTERS = ["RxGet", "RxListenerQueriesGet", "RxVersion1ListenerReportsGet", "TxGet",
+                    "TxVersion1ListenerReportsGet", "TxVersion1ListenerDonesGet", "TxVersion2ListenerReportsGet",
+                    "RefreshTimestampGet"]
+
+# The teardowns whose own request waits, each with the object whose getters are read during that
+# wait (the object torn down, or one below it). Name, setup (defines `target` and `call`), the
+# getters of `target`, the held command.
+TEARDOWN_READ_CASES = [
+    ("a capture's snapshot during the capture's removal",
+     'port = server.PortCreate("trunk-1-1")\n'
+     'capture = port.RxCaptureBasicAdd()\n'
+     'target = capture.ResultGet()\n'
+     'call = lambda: port.RxCaptureBasicRemove(capture)\n',
+     ["PacketCountGet", "ByteCountGet", "ErrorCountGet", "CaptureDurationGet", "StateNameGet",
+      "RefreshTimestampGet", "PcapLastFileNameGet"],
+     "Capture.Clear"),
+    ("an IGMP session information during its destruction",
+     IGMP_SESSION + 'call = lambda: session.SessionInfoDestroy(target)\n', IGMP_INFO_GETTERS,
+     "IGMP.SessionInfo.Destroy"),
+    ("an IGMP session information during its session's destruction",
+     IGMP_SESSION + 'call = lambda: igmp.SessionDestroy(session)\n', IGMP_INFO_GETTERS, "IGMP.SessionInfo.Destroy"),
+    ("an MLD session information during its destruction",
+     MLD_SESSION + 'call = lambda: session.SessionInfoDestroy(target)\n', MLD_INFO_GETTERS,
+     "MLD.SessionInfo.Destroy"),
+    ("an MLD session information during its session's destruction",
+     MLD_SESSION + 'call = lambda: mld.SessionDestroy(session)\n', MLD_INFO_GETTERS, "MLD.SessionInfo.Destroy"),
+    ("an ICMPv6 session during its destruction",
+     'port = server.PortCreate("trunk-1-1")\n'
+     'port.Layer2EthIISet()\n'
+     'icmp = port.Layer3IPv6Set().ProtocolIcmpGet()\n'
+     'target = icmp.SessionAdd()\n'
+     'target.RemoteAddressSet("2001:db8::1")\n'
+     'call = lambda: icmp.SessionDestroy(target)\n',
+     ["RemoteAddressGet", "DataSizeGet", "HopLimitGet", "TrafficClassGet", "EchoLoopIntervalGet",
+      "EchoLoopCountGet", "IdentifierGet"],
+     "ICMPv6.DestroySession"),
+]
+
+
+@pytest.mark.parametrize("elsewhere", [False, True], ids=["handler", "thread"])
+@pytest.mark.parametrize("name,setup,getters,held", TEARDOWN_READ_CASES, ids=[r[0] for r in TEARDOWN_READ_CASES])
+def test_the_getters_of_an_object_being_torn_down_answer_what_it_held_when_the_teardown_began(
+        fake, name, setup, getters, held, elsewhere):
+    """While a teardown waits for its own request, every getter of the object it tears down (or of
+    the one below it whose teardown waits) answers what it answered before the teardown began,
+    from a handler and from another thread: none reads what the teardown dropped. The teardown
+    then completes."""
+    handled, finished, _ = signal_in_wait(
+        fake, held, TEARDOWN_READS % {"host": fake.address, "port": fake.port, "setup": setup, "getters": getters,
+                                      "elsewhere": elsewhere})
+    assert handled.split() == ["handled"] + ["same"] * len(getters)
+    assert finished.stdout.splitlines() == ["ended returned"]
+
+
+# A call that builds a child, and waits during the child's set-up (its Initialize(), or the first
+# reply a child below it asks for there) before the child's holder adopts it: a handler, or a worker
+# thread while the handler sleeps, removes the server or ends the root meanwhile. The call ends with
+# ReferenceError, and the child is dropped without a request through the connection that went (the
+# AddressSanitizer tree's module would report the read of the freed connection). The scripts print
+# "ready", "removal over", then "ended <outcome>" and "second <what a new server of the root
+# answers>": its timestamp, or the error of a root that is gone.
+BUILD_END = """
+print("ready", flush=True)
+print("ended", outcome_of(call), flush=True)
+try:
+    second = packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d).TimestampGet()
+except RuntimeError as error:
+    second = error
+print("second", second, flush=True)
+"""
+BUILD_BY_HANDLER = PRELUDE + "%(setup)s\narm(remove, False)\n" + BUILD_END
+BUILD_BY_THREAD = PRELUDE + "%(setup)s\narm_elsewhere(remove, False)\n" + BUILD_END
+
+ON_IP_PORT = ON_SERVER + 'port = server.PortCreate("trunk-1-1")\nport.Layer2EthIISet()\n'
+# Name, the setup that defines `call`, and the command whose reply is held during the set-up.
+BUILDS = [
+    ("an ICMP session's first setting", ON_IP_PORT + 'call = port.Layer3IPv4Set().ProtocolIcmpGet().SessionAdd\n',
+     "ICMPv4.SetDataSize"),
+    ("an ICMPv6 session's first setting", ON_IP_PORT + 'call = port.Layer3IPv6Set().ProtocolIcmpGet().SessionAdd\n',
+     "ICMPv6.SetDataSize"),
+    ("an HTTP session information's first counters",
+     ON_SERVER + 'call = server.PortCreate("trunk-1-1").ProtocolHttpClientAdd().HttpSessionInfoGet\n',
+     "HTTP.SessionInfo.GetCumulativeSnapshot"),
+]
+# What is removed during the wait, and what a new server of the root answers then.
+BUILD_REMOVALS = [
+    ("the server", "packetvanell.PV().ServerRemove(server)", "1700000000000000000"),
+    ("the root", "packetvanell.Packetvane.DestroyInstance()", "std::runtime_error: PV Instance already destroyed."),
+]
+
+
+@pytest.mark.parametrize("script,number", [(BUILD_BY_HANDLER, signal.SIGUSR1), (BUILD_BY_THREAD, signal.SIGALRM)],
+                         ids=["by the handler", "by a thread"])
+@pytest.mark.parametrize("removed,remove,second_answers", BUILD_REMOVALS, ids=[r[0] for r in BUILD_REMOVALS])
+@pytest.mark.parametrize("name,setup,held", BUILDS, ids=[r[0] for r in BUILDS])
+def test_a_child_whose_set_up_waits_when_its_server_or_the_root_goes_is_dropped_and_the_call_ends(
+        fake, second, name, setup, held, removed, remove, second_answers, script, number):
+    row = (name, False, setup + "remove = lambda: %s\n" % remove, held, held, (), ())
+    finished, _ = run_signalled(fake, second, script, row, False, number)
+    assert finished.stdout.splitlines() == ["ended ReferenceError", "second " + second_answers], finished.stderr
