@@ -7,14 +7,18 @@ back, and checks what the call and the waiting call did.
     FAKE_SERVER_PATH=... python3 rule_sweep.py 0 1 0 destroy plan PLAN
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START destroy jobs PLAN
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START destroy builds PLAN.builds
+    FAKE_SERVER_PATH=... python3 rule_sweep.py 0 1 0 waits plan PLAN
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START waits jobs PLAN
 
 Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
 index is PART modulo PARTS, from START on. With "destroy", the destruction pass (see "The
 destruction pass" below), with two more fake servers: "plan" finds its calls and jobs and writes
 them to the file PLAN (and the calls that build a child to PLAN.builds), "jobs" makes the jobs
 that file holds, "builds" those of the calls that build a child (see "Builds cut short": it
-starts fakes of its own and makes its jobs in processes of their own). Writes one JSON object per
-line: "plan" (the counts and what the argument table cannot call), "try" before each job, "done"
+starts fakes of its own and makes its jobs in processes of their own). With "waits", the waits
+of teardowns and builds (see "The waits of teardowns and builds" below), planned and made the
+same way; there the jobs of one wait go to one worker (its number modulo PARTS is PART). Writes
+one JSON object per line: "plan" (the counts and what the argument table cannot call), "try" before each job, "done"
 after it (with the violations it found), "restart" after a call that destroyed the process's root (made once only),
 and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts
 the worker again after it.
@@ -25,8 +29,11 @@ the calls of LAST. Every call is recorded, so that the tree can be made again af
 destroyed part of it. A job: one method of one object, with arguments from the table by type
 (arguments_for), called from the handler during one wait (Wait): the object's own (a setter given
 what its getter answers, else a getter or a refresh the server answers), its owner's, a child's,
-or a batched refresh of its results."""
+or a batched refresh of its results; or, of the teardowns and builds, a held request of an
+object's removal or of the call that built it."""
 
+import collections
+import functools
 import inspect
 import json
 import re
@@ -65,6 +72,7 @@ def methods_of(kind):
     return sorted(names)
 
 
+@functools.lru_cache(maxsize=None)
 def parameters_of(kind, name):
     """The declared parameters of a method (names, and the types its documentation gives), or
     None when it takes a variable list (an overload set)."""
@@ -2380,6 +2388,514 @@ def run_build(plan, fakes, number, waits):
 
 
 # ---------------------------------------------------------------------------------------------
+# The waits of teardowns and builds
+#
+# Two more kinds of wait, each a request that a teardown or a build sends, held in turn. A
+# teardown: an object of the tree removed through its owner (Destructions.way), holding each
+# distinct request the removal sends (its own destroy or clear, the teardowns of the objects below
+# it). A build: the step that made an object of the tree (an ...Add, ...Create, a layer's ...Set,
+# a ...Get built on first use) made again on its owner once the object is gone, holding each
+# distinct request the step sends before it returns the child. One unit: one such wait. Its calls:
+# every method of its targets (a teardown's: the object, those below it and its owner; a build's:
+# the owner, the owner's other children and those above it), those that may destroy last.
+#
+# The handler makes the calls of a unit in turn during one held wait, each call one job (a "try"
+# and a "done" each); after a call that destroyed an object, the wait is made again for the calls
+# left (and after a crash or a hang the driver starts the worker again at the next call). The
+# checks are those of the other kinds: a refused call sends nothing, destroys nothing and changes
+# no getter; an admitted one raises nothing of the handler's own; the waiting call's result is
+# checked with the unit's last call of that wait (its record carries it): the result of the call
+# without a handler, ReferenceError only when a call destroyed an object it uses. The getters of
+# an object being torn down answer or are refused (a crash or a sanitizer's report is the
+# violation); what they answer is compared around a refused call only, and only those that
+# already answered in that wait are read for it.
+
+UNIT_KINDS = ("teardown", "build")
+# The root's calls that wait for long by design (the start instant of the endpoints): made, with
+# its removals and its end, only in the waits of the root's own children.
+ROOT_SLOW = ("WirelessEndpointsStartAndWait",)
+
+
+def destroying(name):
+    """Whether a method may destroy what it reaches (made after the others of a unit, the root's
+    end last)."""
+    return name == "DestroyInstance" or name.endswith(("Destroy", "Remove", "RemoveAll", "Clear"))
+
+
+def unit_order(name):
+    return (name == "DestroyInstance", destroying(name))
+
+
+class Unit:
+    """One wait of a teardown or a build of the object at `index`: the request held (fake,
+    command) and the outcome of the waiting call without a handler."""
+
+    def __init__(self, kind, index, held, expected):
+        self.kind = kind
+        self.index = index
+        self.held = tuple(held)
+        self.expected = list(expected)
+        self.chosen = []  # its targets, as planned
+
+    def prepare(self, fixture, destructions):
+        """The waiting call, ready to be made: the removal of the object, or its step (the object
+        gone first)."""
+        if fixture.dead():
+            fixture.rebuild()
+        if fixture.steps[self.index].name == "ServerAdd":
+            # The test hooks' schedule owners go first, as when the tree is made again: one that
+            # outlives its server hands the calls a schedule of a server that is gone.
+            fixture.orphans += fixture.drop_hook_owners()
+        if self.kind == "teardown":
+            return destructions.call(self.index)
+        if not cleared_for_build(fixture, destructions, self.index):
+            raise Uncallable("no object at or above it can be removed")
+        return build_call(fixture, self.index)
+
+    def uses(self, fixture):
+        """The objects whose destruction may end the waiting call: those above the object, and
+        (a teardown's) the object and those below it."""
+        used = set(fixture.ancestors(self.index))
+        if self.kind == "teardown":
+            used.add(self.index)
+            used.update(fixture.descendants(self.index))
+        return used
+
+    def torn(self, fixture):
+        """The objects being torn down: a teardown's object and those below it."""
+        if self.kind != "teardown":
+            return set()
+        return set([self.index] + fixture.descendants(self.index))
+
+    def targets(self, fixture):
+        """The objects whose methods the handler calls."""
+        owner = fixture.steps[self.index].owner
+        if self.kind == "teardown":
+            found = [self.index] + fixture.descendants(self.index) + [owner]
+        else:
+            found = [owner] + [i for i in fixture.children(owner) if i != self.index] + fixture.ancestors(owner)
+        return [i for i in found if i not in (None, "hooks") and fixture.steps[i].kept and not fixture.steps[i].hook]
+
+    def text(self, fixture):
+        return "%s of %s holding %s:%s" % (self.kind, fixture.name(self.index), self.held[0], self.held[1])
+
+
+def cleared_for_build(fixture, destructions, index):
+    """Makes the owner of the object hold it no more, so that its step builds it again: the object
+    is removed through its owner, or (a child its owner cannot remove, built on first use) the
+    nearest object above it that can be removed is, and made again with what lies below it but the
+    object, what lies below the object, and what cannot be made without the object (a layer above
+    it), which the tree's rebuild makes after the step. False when nothing can be removed."""
+    if fixture.alive(index) and destructions.way(index):
+        destructions.call(index)()
+        return not fixture.alive(index)
+    above = destructions.nearest(fixture.ancestors(index))
+    if above is None:
+        return False
+    destructions.call(above)()
+    left_out = set([index] + fixture.descendants(index))
+    for i in fixture.dead():
+        if i in left_out:
+            continue
+        try:
+            fixture.objects[i] = fixture.call_step(fixture.steps[i])
+        except Exception:
+            left_out.update([i] + fixture.descendants(i))
+    return True
+
+
+def build_call(fixture, index):
+    """The object's step (a function without arguments), which puts what it builds in the tree."""
+    step = fixture.steps[index]
+
+    def call():
+        value = fixture.call_step(step)
+        if type(value).__name__ == step.kind:
+            fixture.objects[index] = value
+        return value
+
+    return call
+
+
+def distinct_requests(fakes):
+    """The distinct commands the fakes logged, (fake, command), each fake's in the order sent."""
+    found = []
+    for key in sorted(fakes):
+        for command in fakes[key].logged_commands():
+            if (key, command) not in found:
+                found.append((key, command))
+    return found
+
+
+def alive_while_held(fixture, sweep, call, requests):
+    """Makes the call with each of the requests held at its first sending; the objects of the tree
+    alive while each was held, by request."""
+    fakes = fixture.fakes
+    for each in fakes.values():
+        each.clear_log()
+    for key, command in requests:
+        fakes[key].defer(command)
+    left, found = list(requests), {}
+
+    def handler(number, frame):
+        logged = {}
+        for key, command in list(left):
+            if command in logged.setdefault(key, fakes[key].logged_commands()):
+                found[(key, command)] = set(i for i in fixture.kept() if fixture.alive(i))
+                sweep.release(Wait(None, None, command, key))
+                left.remove((key, command))
+
+    outcome = alarmed(handler, call)
+    for key, command in left:
+        sweep.release(Wait(None, None, command, key))
+    return outcome, found
+
+
+def quiet_ones(fixture, obj, getters):
+    """The getters that send no request (they answer what the library kept)."""
+    found = []
+    for name in getters:
+        for each in fixture.fakes.values():
+            each.clear_log()
+        outcome_of(getattr(obj, name))
+        if not any(each.log() for each in fixture.fakes.values()):
+            found.append(name)
+    return found
+
+
+def plan_units(fixture, destructions, sweep):
+    """The units, in a fixed order (each object's teardown, then its build), with their targets
+    (of a teardown, those alive while its request is held); the jobs (unit number, target,
+    method); what the table cannot call by Class.Method; the getters compared around a refused
+    call, by object (those that answer the same twice without a request); and why an object has
+    no teardown or build."""
+    units, without = [], {}
+    # In the order the workers make them: those of the root's own children last, as they make the
+    # whole tree again (a server, a hub), after which a teardown may send other requests.
+    for index in sorted(fixture.kept(), key=lambda index: fixture.steps[index].owner == 0):
+        step = fixture.steps[index]
+        if index == 0 or step.hook or step.owner in (None, "hooks"):
+            continue
+        for kind in UNIT_KINDS:
+            key = "%s of %s" % (kind, fixture.name(index))
+            probe = Unit(kind, index, (None, None), ())
+            if kind == "teardown" and not destructions.way(index):
+                without[key] = "its owner removes it by no method"
+                continue
+            try:
+                call = probe.prepare(fixture, destructions)
+            except Uncallable as why:
+                without[key] = str(why)
+                fixture.rebuild()
+                continue
+            for fake in fixture.fakes.values():
+                fake.clear_log()
+            outcome = outcome_of(call)
+            sent = distinct_requests(fixture.fakes)
+            fixture.rebuild()
+            if outcome[0] != "returned":
+                without[key] = "ends with %s: %s" % (outcome[0], outcome[1][:100])
+                continue
+            if not sent:
+                without[key] = "sends nothing"
+                continue
+            if kind == "build":
+                # A destroy request that the build sends ends the teardown of the object it
+                # replaces (or of the one removed to make it afresh): it is no wait of the build.
+                sent = [held for held in sent if not torn(held[1])] or sent
+            targets = probe.targets(fixture)
+            alive = {held: set(targets) for held in sent}
+            if kind == "teardown":
+                # What a teardown has already destroyed by the time a request is sent is no target.
+                _, alive = alive_while_held(fixture, sweep, probe.prepare(fixture, destructions), sent)
+                fixture.rebuild()
+            for held in sent:
+                unit = Unit(kind, index, held, outcome)
+                unit.chosen = [i for i in targets if i in alive.get(held, ())]
+                units.append(unit)
+    # Each unit calls the methods of its first targets: a teardown's object, its children and its
+    # owner; a build's owner. The others (below a torn object's children; beside and above a built
+    # object) are called in one unit of each kind, the one with the fewest targets where they are
+    # targets: a request held by a nested teardown (a capture's, its port's, its server's) is a
+    # wait of each, and an object far below a torn one, or beside or above a built one (whole in
+    # each), answers the same in each.
+    seen, aside = set(), collections.Counter()
+    for unit in sorted(units, key=lambda unit: len(unit.chosen)):
+        owner = fixture.steps[unit.index].owner
+        first = [unit.index, owner] + fixture.children(unit.index) if unit.kind == "teardown" else [owner]
+        kept = []
+        for target in unit.chosen:
+            if target not in first:
+                if (target, unit.kind) in seen:
+                    aside["%s %s" % (unit.kind, type(fixture.objects[target]).__name__)] += 1
+                    continue
+                seen.add((target, unit.kind))
+            kept.append(target)
+        unit.chosen = kept
+    jobs, skipped, getters, methods, left = [], {}, {}, {}, collections.Counter()
+    for number, unit in enumerate(units):
+        calls = []
+        for target in unit.chosen:
+            kind = type(fixture.objects[target])
+            if target not in methods:
+                methods[target] = []
+                for name in methods_of(kind):
+                    reason = static_reason(kind, name)
+                    if reason:
+                        skipped["%s.%s" % (kind.__name__, name)] = reason
+                    else:
+                        methods[target].append(name)
+                getters[target] = quiet_ones(fixture, fixture.objects[target], stable_getters(fixture.objects[target]))
+            for name in methods[target]:
+                if target == 0 and (destroying(name) or name in ROOT_SLOW) and fixture.steps[unit.index].owner != 0:
+                    left["%s %s.%s" % (unit.kind, kind.__name__, name)] += 1
+                    continue
+                calls.append((target, name))
+        calls.sort(key=lambda call: unit_order(call[1]))
+        jobs.extend((number, target, name) for target, name in calls)
+    return units, jobs, skipped, getters, without, dict(left), dict(aside)
+
+
+class UnitSweep:
+    """Makes the jobs of units: the calls of a unit during its held wait."""
+
+    def __init__(self, fixture, sweep, destructions, getters):
+        self.fixture = fixture
+        self.sweep = sweep  # its release() puts back the scripted replies; its addresses
+        self.destructions = destructions
+        self.getters = getters  # object -> the getters compared around a refused call
+
+    def run(self, unit, jobs, position, end, label):
+        """Makes the unit's wait and, from its handler, the calls of jobs[position:end] in turn
+        until one destroys an object, emitting their records; when the wait was not reached (the
+        teardown or build sends another request first, made again after other units), the tree is
+        made afresh and the wait made again once. Returns the position of the first call left, or
+        None when the process's root went."""
+        for _ in range(2):
+            found = self.run_once(unit, jobs, position, end, label)
+            if found is not None:
+                return found[0]
+            self.fixture.rebuild_all()
+        for number in range(position, end):
+            self.record(number, jobs, unit, label, "try")
+            self.record(number, jobs, unit, label, "done", skipped="the wait was not reached")
+        return end
+
+    def record(self, number, jobs, unit, label, kind, **fields):
+        _, target, name = jobs[number]
+        emit(kind=kind, job=number, call="%s.%s" % (type(self.fixture.objects[target]).__name__, name),
+             wait=unit.kind, on=label, **fields)
+
+    def run_once(self, unit, jobs, position, end, label):
+        """(the position of the first call left, or None when the root went), or None when the
+        wait was not reached."""
+        fixture, fakes = self.fixture, self.fixture.fakes
+        try:
+            call = unit.prepare(fixture, self.destructions)
+        except Uncallable as why:
+            for number in range(position, end):
+                self.record(number, jobs, unit, label, "try")
+                self.record(number, jobs, unit, label, "done", skipped=str(why))
+            return (end,)
+        uses, torn = unit.uses(fixture), unit.torn(fixture)
+        fake_name, held = unit.held
+        fake = fakes[fake_name]
+        releasing = Wait(unit.index, None, held, fake_name)
+        for each in fakes.values():
+            each.clear_log()
+        fake.defer(held)
+        state = {"done": False, "records": []}
+
+        def handler(number, frame):
+            if state["done"] or state.get("ended"):
+                return
+            try:
+                if held not in fake.logged_commands():
+                    return
+                signal.setitimer(signal.ITIMER_REAL, 0)
+                fake.reset(held)
+                context = {"marks": {key: len(each.log()) for key, each in fakes.items()},
+                           "answered": {}, "before": {}, "dirty": False, "dead": set(fixture.dead())}
+                current = position
+                while current < end:
+                    self.record(current, jobs, unit, label, "try")
+                    began = time.monotonic()
+                    result = self.one_call(jobs[current], uses, torn, context)
+                    result["seconds"] = round(time.monotonic() - began, 4)
+                    state["records"].append(result)
+                    current += 1
+                    if result.get("destroyed") or current == end:
+                        state["last"] = (current - 1, result)
+                        break
+                    self.record(current - 1, jobs, unit, label, "done", **result)
+                state["next"] = current
+                state["done"] = True
+            finally:
+                if state["done"]:
+                    self.sweep.release(releasing)
+
+        def running():
+            try:
+                return call()
+            finally:
+                state["ended"] = True
+
+        waited = alarmed(handler, running)
+        if not state["done"]:
+            self.sweep.release(releasing)
+            return None
+        number, result = state["last"]
+        made = [r for r in state["records"] if "skipped" not in r]
+        if waited[0] == "ReferenceError":
+            if not any(r.get("used_destroyed") for r in made):
+                result["violations"].append(["waiting call ended with ReferenceError, nothing it uses destroyed",
+                                             "calls %d-%d; %s" % (position, number, waited[1][:100])])
+        elif waited != unit.expected:
+            if all(r.get("refused") for r in made):
+                result["violations"].append(["refused call changed the waiting call's result",
+                                             "calls %d-%d: %s instead of %s" % (
+                                                 position, number, ": ".join(waited), ": ".join(unit.expected))])
+            elif waited[0] != unit.expected[0]:
+                result["violations"].append(["waiting call ended otherwise", "calls %d-%d: %s instead of %s" % (
+                    position, number, ": ".join(waited), ": ".join(unit.expected))])
+        result["waited"] = waited[0]
+        root_gone = result.pop("root_gone", False)
+        self.record(number, jobs, unit, label, "done", **result)
+        if root_gone:
+            emit(kind="restart", job=number)
+            return (None,)
+        if fixture.dead():
+            fixture.rebuild()
+        return (state["next"],)
+
+    def logged_since(self, context, keys=None):
+        """The requests the fakes (those of `keys`, else all) logged since the last look, by fake."""
+        found = {}
+        for key in keys or self.fixture.fakes:
+            found[key] = self.fixture.fakes[key].log(context["marks"][key])
+            context["marks"][key] += len(found[key])
+        return found
+
+    def one_call(self, job, uses, torn, context):
+        """One call of the handler, on the object `target`, checked; its record."""
+        fixture = self.fixture
+        _, target, name = job
+        obj = fixture.objects[target]
+        try:
+            arguments = arguments_for(fixture, target, name, self.sweep.addresses)
+        except Uncallable as why:
+            return {"skipped": str(why)}
+        except Exception as error:  # a getter that gives an argument raised (its object went, say)
+            return {"skipped": "its arguments: %s: %s" % (type(error).__name__, str(error)[:100])}
+        if arguments:
+            context["dirty"] = True  # a getter may have given them
+        getters = self.getters.get(target, [])
+        if target in torn:
+            getters = [g for g in getters if g in context["answered"].setdefault(target, set())]
+        before = context["before"].get(target)
+        if before is None or sorted(before) != sorted(getters):
+            before = snapshot(obj, getters)
+        if context["dirty"]:
+            # What an admitted call (or an argument's getter) sent is not this call's.
+            self.logged_since(context)
+            context["dirty"] = False
+        outcome = outcome_of(lambda: getattr(obj, name)(*arguments))
+        refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]
+        gone_before, gone = context["dead"], set(fixture.dead())
+        context["dead"] = gone
+        dead = sorted(gone - gone_before)
+        if target in torn and outcome[0] == "returned" and name in self.getters.get(target, []):
+            context["answered"][target].add(name)
+        violations = []
+        if refused:
+            # It would have sent to its own object's server (the root's calls to any).
+            keys = None if target == 0 else [fixture.steps[target].fake]
+            sent = [key + ":" + entry.command for key, entries in self.logged_since(context, keys).items()
+                    for entry in entries]
+            if sent:
+                violations.append(["refused call sent requests", " ".join(sent)[:200]])
+            if dead:
+                violations.append(["refused call destroyed objects", " ".join(fixture.name(i) for i in dead)])
+            after = snapshot(obj, getters)
+            changed = ["%s %s -> %s" % (g, before[g][1], after[g][1]) for g in after if after[g] != before[g]]
+            if changed:
+                violations.append(["refused call changed getters", "; ".join(changed)])
+            context["before"][target] = after
+        else:
+            context["before"] = {}
+            context["dirty"] = True
+            if outcome[0] in ("SystemError", "KeyboardInterrupt", "MemoryError", "HandlerError"):
+                violations.append(["handler's call raised " + outcome[0], outcome[1]])
+            replaced = [i for i in dead if i in uses and fixture.alive_owner(i)]
+            if name.endswith("Get") and replaced:
+                violations.append(["admitted getter replaced an object the waiting call uses",
+                                   "replaced: " + " ".join(fixture.name(i) for i in replaced)])
+        result = {"refused": refused, "outcome": outcome[0], "outcome_text": outcome[1][:120],
+                  "violations": violations}
+        if dead:
+            result["destroyed"] = True
+            result["used_destroyed"] = bool(set(dead) & uses)
+        if name == "DestroyInstance" and not refused:
+            result["destroyed"] = True
+            result["used_destroyed"] = True
+            result["root_gone"] = True
+        return result
+
+
+def unit_position(jobs, number):
+    """The positions of the first and past the last job of the unit of job `number`."""
+    unit = jobs[number][0]
+    first = number
+    while first > 0 and jobs[first - 1][0] == unit:
+        first -= 1
+    end = number
+    while end < len(jobs) and jobs[end][0] == unit:
+        end += 1
+    return first, end
+
+
+def main_units(fixture, addresses, part, parts, start, began, task, path):
+    """`task` "plan": finds the units and their jobs, writes them to `path` and reports them;
+    "jobs": makes the jobs of `path` whose unit's number is `part` modulo `parts`, from `start`
+    on."""
+    sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
+    destructions = Destructions(fixture)
+    if task == "plan":
+        units, jobs, skipped, getters, without, left, aside = plan_units(fixture, destructions, sweep)
+        plan = {"units": [[u.kind, u.index, u.held, u.expected] for u in units], "jobs": jobs,
+                "ways": {str(i): way for i, way in destructions.ways.items()},
+                "getters": {str(i): names for i, names in getters.items()}}
+        with open(path, "w", encoding="utf-8") as out:
+            json.dump(plan, out)
+        emit(kind="plan", units=[u.text(fixture) for u in units], jobs=len(jobs), skipped=skipped, without=without,
+             left=left, aside=aside,
+             objects={kind: len(set(u.index for u in units if u.kind == kind)) for kind in UNIT_KINDS},
+             per_wait={kind: sum(1 for j in jobs if units[j[0]].kind == kind) for kind in UNIT_KINDS},
+             waits={kind: sum(1 for u in units if u.kind == kind) for kind in UNIT_KINDS},
+             seconds=round(time.monotonic() - began, 1))
+        emit(kind="end")
+        return
+    with open(path, encoding="utf-8") as source:
+        plan = json.load(source)
+    units = [Unit(*row) for row in plan["units"]]
+    jobs = [tuple(job) for job in plan["jobs"]]
+    destructions.ways = {int(i): tuple(way) if way else None for i, way in plan["ways"].items()}
+    runner = UnitSweep(fixture, sweep, destructions, {int(i): names for i, names in plan["getters"].items()})
+    emit(kind="plan", jobs=len(jobs), seconds=round(time.monotonic() - began, 1))
+    number = start
+    while number < len(jobs):
+        _, end = unit_position(jobs, number)
+        unit = units[jobs[number][0]]
+        if jobs[number][0] % parts != part:
+            number = end
+            continue
+        number = runner.run(unit, jobs, number, end, unit.text(fixture))
+        if number is None:
+            return
+    emit(kind="end")
+
+
+# ---------------------------------------------------------------------------------------------
 # The worker
 
 def plan(fixture, sweep):
@@ -2447,7 +2963,7 @@ def main():
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
-        canned = CANNED + (DESTRUCTION_CANNED if destruction else [])
+        canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] == ["waits"] else [])
         for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)
         addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
@@ -2460,6 +2976,9 @@ def main():
         fixture.crawl(addresses, DESTRUCTION_STEPS if destruction else ())
         if destruction:
             main_destruction(fixture, addresses, part, parts, start, began, sys.argv[5], sys.argv[6])
+            return
+        if sys.argv[4:5] == ["waits"]:
+            main_units(fixture, addresses, part, parts, start, began, sys.argv[5], sys.argv[6])
             return
         sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED})
         jobs, skipped, methods, classes, own = plan(fixture, sweep)

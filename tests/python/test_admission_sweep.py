@@ -1,11 +1,14 @@
 """The admission rule tried on every method: a tree on a fake traffic server and a fake hub holds
 an object of every class the module builds there, and every method of each object's class is
 called from a signal handler while a call waits for a reply that the fake holds back: the
-object's own wait, its owner's, each child's, and a batched refresh of its results. A refused
+object's own wait, its owner's, each child's, and a batched refresh of its results; and during
+each wait of an object's teardown (the methods of the object, of those below it and of its owner)
+and of its build (those of its owner, the owner's other children and those above it). A refused
 call (RuntimeError "reentrant call inside ...") sends nothing, leaves the object's getters
 answering as before and the waiting call's result as it would have been; an admitted call leaves
 the waiting call's result right, and ends it with ReferenceError only when it destroyed an object
-that call uses. No call crashes the process or hangs.
+that call uses. No call crashes the process or hangs, a getter of an object being torn down
+included.
 
 The calls run in worker processes (rule_sweep.py), two at a time, each with its own fakes; a
 worker that crashes or hangs is reported and started again after the call that did it. The test
@@ -154,21 +157,49 @@ def where(error_text):
     return " < ".join(summary[:1] + frames[:3])[:500] or error_text.strip()[-300:]
 
 
-def report(outcome, seconds):
-    """The text the test prints: the counts, the skipped methods, the violations by kind."""
+def report(outcome, seconds, units=None):
+    """The text the test prints: the counts, the skipped methods, the violations by kind; with
+    `units`, the outcome of the teardowns' and builds' waits (its seconds), merged in."""
     plan, done = outcome["plan"], outcome["done"]
+    per_wait, skipped = dict(plan["per_wait"]), dict(plan["skipped"])
+    jobs = plan["jobs"]
+    if units is not None:
+        done = done + units["done"]
+        outcome = dict(outcome, sanitizer=outcome["sanitizer"] + units["sanitizer"])
+        per_wait.update(units["plan"]["per_wait"])
+        skipped.update(units["plan"]["skipped"])
+        jobs += units["plan"]["jobs"]
     lines = ["admission sweep: %d objects of %d classes, %d methods, %d calls planned, %.0f s"
-             % (len(plan["objects"]), len(plan["classes"]), len(plan["methods"]), plan["jobs"], seconds)]
+             % (len(plan["objects"]), len(plan["classes"]), len(plan["methods"]), jobs,
+                seconds + (units["seconds"] if units is not None else 0))]
+    if units is not None:
+        made = units["plan"]
+        lines.append("waits of teardowns and builds: %s; %d calls planned, %.0f s" % (
+            ", ".join("%s of %d objects (%d waits)" % (k, made["objects"][k], made["waits"][k])
+                      for k in ("teardown", "build")), made["jobs"], units["seconds"]))
     tried = collections.Counter(r["wait"] for r in done if "skipped" not in r)
     refused = collections.Counter(r["wait"] for r in done if r.get("refused"))
-    lines.append("calls per wait: " + ", ".join("%s %d (refused %d)" % (k, tried[k], refused[k])
-                                                for k in ("own", "owner", "child", "batch")))
+    kinds = [k for k in ("own", "owner", "child", "batch", "teardown", "build") if k in per_wait]
+    lines.append("calls per wait: " + ", ".join("%s %d of %d (refused %d)" % (k, tried[k], per_wait[k], refused[k])
+                                                for k in kinds))
     lines.append("objects without a wait of their own: " + (" ".join(plan["without_wait"]) or "none"))
-    lines.append("methods the table cannot call (%d):" % len(plan["skipped"]))
-    for key, why in sorted(plan["skipped"].items()):
+    if units is not None:
+        lines.append("objects without a teardown or a build (%d):" % len(units["plan"]["without"]))
+        for key, why in sorted(units["plan"]["without"].items()):
+            lines.append("  %s: %s" % (key, why))
+        left, aside = units["plan"]["left"], units["plan"]["aside"]
+        lines.append("the root's removals, end and long calls, made in the waits of its own children only; "
+                     "calls left out elsewhere (%d): %s" % (sum(left.values()), ", ".join(
+                         "%s %d" % item for item in sorted(left.items())) or "none"))
+        lines.append("objects called in one wait of a kind only, the other waits of that kind where they are targets "
+                     "(%d): %s" % (sum(aside.values()), ", ".join("%s %d" % item for item in sorted(aside.items()))))
+    lines.append("methods the table cannot call (%d):" % len(skipped))
+    for key, why in sorted(skipped.items()):
         lines.append("  %s: %s" % (key, why))
-    not_made = collections.Counter((r["call"], "%s (%s wait: %s)" % (r["skipped"], r["wait"], r["on"]))
-                                   for r in done if "skipped" in r)
+    # Those of the teardowns and builds by method, reason and kind of wait only: they are many.
+    not_made = collections.Counter((r["call"], "%s (%s wait%s)" % (
+        r["skipped"], r["wait"], "" if r["wait"] in ("teardown", "build") else ": " + r["on"]))
+        for r in done if "skipped" in r)
     lines.append("calls not made (%d):" % sum(not_made.values()))
     for (call, why), count in sorted(not_made.items()):
         lines.append("  %s: %s (%d)" % (call, why, count))
@@ -216,11 +247,29 @@ def run_parts(parts, mode=()):
     return merged
 
 
+def run_units():
+    """The calls during the waits of teardowns and builds: one worker finds the waits and plans
+    the calls, PARTS workers make them. Their plan, records and sanitizer reports, and seconds."""
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "units.json")
+        planned = {"plan": None, "done": [], "failures": [], "sanitizer": []}
+        run_part(0, planned, 1, ["waits", "plan", path])
+        assert not planned["failures"], "\n".join(planned["failures"])
+        assert planned["plan"] is not None, "the worker that plans the teardowns and builds wrote no plan"
+        merged = run_parts(PARTS, ["waits", "jobs", path])
+    merged["plan"] = planned["plan"]
+    merged["sanitizer"] += planned["sanitizer"]
+    merged["seconds"] = time.monotonic() - started
+    return merged
+
+
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
     started = time.monotonic()
     merged = run_parts(PARTS)
     assert merged["plan"] is not None, "the first worker wrote no plan"
-    text, total = report(merged, time.monotonic() - started)
+    seconds = time.monotonic() - started
+    text, total = report(merged, seconds, run_units())
     with capsys.disabled():
         sys.stdout.write("\n" + text + "\n")
     assert total == 0, "%d violations of the admission rule (listed above)" % total
