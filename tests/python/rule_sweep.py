@@ -151,6 +151,18 @@ def one_at_a_time(handler):
     return run
 
 
+def destroyed_by(destroy, threaded):
+    """outcome_of(destroy), made by the calling thread or, when `threaded`, by a second thread
+    while the caller waits for it (at most CALL_SECONDS: then a "hang")."""
+    if not threaded:
+        return outcome_of(destroy)
+    box = []
+    worker = threading.Thread(target=lambda: box.append(outcome_of(destroy)))
+    worker.start()
+    worker.join(CALL_SECONDS)
+    return box[0] if box else ["hang", "the destroying thread did not end"]
+
+
 def alarmed(handler, call):
     """outcome_of(call) while SIGALRM runs `handler` every TICK, one run at a time; the previous
     handling comes back."""
@@ -1599,14 +1611,7 @@ class DestructionSweep:
                     signal.setitimer(signal.ITIMER_REAL, 0)
                     fake.reset(held)
                 state["marks"] = {key: len(each.log()) for key, each in fakes.items()}
-                if by_thread:
-                    box = []
-                    worker = threading.Thread(target=lambda: box.append(outcome_of(destroy)))
-                    worker.start()
-                    worker.join(CALL_SECONDS)
-                    state["destroyed"] = box[0] if box else ["hang", "the destroying thread did not end"]
-                else:
-                    state["destroyed"] = outcome_of(destroy)
+                state["destroyed"] = destroyed_by(destroy, by_thread)
                 state["ends"] = {key: len(each.log()) for key, each in fakes.items()}
                 state["done"] = True
             finally:
@@ -2100,14 +2105,7 @@ class BuildTree(Fixture):
                         state["released"] += fake.release(held)
                     return
                 signal.setitimer(signal.ITIMER_REAL, 0)
-                if threaded:
-                    box = []
-                    worker = threading.Thread(target=lambda: box.append(outcome_of(destroy)))
-                    worker.start()
-                    worker.join(CALL_SECONDS)
-                    state["destroyed"] = box[0] if box else ["hang", "the destroying thread did not end"]
-                else:
-                    state["destroyed"] = outcome_of(destroy)
+                state["destroyed"] = destroyed_by(destroy, threaded)
                 state["done"] = True
             finally:
                 if state["done"]:

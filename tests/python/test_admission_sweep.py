@@ -275,6 +275,25 @@ def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(caps
     assert total == 0, "%d violations of the admission rule (listed above)" % total
 
 
+def violations_text(lines, outcome, done, where):
+    """The report's text: `lines`, then the sanitizer reports and the violations of the records
+    `done` by kind, each told by `where(record)` and its details; and how many there are."""
+    groups = collections.defaultdict(list)
+    for record in done:
+        for kind, detail in record.get("violations", []):
+            groups[kind].append("%s: %s" % (where(record), detail[:300]))
+    total = sum(len(v) for v in groups.values()) + len(outcome["sanitizer"])
+    lines.append("sanitizer reports (%d):" % len(outcome["sanitizer"]))
+    for line in outcome["sanitizer"]:
+        lines.append("  " + line)
+    lines.append("violations (%d):" % total)
+    for kind in sorted(groups):
+        lines.append("  %s (%d):" % (kind, len(groups[kind])))
+        for text in sorted(groups[kind]):
+            lines.append("    " + text)
+    return "\n".join(lines), total
+
+
 def destruction_report(outcome, seconds):
     """The text the destruction pass prints: its calls and jobs, the destructions refused, and
     the violations by kind."""
@@ -309,21 +328,8 @@ def destruction_report(outcome, seconds):
     lines.append("destructions refused (%d):" % sum(refused.values()))
     for (call, on, why), count in sorted(refused.items()):
         lines.append("  %s: %s: %s (%d)" % (call, on, why, count))
-    groups = collections.defaultdict(list)
-    for record in done:
-        for kind, detail in record.get("violations", []):
-            groups[kind].append("%s during %s, %s (%s): %s" % (record["call"], record["held"], record["on"],
-                                                                 record["wait"], detail[:300]))
-    total = sum(len(v) for v in groups.values()) + len(outcome["sanitizer"])
-    lines.append("sanitizer reports (%d):" % len(outcome["sanitizer"]))
-    for line in outcome["sanitizer"]:
-        lines.append("  " + line)
-    lines.append("violations (%d):" % total)
-    for kind in sorted(groups):
-        lines.append("  %s (%d):" % (kind, len(groups[kind])))
-        for text in sorted(groups[kind]):
-            lines.append("    " + text)
-    return "\n".join(lines), total
+    return violations_text(lines, outcome, done, lambda record: "%s during %s, %s (%s)" % (
+        record["call"], record["held"], record["on"], record["wait"]))
 
 
 def build_report(outcome, plan, seconds):
@@ -361,21 +367,8 @@ def build_report(outcome, plan, seconds):
     lines.append("destructions refused (%d):" % sum(refused.values()))
     for (call, on), count in sorted(refused.items()):
         lines.append("  %s: %s (%d)" % (call, on, count))
-    groups = collections.defaultdict(list)
-    for record in done:
-        for kind, detail in record.get("violations", []):
-            groups[kind].append("%s during %s, %s: %s" % (record["call"], record["held"], record["on"],
-                                                           detail[:300]))
-    total = sum(len(v) for v in groups.values()) + len(outcome["sanitizer"])
-    lines.append("sanitizer reports (%d):" % len(outcome["sanitizer"]))
-    for line in outcome["sanitizer"]:
-        lines.append("  " + line)
-    lines.append("violations (%d):" % total)
-    for kind in sorted(groups):
-        lines.append("  %s (%d):" % (kind, len(groups[kind])))
-        for text in sorted(groups[kind]):
-            lines.append("    " + text)
-    return "\n".join(lines), total
+    return violations_text(lines, outcome, done, lambda record: "%s during %s, %s" % (
+        record["call"], record["held"], record["on"]))
 
 
 def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsys):
