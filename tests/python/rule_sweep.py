@@ -163,6 +163,17 @@ def destroyed_by(destroy, threaded):
     return box[0] if box else ["hang", "the destroying thread did not end"]
 
 
+def marking_end(call, state):
+    """`call`, setting state["ended"] once it has returned or raised: a handler that runs after
+    that does nothing."""
+    def running():
+        try:
+            return call()
+        finally:
+            state["ended"] = True
+    return running
+
+
 def alarmed(handler, call):
     """outcome_of(call) while SIGALRM runs `handler` every TICK, one run at a time; the previous
     handling comes back."""
@@ -1618,13 +1629,7 @@ class DestructionSweep:
                 if state["done"] and held is not None:
                     self.sweep.release(releasing)
 
-        def running():
-            try:
-                return run()
-            finally:
-                state["ended"] = True  # a handler that runs once the call has returned does nothing
-
-        waited = alarmed(handler, running)
+        waited = alarmed(handler, marking_end(run, state))
         if not state["done"]:
             if held is not None:
                 self.sweep.release(releasing)
@@ -2111,13 +2116,7 @@ class BuildTree(Fixture):
                 if state["done"]:
                     release()
 
-        def running():
-            try:
-                return call()
-            finally:
-                state["ended"] = True
-
-        waited = alarmed(handler, running)
+        waited = alarmed(handler, marking_end(call, state))
         if not state["done"]:
             release()
             if kind != "root":
@@ -2732,13 +2731,7 @@ class UnitSweep:
                 if state["done"]:
                     self.sweep.release(releasing)
 
-        def running():
-            try:
-                return call()
-            finally:
-                state["ended"] = True
-
-        waited = alarmed(handler, running)
+        waited = alarmed(handler, marking_end(call, state))
         if not state["done"]:
             self.sweep.release(releasing)
             return None
