@@ -108,7 +108,8 @@ public:
     /// The operation (by the status it leads to) whose last call ended before every server of
     /// the members took it, and the servers that took it then: the same operation made again
     /// sends only to the others. Empty while no operation is cut short; emptied when one
-    /// completes and when a member is added; a call that no server took leaves it as it was. A
+    /// completes and when a member is added; a call that no server took leaves it as it was, and
+    /// so does a Prepare cut short while a Start is under way (its servers still run). A
     /// member that leaves the group changes nothing: a server that took the operation for its
     /// members holds it for those that stay.
     /// The servers of a Start so run their members while the group reads Prepared: a Stop goes
@@ -373,13 +374,17 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
     // Keeps what the servers hold when the call ends, the servers from `rest` on not having taken
     // the operation (none when it completes): the status it leads to once none of those holds
     // a member still (a member destroyed meanwhile has left the group), the record otherwise (a
-    // Stop that ends a Start leaves that Start under way). The group's members are looked up by
-    // address only: a new object at the address of one destroyed meanwhile cannot have joined,
-    // since the group is engaged.
+    // Stop that ends a Start leaves that Start under way; a Prepare cut short while a Start is
+    // under way leaves the Start's record, whose servers still run). The group's members are
+    // looked up by address only: a new object at the address of one destroyed meanwhile cannot
+    // have joined, since the group is engaged.
+    const bool startKept = reaching == ScheduleGroupStatus::Prepared && mImpl->startUnderWay();
     const auto keep = [&](auto rest) noexcept {
         for (; rest != byServer.end(); ++rest) {
             for (const auto& member : rest->second.members) {
                 if (mImpl->members(member.first).count(member.second) != 0) {
+                    if (startKept)
+                        return;
                     if (!ending)
                         mImpl->underWay = reaching;
                     mImpl->reached = std::move(record);

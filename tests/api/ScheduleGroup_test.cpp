@@ -671,13 +671,14 @@ TEST_F(ScheduleGroupTest, AddingIsRefusedWhileAStartIsUnderWay)
     EXPECT_EQ(ScheduleGroupStatus::Configuration, group->StatusGet());
 }
 
-TEST_F(ScheduleGroupTest, AFailedCallThatNoServerTookLeavesACutShortStartToStop)
+TEST_F(ScheduleGroupTest, AFailedCallLeavesACutShortStartToStop)
 {
     // One stream on each of three servers. A Start ends once the first server (in the servers'
     // address order) took it: a handler raises in its wait. Then a call fails before any server
     // took it: the first server refuses a Prepare or a Stop, the second one the Start made again.
-    // The group still reads Prepared and holds the first server: Stop stops it alone. On a group
-    // that every server started, a Prepare that the first server refuses leaves it Started.
+    // Or a Prepare fails after the server that runs the Start took it: the second server refuses
+    // it. The group still reads Prepared and holds the first server: Stop stops it alone. On a
+    // group that every server started, a Prepare that the first server refuses leaves it Started.
     GroupServer third;
     const std::vector<GroupServer*> order = InSendingOrder({&first, &second, &third});
     using Operation = void (ScheduleGroup::*)();
@@ -687,12 +688,16 @@ TEST_F(ScheduleGroupTest, AFailedCallThatNoServerTookLeavesACutShortStartToStop)
         const char* command;
         Operation operation;
         std::size_t refusing; ///< in the sending order
+        std::size_t firstSent; ///< the first server the call goes to
     } rows[] = {
-        {"a Prepare refused by the server that took the Start", true, "ScheduleGroup.Prepare", &ScheduleGroup::Prepare, 0},
-        {"the Start made again, refused by the next server", true, "ScheduleGroup.Start", &ScheduleGroup::Start, 1},
-        {"a Stop refused by the server that took the Start", true, "ScheduleGroup.Stop", &ScheduleGroup::Stop, 0},
+        {"a Prepare refused by the server that took the Start", true, "ScheduleGroup.Prepare", &ScheduleGroup::Prepare, 0,
+         0},
+        {"the Start made again, refused by the next server", true, "ScheduleGroup.Start", &ScheduleGroup::Start, 1, 1},
+        {"a Stop refused by the server that took the Start", true, "ScheduleGroup.Stop", &ScheduleGroup::Stop, 0, 0},
+        {"a Prepare taken by the server that took the Start, refused by the next", true, "ScheduleGroup.Prepare",
+         &ScheduleGroup::Prepare, 1, 0},
         {"a Prepare refused by the first server of a started group", false, "ScheduleGroup.Prepare",
-         &ScheduleGroup::Prepare, 0},
+         &ScheduleGroup::Prepare, 0, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -717,8 +722,9 @@ TEST_F(ScheduleGroupTest, AFailedCallThatNoServerTookLeavesACutShortStartToStop)
         AnswerAgain(order, row.command);
         EXPECT_EQ(before, cut->StatusGet());
         for (std::size_t i = 0; i < order.size(); ++i) {
-            EXPECT_EQ(i == row.refusing ? std::vector<std::string>{std::string(row.command) + " " + ids[i]}
-                                        : std::vector<std::string>{},
+            EXPECT_EQ(i >= row.firstSent && i <= row.refusing
+                          ? std::vector<std::string>{std::string(row.command) + " " + ids[i]}
+                          : std::vector<std::string>{},
                       order[i]->groupRequests());
         }
 

@@ -51,6 +51,7 @@ DEBUG = False
 TICK = 0.003  # the handler's polling period while the waiting call has not sent its request
 CALL_SECONDS = 10  # how long a handler waits for the thread that destroys for it
 SETTLE = 0.05  # how long a call goes on after its last request before its handler destroys
+SENT_SETTLE = 0.02  # longer than a request the call has sent takes to reach the fake's log
 
 
 def emit(**fields):
@@ -2387,12 +2388,13 @@ def run_build(plan, fakes, number, waits):
 # ---------------------------------------------------------------------------------------------
 # The waits of teardowns and builds
 #
-# Two more kinds of wait, each a request that a teardown or a build sends, held in turn. A
-# teardown: an object of the tree removed through its owner (Destructions.way), holding each
-# distinct request the removal sends (its own destroy or clear, the teardowns of the objects below
-# it). A build: the step that made an object of the tree (an ...Add, ...Create, a layer's ...Set,
-# a ...Get built on first use) made again on its owner once the object is gone, holding each
-# distinct request the step sends before it returns the child. One unit: one such wait. Its calls:
+# Two more kinds of wait, each a request that a teardown or a build sends and waits for, held in
+# turn. A teardown: an object of the tree removed through its owner (Destructions.way), holding
+# each distinct request the removal waits for (its own destroy or clear, the teardowns of the
+# objects below it; a destroy sent and forgotten is no wait). A build: the step that made an object
+# of the tree (an ...Add, ...Create, a layer's ...Set, a ...Get built on first use) made again on
+# its owner once the object is gone, holding each distinct request the step waits for before it
+# returns the child. One unit: one such wait. Its calls:
 # every method of its targets (a teardown's: the object, those below it and its owner; a build's:
 # the owner, the owner's other children and those above it), those that may destroy last.
 #
@@ -2526,23 +2528,33 @@ def distinct_requests(fakes):
 
 def alive_while_held(fixture, sweep, call, requests):
     """Makes the call with each of the requests held at its first sending; the objects of the tree
-    alive while each was held, by request."""
+    alive while each was held, by request, for those the call waits for. A request is a wait
+    when it stays the last its fake logged, the call going on, for SENT_SETTLE; one the call sends
+    and forgets (a teardown's Destroy, mostly) is followed by the call's next request, or the
+    call ends while it is held: those are left out."""
     fakes = fixture.fakes
     for each in fakes.values():
         each.clear_log()
     for key, command in requests:
         fakes[key].defer(command)
-    left, found = list(requests), {}
+    left, seen, found, state = list(requests), {}, {}, {}
 
     def handler(number, frame):
-        logged = {}
+        if state.get("ended"):
+            return
+        logs, now = {}, time.monotonic()
         for key, command in list(left):
-            if command in logged.setdefault(key, fakes[key].logged_commands()):
+            log = logs.setdefault(key, fakes[key].logged_commands())
+            if command not in log:
+                continue
+            if log[-1] == command:
+                if now - seen.setdefault((key, command), now) < SENT_SETTLE:
+                    continue
                 found[(key, command)] = set(i for i in fixture.kept() if fixture.alive(i))
-                sweep.release(Wait(None, None, command, key))
-                left.remove((key, command))
+            sweep.release(Wait(None, None, command, key))
+            left.remove((key, command))
 
-    outcome = alarmed(handler, call)
+    outcome = alarmed(handler, marking_end(call, state))
     for key, command in left:
         sweep.release(Wait(None, None, command, key))
     return outcome, found
@@ -2565,7 +2577,7 @@ def plan_units(fixture, destructions, sweep):
     (of a teardown, those alive while its request is held); the jobs (unit number, target,
     method); what the table cannot call by Class.Method; the getters compared around a refused
     call, by object (those that answer the same twice without a request); and why an object has
-    no teardown or build."""
+    no teardown or build. Only the requests the call waits for are units' waits."""
     units, without = [], {}
     # In the order the workers make them: those of the root's own children last, as they make the
     # whole tree again (a server, a hub), after which a teardown may send other requests.
@@ -2601,15 +2613,18 @@ def plan_units(fixture, destructions, sweep):
                 # replaces (or of the one removed to make it afresh): it is no wait of the build.
                 sent = [held for held in sent if not torn(held[1])] or sent
             targets = probe.targets(fixture)
-            alive = {held: set(targets) for held in sent}
-            if kind == "teardown":
-                # What a teardown has already destroyed by the time a request is sent is no target.
-                _, alive = alive_while_held(fixture, sweep, probe.prepare(fixture, destructions), sent)
-                fixture.rebuild()
+            # The requests the call waits for are its waits; what a teardown has already
+            # destroyed by the time one is sent is no target.
+            _, alive = alive_while_held(fixture, sweep, probe.prepare(fixture, destructions), sent)
+            fixture.rebuild()
+            if not alive:
+                without[key] = "waits for no reply: sends its requests and forgets them"
+                continue
             for held in sent:
-                unit = Unit(kind, index, held, outcome)
-                unit.chosen = [i for i in targets if i in alive.get(held, ())]
-                units.append(unit)
+                if held in alive:
+                    unit = Unit(kind, index, held, outcome)
+                    unit.chosen = [i for i in targets if kind == "build" or i in alive[held]]
+                    units.append(unit)
     # Each unit calls the methods of its first targets: a teardown's object, its children and its
     # owner; a build's owner. The others (below a torn object's children; beside and above a built
     # object) are called in one unit of each kind, the one with the fewest targets where they are
