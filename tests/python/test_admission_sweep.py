@@ -10,8 +10,10 @@ the waiting call's result right, and ends it with ReferenceError only when it de
 that call uses. No call crashes the process or hangs, a getter of an object being torn down
 included.
 
-The calls run in worker processes (rule_sweep.py), two at a time, each with its own fakes; a
-worker that crashes or hangs is reported and started again after the call that did it. The test
+The calls run in worker processes (rule_sweep.py), each with its own fakes: two for the four
+kinds of wait, and beside them one that plans the waits of teardowns and builds, then two that
+make them. A worker that crashes or hangs is reported and started again after the call that did
+it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
 
@@ -159,7 +161,8 @@ def where(error_text):
 
 def report(outcome, seconds, units=None):
     """The text the test prints: the counts, the skipped methods, the violations by kind; with
-    `units`, the outcome of the teardowns' and builds' waits (its seconds), merged in."""
+    `units`, the outcome of the teardowns' and builds' waits (its own seconds), merged in.
+    `seconds`: the whole sweep's."""
     plan, done = outcome["plan"], outcome["done"]
     per_wait, skipped = dict(plan["per_wait"]), dict(plan["skipped"])
     jobs = plan["jobs"]
@@ -170,8 +173,7 @@ def report(outcome, seconds, units=None):
         skipped.update(units["plan"]["skipped"])
         jobs += units["plan"]["jobs"]
     lines = ["admission sweep: %d objects of %d classes, %d methods, %d calls planned, %.0f s"
-             % (len(plan["objects"]), len(plan["classes"]), len(plan["methods"]), jobs,
-                seconds + (units["seconds"] if units is not None else 0))]
+             % (len(plan["objects"]), len(plan["classes"]), len(plan["methods"]), jobs, seconds)]
     if units is not None:
         made = units["plan"]
         lines.append("waits of teardowns and builds: %s; %d calls planned, %.0f s" % (
@@ -265,11 +267,20 @@ def run_units():
 
 
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
+    # The four kinds and the waits of teardowns and builds run side by side: their workers spend
+    # most of their time waiting for the fakes and for their handlers' ticks.
     started = time.monotonic()
-    merged = run_parts(PARTS)
+    units = {}
+    side = threading.Thread(target=lambda: units.update(run_units()))
+    side.start()
+    try:
+        merged = run_parts(PARTS)
+    finally:
+        side.join()
     assert merged["plan"] is not None, "the first worker wrote no plan"
+    assert units, "the waits of teardowns and builds were not made (their failure is above)"
     seconds = time.monotonic() - started
-    text, total = report(merged, seconds, run_units())
+    text, total = report(merged, seconds, units)
     with capsys.disabled():
         sys.stdout.write("\n" + text + "\n")
     assert total == 0, "%d violations of the admission rule (listed above)" % total
@@ -391,13 +402,26 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
         run_part(0, planned, 1, ["destroy", "plan", path])
         assert not planned["failures"], "\n".join(planned["failures"])
         assert planned["plan"] is not None, "the planning worker wrote no plan"
-        merged = run_parts(DESTRUCTION_PARTS, ["destroy", "jobs", path])
-        seconds = time.monotonic() - started
-        builds = run_parts(DESTRUCTION_PARTS, ["destroy", "builds", path + ".builds"])
+        # The calls that build a child are made beside the others: the workers of both spend
+        # much of their time waiting.
+        builds, ended = {}, {}
+
+        def run_builds():
+            builds.update(run_parts(DESTRUCTION_PARTS, ["destroy", "builds", path + ".builds"]))
+            ended["builds"] = time.monotonic()
+
+        side = threading.Thread(target=run_builds)
+        side.start()
+        try:
+            merged = run_parts(DESTRUCTION_PARTS, ["destroy", "jobs", path])
+            seconds = time.monotonic() - started
+        finally:
+            side.join()
+        assert builds, "the calls that build a child were not made (their failure is above)"
     merged["plan"] = planned["plan"]
     merged["sanitizer"] += planned["sanitizer"]
     text, total = destruction_report(merged, seconds)
-    built_text, built_total = build_report(builds, planned["plan"], time.monotonic() - started - seconds)
+    built_text, built_total = build_report(builds, planned["plan"], ended["builds"] - started)
     with capsys.disabled():
         sys.stdout.write("\n" + text + "\n" + built_text + "\n")
     assert total + built_total == 0, "%d violations of the rule for destroyed objects (listed above)" % (
