@@ -10,10 +10,10 @@ the waiting call's result right, and ends it with ReferenceError only when it de
 that call uses. No call crashes the process or hangs, a getter of an object being torn down
 included.
 
-The calls run in worker processes (rule_sweep.py), each with its own fakes: two for the four
-kinds of wait, and beside them one that plans the waits of teardowns and builds, then two that
-make them. A worker that crashes or hangs is reported and started again after the call that did
-it. The test
+The calls run in worker processes (rule_sweep.py), each with its own fakes: four for the four
+kinds of wait, and beside them one that plans the waits of teardowns and builds, then four that
+make them (a worker spends most of its time waiting for its fakes and its handler's ticks). A
+worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
 
@@ -57,25 +57,32 @@ import _packetvane
 from conftest import FAKE_SERVER_PROGRAM, SUPPORT_DIR, TESTING_DIR
 
 WORKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rule_sweep.py")
-PARTS = 2
+PARTS = 4
 DESTRUCTION_PARTS = 2
 PLAN_TIMEOUT = 300  # building the tree and finding its waits (or planning the destruction pass)
 CALL_TIMEOUT = 20   # one call and its wait: a hang past this is reported
 
 
-def next_record(process, timeout):
-    """The worker's next record, or None when it wrote none within the timeout or ended."""
-    deadline = time.monotonic() + timeout
-    data = b""
-    while not data.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([process.stdout], [], [], left)[0]:
-            return None
-        chunk = os.read(process.stdout.fileno(), 1)
-        if not chunk:
-            return None
-        data += chunk
-    return json.loads(data.decode("utf-8"))
+class Records:
+    """The JSON records a worker writes, one a line, read as they come."""
+
+    def __init__(self, process):
+        self.fd = process.stdout.fileno()
+        self.pending = b""
+
+    def next(self, timeout):
+        """The worker's next record, or None when it wrote none within the timeout or ended."""
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                return None
+            chunk = os.read(self.fd, 65536)
+            if not chunk:
+                return None
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        return json.loads(line.decode("utf-8"))
 
 
 def run_part(part, outcome, parts=PARTS, mode=()):
@@ -93,9 +100,10 @@ def run_part(part, outcome, parts=PARTS, mode=()):
                                        env=environment,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=errors)
             tried, ended, timeout = None, False, PLAN_TIMEOUT
+            records = Records(process)
             try:
                 while True:
-                    record = next_record(process, timeout)
+                    record = records.next(timeout)
                     if record is None:
                         break
                     timeout = CALL_TIMEOUT
