@@ -257,6 +257,28 @@ def run_parts(parts, mode=()):
     return merged
 
 
+def side_by_side(main, side):
+    """main() and, in a second thread meanwhile, side(): both results. An exception of either
+    passes (the side's once main() has ended)."""
+    box = {}
+
+    def run():
+        try:
+            box["value"] = side()
+        except BaseException as error:  # noqa: B902 - passed on to the caller
+            box["error"] = error
+
+    thread = threading.Thread(target=run)
+    thread.start()
+    try:
+        value = main()
+    finally:
+        thread.join()
+    if "error" in box:
+        raise box["error"]
+    return value, box["value"]
+
+
 def run_units():
     """The calls during the waits of teardowns and builds: one worker finds the waits and plans
     the calls, PARTS workers make them. Their plan, records and sanitizer reports, and seconds."""
@@ -278,15 +300,8 @@ def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(caps
     # The four kinds and the waits of teardowns and builds run side by side: their workers spend
     # most of their time waiting for the fakes and for their handlers' ticks.
     started = time.monotonic()
-    units = {}
-    side = threading.Thread(target=lambda: units.update(run_units()))
-    side.start()
-    try:
-        merged = run_parts(PARTS)
-    finally:
-        side.join()
+    merged, units = side_by_side(lambda: run_parts(PARTS), run_units)
     assert merged["plan"] is not None, "the first worker wrote no plan"
-    assert units, "the waits of teardowns and builds were not made (their failure is above)"
     seconds = time.monotonic() - started
     text, total = report(merged, seconds, units)
     with capsys.disabled():
@@ -412,24 +427,15 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
         assert planned["plan"] is not None, "the planning worker wrote no plan"
         # The calls that build a child are made beside the others: the workers of both spend
         # much of their time waiting.
-        builds, ended = {}, {}
+        def timed(mode):
+            return lambda: (run_parts(DESTRUCTION_PARTS, mode), time.monotonic() - started)
 
-        def run_builds():
-            builds.update(run_parts(DESTRUCTION_PARTS, ["destroy", "builds", path + ".builds"]))
-            ended["builds"] = time.monotonic()
-
-        side = threading.Thread(target=run_builds)
-        side.start()
-        try:
-            merged = run_parts(DESTRUCTION_PARTS, ["destroy", "jobs", path])
-            seconds = time.monotonic() - started
-        finally:
-            side.join()
-        assert builds, "the calls that build a child were not made (their failure is above)"
+        (merged, seconds), (builds, built_seconds) = side_by_side(
+            timed(["destroy", "jobs", path]), timed(["destroy", "builds", path + ".builds"]))
     merged["plan"] = planned["plan"]
     merged["sanitizer"] += planned["sanitizer"]
     text, total = destruction_report(merged, seconds)
-    built_text, built_total = build_report(builds, planned["plan"], ended["builds"] - started)
+    built_text, built_total = build_report(builds, planned["plan"], built_seconds)
     with capsys.disabled():
         sys.stdout.write("\n" + text + "\n" + built_text + "\n")
     assert total + built_total == 0, "%d violations of the rule for destroyed objects (listed above)" % (
