@@ -19,8 +19,9 @@ namespace Capture {
 /// The status counters of a capture, by identifier.
 using Status = FastMap<StatusInfoId, long long>;
 
+struct Destroy;
 /// Makes a stopped capture on the port; answers its identifier.
-struct Add : ObjectRequest<RPC::RemoteId()> {};
+struct Add : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 /// A BPF text, compiled by the server; an invalid one is refused.
 struct SetFilter : ObjectRequest<void(std::string)> {};

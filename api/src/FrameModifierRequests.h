@@ -10,9 +10,10 @@ namespace Korvanta {
 namespace Communication {
 namespace FrameModifier {
 
+struct DestroyFieldModifier;
 /// A new field modifier of the frame, writing a counter or random values.
-struct AddIncrementalFieldModifier : ObjectRequest<RPC::RemoteId()> {};
-struct AddRandomFieldModifier : ObjectRequest<RPC::RemoteId()> {};
+struct AddIncrementalFieldModifier : ObjectRequest<RPC::RemoteId()>, UndoneBy<DestroyFieldModifier> {};
+struct AddRandomFieldModifier : ObjectRequest<RPC::RemoteId()>, UndoneBy<DestroyFieldModifier> {};
 /// Removes the modifier from the server.
 struct DestroyFieldModifier : ObjectRequest<void()> {};
 /// The field: its first byte from the start of the frame, and its number of bytes.

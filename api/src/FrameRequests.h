@@ -16,8 +16,9 @@ namespace Korvanta {
 namespace Communication {
 namespace Frame {
 
+struct Destroy;
 /// A new frame of the stream.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// Removes the frame from the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The frame's content: the Ethernet frame without its CRC, as raw bytes.

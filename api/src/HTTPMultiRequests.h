@@ -25,7 +25,8 @@ using Counters = CounterSample;
 /// The run status of a multi-session client, as a 32-bit integer.
 enum class Status { Configuration = 100, Scheduled = 110, Running = 120, Finished = 130, Stopped = 140 };
 
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Destroy;
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 struct GetStatus : ObjectRequest<Status()> {};
 /// True once the run finished or was stopped.
@@ -78,7 +79,8 @@ struct GetHistory : ObjectRequest<History()> {};
 
 namespace MultiServer {
 
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Destroy;
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 struct Start : ObjectRequest<void()> {};
 struct Stop : ObjectRequest<void()> {};

@@ -16,6 +16,7 @@
 #include "RangedValue.h"
 #include "RemoteId.h"
 #include "Request.h"
+#include "ScheduleRequests.h"
 
 namespace Korvanta {
 namespace Communication {
@@ -44,7 +45,8 @@ namespace Client {
 /// The keys of the reply of SetRequestURI.
 enum UriInfoId { RemoteAddress = 10, RemotePort = 20, Page = 30 };
 
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Destroy;
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 struct SetRequestSize : ObjectRequest<void(long long)> {};
 struct SetRequestDuration : ObjectRequest<void(long long)> {};
@@ -68,7 +70,7 @@ struct GetClientId : ObjectRequest<std::string()> {};
 struct GetServerClientId : ObjectRequest<std::string()> {};
 struct GetServerId : ObjectRequest<std::string()> {};
 /// A new request-page schedule of the client.
-struct CreatePageRequestSchedule : ObjectRequest<RPC::RemoteId()> {};
+struct CreatePageRequestSchedule : ObjectRequest<RPC::RemoteId()>, UndoneBy<Communication::Schedule::Destroy> {};
 /// The HTTP data the client captured, header and body, as raw bytes.
 struct GetCapture : ObjectRequest<std::string()> {};
 
@@ -115,7 +117,8 @@ struct EnableTcpRestart : ObjectRequest<void(bool)> {};
 
 namespace Server {
 
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Destroy;
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 struct Start : ObjectRequest<void()> {};
 struct Stop : ObjectRequest<void()> {};
@@ -153,10 +156,11 @@ struct GetTcpHistoryBufferLength : ObjectRequest<long long()> {};
 
 namespace SessionInfo {
 
+struct Destroy;
 /// The client side of the session of an HTTP client.
-struct CreateClientInfo : ObjectRequest<RPC::RemoteId()> {};
+struct CreateClientInfo : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// The server side of the session of the client the server knows by that identifier.
-struct CreateServerInfoForClient : ObjectRequest<RPC::RemoteId(std::string)> {};
+struct CreateServerInfoForClient : ObjectRequest<RPC::RemoteId(std::string)>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 struct GetRequestType : ObjectRequest<RequestType()> {};
 struct GetRequestValue : ObjectRequest<long long()> {};

@@ -15,8 +15,9 @@ namespace Korvanta {
 namespace Communication {
 namespace ICMPv4 {
 
+struct DestroySession;
 /// A new echo session on the port with this identifier.
-struct CreateSession : ObjectRequest<RPC::RemoteId(int)> {};
+struct CreateSession : ObjectRequest<RPC::RemoteId(int)>, UndoneBy<DestroySession> {};
 struct DestroySession : ObjectRequest<void()> {};
 /// The destination, as the caller wrote it.
 struct SetDestinationIP : ObjectRequest<void(std::string)> {};
@@ -37,8 +38,9 @@ struct ClearStats : ObjectRequest<void()> {};
 
 namespace ICMPv6 {
 
+struct DestroySession;
 /// A new echo session on the port with this identifier.
-struct CreateSession : ObjectRequest<RPC::RemoteId(int)> {};
+struct CreateSession : ObjectRequest<RPC::RemoteId(int)>, UndoneBy<DestroySession> {};
 struct DestroySession : ObjectRequest<void()> {};
 /// The destination, as the caller wrote it.
 struct SetDestinationIP : ObjectRequest<void(std::string)> {};

@@ -14,8 +14,9 @@ namespace Communication {
 namespace Latency {
 namespace Basic {
 
+struct Destroy;
 /// A new basic latency analyser on the port.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// Removes the analyser from the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The BPF filter text of the frames the analyser counts (compiled by the server).

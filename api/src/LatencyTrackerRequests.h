@@ -17,8 +17,9 @@ namespace Communication {
 namespace Latency {
 namespace Tracker {
 
+struct Destroy;
 /// A new latency tracker on the port.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// Removes the tracker from the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The histogram's range in nanoseconds: minimum (included), then maximum (excluded); a reply of

@@ -33,8 +33,9 @@ enum class LogLevel : std::int32_t {
     Critical = 500,
 };
 
+struct Destroy;
 /// Makes the hub's object for the device identifier, on behalf of the user identity.
-struct Create : Request<RPC::RemoteId(std::string, std::string)> {};
+struct Create : Request<RPC::RemoteId(std::string, std::string)>, UndoneBy<Destroy> {};
 /// The device identifier of the endpoint.
 struct DeviceIdGet : ObjectRequest<std::string()> {};
 /// Forgets the endpoint (sent without waiting).
@@ -100,9 +101,10 @@ struct DeviceGivenNameGet : ObjectRequest<std::string()> {};
 struct NetworkInfoExtendGet : ObjectRequest<NetworkInfoExt()> {};
 struct NetworkInfoGet : ObjectRequest<NetworkInfo()> {};
 struct DeviceIPv4Get : ObjectRequest<std::string()> {};
+struct NetworkInfoMonitorDestroy;
 /// Network-information monitors: made under the endpoint (answering the monitor's identifier),
 /// then addressed by their own identifier (their history request is NetworkInfoMonitorHistoryGet).
-struct NetworkInfoMonitorCreate : ObjectRequest<RPC::RemoteId()> {};
+struct NetworkInfoMonitorCreate : ObjectRequest<RPC::RemoteId()>, UndoneBy<NetworkInfoMonitorDestroy> {};
 struct NetworkInfoMonitorDestroy : ObjectRequest<void()> {};
 struct NetworkInfoMonitorIntervalDurationGet : ObjectRequest<long long()> {};
 struct NetworkInfoMonitorIntervalDurationSet : ObjectRequest<void(long long)> {};

@@ -15,16 +15,19 @@
 #include "MulticastRecords.h"
 #include "RemoteId.h"
 #include "Request.h"
+#include "ScheduleRequests.h"
 
 namespace Korvanta {
 namespace Communication {
 namespace IGMP {
 
+struct Destroy;
 /// The IGMP engine of the configuration; its destruction.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
+struct DestroySession;
 /// A member session of the protocol for a group; its destruction.
-struct CreateSession : ObjectRequest<RPC::RemoteId(Version, IPv4Address)> {};
+struct CreateSession : ObjectRequest<RPC::RemoteId(Version, IPv4Address)>, UndoneBy<DestroySession> {};
 struct DestroySession : ObjectRequest<void()> {};
 /// Joins or leaves the group now (versions 1 and 2).
 struct Join : ObjectRequest<void()> {};
@@ -32,9 +35,9 @@ struct Leave : ObjectRequest<void()> {};
 /// Sets the source filter now (version 3).
 struct IPMulticastListen : ObjectRequest<void(FilterMode, std::vector<IPv4Address>)> {};
 /// Schedules of a member session.
-struct CreateJoinSchedule : ObjectRequest<RPC::RemoteId()> {};
-struct CreateLeaveSchedule : ObjectRequest<RPC::RemoteId()> {};
-struct CreateIPMulticastListenSchedule : ObjectRequest<RPC::RemoteId()> {};
+struct CreateJoinSchedule : ObjectRequest<RPC::RemoteId()>, UndoneBy<Communication::Schedule::Destroy> {};
+struct CreateLeaveSchedule : ObjectRequest<RPC::RemoteId()>, UndoneBy<Communication::Schedule::Destroy> {};
+struct CreateIPMulticastListenSchedule : ObjectRequest<RPC::RemoteId()>, UndoneBy<Communication::Schedule::Destroy> {};
 
 namespace Schedule {
 /// The source filter a listen schedule applies.
@@ -43,14 +46,16 @@ struct SetSourceList : ObjectRequest<void(std::vector<IPv4Address>)> {};
 } // namespace Schedule
 
 namespace ProtocolInfo {
+struct Destroy;
 /// The protocol-wide counters object of the protocol; its destruction.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 } // namespace ProtocolInfo
 
 namespace SessionInfo {
+struct Destroy;
 /// The counters object of a member session; its destruction.
-struct CreateMemberInfo : ObjectRequest<RPC::RemoteId()> {};
+struct CreateMemberInfo : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 } // namespace SessionInfo
 
@@ -58,11 +63,13 @@ struct Destroy : ObjectRequest<void()> {};
 
 namespace MLD {
 
+struct Destroy;
 /// The MLD engine of the configuration; its destruction.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
+struct DestroySession;
 /// A listener session of the protocol for a multicast address; its destruction.
-struct CreateSession : ObjectRequest<RPC::RemoteId(Version, IPv6Address)> {};
+struct CreateSession : ObjectRequest<RPC::RemoteId(Version, IPv6Address)>, UndoneBy<DestroySession> {};
 struct DestroySession : ObjectRequest<void()> {};
 /// Starts or stops listening now (version 1).
 struct StartListening : ObjectRequest<void()> {};
@@ -70,9 +77,9 @@ struct StopListening : ObjectRequest<void()> {};
 /// Sets the source filter now (version 2).
 struct IPv6MulticastListen : ObjectRequest<void(FilterMode, std::vector<IPv6Address>)> {};
 /// Schedules of a listener session.
-struct CreateStartSchedule : ObjectRequest<RPC::RemoteId()> {};
-struct CreateStopSchedule : ObjectRequest<RPC::RemoteId()> {};
-struct CreateIPMulticastListenSchedule : ObjectRequest<RPC::RemoteId()> {};
+struct CreateStartSchedule : ObjectRequest<RPC::RemoteId()>, UndoneBy<Communication::Schedule::Destroy> {};
+struct CreateStopSchedule : ObjectRequest<RPC::RemoteId()>, UndoneBy<Communication::Schedule::Destroy> {};
+struct CreateIPMulticastListenSchedule : ObjectRequest<RPC::RemoteId()>, UndoneBy<Communication::Schedule::Destroy> {};
 
 namespace Schedule {
 /// The source filter a listen schedule applies.
@@ -81,14 +88,16 @@ struct SetSourceList : ObjectRequest<void(std::vector<IPv6Address>)> {};
 } // namespace Schedule
 
 namespace ProtocolInfo {
+struct Destroy;
 /// The protocol-wide counters object of the protocol; its destruction.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 } // namespace ProtocolInfo
 
 namespace SessionInfo {
+struct Destroy;
 /// The counters object of a listener session; its destruction.
-struct CreateSessionInfo : ObjectRequest<RPC::RemoteId()> {};
+struct CreateSessionInfo : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 } // namespace SessionInfo
 

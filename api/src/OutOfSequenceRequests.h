@@ -13,8 +13,9 @@ namespace Korvanta {
 namespace Communication {
 namespace OutOfSequence {
 
+struct Destroy;
 /// A new out-of-sequence detector on the port.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// Removes the detector from the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The BPF filter text of the frames the detector checks (compiled by the server).

@@ -11,8 +11,9 @@ namespace Korvanta {
 namespace Communication {
 namespace PacketDump {
 
+struct Destroy;
 /// A new dump on the slot (the slot's identifier goes first); the reply is its identifier.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// Destroys the dump on the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The BPF filter of the dump.

@@ -15,8 +15,9 @@ namespace Korvanta {
 namespace Communication {
 namespace Port {
 
+struct Destroy;
 /// A new port on the slot, for the given user identity ("login@host").
-struct Create : ObjectRequest<RPC::RemoteId(std::string)> {};
+struct Create : ObjectRequest<RPC::RemoteId(std::string)>, UndoneBy<Destroy> {};
 /// Removes the port from the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The largest frame the port sends, in bytes (header included, CRC excluded).

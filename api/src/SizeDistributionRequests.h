@@ -14,8 +14,9 @@ namespace Korvanta {
 namespace Communication {
 namespace SizeDistribution {
 
+struct Destroy;
 /// A new frame-size distribution on the port.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// Removes the distribution from the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The filter text (compiled by the server) that received frames must match to be counted.

@@ -16,8 +16,9 @@ namespace Korvanta {
 namespace Communication {
 namespace Stream {
 
+struct Destroy;
 /// A new stream on the port.
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// Removes the stream from the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The number of frames to send; -1 sends until the stream is stopped.

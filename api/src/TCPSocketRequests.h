@@ -14,7 +14,8 @@ namespace Communication {
 namespace TCP {
 namespace Socket {
 
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Destroy;
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct SetRemotePort : ObjectRequest<void(int)> {};
 struct SetRemoteAddress : ObjectRequest<void(std::string)> {};
 /// The server's port connects to the remote end.

@@ -19,7 +19,8 @@ using PortNumber = RangedValue<int, 1, 2147483647>;
 
 namespace Client {
 
-struct Create : ObjectRequest<RPC::RemoteId()> {};
+struct Destroy;
+struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 struct Destroy : ObjectRequest<void()> {};
 /// Received bytes, then transmitted bytes.
 struct GetByteCounters : ObjectRequest<std::vector<long long>()> {};

@@ -16,8 +16,9 @@ namespace Korvanta {
 namespace Communication {
 namespace Trigger {
 
+struct Destroy;
 /// A new basic trigger on the port.
-struct CreateBasic : ObjectRequest<RPC::RemoteId()> {};
+struct CreateBasic : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
 /// Removes the trigger from the server.
 struct Destroy : ObjectRequest<void()> {};
 /// The filter text (compiled by the server) that received frames must match to be counted.

@@ -10,7 +10,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, free_port, raises, wait_for_request
+from conftest import argument_text, finish, free_port, raises, read_line, start_isolated, wait_for_request
 
 
 def commands_until(fake, start, command, timeout=10):
@@ -175,6 +175,89 @@ def test_stopping_a_tunnel_whose_client_never_reads(tunnel, fake):
     finally:
         fake.reset("TCP.Socket.Receive")
         tunnel.Stop()
+
+
+# How a mapping gives up the set-up of a connection: stopped, or removed from its port.
+ABANDONING = [("Stop", lambda port, tunnel: tunnel.Stop()),
+              ("TunnelTcpRemove", lambda port, tunnel: port.TunnelTcpRemove(tunnel))]
+
+
+@pytest.mark.parametrize("name,abandon", ABANDONING, ids=[row[0] for row in ABANDONING])
+def test_a_mapping_that_gives_up_a_socket_being_created_destroys_it_once_its_identifier_comes(port, fake, name,
+                                                                                                abandon):
+    tunnel = port.TunnelTcpAdd()
+    fake.queue("TCP.Socket.Create", "I64[90002]")
+    fake.defer("TCP.Socket.Create")
+    client = None
+    try:
+        local_port = free_port()
+        configured(tunnel, local_port).Start()
+        start = len(fake.log())
+        client = socket.create_connection(("127.0.0.1", local_port), timeout=10)
+        assert wait_for_request(fake, "TCP.Socket.Create", start)
+        abandon(port, tunnel)  # returns with the creation's reply still held
+        assert "TCP.Socket.Destroy" not in fake.logged_commands(start)
+        fake.release("TCP.Socket.Create")
+        commands_until(fake, start, "TCP.Socket.Destroy")
+        port.MDLGet()  # one more round trip: no second destroy comes after
+        assert [entry.arguments for entry in fake.log(start) if entry.command == "TCP.Socket.Destroy"] == [
+            "L[I64[90002]]"]
+    finally:
+        fake.reset("TCP.Socket.Create")
+        if client is not None:
+            client.close()
+        if name == "Stop":
+            port.TunnelTcpRemove(tunnel)
+
+
+# A script whose mapping waits for the creation of its connection's socket when the script removes
+# the server or ends the root; the test lets the creation's reply go only after that. Run against
+# the AddressSanitizer tree's module too (scripts/test.sh): its report ends the script should the
+# late reply reach anything freed.
+GONE_WHILE_CREATING = """
+import socket, sys
+import packetvanell
+root = packetvanell.PV()
+server = root.ServerAdd("%(host)s", %(port)d)
+tunnel = server.PortCreate("trunk-1-1").TunnelTcpAdd()
+tunnel.LocalPortSet(%(local)d)
+tunnel.RemotePortSet(80)
+tunnel.RemoteAddressSet("192.168.1.10")
+tunnel.Start()
+client = socket.create_connection(("127.0.0.1", %(local)d), timeout=10)
+print("connected", flush=True)
+sys.stdin.readline()
+%(remove)s
+print("removed", flush=True)
+sys.stdin.readline()
+client.close()
+print("ended", flush=True)
+"""
+
+REMOVALS = [("the server's removal", "root.ServerRemove(server)"), ("the root's end", "root.DestroyInstance()")]
+
+
+@pytest.mark.parametrize("name,remove", REMOVALS, ids=[row[0] for row in REMOVALS])
+def test_a_socket_creation_whose_connection_went_undoes_nothing_when_its_reply_comes(fake, name, remove):
+    fake.defer("TCP.Socket.Create")
+    start = len(fake.log())
+    script = start_isolated(GONE_WHILE_CREATING % {"host": fake.address, "port": fake.port, "local": free_port(),
+                                                   "remove": remove}, interactive=True)
+    try:
+        assert read_line(script) == "connected", finish(script, 5).stderr
+        assert wait_for_request(fake, "TCP.Socket.Create", start)
+        script.stdin.write("\n")
+        script.stdin.flush()
+        assert read_line(script) == "removed", finish(script, 5).stderr
+        fake.release("TCP.Socket.Create")
+        script.stdin.write("\n")
+        script.stdin.flush()
+        finished = finish(script, 30)
+    finally:
+        script.kill()
+        fake.reset("TCP.Socket.Create")
+    assert (finished.returncode, finished.stdout) == (0, "ended\n"), finished.stderr
+    assert "TCP.Socket.Destroy" not in fake.logged_commands(start)
 
 
 @pytest.fixture(params=["IPv4", "IPv6"])

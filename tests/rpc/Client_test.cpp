@@ -767,6 +767,91 @@ TEST(Client, WaitsThatEndEarlyDropTheLateReplyAndLeaveTheConnectionUsable)
     EXPECT_TRUE(log.lines().empty());  // no reply went astray
 }
 
+namespace Korvanta::Communication::Test {
+struct Destroy : ObjectRequest<void()> {};
+/// A creation that names its undo.
+struct Create : Request<RPC::RemoteId(std::string)>, UndoneBy<Destroy> {};
+} // namespace Korvanta::Communication::Test
+
+TEST(Client, ACreationWhoseCallerStoppedWaitingIsUndoneOnceItsLateReplyBringsTheIdentifier)
+{
+    using Interruption::OutcomeOf;
+    Session s;
+    std::vector<std::string> commands = pvtest::TestCommands;
+    commands.insert(commands.end(), {"Test.Create", "Test.Destroy"});
+    ASSERT_TRUE(s.connect(commands));
+    auto create = [&s] { return s.client->send<Req::Create>("made").toString(); };
+
+    struct Case {
+        const char* name;
+        bool withCheck;                     // Interruption::Check installed
+        std::function<std::string()> wait;  // issues "Test.Create" and stops waiting for it
+        std::string outcome;
+        std::string reply;                  // the late reply's value
+        std::int32_t code;
+        std::optional<long long> undone;    // the identifier destroyed, if any
+    };
+    const Case cases[] = {
+        {"deadline passes", false,
+         [&] {
+             Client::ScopedDeadline deadline(*s.client, Client::Clock::now() + 200ms);
+             return OutcomeOf(create);
+         },
+         "timeout " + s.hostPort(), Pb::Int64({41}), 100, 41},
+        {"installed check ends sendAndWait", true, [&] { return OutcomeOf(create); }, "interrupted", Pb::Int64({42}),
+         100, 42},
+        {"installed check ends Future::get, the future then dropped", true,
+         [&] {
+             auto future = s.client->send_async<Req::Create>("made");
+             return OutcomeOf([&] { return future.get().toString(); });
+         },
+         "interrupted", Pb::Int64({43}), 100, 43},
+        {"the server refuses it", true, [&] { return OutcomeOf(create); }, "interrupted",
+         Pb::Error({"ConfigError"}, "no room"), 101, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Interruption::Installed> check;
+        if (c.withCheck)
+            check.emplace();
+        auto waiting = std::async(std::launch::async, c.wait);
+        ReceivedFrame const late = s.expect("Test.Create");
+        Interruption::stop = true;
+        ASSERT_EQ(waiting.wait_for(4s), std::future_status::ready);
+        EXPECT_EQ(waiting.get(), c.outcome);
+        Interruption::stop = false;
+
+        s.reply(late, c.reply, c.code);
+        if (c.undone) {
+            ReceivedFrame const undo = s.expect("Test.Destroy");
+            EXPECT_EQ(ToHex(undo.request().arguments), ToHex(Pb::List({Pb::Int64({*c.undone})})));
+            s.reply(undo, Pb::List({}));
+        }
+        // Nothing else follows: the next request is the next frame.
+        auto ping = std::async(std::launch::async, [&] { return OutcomeOf([&] { s.client->send<Req::Ping>(); return std::string(); }); });
+        s.reply(s.expect("Test.Ping"), Pb::List({}));
+        ASSERT_EQ(ping.wait_for(4s), std::future_status::ready);
+        EXPECT_EQ(ping.get(), "value ");
+    }
+}
+
+TEST(Client, ALateReplyOfACreationAfterItsClientIsGoneUndoesNothing)
+{
+    Session s;
+    std::vector<std::string> commands = pvtest::TestCommands;
+    commands.insert(commands.end(), {"Test.Create", "Test.Destroy"});
+    ASSERT_TRUE(s.connect(commands));
+    std::optional<Korvanta::RPC::Future<RemoteId>> future(s.client->send_async<Req::Create>("made"));
+    ReceivedFrame const late = s.expect("Test.Create");
+    auto destroyed = std::async(std::launch::async, [&] { s.client.reset(); });
+    s.reply(late, Pb::Int64({44}));  // the reply races the end of the connection
+    ASSERT_EQ(destroyed.wait_for(8s), std::future_status::ready);
+    future.reset();  // given up after the client went: nothing to send, nothing touched
+    ReceivedFrame frame;
+    while (s.peer.read(frame, 200ms))
+        EXPECT_NE(frame.request().command, "Test.Destroy");
+}
+
 TEST(Client, AnInstalledCheckRunsBetweenTheSlicesOfAWaitThatGoesOn)
 {
     Session s;

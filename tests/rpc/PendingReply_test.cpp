@@ -43,6 +43,44 @@ TEST(PendingReply, TheFirstOutcomeStaysAndATakeBeforeItIsEmpty)
 
 // Callers asleep, with and without a deadline or a check, wake when another thread sets it; a
 // deadline that passes first ends the wait without the outcome.
+TEST(PendingReply, AnArmedLateActionRunsOnceWithTheBytesOfAReplyItsCallerGaveUp)
+{
+    struct Case {
+        const char* name;
+        bool abandonFirst;       // the caller gives up before the outcome comes
+        bool failed;             // an error outcome
+        int abandons;            // how often the caller gives it up
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {"given up, then the reply", true, false, 1, {"bytes"}},
+        {"the reply, then given up", false, false, 1, {"bytes"}},
+        {"given up twice around the reply", true, false, 2, {"bytes"}},
+        {"given up, then an error", true, true, 1, {}},
+        {"the reply, never given up", false, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> ran;
+        PendingReply reply;
+        reply.armLate([&ran](const std::string& bytes) { ran.push_back(bytes); });
+        int abandons = c.abandons;
+        if (c.abandonFirst && abandons > 0) {
+            reply.abandon();
+            --abandons;
+        }
+        reply.set(c.failed ? "" : "bytes", c.failed ? Failure("refused") : nullptr);
+        for (; abandons > 0; --abandons)
+            reply.abandon();
+        EXPECT_EQ(ran, c.ran);
+    }
+
+    PendingReply unarmed;  // nothing armed: giving it up does nothing
+    unarmed.abandon();
+    unarmed.set("bytes", nullptr);
+    EXPECT_EQ(unarmed.take(), "bytes");
+}
+
 TEST(PendingReply, SleepersWakeWhenAnotherThreadSetsIt)
 {
     for (int round = 0; round < 200; ++round) {

@@ -128,9 +128,11 @@ public:
     // With `now`, the caller waits for the reply next (see MessageClient::send).
     void send(const std::string& command, const RecursiveAttribute& arguments, std::shared_ptr<PendingReply> reply,
               bool now = false);
-    std::shared_ptr<PendingReply> sendPending(const std::string& command, const RecursiveAttribute& arguments)
+    std::shared_ptr<PendingReply> sendPending(const std::string& command, const RecursiveAttribute& arguments,
+                                              UndoMaker undo)
     {
         auto reply = std::make_shared<PendingReply>();
+        armUndo(*reply, command, undo);
         send(command, arguments, reply);
         return reply;
     }
@@ -143,13 +145,26 @@ public:
     }
     // Sends the request and waits for its reply until the deadline (none: no limit). Throws
     // Client::ConnectionTimeout when the deadline passes first, WaitInterruption::Interrupted.
+    // With `undo`, a reply given up by the wait (deadline, interruption) is undone once it
+    // brings the new identifier (armUndo).
     std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments,
-                            const std::optional<Clock::time_point>& deadline)
+                            const std::optional<Clock::time_point>& deadline, UndoMaker undo = nullptr)
     {
         auto reply = std::make_shared<PendingReply>();
+        armUndo(*reply, command, undo);
         send(command, arguments, reply, true);
-        if (!reply->wait(deadline, WaitInterruption::Installed()))
+        bool came;
+        try {
+            came = reply->wait(deadline, WaitInterruption::Installed());
+        } catch (...) {
+            // Interrupted: this object may be gone with the call's objects; the reply is not.
+            reply->abandon();
+            throw;
+        }
+        if (!came) {
+            reply->abandon();
             throw Client::ConnectionTimeout(host(), port());
+        }
         return reply->take();
     }
 
@@ -180,6 +195,50 @@ public:
     bool ended() const { return loopEnded(); }
 
 private:
+    // What an armed reply reaches the connection through: this object while it lives, nothing
+    // once its destruction has begun (the replies it armed may outlive it). Shared by this
+    // object and its armed replies.
+    class Lifeline {
+    public:
+        explicit Lifeline(Impl& impl) noexcept : impl_(&impl) {}
+        // Sends the undo of `created` and forgets it, unless the connection is gone.
+        void sendUndo(const std::string& created, const std::string& command, const RecursiveAttribute& arguments) noexcept
+        {
+            try {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (impl_ == nullptr || impl_->commands.count(command) == 0 || impl_->ended())
+                    return;
+                KORVANTA_LOG(Logging::INFO) << "RPC: " << created << " answered after its caller stopped waiting; "
+                                            << "sending " << command << " for what it created";
+                impl_->send(command, arguments);
+            } catch (...) {
+            }
+        }
+        void cut() noexcept
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            impl_ = nullptr;
+        }
+
+    private:
+        std::mutex mutex_;
+        Impl* impl_;
+    };
+
+    // Arms the reply of `command` with its undo (none without `undo`): should the caller give the
+    // reply up, the new identifier it brings is removed again through the lifeline.
+    void armUndo(PendingReply& reply, const std::string& command, UndoMaker undo)
+    {
+        if (undo == nullptr)
+            return;
+        reply.armLate([lifeline = lifeline_, undo, command](const std::string& bytes) {
+            const std::string* undoCommand = nullptr;
+            RecursiveAttribute arguments;
+            if (undo(bytes, undoCommand, arguments))
+                lifeline->sendUndo(command, *undoCommand, arguments);
+        });
+    }
+
     static std::string Request(const std::string& command, const RecursiveAttribute& arguments)
     {
         return SerializeCall(command, arguments);
@@ -236,6 +295,7 @@ private:
     mutable std::mutex loopMutex_;
     bool loopEnded_ = false;
     std::thread thread_;
+    std::shared_ptr<Lifeline> lifeline_ = std::make_shared<Lifeline>(*this);
 };
 
 Client::Impl::Impl(const std::string& host, unsigned short port, int timeoutSeconds)
@@ -255,6 +315,7 @@ Client::Impl::Impl(const std::string& host, unsigned short port, int timeoutSeco
 
 Client::Impl::~Impl()
 {
+    lifeline_->cut();  // late replies undo nothing from here on
     try {
         tryStop();
     } catch (...) {
@@ -447,10 +508,10 @@ void Client::sendForgetting(const std::string& command, const RecursiveAttribute
 }
 
 std::shared_ptr<PendingReply> Client::sendPendingImpl(const std::string& command,
-                                                     const RecursiveAttribute& arguments) const
+                                                     const RecursiveAttribute& arguments, UndoMaker undo) const
 {
     if (hasCommandImpl(command))
-        return impl_->sendPending(command, arguments);
+        return impl_->sendPending(command, arguments, undo);
     auto failed = std::make_shared<PendingReply>();
     try {
         try {
@@ -464,7 +525,8 @@ std::shared_ptr<PendingReply> Client::sendPendingImpl(const std::string& command
     return failed;
 }
 
-std::string Client::sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const
+std::string Client::sendAndWait(const std::string& command, const RecursiveAttribute& arguments,
+                                UndoMaker undo) const
 {
     if (!hasCommandImpl(command)) {
         try {
@@ -473,7 +535,7 @@ std::string Client::sendAndWait(const std::string& command, const RecursiveAttri
             rethrow_mapped_exception();
         }
     }
-    return impl_->sendAndWait(command, arguments, impl_->deadline());
+    return impl_->sendAndWait(command, arguments, impl_->deadline(), undo);
 }
 
 Client::Clock::time_point Client::connectionDeadline() const noexcept

@@ -247,18 +247,31 @@ protected:
     /// sent. Never calls the exception mapper. Non-blocking; never throws.
     void sendForgetting(const std::string& command, const RecursiveAttribute& arguments) const noexcept;
 
+    /// How the late reply of a creation becomes its undo (see Request.h, UndoneBy): from the reply
+    /// bytes, the undo's command and its arguments; false for a reply that brings no new
+    /// identifier (a remote error, a reply that does not decode). Never throws.
+    using UndoMaker = bool (*)(const std::string& reply, const std::string*& command,
+                               RecursiveAttribute& arguments) noexcept;
+
     /// Sends a request by name; the pending reply receives the reply bytes. What sendImpl does,
-    /// with a lighter completion than a promise (Future's road). Non-blocking; fails as sendImpl.
-    std::shared_ptr<PendingReply> sendPendingImpl(const std::string& command,
-                                                  const RecursiveAttribute& arguments) const;
+    /// with a lighter completion than a promise (Future's road). With `undo`, a reply given up by
+    /// its reader (PendingReply::abandon: the Future dropped unread) is undone as sendAndWait
+    /// says. Non-blocking; fails as sendImpl.
+    std::shared_ptr<PendingReply> sendPendingImpl(const std::string& command, const RecursiveAttribute& arguments,
+                                                  UndoMaker undo = nullptr) const;
 
     /// Sends a request by name and waits for the reply bytes on the calling thread: what
     /// sendImpl(command, arguments).get() gives, without the promise. Blocks without a time
     /// limit unless a ScopedDeadline is in force; while a WaitInterruption check is installed it
     /// waits in slices. Throws what sendImpl's future would hold, Client::ConnectionTimeout when
     /// the deadline passes and WaitInterruption::Interrupted when the check ends the wait (in
-    /// both cases the reply is dropped when it arrives).
-    std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments) const;
+    /// both cases the reply is dropped when it arrives). The request went out all the same: with
+    /// `undo` (a creation), the dropped reply, once it brings the new identifier, is undone: the
+    /// undo that `undo` makes of it is sent and forgotten, on whichever thread comes last of the
+    /// reply's and the caller's; nothing for an error reply, nor once this client is being
+    /// destroyed or its connection has ended. Nothing waits for that reply.
+    std::string sendAndWait(const std::string& command, const RecursiveAttribute& arguments,
+                            UndoMaker undo = nullptr) const;
 
     /// Sends a request whose every reply (until removal) goes to the callback, on the I/O
     /// thread; the command list is not consulted and a broken connection is not reported to it.
@@ -282,7 +295,7 @@ protected:
     template <class Req, class R = typename Req::result_type>
     R do_send(const typename Req::argument_type& arguments) const
     {
-        return deserialize_maybe_result<R>(sendAndWait(Detail::CommandName<Req>(), Pack(arguments)));
+        return deserialize_maybe_result<R>(sendAndWait(Detail::CommandName<Req>(), Pack(arguments), UndoFor<Req>()));
     }
 
     /// Sends Req with the arguments; the reply is decoded by Future::get(). Non-blocking;
@@ -300,7 +313,7 @@ protected:
     Future<typename Req::result_type> do_send_async(const typename Req::argument_type& arguments) const
     {
         using R = typename Req::result_type;
-        return Future<R>(sendPendingImpl(Detail::CommandName<Req>(), Pack(arguments)),
+        return Future<R>(sendPendingImpl(Detail::CommandName<Req>(), Pack(arguments), UndoFor<Req>()),
                          [this](const std::string& bytes) { return deserialize_maybe_result<R>(bytes); });
     }
 
@@ -335,6 +348,39 @@ protected:
     }
 
 private:
+    // The undo of a creating request (one that names it, UndoneBy), null for every other request.
+    template <class Req>
+    static constexpr UndoMaker UndoFor() noexcept
+    {
+        if constexpr (std::is_void_v<Communication::UndoOf<Req>>)
+            return nullptr;
+        else
+            return &MakeUndo<Req>;
+    }
+
+    template <class Req>
+    static bool MakeUndo(const std::string& reply, const std::string*& command, RecursiveAttribute& arguments) noexcept
+    {
+        using Undo = Communication::UndoOf<Req>;
+        try {
+            std::int32_t code = 0;
+            std::optional<RecursiveAttribute> value = DeserializeResult(reply, code);
+            if (!value) {
+                std::pair<std::int32_t, RecursiveAttribute> decoded;
+                Unpack(Deserialize(reply), decoded);
+                code = decoded.first;
+                value = std::move(decoded.second);
+            }
+            if (code != RESULT_OK)
+                return false;
+            arguments = Pack(typename Undo::argument_type(Extract<typename Req::result_type>(*value)));
+            command = &Detail::CommandName<Undo>();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -39,6 +39,24 @@ public:
     {
     }
 
+    Future(Future&& other) noexcept = default;
+    /// Gives up the reply held, as the destructor does, and takes the other's.
+    Future& operator=(Future&& other) noexcept
+    {
+        if (this != &other) {
+            giveUp();
+            pending_ = std::move(other.pending_);
+            reply_ = std::move(other.reply_);
+            decoder_ = std::move(other.decoder_);
+            waiter_ = other.waiter_;
+        }
+        return *this;
+    }
+
+    /// A reply never read (get() not called, or cut short) is given up: the reply of a creation
+    /// is then undone when it comes (see Client::sendPendingImpl). Non-blocking; never throws.
+    ~Future() { giveUp(); }
+
     /// Waits for the reply without a time limit and decodes it; may be called once.
     /// Blocks; throws what the SendGate throws to refuse the wait (the future stays as it was),
     /// WaitInterruption::Interrupted when the installed check ends the wait (the reply is dropped
@@ -109,6 +127,12 @@ public:
     bool valid() const noexcept { return pending_ != nullptr || reply_.valid(); }
 
 private:
+    void giveUp() noexcept
+    {
+        if (pending_)
+            pending_->abandon();
+    }
+
     std::shared_ptr<PendingReply> pending_;  // set instead of reply_
     std::future<std::string> reply_;
     Decoder decoder_;

@@ -63,6 +63,9 @@ void PendingReply::set(std::string value, std::exception_ptr error) noexcept
         return;
     value_ = std::move(value);
     error_ = std::move(error);
+    // A caller that gave the reply up reads nothing of it: the bytes are the late action's.
+    if (late_ && lateStep(Arrived))
+        runLate();
     if (state_.exchange(Done, std::memory_order_release) == Waited)
         wake();
 }
@@ -130,6 +133,39 @@ std::string PendingReply::take()
     if (error_)
         std::rethrow_exception(error_);
     return std::move(value_);
+}
+
+void PendingReply::armLate(Late late) noexcept
+{
+    late_ = std::move(late);
+}
+
+void PendingReply::abandon() noexcept
+{
+    if (late_ && lateStep(Abandoned))
+        runLate();
+}
+
+bool PendingReply::lateStep(LateState event) noexcept
+{
+    int state = lateState_.load(std::memory_order_acquire);
+    for (;;) {
+        if (state == event || state == Finished)
+            return false;  // seen already
+        const int next = state == Open ? event : Finished;
+        if (lateState_.compare_exchange_weak(state, next, std::memory_order_acq_rel, std::memory_order_acquire))
+            return next == Finished;
+    }
+}
+
+void PendingReply::runLate() noexcept
+{
+    if (error_)
+        return;
+    try {
+        late_(value_);
+    } catch (...) {
+    }
 }
 
 } // namespace RPC

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,17 +62,40 @@ public:
     /// text before the outcome is set).
     std::string take();
 
+    /// What becomes of reply bytes that no caller reads any more; called at most once, on the
+    /// thread that sets the outcome or on the one that gives it up. Must not throw.
+    using Late = std::function<void(const std::string& bytes)>;
+
+    /// Arms `late` for the reply: should its caller give it up (abandon), the reply bytes go to
+    /// `late` once both have happened, whichever comes last; an error outcome goes nowhere. Only
+    /// before the request is sent. Non-blocking; never throws.
+    void armLate(Late late) noexcept;
+
+    /// The caller will not read the outcome (its wait was interrupted, its deadline passed, its
+    /// future was dropped): runs the armed `late` with the reply bytes when they are there
+    /// already, else leaves it to the setter. Touches nothing but this reply; nothing without an
+    /// armed `late`, and nothing the second time. Non-blocking beyond `late`; never throws.
+    void abandon() noexcept;
+
 private:
     enum State : int { Pending, Waited, Done };  // Waited: a caller sleeps, or is about to
+    // Open: neither; Arrived: the outcome is set; Abandoned: the caller is gone; Finished: both.
+    enum LateState : int { Open, Arrived, Abandoned, Finished };
 
     void wake() noexcept;
     // Sleeps while the state is Waited, until woken or the time (none: no limit) has come.
     void sleep(const Clock::time_point* until) noexcept;
+    // Moves the late state on by `event` (Arrived or Abandoned); true when it finished it, and so
+    // the late action is the caller's to run.
+    bool lateStep(LateState event) noexcept;
+    void runLate() noexcept;
 
     std::atomic<int> state_{Pending};
     std::atomic<bool> claimed_{false};  // a setter has taken the outcome's fields
     std::string value_;
     std::exception_ptr error_;
+    Late late_;  // armed before the send, read by the setter and the caller
+    std::atomic<int> lateState_{Open};
 };
 
 } // namespace RPC

@@ -11,6 +11,17 @@
 //     }
 //
 // travels as "Port.SetMDL" with the arguments [port identifier, mdl] and a reply without value.
+//
+// A request that creates a server-side object names, where it is declared, the request that
+// removes that object again, its undo (UndoneBy):
+//
+//     struct Destroy;
+//     struct Create : ObjectRequest<RPC::RemoteId()>, UndoneBy<Destroy> {};
+//     struct Destroy : ObjectRequest<void()> {};
+//
+// A creation whose caller stops waiting before its reply came (an interrupted wait, a deadline, a
+// reply nobody reads any more) has still been taken by the server: when the late reply brings the
+// new identifier, the client sends the undo for it (see Client).
 
 #include <tuple>
 #include <type_traits>
@@ -40,7 +51,24 @@ struct ObjectRequest<R(Args...)> : Request<R(RPC::RemoteId, Args...)> {
     using object_request = ObjectRequest;
 };
 
+/// Names Undo, a request whose single argument is an object's identifier (an ObjectRequest without
+/// further arguments), as the removal of the object that the request deriving from this creates
+/// and whose identifier its reply carries.
+template <class Undo>
+struct UndoneBy {
+    using undo_request = Undo;
+};
+
 namespace Detail {
+
+template <class Req, class = void>
+struct UndoOf {
+    using type = void;
+};
+template <class Req>
+struct UndoOf<Req, std::void_t<typename Req::undo_request>> {
+    using type = typename Req::undo_request;
+};
 
 template <class Req, class = void>
 struct IsObjectRequest : std::false_type {};
@@ -48,6 +76,10 @@ template <class Req>
 struct IsObjectRequest<Req, std::void_t<typename Req::object_request>> : std::true_type {};
 
 } // namespace Detail
+
+/// The undo a creating request names (UndoneBy), or void.
+template <class Req>
+using UndoOf = typename Detail::UndoOf<Req>::type;
 
 /// True for a request declared with ObjectRequest.
 template <class Req>

@@ -1,0 +1,110 @@
+"""Calls cut short after their request went out: the server took the request, and the library
+holds what the server holds. A creation cut short in the wait for its reply ends at once with the
+exception that cut it; once the late reply brings the new identifier, the library destroys that
+object on the server (its own destroy request, not waited for), and nothing for a refused one."""
+
+import _thread
+import os
+import signal
+import time
+
+import pytest
+
+NEW_ID = 90001
+
+
+def interrupt_main():
+    _thread.interrupt_main()
+
+
+def real_sigint():
+    os.kill(os.getpid(), signal.SIGINT)
+
+
+def value_error():
+    raise ValueError("from the handler")
+
+
+def cut_short(fake, held, call, interrupt, expected):
+    """Makes `call` with the replies of `held` held by the fake; a timer's handler, which runs
+    inside the call's wait (the call holds the interpreter lock, so no other thread would), runs
+    `interrupt` once the fake has logged the request. Checks that the call ends with `expected`;
+    returns the index of the fake's log from which the call's requests were logged."""
+    seen = len(fake.log())
+    fake.defer(held)
+    fired = []
+
+    def tick(number, frame):
+        if not fired and held in fake.logged_commands(seen):
+            fired.append(True)
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            interrupt()
+
+    previous = {number: signal.getsignal(number) for number in (signal.SIGINT, signal.SIGALRM)}
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    signal.signal(signal.SIGALRM, tick)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.02, 0.02)
+        with pytest.raises(expected):
+            call()
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        for number, handler in previous.items():
+            signal.signal(number, handler)
+    assert fired
+    return seen
+
+
+def released(fake, held, undo, seen, count=1):
+    """Lets the held replies go and waits until the fake has logged `count` requests of `undo`
+    after entry `seen`; returns the arguments of every `undo` it logged."""
+    fake.release(held)
+    fake.reset(held)
+    for _ in range(200):
+        undone = [entry.arguments for entry in fake.log(seen) if entry.command == undo]
+        if len(undone) >= count:
+            break
+        time.sleep(0.02)
+    return [entry.arguments for entry in fake.log(seen) if entry.command == undo]
+
+
+# The creation, what is built first, the call, the held creation, its undo, how it is cut short.
+CREATES = [
+    ("a stream", lambda server, port: port.TxStreamAdd, "Stream.Create", "Stream.Destroy", interrupt_main, KeyboardInterrupt),
+    ("a port", lambda server, port: (lambda: server.PortCreate("trunk-1-2")), "Port.Create", "Port.Destroy",
+     real_sigint, KeyboardInterrupt),
+    ("a receive analyser", lambda server, port: port.RxTriggerBasicAdd, "Trigger.CreateBasic", "Trigger.Destroy",
+     interrupt_main, KeyboardInterrupt),
+    ("an IGMP engine", lambda server, port: (port.Layer2EthIISet(), port.Layer3IPv4Set().ProtocolIgmpGet)[1], "IGMP.Create",
+     "IGMP.Destroy", value_error, ValueError),
+    ("an HTTP client", lambda server, port: port.ProtocolHttpClientAdd, "HTTP.Client.Create", "HTTP.Client.Destroy",
+     interrupt_main, KeyboardInterrupt),
+]
+
+
+@pytest.mark.parametrize("name,prepare,held,undo,interrupt,expected", CREATES, ids=[row[0] for row in CREATES])
+def test_a_creation_cut_short_is_destroyed_once_its_late_reply_brings_the_new_identifier(
+        fake, server, port, name, prepare, held, undo, interrupt, expected):
+    call = prepare(server, port)
+    fake.queue(held, "I64[%d]" % NEW_ID)
+    seen = cut_short(fake, held, call, interrupt, expected)
+    assert undo not in fake.logged_commands(seen)  # nothing before the reply
+    assert released(fake, held, undo, seen) == ["L[I64[%d]]" % NEW_ID]
+    port.MDLGet()  # one more round trip: no second destroy comes after
+    assert [entry.arguments for entry in fake.log(seen) if entry.command == undo] == ["L[I64[%d]]" % NEW_ID]
+    again = call()
+    assert again is not None
+    if held == "Port.Create":
+        server.PortDestroy(again)
+
+
+def test_a_creation_refused_by_the_server_after_it_was_cut_short_destroys_nothing(fake, port):
+    fake.fail("Stream.Create", ["ConfigError"], "no room for a stream")
+    try:
+        seen = cut_short(fake, "Stream.Create", port.TxStreamAdd, interrupt_main, KeyboardInterrupt)
+        fake.release("Stream.Create")
+        port.MDLGet()
+        assert fake.logged_commands(seen)[-1] == "Port.GetMDL"
+        assert "Stream.Destroy" not in fake.logged_commands(seen)
+    finally:
+        fake.reset()
