@@ -14,6 +14,7 @@
 #include "HTTPMultiResultSnapshot.h"
 #include "InvalidEnumException.h"
 #include "PacketvanePort.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -143,8 +144,8 @@ void HTTPMultiClient::Stop()
 
 void HTTPMultiClient::DurationSet(int64_t nanoseconds)
 {
-    send<Request::SetTotalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->totalDuration = nanoseconds;
+    Detail::SendThenKeep(*this, mImpl->totalDuration, nanoseconds,
+                         [&] { send<Request::SetTotalDuration>(static_cast<long long>(nanoseconds)); });
 }
 
 int64_t HTTPMultiClient::DurationGet() const
@@ -154,8 +155,8 @@ int64_t HTTPMultiClient::DurationGet() const
 
 void HTTPMultiClient::SizeSet(int64_t bytes)
 {
-    send<Request::SetTotalSize>(static_cast<long long>(bytes));
-    mImpl->totalSize = bytes;
+    Detail::SendThenKeep(*this, mImpl->totalSize, bytes,
+                         [&] { send<Request::SetTotalSize>(static_cast<long long>(bytes)); });
 }
 
 int64_t HTTPMultiClient::SizeGet() const
@@ -165,8 +166,8 @@ int64_t HTTPMultiClient::SizeGet() const
 
 void HTTPMultiClient::SessionDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetSessionDuration>(static_cast<long long>(nanoseconds));
-    mImpl->sessionDuration = nanoseconds;
+    Detail::SendThenKeep(*this, mImpl->sessionDuration, nanoseconds,
+                         [&] { send<Request::SetSessionDuration>(static_cast<long long>(nanoseconds)); });
 }
 
 int64_t HTTPMultiClient::SessionDurationGet() const
@@ -176,8 +177,8 @@ int64_t HTTPMultiClient::SessionDurationGet() const
 
 void HTTPMultiClient::SessionSizeSet(int64_t bytes)
 {
-    send<Request::SetSessionSize>(static_cast<long long>(bytes));
-    mImpl->sessionSize = bytes;
+    Detail::SendThenKeep(*this, mImpl->sessionSize, bytes,
+                         [&] { send<Request::SetSessionSize>(static_cast<long long>(bytes)); });
 }
 
 int64_t HTTPMultiClient::SessionSizeGet() const
@@ -187,8 +188,8 @@ int64_t HTTPMultiClient::SessionSizeGet() const
 
 void HTTPMultiClient::SessionRateLimitSet(int64_t bytesPerSecond)
 {
-    send<Request::SetSessionRateLimit>(static_cast<long long>(bytesPerSecond));
-    mImpl->sessionRateLimit = bytesPerSecond;
+    Detail::SendThenKeep(*this, mImpl->sessionRateLimit, bytesPerSecond,
+                         [&] { send<Request::SetSessionRateLimit>(static_cast<long long>(bytesPerSecond)); });
 }
 
 int64_t HTTPMultiClient::SessionRateLimitGet() const
@@ -198,8 +199,7 @@ int64_t HTTPMultiClient::SessionRateLimitGet() const
 
 void HTTPMultiClient::MaximumConcurrentRequestsSet(int requests)
 {
-    send<Request::SetMaximumConcurrentRequests>(requests);
-    mImpl->maximumConcurrentRequests = requests;
+    Detail::SendThenKeep<Request::SetMaximumConcurrentRequests>(*this, mImpl->maximumConcurrentRequests, requests);
 }
 
 int HTTPMultiClient::MaximumConcurrentRequestsGet() const
@@ -209,8 +209,7 @@ int HTTPMultiClient::MaximumConcurrentRequestsGet() const
 
 void HTTPMultiClient::CumulativeConnectionLimitSet(int connections)
 {
-    send<Request::SetCumulativeConnectionLimit>(connections);
-    mImpl->cumulativeConnectionLimit = connections;
+    Detail::SendThenKeep<Request::SetCumulativeConnectionLimit>(*this, mImpl->cumulativeConnectionLimit, connections);
 }
 
 int HTTPMultiClient::CumulativeConnectionLimitGet() const
@@ -220,8 +219,8 @@ int HTTPMultiClient::CumulativeConnectionLimitGet() const
 
 void HTTPMultiClient::MaximumConcurrentConnectionAttemptsSet(int attempts)
 {
-    send<Request::SetMaximumConcurrentConnectionAttempts>(attempts);
-    mImpl->maximumConcurrentConnectionAttempts = attempts;
+    Detail::SendThenKeep<Request::SetMaximumConcurrentConnectionAttempts>(
+        *this, mImpl->maximumConcurrentConnectionAttempts, attempts);
 }
 
 int HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() const
@@ -232,8 +231,8 @@ int HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() const
 
 void HTTPMultiClient::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds));
-    mImpl->initialTimeToWait = nanoseconds;
+    Detail::SendThenKeep(*this, mImpl->initialTimeToWait, nanoseconds,
+                         [&] { send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds)); });
 }
 
 int64_t HTTPMultiClient::InitialTimeToWaitGet() const
@@ -243,8 +242,7 @@ int64_t HTTPMultiClient::InitialTimeToWaitGet() const
 
 void HTTPMultiClient::RemoteAddressSet(const std::string& address)
 {
-    send<Request::SetRemoteAddress>(address);
-    mImpl->remoteAddress = address;
+    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string HTTPMultiClient::RemoteAddressGet() const
@@ -254,8 +252,7 @@ std::string HTTPMultiClient::RemoteAddressGet() const
 
 void HTTPMultiClient::RemotePortSet(int port)
 {
-    send<Request::SetRemotePort>(port);
-    mImpl->remotePort = port;
+    Detail::SendThenKeep<Request::SetRemotePort>(*this, mImpl->remotePort, port);
 }
 
 int HTTPMultiClient::RemotePortGet() const
@@ -265,8 +262,11 @@ int HTTPMultiClient::RemotePortGet() const
 
 void HTTPMultiClient::LocalPortRangeSet(int first, int last)
 {
-    send<Request::SetLocalPortRange>(first, last);
-    mImpl->localPortRange = {first, last};
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetLocalPortRange>(first, last); },
+        [&] {
+            mImpl->localPortRange = {first, last};
+        });
 }
 
 std::vector<int> HTTPMultiClient::LocalPortRangeGet() const
@@ -278,8 +278,7 @@ std::vector<int> HTTPMultiClient::LocalPortRangeGet() const
 
 void HTTPMultiClient::MaximumSegmentSizeSet(int size)
 {
-    send<Request::SetMaximumSegmentSize>(size);
-    mImpl->maximumSegmentSize = size;
+    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPMultiClient::MaximumSegmentSizeGet() const
@@ -311,8 +310,7 @@ bool HTTPMultiClient::ReceiveWindowScalingIsEnabled() const
 
 void HTTPMultiClient::ReceiveWindowScalingValueSet(int scale)
 {
-    send<Request::SetReceiveWindowScale>(scale);
-    mImpl->receiveWindowScale = scale;
+    Detail::SendThenKeep<Request::SetReceiveWindowScale>(*this, mImpl->receiveWindowScale, scale);
 }
 
 int HTTPMultiClient::ReceiveWindowScalingValueGet() const
@@ -342,8 +340,7 @@ TCPCongestionAvoidanceAlgorithm HTTPMultiClient::TcpCongestionAvoidanceAlgorithm
 
 void HTTPMultiClient::TcpPragueEnable(bool enable)
 {
-    send<Request::SetPragueEnabled>(enable);
-    mImpl->prague = enable;
+    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPMultiClient::TcpPragueIsEnabled()
@@ -355,8 +352,7 @@ bool HTTPMultiClient::TcpPragueIsEnabled()
 
 void HTTPMultiClient::TypeOfServiceSet(int typeOfService)
 {
-    send<Request::SetTypeOfService>(typeOfService);
-    mImpl->typeOfService = typeOfService;
+    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
 }
 
 int HTTPMultiClient::TypeOfServiceGet() const
@@ -366,8 +362,7 @@ int HTTPMultiClient::TypeOfServiceGet() const
 
 void HTTPMultiClient::FlowLabelSet(int label)
 {
-    send<Request::SetFlowLabel>(label);
-    mImpl->flowLabel = label;
+    Detail::SendThenKeep<Request::SetFlowLabel>(*this, mImpl->flowLabel, label);
 }
 
 int HTTPMultiClient::FlowLabelGet() const
@@ -377,8 +372,8 @@ int HTTPMultiClient::FlowLabelGet() const
 
 void HTTPMultiClient::HttpMethodSet(HTTPRequestMethod method)
 {
-    send<Request::SetHTTPMethod>(ConvertHTTPRequestMethodToString(method));
-    mImpl->method = method;
+    const std::string text = ConvertHTTPRequestMethodToString(method);
+    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<Request::SetHTTPMethod>(text); });
 }
 
 void HTTPMultiClient::HttpMethodSet(const std::string& method)
@@ -394,8 +389,8 @@ HTTPRequestMethod HTTPMultiClient::HttpMethodGet() const
 
 void HTTPMultiClient::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetSnapshotInterval>(static_cast<long long>(nanoseconds));
-    mImpl->samplingInterval = nanoseconds;
+    Detail::SendThenKeep(*this, mImpl->samplingInterval, nanoseconds,
+                         [&] { send<Request::SetSnapshotInterval>(static_cast<long long>(nanoseconds)); });
 }
 
 int64_t HTTPMultiClient::SamplingIntervalDurationGet() const
@@ -405,8 +400,8 @@ int64_t HTTPMultiClient::SamplingIntervalDurationGet() const
 
 void HTTPMultiClient::SamplingBufferLengthSet(int64_t length)
 {
-    send<Request::SetSnapshotBufferLength>(static_cast<long long>(length));
-    mImpl->samplingBufferLength = length;
+    Detail::SendThenKeep(*this, mImpl->samplingBufferLength, length,
+                         [&] { send<Request::SetSnapshotBufferLength>(static_cast<long long>(length)); });
 }
 
 int64_t HTTPMultiClient::SamplingBufferLengthGet() const

@@ -1,0 +1,96 @@
+#include "SendThenKeep.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LatencyDistribution.h"
+#include "LinkLayerSetup.h"
+#include "WaitInterruption.h"
+
+// A setter whose wait is ended once its request went out (a script's Ctrl-C, played here by a
+// wait check) keeps what that request carried: every field of it.
+
+namespace {
+
+/// Ends the wait for the `occurrence`-th request of `command` logged from now on (the earlier
+/// ones are answered as they come, the later ones at once) with Interrupted, objects not gone.
+class CutShortAt {
+public:
+    CutShortAt(pvtest::FakeServer& fake, std::string command, std::size_t occurrence)
+        : fake_(fake), command_(std::move(command)), occurrence_(occurrence), from_(fake.log().size())
+    {
+        fake_.defer(command_);
+        current() = this;
+        Korvanta::RPC::WaitInterruption::Install(&Check);
+    }
+
+    ~CutShortAt()
+    {
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        current() = nullptr;
+        fake_.release(command_);
+        fake_.reset(command_);
+    }
+
+    CutShortAt(const CutShortAt&) = delete;
+    CutShortAt& operator=(const CutShortAt&) = delete;
+
+private:
+    static CutShortAt*& current()
+    {
+        static CutShortAt* active = nullptr;
+        return active;
+    }
+
+    static bool Check() noexcept
+    {
+        CutShortAt* self = current();
+        if (self == nullptr || self->ended_)
+            return false;
+        try {
+            const std::vector<std::string> logged = self->fake_.loggedCommands(self->from_);
+            if (static_cast<std::size_t>(std::count(logged.begin(), logged.end(), self->command_)) <
+                self->occurrence_) {
+                self->fake_.release(self->command_);
+                return false;
+            }
+        } catch (...) {
+            return false;
+        }
+        self->ended_ = true;
+        return true;
+    }
+
+    pvtest::FakeServer& fake_;
+    std::string command_;
+    std::size_t occurrence_;
+    std::size_t from_;
+    bool ended_ = false;
+};
+
+class SendThenKeepTest : public pvtest::EthernetPortTest {
+};
+
+TEST_F(SendThenKeepTest, EveryFieldOfARequestThatWentOutIsKept)
+{
+    API::LatencyDistribution* distribution = port->RxLatencyDistributionAdd();
+    const API::LatencyDistributionRange before = distribution->RangeGet();
+    {
+        const CutShortAt cut(connected.fake, "Latency.Tracker.SetRange", 1);
+        EXPECT_THROW(distribution->RangeSet(1000, 9000), Korvanta::RPC::WaitInterruption::Interrupted);
+    }
+    EXPECT_EQ(API::LatencyDistributionRange(1000, 9000), distribution->RangeGet());
+
+    // A refused request keeps nothing.
+    connected.fake.fail("Latency.Tracker.SetRange", {"ConfigError"}, "no");
+    EXPECT_ANY_THROW(distribution->RangeSet(before.first, before.second));
+    EXPECT_EQ(API::LatencyDistributionRange(1000, 9000), distribution->RangeGet());
+    connected.fake.reset("Latency.Tracker.SetRange");
+}
+
+} // namespace
