@@ -1,6 +1,7 @@
 #include "HTTPClient.h"
 
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -268,15 +269,23 @@ HTTPClient::RequestStartType HTTPClient::RequestStartTypeGet() const
 void HTTPClient::RequestInitialTimeToWaitSet(int64_t nanoseconds)
 {
     // The value goes to the schedules through their own requests: every schedule is admitted
-    // before the first one changes, and the client is used until the last one has it.
+    // before the first one changes, and the client is used until the last one has it. The client
+    // keeps it once the first schedule's request went out (or at once without one), as that
+    // schedule does.
     const Detail::Engagement setting(*this);
+    std::vector<Schedule*> schedules;
     if (mImpl->startType == RequestStartType::Scheduled) {
-        const std::vector<Schedule*> schedules = ScheduleGet();
+        schedules = ScheduleGet();
         Detail::Engagement::AdmitEach(schedules);
-        for (Schedule* schedule : schedules)
-            schedule->InitialTimeToWaitSet(nanoseconds);
     }
-    mImpl->initialTimeToWait = nanoseconds;
+    if (schedules.empty()) {
+        mImpl->initialTimeToWait = nanoseconds;
+        return;
+    }
+    Detail::SendThenKeep(*this, mImpl->initialTimeToWait, nanoseconds,
+                         [&] { schedules.front()->InitialTimeToWaitSet(nanoseconds); });
+    for (auto schedule = std::next(schedules.begin()); schedule != schedules.end(); ++schedule)
+        (*schedule)->InitialTimeToWaitSet(nanoseconds);
 }
 
 int64_t HTTPClient::RequestInitialTimeToWaitGet()

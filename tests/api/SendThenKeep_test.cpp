@@ -8,12 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "Frame.h"
+#include "FrameSizeModifierGrowing.h"
 #include "LatencyDistribution.h"
 #include "LinkLayerSetup.h"
+#include "Stream.h"
+#include "StreamGrowingSizeModifier.h"
 #include "WaitInterruption.h"
 
 // A setter whose wait is ended once its request went out (a script's Ctrl-C, played here by a
-// wait check) keeps what that request carried: every field of it.
+// wait check) keeps what that request carried: every field of it, and of several requests in a
+// row, what the requests that went out carried.
 
 namespace {
 
@@ -91,6 +96,34 @@ TEST_F(SendThenKeepTest, EveryFieldOfARequestThatWentOutIsKept)
     EXPECT_ANY_THROW(distribution->RangeSet(before.first, before.second));
     EXPECT_EQ(API::LatencyDistributionRange(1000, 9000), distribution->RangeGet());
     connected.fake.reset("Latency.Tracker.SetRange");
+}
+
+struct InARow {
+    std::size_t cutAt;          ///< the request to the first frame whose wait ends
+    long long streamMaximum;    ///< what the stream's modifier holds then
+    int firstFrameMaximum;      ///< what the first frame's modifier holds then
+};
+
+TEST_F(SendThenKeepTest, OfSeveralRequestsInARowWhatTheOnesThatWentOutCarriedIsKept)
+{
+    // A stream modifier's maximum goes to the first frame in its second request (the first one
+    // carries the minimum); the second frame gets nothing once the wait ends.
+    const std::vector<InARow> cases = {{1, 1514, 1514}, {2, 2000, 2000}};
+    for (const InARow& c : cases) {
+        SCOPED_TRACE(c.cutAt);
+        API::Stream* stream = port->TxStreamAdd();
+        API::Frame* first = stream->FrameAdd();
+        API::Frame* second = stream->FrameAdd();
+        API::StreamGrowingSizeModifier* modifier = stream->GrowingSizeModifierAdd();
+        {
+            const CutShortAt cut(connected.fake, "Frame.SetGrowingSizeModifier", c.cutAt);
+            EXPECT_THROW(modifier->MaximumSet(2000), Korvanta::RPC::WaitInterruption::Interrupted);
+        }
+        EXPECT_EQ(c.streamMaximum, modifier->MaximumGet());
+        EXPECT_EQ(c.firstFrameMaximum, first->ModifierSizeGrowingGet()->MaximumGet());
+        EXPECT_EQ(1514, second->ModifierSizeGrowingGet()->MaximumGet());
+        port->TxStreamRemove(*stream);
+    }
 }
 
 } // namespace

@@ -961,6 +961,35 @@ def test_a_setter_cut_short_by_ctrl_c_keeps_the_value_its_request_carried(fake, 
     assert after == [took]
 
 
+# A stream size modifier's setter cut short at the first request to its first frame (of two):
+# name, setup, the held command, the getters of the modifier and of both frames' modifiers, their
+# values after. Only the held request goes to the frames.
+FRAMES = 'stream = port.TxStreamAdd()\nframes = [stream.FrameAdd(), stream.FrameAdd()]\n'
+SIZE_MODIFIERS_CUT_SHORT = [
+    # That request carries the new minimum: the modifier and the first frame keep it.
+    ("the random kind's minimum, carried",
+     FRAMES + 'modifier = stream.RandomSizeModifierAdd()\ncall = lambda: modifier.MinimumSet(100)\n',
+     "Frame.SetRandomSizeModifier",
+     ["modifier.MinimumGet()"] + ["frames[%d].ModifierSizeRandomGet().MinimumGet()" % i for i in (0, 1)],
+     ["100", "100", "60"]),
+    # That request sends the new minimum only; the step goes later: nothing holds the new step.
+    ("the growing kind's step, not yet carried",
+     FRAMES + 'modifier = stream.GrowingSizeModifierAdd()\ncall = lambda: modifier.StepSet(5)\n',
+     "Frame.SetGrowingSizeModifier",
+     ["modifier.StepGet()"] + ["frames[%d].ModifierSizeGrowingGet().StepGet()" % i for i in (0, 1)],
+     ["1", "1", "1"]),
+]
+
+
+@pytest.mark.parametrize("name,setup,held,getters,values", SIZE_MODIFIERS_CUT_SHORT,
+                         ids=[r[0] for r in SIZE_MODIFIERS_CUT_SHORT])
+def test_a_stream_size_modifier_cut_short_holds_what_its_frames_took(fake, name, setup, held, getters, values):
+    ended, after, logged = ctrl_c_once_sent(fake, setup, held, getters)
+    assert ended == ["KeyboardInterrupt"]
+    assert after == values
+    assert logged.count(held) == 1
+
+
 # A script whose SIGUSR1 handler ends the root (Packetvane.DestroyInstance) while `call` waits for
 # the held reply of a port with an IGMP engine and one session; it prints "handled admitted" or "handled refused
 # <text>" from the handler, then "ended <outcome>" and "root <outcome of PV()>".
