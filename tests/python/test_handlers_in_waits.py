@@ -951,6 +951,12 @@ SETTERS_CUT_SHORT = [
     ("a capture's filter",
      'capture = port.RxCaptureBasicAdd()\ncall = lambda: capture.FilterSet("udp")\n',
      "Capture.SetFilter", "capture.FilterGet()", "'udp'"),
+    ("an HTTP client's initial wait, which its schedule's request carries",
+     'import _packetvane\n'
+     'client = port.ProtocolHttpClientAdd()\n'
+     'client.RequestStartTypeSet(_packetvane.HTTPClient_RequestStartType_Scheduled)\n'
+     'call = lambda: client.RequestInitialTimeToWaitSet(7000)\n',
+     "Schedule.SetInitialTimeToWait", "client.RequestInitialTimeToWaitGet()", "7000"),
 ]
 
 
