@@ -104,9 +104,10 @@ public:
     /// The start type, Direct at first. Sends nothing; does not throw.
     RequestStartType RequestStartTypeGet() const;
     /// The initial time to wait of a scheduled request, ns: with the start type Scheduled applied
-    /// to every schedule ("Schedule.SetInitialTimeToWait" each), then cached; with Direct only
-    /// cached (applied at the next switch to Scheduled). Blocks while it applies; throws a
-    /// schedule's refusal (the cache keeps its value then).
+    /// to every schedule ("Schedule.SetInitialTimeToWait" each), cached once the first schedule's
+    /// request went out (also when the installed check ends that wait); with Direct only cached
+    /// (applied at the next switch to Scheduled). Blocks while it applies; throws a schedule's
+    /// refusal (the cache keeps its value then, unless an earlier schedule took it).
     void RequestInitialTimeToWaitSet(int64_t nanoseconds);
     /// The cached initial time to wait (0 at first). Sends nothing; does not throw.
     int64_t RequestInitialTimeToWaitGet();
