@@ -182,8 +182,7 @@ int64_t HTTPClient::RequestDurationGet() const
 
 void HTTPClient::RequestRateLimitSet(int64_t bytesPerSecond)
 {
-    Detail::SendThenKeep(*this, mImpl->rateLimit, bytesPerSecond,
-                         [&] { send<Request::SetRateLimit>(static_cast<long long>(bytesPerSecond)); });
+    Detail::SendThenKeep<Request::SetRateLimit>(*this, mImpl->rateLimit, static_cast<long long>(bytesPerSecond));
 }
 
 int64_t HTTPClient::RequestRateLimitGet() const
@@ -599,8 +598,8 @@ void HTTPClient::CaptureClear()
 
 void HTTPClient::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->historyInterval, nanoseconds,
-                         [&] { send<Request::SetHistoryIntervalDuration>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+                                                              static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClient::HistorySamplingIntervalDurationGet() const
@@ -610,8 +609,8 @@ int64_t HTTPClient::HistorySamplingIntervalDurationGet() const
 
 void HTTPClient::HistorySamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep(*this, mImpl->historyBufferLength, length,
-                         [&] { send<Request::SetHistoryIntervalBufferLength>(static_cast<long long>(length)); });
+    Detail::SendThenKeep<Request::SetHistoryIntervalBufferLength>(*this, mImpl->historyBufferLength,
+                                                                  static_cast<long long>(length));
 }
 
 int64_t HTTPClient::HistorySamplingBufferLengthGet() const
@@ -621,8 +620,8 @@ int64_t HTTPClient::HistorySamplingBufferLengthGet() const
 
 void HTTPClient::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->tcpHistoryInterval, nanoseconds,
-                         [&] { send<Request::SetTcpHistoryIntervalDuration>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetTcpHistoryIntervalDuration>(*this, mImpl->tcpHistoryInterval,
+                                                                 static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const
@@ -633,8 +632,8 @@ int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const
 
 void HTTPClient::TcpHistorySamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep(*this, mImpl->tcpHistoryBufferLength, length,
-                         [&] { send<Request::SetTcpHistoryIntervalBufferLength>(static_cast<long long>(length)); });
+    Detail::SendThenKeep<Request::SetTcpHistoryIntervalBufferLength>(*this, mImpl->tcpHistoryBufferLength,
+                                                                     static_cast<long long>(length));
 }
 
 int64_t HTTPClient::TcpHistorySamplingBufferLengthGet() const

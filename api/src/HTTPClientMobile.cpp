@@ -161,8 +161,7 @@ int64_t HTTPClientMobile::RequestDurationGet() const
 
 void HTTPClientMobile::RequestRateLimitSet(int64_t bytesPerSecond)
 {
-    Detail::SendThenKeep(*this, mImpl->rateLimit, bytesPerSecond,
-                         [&] { send<Request::SetRateLimit>(static_cast<long long>(bytesPerSecond)); });
+    Detail::SendThenKeep<Request::SetRateLimit>(*this, mImpl->rateLimit, static_cast<long long>(bytesPerSecond));
 }
 
 int64_t HTTPClientMobile::RequestRateLimitGet() const
@@ -172,8 +171,8 @@ int64_t HTTPClientMobile::RequestRateLimitGet() const
 
 void HTTPClientMobile::RequestInitialTimeToWaitSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->initialTimeToWait, nanoseconds,
-                         [&] { send<Request::SetRequestInitialTimeToWait>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetRequestInitialTimeToWait>(*this, mImpl->initialTimeToWait,
+                                                               static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClientMobile::RequestInitialTimeToWaitGet()
@@ -227,8 +226,8 @@ bool HTTPClientMobile::TcpPragueIsEnabled() const
 
 void HTTPClientMobile::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->historyInterval, nanoseconds,
-                         [&] { send<Request::SetHistoryIntervalDuration>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+                                                              static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClientMobile::HistorySamplingIntervalDurationGet() const

@@ -144,8 +144,7 @@ void HTTPMultiClient::Stop()
 
 void HTTPMultiClient::DurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->totalDuration, nanoseconds,
-                         [&] { send<Request::SetTotalDuration>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetTotalDuration>(*this, mImpl->totalDuration, static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::DurationGet() const
@@ -155,8 +154,7 @@ int64_t HTTPMultiClient::DurationGet() const
 
 void HTTPMultiClient::SizeSet(int64_t bytes)
 {
-    Detail::SendThenKeep(*this, mImpl->totalSize, bytes,
-                         [&] { send<Request::SetTotalSize>(static_cast<long long>(bytes)); });
+    Detail::SendThenKeep<Request::SetTotalSize>(*this, mImpl->totalSize, static_cast<long long>(bytes));
 }
 
 int64_t HTTPMultiClient::SizeGet() const
@@ -166,8 +164,8 @@ int64_t HTTPMultiClient::SizeGet() const
 
 void HTTPMultiClient::SessionDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->sessionDuration, nanoseconds,
-                         [&] { send<Request::SetSessionDuration>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetSessionDuration>(*this, mImpl->sessionDuration,
+                                                      static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::SessionDurationGet() const
@@ -177,8 +175,7 @@ int64_t HTTPMultiClient::SessionDurationGet() const
 
 void HTTPMultiClient::SessionSizeSet(int64_t bytes)
 {
-    Detail::SendThenKeep(*this, mImpl->sessionSize, bytes,
-                         [&] { send<Request::SetSessionSize>(static_cast<long long>(bytes)); });
+    Detail::SendThenKeep<Request::SetSessionSize>(*this, mImpl->sessionSize, static_cast<long long>(bytes));
 }
 
 int64_t HTTPMultiClient::SessionSizeGet() const
@@ -188,8 +185,8 @@ int64_t HTTPMultiClient::SessionSizeGet() const
 
 void HTTPMultiClient::SessionRateLimitSet(int64_t bytesPerSecond)
 {
-    Detail::SendThenKeep(*this, mImpl->sessionRateLimit, bytesPerSecond,
-                         [&] { send<Request::SetSessionRateLimit>(static_cast<long long>(bytesPerSecond)); });
+    Detail::SendThenKeep<Request::SetSessionRateLimit>(*this, mImpl->sessionRateLimit,
+                                                       static_cast<long long>(bytesPerSecond));
 }
 
 int64_t HTTPMultiClient::SessionRateLimitGet() const
@@ -231,8 +228,8 @@ int HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() const
 
 void HTTPMultiClient::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->initialTimeToWait, nanoseconds,
-                         [&] { send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait,
+                                                        static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::InitialTimeToWaitGet() const
@@ -389,8 +386,8 @@ HTTPRequestMethod HTTPMultiClient::HttpMethodGet() const
 
 void HTTPMultiClient::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->samplingInterval, nanoseconds,
-                         [&] { send<Request::SetSnapshotInterval>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetSnapshotInterval>(*this, mImpl->samplingInterval,
+                                                       static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::SamplingIntervalDurationGet() const
@@ -400,8 +397,8 @@ int64_t HTTPMultiClient::SamplingIntervalDurationGet() const
 
 void HTTPMultiClient::SamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep(*this, mImpl->samplingBufferLength, length,
-                         [&] { send<Request::SetSnapshotBufferLength>(static_cast<long long>(length)); });
+    Detail::SendThenKeep<Request::SetSnapshotBufferLength>(*this, mImpl->samplingBufferLength,
+                                                           static_cast<long long>(length));
 }
 
 int64_t HTTPMultiClient::SamplingBufferLengthGet() const

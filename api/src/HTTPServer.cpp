@@ -252,8 +252,8 @@ bool HTTPServer::TcpPragueIsEnabled()
 
 void HTTPServer::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->historyInterval, nanoseconds,
-                         [&] { send<Request::SetHistoryIntervalDuration>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+                                                              static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPServer::HistorySamplingIntervalDurationGet() const
@@ -263,8 +263,8 @@ int64_t HTTPServer::HistorySamplingIntervalDurationGet() const
 
 void HTTPServer::HistorySamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep(*this, mImpl->historyBufferLength, length,
-                         [&] { send<Request::SetHistoryIntervalBufferLength>(static_cast<long long>(length)); });
+    Detail::SendThenKeep<Request::SetHistoryIntervalBufferLength>(*this, mImpl->historyBufferLength,
+                                                                  static_cast<long long>(length));
 }
 
 int64_t HTTPServer::HistorySamplingBufferLengthGet() const
@@ -274,8 +274,8 @@ int64_t HTTPServer::HistorySamplingBufferLengthGet() const
 
 void HTTPServer::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep(*this, mImpl->tcpHistoryInterval, nanoseconds,
-                         [&] { send<Request::SetTcpHistoryIntervalDuration>(static_cast<long long>(nanoseconds)); });
+    Detail::SendThenKeep<Request::SetTcpHistoryIntervalDuration>(*this, mImpl->tcpHistoryInterval,
+                                                                 static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPServer::TcpHistorySamplingIntervalDurationGet() const
@@ -286,8 +286,8 @@ int64_t HTTPServer::TcpHistorySamplingIntervalDurationGet() const
 
 void HTTPServer::TcpHistorySamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep(*this, mImpl->tcpHistoryBufferLength, length,
-                         [&] { send<Request::SetTcpHistoryIntervalBufferLength>(static_cast<long long>(length)); });
+    Detail::SendThenKeep<Request::SetTcpHistoryIntervalBufferLength>(*this, mImpl->tcpHistoryBufferLength,
+                                                                     static_cast<long long>(length));
 }
 
 int64_t HTTPServer::TcpHistorySamplingBufferLengthGet() const
