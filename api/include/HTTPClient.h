@@ -77,10 +77,11 @@ public:
     void RequestPageSet(const std::string& page);
     std::string RequestPageGet() const;
     /// Sends the URI ("HTTP.Client.SetRequestURI") and caches what the server read from it: the
-    /// remote address, the remote port and the page, each when the reply has it. Blocks on the
-    /// server; throws its errors (nothing cached), std::runtime_error for a reply map with unequal
-    /// lists, and boost::bad_lexical_cast for a port text that is not a 32-bit decimal number (the
-    /// address is cached already then).
+    /// remote address, the remote port and the page, each when the reply has it; a wait that the
+    /// installed check ends once the URI went out forgets the address and the port, which their
+    /// getters then ask for. Blocks on the server; throws its errors (nothing cached),
+    /// std::runtime_error for a reply map with unequal lists, and boost::bad_lexical_cast for a
+    /// port text that is not a 32-bit decimal number (the address is cached already then).
     void RequestUriSet(const std::string& uri);
     /// The URI ("HTTP.Client.GetRequestURI", asked on every call). Blocks; throws the server's
     /// errors.

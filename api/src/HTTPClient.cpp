@@ -202,16 +202,27 @@ std::string HTTPClient::RequestPageGet() const
 
 void HTTPClient::RequestUriSet(const std::string& uri)
 {
-    const std::map<int, std::string> parts = send<Request::SetRequestURI>(uri);
-    auto part = parts.find(Request::RemoteAddress);
-    if (part != parts.end())
-        mImpl->remoteAddress = part->second;
-    part = parts.find(Request::RemotePort);
-    if (part != parts.end())
-        mImpl->remotePort = boost::lexical_cast<int32_t>(part->second);
-    part = parts.find(Request::Page);
-    if (part != parts.end())
-        mImpl->requestPage = part->second;
+    // What the server read from the URI comes with its reply. A call cut short once the URI went
+    // out has none: the remote address and port are forgotten then, so that their getters ask.
+    std::optional<std::map<int, std::string>> parts;
+    Detail::SendThenKeep(
+        *this, [&] { parts = send<Request::SetRequestURI>(uri); },
+        [&] {
+            if (!parts) {
+                mImpl->remoteAddress.clear();
+                mImpl->remotePort.reset();
+                return;
+            }
+            auto part = parts->find(Request::RemoteAddress);
+            if (part != parts->end())
+                mImpl->remoteAddress = part->second;
+            part = parts->find(Request::RemotePort);
+            if (part != parts->end())
+                mImpl->remotePort = boost::lexical_cast<int32_t>(part->second);
+            part = parts->find(Request::Page);
+            if (part != parts->end())
+                mImpl->requestPage = part->second;
+        });
 }
 
 std::string HTTPClient::RequestUriGet() const

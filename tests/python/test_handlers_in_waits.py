@@ -957,6 +957,14 @@ SETTERS_CUT_SHORT = [
      'client.RequestStartTypeSet(_packetvane.HTTPClient_RequestStartType_Scheduled)\n'
      'call = lambda: client.RequestInitialTimeToWaitSet(7000)\n',
      "Schedule.SetInitialTimeToWait", "client.RequestInitialTimeToWaitGet()", "7000"),
+    # The URI's parts come with the reply: the remote address and port are asked for again.
+    ("an HTTP client's URI",
+     'client = port.ProtocolHttpClientAdd()\n'
+     'client.RemoteAddressSet("10.2.2.2")\n'
+     'client.RemotePortSet(8080)\n'
+     'call = lambda: client.RequestUriSet("http://10.0.0.1/")\n',
+     "HTTP.Client.SetRequestURI", "'%s:%d' % (client.RemoteAddressGet(), client.RemotePortGet())",
+     "'10.0.0.1:80'"),
 ]
 
 
