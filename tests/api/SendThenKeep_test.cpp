@@ -1,6 +1,5 @@
 #include "SendThenKeep.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -12,13 +11,16 @@
 #include "FrameSizeModifierGrowing.h"
 #include "LatencyDistribution.h"
 #include "LinkLayerSetup.h"
+#include "PacketvanePortResultHistory.h"
+#include "PortCounterText.h"
 #include "Stream.h"
 #include "StreamGrowingSizeModifier.h"
 #include "WaitInterruption.h"
 
 // A setter whose wait is ended once its request went out (a script's Ctrl-C, played here by a
-// wait check) keeps what that request carried: every field of it, and of several requests in a
-// row, what the requests that went out carried.
+// wait check) keeps what that request carried: every field of it, what goes with it (the samples
+// a new interval drops), and of several requests in a row, what the requests that went out
+// carried.
 
 namespace {
 
@@ -58,23 +60,29 @@ private:
         if (self == nullptr || self->ended_)
             return false;
         try {
-            const std::vector<std::string> logged = self->fake_.loggedCommands(self->from_);
-            if (static_cast<std::size_t>(std::count(logged.begin(), logged.end(), self->command_)) <
-                self->occurrence_) {
-                self->fake_.release(self->command_);
-                return false;
+            std::size_t seen = 0;
+            for (const pvtest::FakeServer::LogEntry& entry : self->fake_.log(self->from_)) {
+                if (entry.command != self->command_)
+                    continue;
+                if (++seen == self->occurrence_) {
+                    self->ended_ = true;
+                    return true;
+                }
+                if (seen > self->released_) {
+                    self->fake_.release(self->command_, entry.messageId);
+                    self->released_ = seen;
+                }
             }
         } catch (...) {
-            return false;
         }
-        self->ended_ = true;
-        return true;
+        return false;
     }
 
     pvtest::FakeServer& fake_;
     std::string command_;
     std::size_t occurrence_;
     std::size_t from_;
+    std::size_t released_ = 0;
     bool ended_ = false;
 };
 
@@ -96,6 +104,21 @@ TEST_F(SendThenKeepTest, EveryFieldOfARequestThatWentOutIsKept)
     EXPECT_ANY_THROW(distribution->RangeSet(before.first, before.second));
     EXPECT_EQ(API::LatencyDistributionRange(1000, 9000), distribution->RangeGet());
     connected.fake.reset("Latency.Tracker.SetRange");
+}
+
+TEST_F(SendThenKeepTest, AnIntervalThatWentOutDropsTheSamplesTakenAtTheOldOne)
+{
+    connected.fake.reply("Port.GetHistoryCounters",
+                         pvtest::HistoryText(1, {pvtest::SampleText(10, 2)}, {pvtest::SampleText(10, 3)}));
+    API::PacketvanePortResultHistory* history = port->ResultHistoryGet();
+    ASSERT_EQ(1u, history->CumulativeLengthGet());
+    {
+        const CutShortAt cut(connected.fake, "Port.SetIntervalDuration", 1);
+        EXPECT_THROW(history->SamplingIntervalDurationSet(500000000), Korvanta::RPC::WaitInterruption::Interrupted);
+    }
+    EXPECT_EQ(0u, history->CumulativeLengthGet());
+    EXPECT_EQ(0u, history->IntervalLengthGet());
+    connected.fake.reset("Port.GetHistoryCounters");
 }
 
 struct InARow {
