@@ -14,6 +14,7 @@
 #include "HTTPMultiResultSnapshot.h"
 #include "InvalidEnumException.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -117,6 +118,7 @@ bool HTTPMultiClient::Initialize()
 
 bool HTTPMultiClient::Finalize()
 {
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }
