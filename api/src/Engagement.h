@@ -221,7 +221,7 @@ public:
     /// Whether a discard is under way on the calling thread. Does not block; does not throw.
     static bool UnderWay() noexcept;
     /// Whether `node` is, or lies below, a node that the calling thread discards. Walks up from
-    /// `node` through live parents only: a dying node lets go of the children it still lists.
+    /// `node` through live parents only: a dying node lets go of its children still alive.
     /// Does not block; does not throw.
     static bool Discards(const MetaData& node) noexcept;
 
