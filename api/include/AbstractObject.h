@@ -33,7 +33,8 @@ extern int32_t sObjectId;
 ///   call that reads other objects engages them for its whole length itself, one that builds a
 ///   child engages its own object, and a script's call engages its object and every object it is
 ///   handed where it enters the Python module (the process's root only as read: a call on it uses
-///   what it names);
+///   what it names; a removal's own object only as read too: it tears down what it is handed, and
+///   a call on its own object, a setter or the release of another child, is admitted meanwhile);
 /// - a call from that code on such an object, or on an object below one, is refused with
 ///   ReentrantCall before it changes anything: it sends nothing, builds no child and releases
 ///   nothing. A call that changes several objects (the results below it that it clears, the
@@ -64,7 +65,10 @@ extern int32_t sObjectId;
 /// children (while the state that holds them is whole) and sends the object's requests; what the
 /// getters read goes with the destructor, once Finalize() has returned. During every wait of a
 /// teardown (its own requests, its base's, each child's teardown) a getter of the object answers
-/// what the object held when the teardown began.
+/// what the object held when the teardown began, but for its children: each child leaves its
+/// holder, and so the lists the getters read, as its release begins, before its first wait (the
+/// object itself left its parent's holder so). A results clear is no teardown: it empties its
+/// results before or after its request, as each ResultClear() says.
 /// A call from C++ that sends nothing is refused only where it admits itself, as a call on its
 /// object: one that builds or releases a child, one that changes objects below it (a port's
 /// ResultClear(), a capture's Clear()), and one that changes what a waiting call's request is about

@@ -37,12 +37,15 @@ public:
     /// when a read fails after the creation, "Frame.Destroy" is sent without waiting first, so no
     /// frame is left behind on the server.
     explicit Frame(Stream& stream);
+    /// Releases what Finalize() did not, without telling the server. Does not throw.
     ~Frame() override;
 
     /// Registers "Contents" and the four "Enable..." switches. Does not block; may throw
     /// std::bad_alloc.
     bool Initialize() override;
-    /// Sends "Frame.Destroy" without waiting; the results go with the frame. Does not throw.
+    /// Sends "Frame.Destroy" without waiting, then releases the history, the snapshot, the field
+    /// modifier (which removes itself on the server, not waited for), the size modifier and the
+    /// sequence and time tags. Does not throw.
     bool Finalize() override;
 
     /// The stream the frame belongs to. Do not block; do not throw.

@@ -27,12 +27,13 @@ public:
     /// Creates the frame on the hub ("Frame.Create" with the stream's identifier). Blocks on the
     /// hub; throws its translated errors (no frame exists then).
     explicit FrameMobile(StreamMobile& stream);
-    /// Releases the history, the snapshot and the tag, which sends nothing. Does not throw.
+    /// Releases what Finalize() did not, without telling the hub. Does not throw.
     ~FrameMobile() override;
 
     /// Registers "Payload". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Sends "Frame.Destroy" without waiting. Does not throw.
+    /// Sends "Frame.Destroy" without waiting, then releases the history, the snapshot and the
+    /// tag, which send nothing. Does not throw.
     bool Finalize() override;
 
     /// The stream the frame belongs to. Does not block; does not throw.

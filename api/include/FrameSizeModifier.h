@@ -24,8 +24,9 @@ public:
 
     ~FrameSizeModifier() override;
 
-    /// Do nothing beyond the object's own. Do not block; do not throw.
+    /// Does nothing beyond the object's own. Does not block; does not throw.
     bool Initialize() override;
+    /// Releases the result snapshot, which sends nothing. Does not block; does not throw.
     bool Finalize() override;
 
     /// The frame the modifier belongs to. Does not block; does not throw.

@@ -36,15 +36,16 @@ public:
     /// Creates the client on the hub ("HTTP.Client.Create" with the endpoint's identifier). Blocks
     /// on the hub; throws its translated and connection errors, and no object comes into being.
     explicit HTTPClientMobile(WirelessEndpoint& endpoint);
-    /// Drops the session information if one is still held (destroying it on the hub, not waited
+    /// Drops the session information if Finalize() did not (destroying it on the hub, not waited
     /// for). Does not throw.
     ~HTTPClientMobile() override;
 
     /// Registers the client's attributes; three of them ask the hub whenever they are read. Does
     /// not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Destroys the client on the hub ("HTTP.Client.Destroy", not waited for); the cache and the
-    /// session information stay until the object is deleted. Does not throw.
+    /// Destroys the client on the hub ("HTTP.Client.Destroy", not waited for), then drops the
+    /// session information (destroying it on the hub, not waited for); the cache stays until the
+    /// object is deleted. Does not throw.
     bool Finalize() override;
 
     /// The app's own TCP port ("HTTP.Client.SetLocalPort", not cached; the getter asks on every

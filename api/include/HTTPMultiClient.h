@@ -47,14 +47,14 @@ public:
     /// Creates the client on the traffic server ("HTTP.MultiClient.Create" with the port's
     /// identifier). Blocks; throws the remote and connection errors, and no object comes into being.
     explicit HTTPMultiClient(PacketvanePort& port);
-    /// Drops the result history, then the result snapshot, sending nothing. Does not throw.
+    /// Drops what Finalize() did not, sending nothing. Does not throw.
     ~HTTPMultiClient() override;
 
     /// Registers the client's attributes, which read the cache only. Does not block; may throw
     /// std::bad_alloc.
     bool Initialize() override;
-    /// Destroys the client on the server ("HTTP.MultiClient.Destroy", not waited for). Does not
-    /// throw.
+    /// Drops the result history, then the result snapshot, which send nothing, then destroys the
+    /// client on the server ("HTTP.MultiClient.Destroy", not waited for). Does not throw.
     bool Finalize() override;
 
     /// The run status ("HTTP.MultiClient.GetStatus", asked every time). Blocks; throws the server's

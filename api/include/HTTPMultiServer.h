@@ -41,13 +41,13 @@ public:
     /// Creates the server on the traffic server ("HTTP.MultiServer.Create" with the port's
     /// identifier). Blocks; throws the remote and connection errors, and no object comes into being.
     explicit HTTPMultiServer(PacketvanePort& port);
-    /// Drops the result history, then the result snapshot, sending nothing. Does not throw.
+    /// Drops what Finalize() did not, sending nothing. Does not throw.
     ~HTTPMultiServer() override;
 
     /// Registers "Status" (local) and "Port" (asks once). Does not block; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Destroys the server on the traffic server ("HTTP.MultiServer.Destroy", not waited for).
-    /// Does not throw.
+    /// Drops the result history, then the result snapshot, which send nothing, then destroys the
+    /// server on the traffic server ("HTTP.MultiServer.Destroy", not waited for). Does not throw.
     bool Finalize() override;
 
     /// The local status. Sends nothing; does not throw.

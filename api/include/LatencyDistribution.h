@@ -41,9 +41,9 @@ public:
     /// Registers "Filter", then starts with an empty filter ("Latency.Tracker.SetFilter"). Blocks
     /// on the server; throws its errors (the port then drops the distribution).
     bool Initialize() override;
-    /// Destroys the tracker on the server ("Latency.Tracker.Destroy", not waited for, its failure
-    /// ignored) and drops the receive tag; the results held stay until the distribution is
-    /// deleted. Does not throw.
+    /// Drops the result history, then the result snapshot, which send nothing, destroys the
+    /// tracker on the server ("Latency.Tracker.Destroy", not waited for, its failure ignored) and
+    /// drops the receive tag. Does not throw.
     bool Finalize() override;
 
     /// Applies the filter text ("Latency.Tracker.SetFilter") and holds it; the results are left

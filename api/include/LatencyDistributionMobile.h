@@ -44,9 +44,9 @@ public:
     /// "Filter.Udp.DestinationPort" (each read through its getter), then starts as every
     /// analyser does (the empty filter is ignored). Sends nothing; may throw std::bad_alloc.
     bool Initialize() override;
-    /// Destroys the tracker on the hub ("Latency.Tracker.Destroy", not waited for, its failure
-    /// ignored) and drops the receive tag; the results held stay until the distribution is
-    /// deleted. Does not throw.
+    /// Drops the result history, then the result snapshot, which send nothing, destroys the
+    /// tracker on the hub ("Latency.Tracker.Destroy", not waited for, its failure ignored) and
+    /// drops the receive tag. Does not throw.
     bool Finalize() override;
 
     /// Does nothing: the endpoint's filter is made of the three filter settings. Does not block;

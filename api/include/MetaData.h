@@ -53,9 +53,10 @@ public:
     MetaData(const MetaData&) = delete;
     MetaData& operator=(const MetaData&) = delete;
 
-    /// Leaves the parent's list. Children still listed (which only happens when a holder copy
-    /// kept them alive) lose their parent instead of pointing at a dead node; a node listed here
-    /// whose parent is another one keeps that parent. Does not block; does not throw.
+    /// Leaves the parent's list. Children still alive (which only happens when a holder copy
+    /// kept them alive), listed or taken off the list (UnregisterChild), lose their parent instead
+    /// of pointing at a dead node; a node listed here whose parent is another one keeps that
+    /// parent. Does not block; does not throw.
     virtual ~MetaData();
 
     /// Appends a child; whether it is listed already is known without a search, so a list of n
@@ -65,8 +66,10 @@ public:
     void RegisterChild(MetaData* child);
     /// Removes the child, keeping the order of the others; no effect if it is not listed. Each
     /// listed node knows its place, so a removal in any order takes a step: the place is marked
-    /// free, and the list is closed up once half of it is free or when it is next read.
-    /// Does not block; does not throw.
+    /// free, and the list is closed up once half of it is free or when it is next read. A child
+    /// of this node keeps it as its parent and stays known here, off the list, until it dies or
+    /// is registered again, so that it loses its parent should this node die first (should
+    /// memory run out for that, it loses its parent at once). Does not block; does not throw.
     void UnregisterChild(MetaData* child) noexcept;
 
     /// Read access to parent, children, name and getters. Do not block; do not throw.
@@ -189,6 +192,14 @@ private:
     /// Drops the freed places of the list, keeping the order, and tells each child its new
     /// place. Does not block; does not throw.
     void CloseUp() const noexcept;
+    /// Takes `child` off the list as UnregisterChild does, without keeping it known here; true
+    /// when it was listed as a child of this node. Does not block; does not throw.
+    bool TakeOffList(MetaData* child) noexcept;
+    /// Keeps `child`, a child of this node just taken off the list, among the unlisted children;
+    /// should memory run out, the child loses its parent instead. Does not block; does not throw.
+    void KeepUnlisted(MetaData* child) noexcept;
+    /// Forgets `child`, one of the unlisted children. Does not block; does not throw.
+    void DropUnlisted(MetaData* child) noexcept;
     /// The marker of a freed place; never a listed node.
     static MetaData* FreePlace() noexcept;
 
@@ -204,6 +215,12 @@ private:
     /// Whether the parent lists this node: set by the parent's RegisterChild, cleared by its
     /// UnregisterChild and when the parent dies.
     bool mListedByParent = false;
+    /// Whether the parent took this node off its list and keeps it among its unlisted children, at
+    /// mPlaceInParent there.
+    bool mUnlistedByParent = false;
+    /// The children taken off the list and still alive, each knowing its place; made on the first
+    /// of them.
+    std::unique_ptr<std::vector<MetaData*>> mUnlisted;
     /// The listed children whose parent is another node or none (only a direct RegisterChild
     /// call lists those), with their places; made on the first of them.
     std::unique_ptr<std::unordered_map<const MetaData*, std::size_t>> mForeignChildren;

@@ -41,6 +41,7 @@ public:
     /// "WiFi SSID", "WiFi BSSID", "WiFi Rssi", "WiFi Transmit speed", "WiFi Receive speed",
     /// "WiFi Channel" and "Speed". Does not block; may throw std::bad_alloc.
     bool Initialize() override;
+    /// Releases the links, the last first; they send nothing. Does not block; does not throw.
     bool Finalize() override;
 
     /// Takes an extended record: every member and the Wi-Fi values (an absent RSSI reads -127,

@@ -25,12 +25,13 @@ public:
     /// Keeps a copy of the record and makes one receiver-details object per report block, in
     /// the record's order; sends nothing. May throw std::bad_alloc.
     RTCPInboundResult(RTCPSessionInfo& snapshot, const Korvanta::Communication::RTCP::InboundResult& record);
-    /// Releases the receiver details, the last first. Does not throw.
+    /// Releases what Finalize() did not. Does not throw.
     ~RTCPInboundResult() override;
 
     /// Registers the attributes of the figures and texts; "RemoteOctetsSent" shows the octets
     /// as a data size. May throw std::bad_alloc.
     bool Initialize() override;
+    /// Releases the receiver details, the last first. Does not block; does not throw.
     bool Finalize() override;
 
     int64_t SSRCGet() const;

@@ -25,12 +25,13 @@ public:
     /// connection errors and the decoding errors of a reply of another shape (no object exists
     /// then).
     explicit RTCPSessionInfo(RTCPProtocol& session);
-    /// Releases the outbound result, then the inbound results (the last first). Does not throw.
+    /// Releases what Finalize() did not. Does not throw.
     ~RTCPSessionInfo() override;
 
     /// Registers no attribute. Does not block or throw.
     bool Initialize() override;
-    /// Keeps the results until the object is deleted. Does not block or throw.
+    /// Releases the outbound result, then the inbound results (the last first). Does not block or
+    /// throw.
     bool Finalize() override;
     /// Deletes the inbound results, fetches what each remote source reported
     /// ("RTCP.GetInboundResults"), then the session's packet count ("RTCP.GetOutboundResult"),

@@ -47,7 +47,7 @@ const MetaData* TopAbove(const AbstractObject& child) noexcept
 
 void ReleaseUnadopted(const AbstractObject& child, const MetaData* top, std::shared_ptr<const void> ownership) noexcept
 {
-    // A dying node cuts the link of each child it still lists, the unadopted child's or that of a
+    // A dying node cuts the link of each child still alive, the unadopted child's or that of a
     // node above it: the chain of parents then ends below the top it reached before. Nothing is
     // read of `top`, which may be gone.
     if (TopAbove(child) == top) {

@@ -361,7 +361,7 @@ void Engagement::Forget(const MetaData& node) noexcept
 {
     // Every object's death passes here: nearly always nothing is engaged at all. An entry made
     // while a wait check was installed is dropped here even when the check has gone since.
-    // The node is still linked to its parent and to the children it still lists: the nodes of
+    // The node is still linked to its parent and to its children still alive: the nodes of
     // the entries that lie below it are found by walking up from them. Its own children held by
     // it died before it, each forgotten in turn; what is left below it is a node still being
     // built, whose construction must not go on into its dead parent.

@@ -38,8 +38,9 @@ namespace Detail {
 /// length, not only for the waits of that object's own requests: a call that reads objects other
 /// than those its requests wait on (an argument, the objects it reaches one after the other)
 /// engages them all for its whole length (Several), and a script's call engages its object and
-/// every object it is handed where it enters the module (EnterAt, from the wait check). A wait that
-/// engages nothing keeps every destruction in view.
+/// every object it is handed where it enters the module (EnterAt, from the wait check; a removal's
+/// own object only as Read, so that calls on it are admitted while the removal's teardown waits).
+/// A wait that engages nothing keeps every destruction in view.
 class Engagement
 {
 public:
@@ -47,7 +48,8 @@ public:
     /// Teardown: the node's Finalize() waits; calls on the subtree are refused but from the
     /// teardown's own level.
     /// Read: the call only reads the node: its death ends the call, but no call is refused for it
-    /// (the process's root, whose calls use the objects they name, not the whole tree).
+    /// (the process's root, whose calls use the objects they name, not the whole tree; a script's
+    /// removal's own object, whose child the removal tears down).
     enum class Kind { Use, Teardown, Read };
 
     class Several;
@@ -219,7 +221,7 @@ public:
     /// Whether a discard is under way on the calling thread. Does not block; does not throw.
     static bool UnderWay() noexcept;
     /// Whether `node` is, or lies below, a node that the calling thread discards. Walks up from
-    /// `node` through live parents only: a dying node lets go of the children it still lists.
+    /// `node` through live parents only: a dying node lets go of its children still alive.
     /// Does not block; does not throw.
     static bool Discards(const MetaData& node) noexcept;
 

@@ -20,6 +20,7 @@
 #include "HexText.h"
 #include "LazyChild.h"
 #include "PlaceChild.h"
+#include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 #include "Stream.h"
 #include "StringUtils.h"
@@ -129,7 +130,10 @@ bool Frame::Initialize()
 
 bool Frame::Finalize()
 {
+    // The field modifier's removal on the server follows the frame's.
     send_cleanup<Request::Destroy>();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::resultHistory, &Impl::resultSnapshot, &Impl::fieldModifier,
+                              &Impl::sizeModifier, &Impl::sequenceTag, &Impl::timeTag);
     return AbstractObject::Finalize();
 }
 

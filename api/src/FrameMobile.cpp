@@ -12,6 +12,7 @@
 #include "HeldChild.h"
 #include "HexText.h"
 #include "LazyChild.h"
+#include "ReleaseChildrenOf.h"
 #include "StreamMobile.h"
 #include "StringUtils.h"
 
@@ -59,6 +60,7 @@ bool FrameMobile::Initialize()
 bool FrameMobile::Finalize()
 {
     send_cleanup<Request::Destroy>();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::resultHistory, &Impl::resultSnapshot, &Impl::timeTag);
     return AbstractObject::Finalize();
 }
 

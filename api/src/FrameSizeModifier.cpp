@@ -8,6 +8,7 @@
 #include "HeldChild.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "ReleaseInOrder.h"
 #include "Stream.h"
 
 namespace API {
@@ -26,6 +27,7 @@ bool FrameSizeModifier::Initialize()
 
 bool FrameSizeModifier::Finalize()
 {
+    Detail::ReleaseInOrder(mResult);
     return AbstractObject::Finalize();
 }
 

@@ -10,6 +10,7 @@
 #include "HTTPWire.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
+#include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 #include "WirelessEndpoint.h"
 
@@ -74,7 +75,9 @@ bool HTTPClientMobile::Initialize()
 
 bool HTTPClientMobile::Finalize()
 {
+    // The session information's own destroy request follows the client's.
     send_cleanup<Request::Destroy>();
+    Detail::ReleaseChildrenOf(mImpl, &Impl::sessionInfo);
     return AbstractObject::Finalize();
 }
 

@@ -14,6 +14,7 @@
 #include "HTTPMultiResultSnapshot.h"
 #include "InvalidEnumException.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 
 namespace API {
@@ -118,6 +119,7 @@ bool HTTPMultiClient::Initialize()
 
 bool HTTPMultiClient::Finalize()
 {
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

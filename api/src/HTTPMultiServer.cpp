@@ -10,6 +10,7 @@
 #include "HTTPMultiResultHistory.h"
 #include "HTTPMultiResultSnapshot.h"
 #include "PacketvanePort.h"
+#include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 #include "TryInstantiate.h"
 
@@ -77,6 +78,7 @@ bool HTTPMultiServer::Initialize()
 
 bool HTTPMultiServer::Finalize()
 {
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
     send_cleanup<Request::Destroy>();
     return AbstractObject::Finalize();
 }

@@ -13,6 +13,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "PlaceChild.h"
+#include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 #include "TaggedRxOperations.h"
 #include "WaitInterruption.h"
@@ -21,8 +22,8 @@ namespace API {
 
 namespace Request = Korvanta::Communication::Latency::Tracker;
 
-/// The results, once asked for, the range and the filter text last accepted; released in the
-/// reverse of this order, with the distribution itself (not by Finalize()).
+/// The results, once asked for (released by Finalize(), the history first), the range and the
+/// filter text last accepted.
 class LatencyDistribution::Impl
 {
 public:
@@ -61,6 +62,7 @@ bool LatencyDistribution::Initialize()
 
 bool LatencyDistribution::Finalize()
 {
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
     send_cleanup<Request::Destroy>();
     return Latency::Finalize();
 }

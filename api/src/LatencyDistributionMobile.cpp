@@ -9,6 +9,7 @@
 #include "LatencyTrackerRequests.h"
 #include "LazyChild.h"
 #include "PlaceChild.h"
+#include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 #include "TaggedRxOperations.h"
 #include "WirelessEndpoint.h"
@@ -17,8 +18,8 @@ namespace API {
 
 namespace Request = Korvanta::Communication::Latency::Tracker;
 
-/// The results, once asked for, the range and the settings held; released in the reverse of this
-/// order, with the distribution itself (not by Finalize()).
+/// The results, once asked for (released by Finalize(), the history first), the range and the
+/// settings held.
 class LatencyDistributionMobile::Impl
 {
 public:
@@ -50,6 +51,7 @@ bool LatencyDistributionMobile::Initialize()
 
 bool LatencyDistributionMobile::Finalize()
 {
+    Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
     send_cleanup<Request::Destroy>();
     return Latency::Finalize();
 }

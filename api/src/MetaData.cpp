@@ -15,14 +15,24 @@ MetaData::MetaData(MetaData* parent, const std::string& name) : mParent(parent),
 MetaData::~MetaData()
 {
     if (mParent != nullptr) {
-        mParent->UnregisterChild(this);
+        if (mUnlistedByParent) {
+            mParent->DropUnlisted(this);
+        } else {
+            mParent->TakeOffList(this);
+        }
     }
-    // Children of this node that are still listed (a holder copy kept them alive) lose their
-    // parent instead of pointing at a dead node; foreign children keep theirs.
+    // Children of this node that are still alive (a holder copy kept them), listed or not, lose
+    // their parent instead of pointing at a dead node; foreign children keep theirs.
     for (MetaData* child : mChildren) {
         if (IsOwn(child)) {  // never a freed place: the marker has no parent
             child->mParent = nullptr;
             child->mListedByParent = false;
+        }
+    }
+    if (mUnlisted != nullptr) {
+        for (MetaData* child : *mUnlisted) {
+            child->mParent = nullptr;
+            child->mUnlistedByParent = false;
         }
     }
 }
@@ -55,6 +65,9 @@ void MetaData::RegisterChild(MetaData* child)
     const std::size_t place = mChildren.size();
     if (IsOwn(child)) {
         mChildren.push_back(child);
+        if (child->mUnlistedByParent) {
+            DropUnlisted(child);
+        }
         child->mListedByParent = true;
         child->mPlaceInParent = place;
         return;
@@ -73,11 +86,19 @@ void MetaData::RegisterChild(MetaData* child)
 
 void MetaData::UnregisterChild(MetaData* child) noexcept
 {
+    if (TakeOffList(child)) {
+        KeepUnlisted(child);
+    }
+}
+
+bool MetaData::TakeOffList(MetaData* child) noexcept
+{
     if (!Lists(child)) {
-        return;
+        return false;
     }
     std::size_t place = 0;
-    if (IsOwn(child)) {
+    const bool own = IsOwn(child);
+    if (own) {
         child->mListedByParent = false;
         place = child->mPlaceInParent;
     } else {
@@ -98,6 +119,34 @@ void MetaData::UnregisterChild(MetaData* child) noexcept
     if (2 * mRemoved > mChildren.size()) {
         CloseUp();
     }
+    return own;
+}
+
+void MetaData::KeepUnlisted(MetaData* child) noexcept
+{
+    try {
+        if (mUnlisted == nullptr) {
+            mUnlisted = std::make_unique<std::vector<MetaData*>>();
+        }
+        mUnlisted->push_back(child);
+    } catch (...) {
+        // Not known here, it could not be told of this node's death: it goes without its parent.
+        child->mParent = nullptr;
+        return;
+    }
+    child->mUnlistedByParent = true;
+    child->mPlaceInParent = mUnlisted->size() - 1;
+}
+
+void MetaData::DropUnlisted(MetaData* child) noexcept
+{
+    // The last one takes the place of the one that goes: the order of these does not count.
+    std::vector<MetaData*>& unlisted = *mUnlisted;
+    MetaData* const last = unlisted.back();
+    unlisted[child->mPlaceInParent] = last;
+    last->mPlaceInParent = child->mPlaceInParent;
+    unlisted.pop_back();
+    child->mUnlistedByParent = false;
 }
 
 void MetaData::CloseUp() const noexcept

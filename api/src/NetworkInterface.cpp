@@ -4,6 +4,7 @@
 
 #include "ChildObjects.h"
 #include "NetworkInfoRecords.h"
+#include "ReleaseChildrenOf.h"
 #include "WiFiLink.h"
 
 namespace API {
@@ -112,6 +113,7 @@ bool NetworkInterface::Initialize()
 
 bool NetworkInterface::Finalize()
 {
+    Detail::ReleaseChildrenOf(mImpl, &Impl::links);
     return AbstractObject::Finalize();
 }
 

@@ -4,6 +4,7 @@
 #include "DataSize.h"
 #include "RTCPInboundReceiverDetails.h"
 #include "RTCPSessionInfo.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -57,6 +58,7 @@ bool RTCPInboundResult::Initialize()
 
 bool RTCPInboundResult::Finalize()
 {
+    Detail::ReleaseChildrenOf(mImpl, &Impl::receiverDetails);
     return AbstractObject::Finalize();
 }
 

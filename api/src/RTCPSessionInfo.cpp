@@ -6,6 +6,7 @@
 #include "RTCPOutboundResult.h"
 #include "RTCPProtocol.h"
 #include "RTCPRequests.h"
+#include "ReleaseChildrenOf.h"
 
 namespace API {
 
@@ -50,6 +51,7 @@ bool RTCPSessionInfo::Initialize()
 
 bool RTCPSessionInfo::Finalize()
 {
+    Detail::ReleaseChildrenOf(mImpl, &Impl::outbound, &Impl::inbound);
     return AbstractObject::Finalize();
 }
 

@@ -44,6 +44,8 @@ bool TriggerBasic::Initialize()
 
 bool TriggerBasic::Finalize()
 {
+    if (mImpl)
+        mImpl->results.Release();
     send_cleanup<Request::Destroy>();
     return Trigger::Finalize();
 }

@@ -45,6 +45,8 @@ bool TriggerBasicMobile::Initialize()
 
 bool TriggerBasicMobile::Finalize()
 {
+    if (mImpl)
+        mImpl->results.Release();
     send_cleanup<Request::Destroy>();
     return Trigger::Finalize();
 }

@@ -4,6 +4,7 @@
 #include "Engagement.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
+#include "ReleaseInOrder.h"
 #include "TriggerBasicResultHistory.h"
 #include "TriggerBasicResultSnapshot.h"
 
@@ -48,6 +49,10 @@ public:
         if (TriggerBasicResultSnapshot* snapshot = HeldChild(mSnapshot))
             snapshot->Clear();
     }
+
+    /// Releases the snapshot, then the history, as the trigger's teardown does (ReleaseInOrder).
+    /// Blocks while their Finalize() calls run; does not throw.
+    void Release() noexcept { ReleaseInOrder(mSnapshot, mHistory); }
 
 private:
     ChildObject<TriggerBasicResultHistory> mHistory;

@@ -150,6 +150,27 @@ TEST(MetaData, ChildOutlivingItsParentLosesTheParent)
     EXPECT_EQ(child.GetMetaDataParent(), nullptr);
 }
 
+TEST(MetaData, ChildTakenOffItsParentsListLosesTheParentWhenTheParentDiesFirst)
+{
+    // A history's sample is taken off the list as it is built. Of three such children, one dies
+    // and one is listed again before the parent dies: the parent's death cuts the links of the
+    // two left.
+    auto root = std::make_unique<MetaData>(nullptr, "Root");
+    MetaData kept(root.get(), "Kept");
+    auto gone = std::make_unique<MetaData>(root.get(), "Gone");
+    MetaData back(root.get(), "Back");
+    for (MetaData* node : {&kept, gone.get(), &back}) {
+        root->UnregisterChild(node);
+    }
+    gone.reset();
+    root->RegisterChild(&back);
+    EXPECT_EQ(Names(root->GetMetaDataChildren()), std::vector<std::string>{"Back"});
+    EXPECT_EQ(kept.GetMetaDataParent(), root.get());
+    root.reset();
+    EXPECT_EQ(kept.GetMetaDataParent(), nullptr);
+    EXPECT_EQ(back.GetMetaDataParent(), nullptr);
+}
+
 TEST(MetaData, EveryWayOfListingRefusesOnlyWhatIsListedAtThatMoment)
 {
     // Each step: the node a registration goes to, the child, whether it is refused.
