@@ -5,7 +5,7 @@
 
 namespace API {
 
-/// The rule the server accepted last.
+/// The rule the server accepted last, or the defaults the modifier is set up with.
 class FrameSizeModifierRandom::Impl
 {
 public:
@@ -16,9 +16,15 @@ public:
     {
         modifier.checkSize(min);
         modifier.checkSize(max);
-        modifier.FrameGet()->send<Korvanta::Communication::Frame::SetRandomSizeModifier>(min, max);
+        send(min, max);
         minimum = min;
         maximum = max;
+    }
+
+    /// Sends the whole rule.
+    void send(long long min, long long max) const
+    {
+        modifier.FrameGet()->send<Korvanta::Communication::Frame::SetRandomSizeModifier>(min, max);
     }
 
     FrameSizeModifierRandom& modifier;
@@ -29,7 +35,10 @@ public:
 FrameSizeModifierRandom::FrameSizeModifierRandom(Frame& frame)
     : FrameSizeModifier(frame, "FrameSizeModifierRandom"), mImpl(new Impl(*this))
 {
-    mImpl->commit(DEFAULT_MIN_SIZE, DEFAULT_MAX_SIZE);
+    checkSize(DEFAULT_MIN_SIZE);
+    checkSize(DEFAULT_MAX_SIZE);
+    mImpl->minimum = DEFAULT_MIN_SIZE;
+    mImpl->maximum = DEFAULT_MAX_SIZE;
 }
 
 FrameSizeModifierRandom::~FrameSizeModifierRandom() = default;
@@ -38,6 +47,8 @@ bool FrameSizeModifierRandom::Initialize()
 {
     RegisterAttribute("Minimum", &FrameSizeModifierRandom::MinimumGet);
     RegisterAttribute("Maximum", &FrameSizeModifierRandom::MaximumGet);
+    // Sent once the modifier is whole: the frame holds it when the wait is cut short.
+    mImpl->send(mImpl->minimum, mImpl->maximum);
     return FrameSizeModifier::Initialize();
 }
 

@@ -24,17 +24,39 @@ public:
         // has its values, so that no frame goes while the frames before it wait.
         Detail::Engagement::Admit(modifier);
         const Detail::Engagement committing(stream);
-        const std::vector<Frame*> frames = stream.FrameGet();
+        const std::vector<Frame*> frames = admittedFrames();
+        keep(modifier, min, max, stepSize, iterations);
         for (Frame* frame : frames)
-            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
+            apply(*frame);
+    }
+
+    /// Checks both sizes, then keeps the four values.
+    void keep(const SizeModifier& modifier, long long min, long long max, long long stepSize, long long iterations)
+    {
         modifier.checkSize(static_cast<unsigned long long>(min));
         modifier.checkSize(static_cast<unsigned long long>(max));
         minimum = min;
         maximum = max;
         step = stepSize;
         iteration = iterations;
-        for (Frame* frame : frames)
+    }
+
+    /// Hands the values kept to every frame, admitted as by commit().
+    void handOut(const SizeModifier& modifier)
+    {
+        Detail::Engagement::Admit(modifier);
+        const Detail::Engagement committing(stream);
+        for (Frame* frame : admittedFrames())
             apply(*frame);
+    }
+
+    /// The stream's frames, each admitted with its size modifier.
+    std::vector<Frame*> admittedFrames() const
+    {
+        std::vector<Frame*> frames = stream.FrameGet();
+        for (Frame* frame : frames)
+            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
+        return frames;
     }
 
     /// Gives the frame a growing size modifier if it has none, then sets the four values on it.
@@ -59,7 +81,7 @@ public:
 StreamGrowingSizeModifier::StreamGrowingSizeModifier(Stream& stream)
     : SizeModifier(stream, "StreamGrowingSizeModifier", ModifierType::GrowingSize), mImpl(new Impl(stream))
 {
-    mImpl->commit(*this, 60, 1514, 1, 1);
+    mImpl->keep(*this, 60, 1514, 1, 1);
 }
 
 StreamGrowingSizeModifier::~StreamGrowingSizeModifier() = default;
@@ -70,6 +92,9 @@ bool StreamGrowingSizeModifier::Initialize()
     RegisterAttribute("Maximum", &StreamGrowingSizeModifier::MaximumGet);
     RegisterAttribute("Step", &StreamGrowingSizeModifier::StepGet);
     RegisterAttribute("Iteration", &StreamGrowingSizeModifier::IterationGet);
+    // Handed out once the modifier is whole: the stream holds it when a wait is cut short, the
+    // frames that had their values before keeping them.
+    mImpl->handOut(*this);
     return SizeModifier::Initialize();
 }
 

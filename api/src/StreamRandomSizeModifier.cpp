@@ -24,15 +24,37 @@ public:
         // has its values, so that no frame goes while the frames before it wait.
         Detail::Engagement::Admit(modifier);
         const Detail::Engagement committing(stream);
-        const std::vector<Frame*> frames = stream.FrameGet();
+        const std::vector<Frame*> frames = admittedFrames();
+        keep(modifier, min, max);
         for (Frame* frame : frames)
-            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
+            apply(*frame);
+    }
+
+    /// Checks both sizes, then keeps them.
+    void keep(const SizeModifier& modifier, long long min, long long max)
+    {
         modifier.checkSize(static_cast<unsigned long long>(min));
         modifier.checkSize(static_cast<unsigned long long>(max));
         minimum = min;
         maximum = max;
-        for (Frame* frame : frames)
+    }
+
+    /// Hands the values kept to every frame, admitted as by commit().
+    void handOut(const SizeModifier& modifier)
+    {
+        Detail::Engagement::Admit(modifier);
+        const Detail::Engagement committing(stream);
+        for (Frame* frame : admittedFrames())
             apply(*frame);
+    }
+
+    /// The stream's frames, each admitted with its size modifier.
+    std::vector<Frame*> admittedFrames() const
+    {
+        std::vector<Frame*> frames = stream.FrameGet();
+        for (Frame* frame : frames)
+            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
+        return frames;
     }
 
     /// Gives the frame a random size modifier if it has none, then sets both values on it.
@@ -53,7 +75,7 @@ public:
 StreamRandomSizeModifier::StreamRandomSizeModifier(Stream& stream)
     : SizeModifier(stream, "StreamRandomSizeModifier", ModifierType::RandomSize), mImpl(new Impl(stream))
 {
-    mImpl->commit(*this, 60, 1514);
+    mImpl->keep(*this, 60, 1514);
 }
 
 StreamRandomSizeModifier::~StreamRandomSizeModifier() = default;
@@ -62,6 +84,9 @@ bool StreamRandomSizeModifier::Initialize()
 {
     RegisterAttribute("Minimum", &StreamRandomSizeModifier::MinimumGet);
     RegisterAttribute("Maximum", &StreamRandomSizeModifier::MaximumGet);
+    // Handed out once the modifier is whole: the stream holds it when a wait is cut short, the
+    // frames that had their values before keeping them.
+    mImpl->handOut(*this);
     return SizeModifier::Initialize();
 }
 
