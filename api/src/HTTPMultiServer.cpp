@@ -10,6 +10,7 @@
 #include "HTTPMultiResultHistory.h"
 #include "HTTPMultiResultSnapshot.h"
 #include "PacketvanePort.h"
+#include "SendThenKeep.h"
 #include "TryInstantiate.h"
 
 namespace API {
@@ -87,14 +88,12 @@ HTTPMultiServerStatus HTTPMultiServer::StatusGet() const
 
 void HTTPMultiServer::Start()
 {
-    send<Request::Start>();
-    mImpl->status = HTTPMultiServerStatus::Started;
+    Detail::SendThenKeep(*this, mImpl->status, HTTPMultiServerStatus::Started, [this] { send<Request::Start>(); });
 }
 
 void HTTPMultiServer::Stop()
 {
-    send<Request::Stop>();
-    mImpl->status = HTTPMultiServerStatus::Stopped;
+    Detail::SendThenKeep(*this, mImpl->status, HTTPMultiServerStatus::Stopped, [this] { send<Request::Stop>(); });
 }
 
 void HTTPMultiServer::PortSet(int port)

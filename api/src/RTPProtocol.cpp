@@ -77,16 +77,14 @@ void RTPProtocol::SessionCreate()
 {
     if (mImpl->inboundStarted)
         return;
-    send<Request::StartInbound>();
-    mImpl->inboundStarted = true;
+    SendThenKeep(*this, mImpl->inboundStarted, true, [this] { send<Request::StartInbound>(); });
 }
 
 void RTPProtocol::SessionDestroy()
 {
     if (!mImpl->inboundStarted)
         return;
-    send<Request::StopInbound>();
-    mImpl->inboundStarted = false;
+    SendThenKeep(*this, mImpl->inboundStarted, false, [this] { send<Request::StopInbound>(); });
 }
 
 void RTPProtocol::SessionAddDestination(const std::string& address, int port)
