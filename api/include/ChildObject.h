@@ -52,14 +52,15 @@ bool SetUpCutShort(const AbstractObject& child, const MetaData* top) noexcept;
 /// Initialize(); when the last copy goes, the child's Finalize() runs (failures are logged,
 /// never thrown) and the child is deleted. T derives from AbstractObject.
 ///
-/// A child whose Initialize() fails is released by its adoption, before the exception goes on. If
-/// an object above it died during the waits of its construction or Initialize() (a script's
-/// signal handler removed its port, its server or the root, say, or another thread did), the child
-/// is cut off from the objects it was built for, and perhaps from its connection: it is deleted
-/// without its Finalize(), it and the objects below it send nothing (their destructors' cleanups
-/// are dropped), and it touches nothing of its dead parent (the parent's death took it off the
-/// parent's list and cut its link). No Destroy of it is sent, also to a server that still lives
-/// (when only its port went, say).
+/// A child whose Initialize() fails is released by its adoption, before the exception goes on (but
+/// for a one-object slot's child whose Initialize() a wait check cut short after its request went
+/// out, which the slot keeps; see the constructor that takes `cutShort`). If an object above it
+/// died during the waits of its construction or Initialize() (a script's signal handler removed its
+/// port, its server or the root, say, or another thread did), the child is cut off from the objects
+/// it was built for, and perhaps from its connection: it is deleted without its Finalize(), it and
+/// the objects below it send nothing (their destructors' cleanups are dropped), and it touches
+/// nothing of its dead parent (the parent's death took it off the parent's list and cut its link).
+/// No Destroy of it is sent, also to a server that still lives (when only its port went, say).
 /// Every way a child is built ends in this adoption: a factory's Add or Create, a getter built on
 /// first use (HeldOrBuilt), a child placed in a one-object slot (PlaceChild, a port's layer
 /// setters).
