@@ -9,8 +9,8 @@
 //
 // Like the module's own check, the check ends the wait (WaitInterruption::Interrupted, objects
 // gone) when the action destroyed an object that the waiting call uses (Engagement::Watch). RefusedInWait runs one call
-// inside such a wait and tells whether it was refused; EndedOnceLogged ends the waits as Ctrl-C does once a request went
-// out; EndOf tells how the waiting call ended. Header-only.
+// inside such a wait and tells whether it was refused; EndedOnceLogged ends the waits as Ctrl-C does once a request
+// went out; EndOf tells how the waiting call ended. Header-only.
 
 #include <algorithm>
 #include <cstddef>
