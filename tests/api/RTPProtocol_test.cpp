@@ -188,14 +188,16 @@ TEST_F(RTPProtocolTest, AStartOrStopCutShortAfterItWentOutCountsAsDone)
 {
     // The server took the start whose wait ended, so the stop goes out; and the stop, so the next
     // start goes out too.
+    RTPProtocol& rtp = *session;
     const struct {
         const char* command;
-        void (RTPProtocol::*call)();
-    } cuts[] = {{"RTP.StartInbound", &RTPProtocol::SessionCreate}, {"RTP.StopInbound", &RTPProtocol::SessionDestroy}};
+        std::function<void()> call;
+    } cuts[] = {{"RTP.StartInbound", [&rtp] { rtp.SessionCreate(); }},
+                {"RTP.StopInbound", [&rtp] { rtp.SessionDestroy(); }}};
     for (const auto& cut : cuts) {
         SCOPED_TRACE(cut.command);
         const pvtest::EndedOnceLogged ended(connected.fake, cut.command);
-        EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf([&] { (session->*cut.call)(); }));
+        EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf(cut.call));
     }
     session->SessionCreate();
     EXPECT_EQ((std::vector<std::string>{sent("RTP.StartInbound"), sent("RTP.StopInbound"), sent("RTP.StartInbound")}),
