@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,20 +39,28 @@ const MetaData* TopAbove(const AbstractObject& child) noexcept;
 /// not throw.
 void ReleaseUnadopted(const AbstractObject& child, const MetaData* top, std::shared_ptr<const void> ownership) noexcept;
 
+/// Only inside a catch block, for the exception that ended the Initialize() of `child`: true when
+/// it is a wait cut short by the installed check (WaitInterruption::Interrupted) while every
+/// object above the child lives (its chain of parents still reaches `top`, as TopAbove gave it
+/// before). The request of that wait went out, so the server took what the child set up. Does not
+/// block; does not throw.
+bool SetUpCutShort(const AbstractObject& child, const MetaData* top) noexcept;
+
 }  // namespace Detail
 
 /// Owns one child of the object tree, shared among its copies: adoption runs the child's
 /// Initialize(); when the last copy goes, the child's Finalize() runs (failures are logged,
 /// never thrown) and the child is deleted. T derives from AbstractObject.
 ///
-/// A child whose Initialize() fails is released by its adoption, before the exception goes on. If
-/// an object above it died during the waits of its construction or Initialize() (a script's
-/// signal handler removed its port, its server or the root, say, or another thread did), the child
-/// is cut off from the objects it was built for, and perhaps from its connection: it is deleted
-/// without its Finalize(), it and the objects below it send nothing (their destructors' cleanups
-/// are dropped), and it touches nothing of its dead parent (the parent's death took it off the
-/// parent's list and cut its link). No Destroy of it is sent, also to a server that still lives
-/// (when only its port went, say).
+/// A child whose Initialize() fails is released by its adoption, before the exception goes on (but
+/// for a one-object slot's child whose Initialize() a wait check cut short after its request went
+/// out, which the slot keeps; see the constructor that takes `cutShort`). If an object above it
+/// died during the waits of its construction or Initialize() (a script's signal handler removed its
+/// port, its server or the root, say, or another thread did), the child is cut off from the objects
+/// it was built for, and perhaps from its connection: it is deleted without its Finalize(), it and
+/// the objects below it send nothing (their destructors' cleanups are dropped), and it touches
+/// nothing of its dead parent (the parent's death took it off the parent's list and cut its link).
+/// No Destroy of it is sent, also to a server that still lives (when only its port went, say).
 /// Every way a child is built ends in this adoption: a factory's Add or Create, a getter built on
 /// first use (HeldOrBuilt), a child placed in a one-object slot (PlaceChild, a port's layer
 /// setters).
@@ -68,23 +77,14 @@ public:
     /// sends nothing (see above). Blocks while Initialize() does. Throws
     /// PrivateExceptions::NullPointerException for a null child, std::bad_alloc (the child is
     /// then finalised and deleted).
-    explicit ChildObject(T* child) : mChild(child)
-    {
-        if (child == nullptr) {
-            throw PrivateExceptions::NullPointerException(TypeName());
-        }
-        AbstractObject& adopted = *child;
-        const MetaData* const top = Detail::TopAbove(adopted);
-        // Should the control block fail to allocate, shared_ptr itself runs destroy(child).
-        mOwnership = std::shared_ptr<T>(child, &ChildObject::destroy);
-        try {
-            adopted.Initialize();
-        } catch (...) {
-            // Released here, where it is known what the child hung from before its waits.
-            Detail::ReleaseUnadopted(adopted, top, std::move(mOwnership));
-            throw;
-        }
-    }
+    explicit ChildObject(T* child) : ChildObject(child, nullptr) {}
+
+    /// As the constructor above, but for a slot that keeps a child whose set-up went out: when a
+    /// wait check cuts the child's Initialize() short (Detail::SetUpCutShort: the objects above
+    /// it live), the child stays adopted and `cutShort` receives the interruption, for the caller
+    /// to throw once it has put the child in its place. Any other failure of Initialize() releases
+    /// the child and propagates, as above (`cutShort` left empty). Blocks while Initialize() does.
+    ChildObject(T* child, std::exception_ptr& cutShort) : ChildObject(child, &cutShort) {}
 
     /// Shares the child with other. Does not block; does not throw.
     ChildObject(const ChildObject&) = default;
@@ -143,6 +143,29 @@ public:
     static std::string TypeName() { return Demangle(typeid(ChildObject).name()); }
 
 private:
+    /// Adopts the child; a set-up cut short is kept (and noted in *cutShort) only when asked for.
+    ChildObject(T* child, std::exception_ptr* cutShort) : mChild(child)
+    {
+        if (child == nullptr) {
+            throw PrivateExceptions::NullPointerException(TypeName());
+        }
+        AbstractObject& adopted = *child;
+        const MetaData* const top = Detail::TopAbove(adopted);
+        // Should the control block fail to allocate, shared_ptr itself runs destroy(child).
+        mOwnership = std::shared_ptr<T>(child, &ChildObject::destroy);
+        try {
+            adopted.Initialize();
+        } catch (...) {
+            if (cutShort != nullptr && Detail::SetUpCutShort(adopted, top)) {
+                *cutShort = std::current_exception();
+                return;
+            }
+            // Released here, where it is known what the child hung from before its waits.
+            Detail::ReleaseUnadopted(adopted, top, std::move(mOwnership));
+            throw;
+        }
+    }
+
     T* mChild = nullptr;
     std::shared_ptr<T> mOwnership;
 };

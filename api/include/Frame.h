@@ -105,7 +105,9 @@ public:
     /// Make a new size modifier (which checks and sends its defaults) and put it in the size
     /// slot; the modifier held before, of either kind, is released only then (sending nothing).
     /// Block on the server; throw ReentrantCall when refused (nothing is built or sent then) and
-    /// the errors of the new modifier's checks and request, the slot keeping its modifier.
+    /// the errors of the new modifier's checks and request, the slot keeping its modifier. A wait
+    /// for the request that the installed check ends (Korvanta::RPC::WaitInterruption::Interrupted)
+    /// leaves the new modifier in the slot: the request went out.
     FrameSizeModifierGrowing* ModifierSizeGrowingSet();
     FrameSizeModifierRandom* ModifierSizeRandomSet();
     /// The size modifier held, or null; the two kinds' getters give null for the other kind too.

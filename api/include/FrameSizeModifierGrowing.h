@@ -18,14 +18,14 @@ public:
     static const long long DEFAULT_STEP_SIZE = 1;
     static const long long DEFAULT_ITERATION = 1;
 
-    /// Sends the defaults 60, 1514, 1, 1 after checking both sizes. Blocks on the server; throws
-    /// the size check's errors and the server's remote and connection errors (no modifier comes
-    /// into being then).
+    /// Takes the defaults 60, 1514, 1, 1 after checking both sizes; Initialize() sends them.
+    /// Blocks on the server; throws the size check's errors and the server's remote and connection
+    /// errors (no modifier comes into being then).
     explicit FrameSizeModifierGrowing(Frame& frame);
     ~FrameSizeModifierGrowing() override;
 
-    /// Registers "Minimum", "Maximum", "Step" and "Iteration". Does not block; may throw
-    /// std::bad_alloc.
+    /// Registers "Minimum", "Maximum", "Step" and "Iteration", then sends the rule taken. Blocks
+    /// on the server; throws its remote and connection errors and std::bad_alloc.
     bool Initialize() override;
     bool Finalize() override;
 

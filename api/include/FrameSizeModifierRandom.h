@@ -17,13 +17,14 @@ class Stream;
 class FrameSizeModifierRandom : public FrameSizeModifier, public proxy::Proxiable<FrameSizeModifierRandom>
 {
 public:
-    /// Sends the defaults 60, 1514 after checking both. Blocks on the server; throws the size
-    /// check's errors and the server's remote and connection errors (no modifier comes into being
-    /// then).
+    /// Takes the defaults 60, 1514 after checking both; Initialize() sends them. Blocks on the
+    /// server; throws the size check's errors and the server's remote and connection errors (no
+    /// modifier comes into being then).
     explicit FrameSizeModifierRandom(Frame& frame);
     ~FrameSizeModifierRandom() override;
 
-    /// Registers "Minimum" and "Maximum". Does not block; may throw std::bad_alloc.
+    /// Registers "Minimum" and "Maximum", then sends the rule taken. Blocks on the server; throws
+    /// its remote and connection errors and std::bad_alloc.
     bool Initialize() override;
     bool Finalize() override;
 

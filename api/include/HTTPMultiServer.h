@@ -53,7 +53,9 @@ public:
     /// The local status. Sends nothing; does not throw.
     HTTPMultiServerStatus StatusGet() const;
     /// Start and stop serving ("HTTP.MultiServer.Start", "HTTP.MultiServer.Stop"), whatever the
-    /// status; the status follows a success. Block; throw the server's errors.
+    /// status; the status follows a success, and a wait that the installed check ends
+    /// (Korvanta::RPC::WaitInterruption::Interrupted, thrown on), the request having gone out.
+    /// Block; throw the server's errors.
     void Start();
     void Stop();
 

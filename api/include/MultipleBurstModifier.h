@@ -15,11 +15,12 @@ class Stream;
 class MultipleBurstModifier : public AbstractModifier, public proxy::Proxiable<MultipleBurstModifier>
 {
 public:
-    /// Sends the defaults, a gap of 1 s and bursts of 100 frames. Blocks on the server; throws its
-    /// remote and connection errors (no modifier comes into being then).
+    /// Takes the defaults, a gap of 1 s and bursts of 100 frames; Initialize() sends them. Does not
+    /// block; does not throw.
     explicit MultipleBurstModifier(Stream& stream);
 
-    /// Registers "BurstSize" and "InterBurstGap". Does not block; may throw std::bad_alloc.
+    /// Registers "BurstSize" and "InterBurstGap", then sends the defaults. Blocks on the server;
+    /// throws its remote and connection errors and std::bad_alloc.
     bool Initialize() override;
     bool Finalize() override;
 

@@ -15,11 +15,11 @@ class NormalDistributionTimingModifier : public AbstractModifier,
                                          public proxy::Proxiable<NormalDistributionTimingModifier>
 {
 public:
-    /// Sends the default variance 10000000. Blocks on the server; throws its remote and
-    /// connection errors (no modifier comes into being then).
+    /// Takes the default variance 10000000; Initialize() sends it. Does not block; does not throw.
     explicit NormalDistributionTimingModifier(Stream& stream);
 
-    /// Registers "Variance". Does not block; may throw std::bad_alloc.
+    /// Registers "Variance", then sends the default. Blocks on the server; throws its remote and
+    /// connection errors and std::bad_alloc.
     bool Initialize() override;
     bool Finalize() override;
 

@@ -61,7 +61,9 @@ public:
     /// PrivateExceptions::InvalidArgumentException "Could not open <name>" for a file that cannot be
     /// opened or a name holding a NUL character (nothing is opened or sent then), the remote and
     /// connection errors of "PacketDump.Start", and std::system_error when the download thread
-    /// cannot start (a "PacketDump.Stop" is sent then, not waited for).
+    /// cannot start (a "PacketDump.Stop" is sent then, not waited for). A start that the installed
+    /// wait check ends (Korvanta::RPC::WaitInterruption::Interrupted) went out: the server dumps,
+    /// so the dump counts as started, its download runs and Stop() stops it.
     void Start(const std::string& fileName);
     /// Stops the download: sends "PacketDump.Stop" (not waited for), waits for the download thread
     /// to end and closes the file; does nothing when no download runs. The thread ends within the
@@ -74,7 +76,7 @@ public:
     /// and the next Stop() or the removal of the dump finishes it.
     void Stop();
 
-    /// The file name of the last successful start ("" before any). Does not block; may throw
+    /// The file name of the last start the server took ("" before any). Does not block; may throw
     /// std::bad_alloc.
     std::string FileNameGet() const;
     /// The bytes written to the file by the running download, or by the last one. Does not block;

@@ -51,10 +51,13 @@ public:
     void RefreshImpl() override;
 
     /// Starts the inbound direction ("RTP.StartInbound") unless this object started it already.
-    /// Blocks on the server; throws its errors (the direction counts as stopped then).
+    /// Blocks on the server; throws its errors (the direction counts as stopped then) and
+    /// Korvanta::RPC::WaitInterruption::Interrupted when the installed check ends the wait (the
+    /// request went out: the direction counts as started).
     void SessionCreate();
     /// Stops the inbound direction ("RTP.StopInbound") if this object started it. Blocks on the
-    /// server; throws its errors (the direction counts as started then).
+    /// server; throws its errors (the direction counts as started then) and Interrupted as
+    /// SessionCreate() does (the direction counts as stopped).
     void SessionDestroy();
     /// Sets the remote address, then the remote port, then starts the outbound direction
     /// ("RTP.SetRemoteAddress", "RTP.SetRemotePort", "RTP.StartOutbound"), every call all three.

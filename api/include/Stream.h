@@ -100,6 +100,10 @@ public:
     /// only then (sending nothing). Block on the server; throw ReentrantCall when refused, while
     /// a frame's call waits, say (nothing is built or sent then), and the errors of the new
     /// modifier's construction, the slot keeping its modifier (frames handled before keep theirs).
+    /// A wait for a frame's request that the installed check ends
+    /// (Korvanta::RPC::WaitInterruption::Interrupted) leaves the new modifier in the slot, the
+    /// frames handled before, and the one waited for, with their new modifiers, and the others as
+    /// they were.
     StreamRandomSizeModifier* RandomSizeModifierAdd();
     StreamGrowingSizeModifier* GrowingSizeModifierAdd();
     /// The frame-size modifier, or null when the slot is empty. Does not block; does not throw.
@@ -111,7 +115,9 @@ public:
     /// Make a new timing modifier (which sends its defaults) and put it in the timing slot; the
     /// modifier held before is released only then (sending nothing). Block on the server; throw
     /// ReentrantCall when refused (nothing is built or sent then) and the errors of the new
-    /// modifier's request, the slot keeping its modifier.
+    /// modifier's request, the slot keeping its modifier. A wait for the request that the installed
+    /// check ends (Korvanta::RPC::WaitInterruption::Interrupted) leaves the new modifier in the
+    /// slot: the request went out.
     MultipleBurstModifier* MultipleBurstModifierAdd();
     NormalDistributionTimingModifier* NormalDistributionTimingModifierAdd();
     /// The timing modifier. Does not block. Throws std::runtime_error

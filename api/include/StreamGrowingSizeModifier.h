@@ -19,14 +19,15 @@ class Frame;
 class StreamGrowingSizeModifier : public SizeModifier, public proxy::Proxiable<StreamGrowingSizeModifier>
 {
 public:
-    /// Commits the defaults 60, 1514, 1, 1 to the stream's frames. Blocks on the server; throws
-    /// the size check's errors and those of the frames (frames handled before keep their new
-    /// modifiers).
+    /// Takes the defaults 60, 1514, 1, 1 after checking both sizes; Initialize() hands them to the
+    /// stream's frames. Blocks on the server; throws the size check's errors and its remote and
+    /// connection errors (no modifier comes into being then).
     explicit StreamGrowingSizeModifier(Stream& stream);
     ~StreamGrowingSizeModifier() override;
 
-    /// Registers "Minimum", "Maximum", "Step" and "Iteration". Does not block; may throw
-    /// std::bad_alloc.
+    /// Registers "Minimum", "Maximum", "Step" and "Iteration", then commits the values taken to
+    /// the stream's frames. Blocks on the server; throws the errors of the frames (frames handled
+    /// before keep their new modifiers) and std::bad_alloc.
     bool Initialize() override;
     bool Finalize() override;
 

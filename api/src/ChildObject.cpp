@@ -2,6 +2,7 @@
 
 #include "Engagement.h"
 #include "Logger.h"
+#include "WaitInterruption.h"
 
 namespace API {
 namespace Detail {
@@ -56,6 +57,18 @@ void ReleaseUnadopted(const AbstractObject& child, const MetaData* top, std::sha
     }
     const Engagement::Discarding discarding(child);
     ownership.reset();
+}
+
+bool SetUpCutShort(const AbstractObject& child, const MetaData* top) noexcept
+{
+    try {
+        throw;
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+        // Nothing is read of `top`, which may be gone (see ReleaseUnadopted).
+        return TopAbove(child) == top;
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace Detail

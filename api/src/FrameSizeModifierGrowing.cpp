@@ -6,7 +6,7 @@
 
 namespace API {
 
-/// The rule the server accepted last.
+/// The rule the server accepted last, or the defaults the modifier is set up with.
 class FrameSizeModifierGrowing::Impl
 {
 public:
@@ -18,17 +18,20 @@ public:
         modifier.checkSize(min);
         modifier.checkSize(max);
         Detail::SendThenKeep(
-            modifier,
-            [&] {
-                modifier.FrameGet()->send<Korvanta::Communication::Frame::SetGrowingSizeModifier>(min, max, stepSize,
-                                                                                                  iterations);
-            },
+            modifier, [&] { send(min, max, stepSize, iterations); },
             [&] {
                 minimum = min;
                 maximum = max;
                 step = stepSize;
                 iteration = iterations;
             });
+    }
+
+    /// Sends the whole rule.
+    void send(long long min, long long max, long long stepSize, long long iterations) const
+    {
+        modifier.FrameGet()->send<Korvanta::Communication::Frame::SetGrowingSizeModifier>(min, max, stepSize,
+                                                                                          iterations);
     }
 
     FrameSizeModifierGrowing& modifier;
@@ -41,7 +44,12 @@ public:
 FrameSizeModifierGrowing::FrameSizeModifierGrowing(Frame& frame)
     : FrameSizeModifier(frame, "FrameSizeModifierGrowing"), mImpl(new Impl(*this))
 {
-    mImpl->commit(DEFAULT_MIN_SIZE, DEFAULT_MAX_SIZE, DEFAULT_STEP_SIZE, DEFAULT_ITERATION);
+    checkSize(DEFAULT_MIN_SIZE);
+    checkSize(DEFAULT_MAX_SIZE);
+    mImpl->minimum = DEFAULT_MIN_SIZE;
+    mImpl->maximum = DEFAULT_MAX_SIZE;
+    mImpl->step = DEFAULT_STEP_SIZE;
+    mImpl->iteration = DEFAULT_ITERATION;
 }
 
 FrameSizeModifierGrowing::~FrameSizeModifierGrowing() = default;
@@ -52,6 +60,8 @@ bool FrameSizeModifierGrowing::Initialize()
     RegisterAttribute("Maximum", &FrameSizeModifierGrowing::MaximumGet);
     RegisterAttribute("Step", &FrameSizeModifierGrowing::StepGet);
     RegisterAttribute("Iteration", &FrameSizeModifierGrowing::IterationGet);
+    // Sent once the modifier is whole: the frame holds it when the wait is cut short.
+    mImpl->send(mImpl->minimum, mImpl->maximum, mImpl->step, mImpl->iteration);
     return FrameSizeModifier::Initialize();
 }
 

@@ -6,7 +6,7 @@
 
 namespace API {
 
-/// The rule the server accepted last.
+/// The rule the server accepted last, or the defaults the modifier is set up with.
 class FrameSizeModifierRandom::Impl
 {
 public:
@@ -18,12 +18,17 @@ public:
         modifier.checkSize(min);
         modifier.checkSize(max);
         Detail::SendThenKeep(
-            modifier,
-            [&] { modifier.FrameGet()->send<Korvanta::Communication::Frame::SetRandomSizeModifier>(min, max); },
+            modifier, [&] { send(min, max); },
             [&] {
                 minimum = min;
                 maximum = max;
             });
+    }
+
+    /// Sends the whole rule.
+    void send(long long min, long long max) const
+    {
+        modifier.FrameGet()->send<Korvanta::Communication::Frame::SetRandomSizeModifier>(min, max);
     }
 
     FrameSizeModifierRandom& modifier;
@@ -34,7 +39,10 @@ public:
 FrameSizeModifierRandom::FrameSizeModifierRandom(Frame& frame)
     : FrameSizeModifier(frame, "FrameSizeModifierRandom"), mImpl(new Impl(*this))
 {
-    mImpl->commit(DEFAULT_MIN_SIZE, DEFAULT_MAX_SIZE);
+    checkSize(DEFAULT_MIN_SIZE);
+    checkSize(DEFAULT_MAX_SIZE);
+    mImpl->minimum = DEFAULT_MIN_SIZE;
+    mImpl->maximum = DEFAULT_MAX_SIZE;
 }
 
 FrameSizeModifierRandom::~FrameSizeModifierRandom() = default;
@@ -43,6 +51,8 @@ bool FrameSizeModifierRandom::Initialize()
 {
     RegisterAttribute("Minimum", &FrameSizeModifierRandom::MinimumGet);
     RegisterAttribute("Maximum", &FrameSizeModifierRandom::MaximumGet);
+    // Sent once the modifier is whole: the frame holds it when the wait is cut short.
+    mImpl->send(mImpl->minimum, mImpl->maximum);
     return FrameSizeModifier::Initialize();
 }
 

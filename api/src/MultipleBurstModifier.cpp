@@ -17,13 +17,16 @@ const long long kDefaultBurstSize = 100;
 MultipleBurstModifier::MultipleBurstModifier(Stream& stream)
     : AbstractModifier(stream, "MultipleBurstModifier", ModifierType::MultiBurst)
 {
-    send(kDefaultInterBurstGap, kDefaultBurstSize);
+    mInterBurstGap = kDefaultInterBurstGap;
+    mBurstSize = kDefaultBurstSize;
 }
 
 bool MultipleBurstModifier::Initialize()
 {
     RegisterAttribute("BurstSize", &MultipleBurstModifier::BurstSizeGet);
     RegisterAttribute("InterBurstGap", [this] { return Duration(InterBurstGapGet()); });
+    // Sent once the modifier is whole: the stream holds it when the wait is cut short.
+    send(mInterBurstGap, mBurstSize);
     return AbstractModifier::Initialize();
 }
 

@@ -9,12 +9,14 @@ namespace API {
 NormalDistributionTimingModifier::NormalDistributionTimingModifier(Stream& stream)
     : AbstractModifier(stream, "NormalDistributionTimingModifier", ModifierType::NormalDistributionTiming)
 {
-    VarianceSet(10000000);
+    mVariance = 10000000;
 }
 
 bool NormalDistributionTimingModifier::Initialize()
 {
     RegisterAttribute("Variance", &NormalDistributionTimingModifier::VarianceGet);
+    // Sent once the modifier is whole: the stream holds it when the wait is cut short.
+    VarianceSet(mVariance);
     return AbstractModifier::Initialize();
 }
 

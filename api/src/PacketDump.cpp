@@ -25,13 +25,34 @@ class PacketDump::Impl
 public:
     Impl(PacketDump& dump, std::string bpf, int length) : owner(dump), filter(std::move(bpf)), snapshotLength(length) {}
 
-    /// Starts the dump and its download into the file; nothing while a download runs.
-    void start(const std::string& name)
+    /// Starts the dump and its download into the file; nothing while a download runs. A wait for
+    /// the start that the installed check cut short comes after the request went out: the server
+    /// dumps, so the download starts too while the dump lives (`starting`, the call's use of it),
+    /// and the interruption goes on.
+    void start(const std::string& name, const Detail::Engagement& starting)
     {
         if (download)
             return;
         auto helper = std::make_unique<DownloadHelper>(owner.getClient(), owner.getRemoteId(), name);
-        owner.send<Request::Start>();
+        try {
+            owner.send<Request::Start>();
+        } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+            if (starting.Lives()) {
+                try {
+                    begin(std::move(helper), name);
+                } catch (...) {
+                    // The stop went out already; the interruption is what the caller hears of.
+                }
+            }
+            throw;
+        }
+        begin(std::move(helper), name);
+    }
+
+    /// Starts the download of a dump the server runs and keeps it; a download that cannot start
+    /// stops the dump (without waiting) before the error goes on.
+    void begin(std::unique_ptr<DownloadHelper> helper, const std::string& name)
+    {
         try {
             helper->start();
         } catch (...) {
@@ -162,8 +183,8 @@ void PacketDump::SnapshotLengthSet(int length)
 void PacketDump::Start(const std::string& fileName)
 {
     // The file is opened (and emptied) before the request goes: a refused call must not touch it.
-    Detail::Engagement::Admit(*this);
-    impl().start(fileName);
+    const Detail::Engagement starting(*this);
+    impl().start(fileName, starting);
 }
 
 void PacketDump::Stop()

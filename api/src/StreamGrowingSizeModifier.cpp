@@ -54,6 +54,30 @@ public:
             apply(**frame, min, max, stepSize, iterations);
     }
 
+    /// Checks both sizes, then keeps the four values: those the modifier is made with, handed to
+    /// the frames once it is whole (handOut).
+    void keep(const SizeModifier& modifier, long long min, long long max, long long stepSize, long long iterations)
+    {
+        modifier.checkSize(static_cast<unsigned long long>(min));
+        modifier.checkSize(static_cast<unsigned long long>(max));
+        minimum = min;
+        maximum = max;
+        step = stepSize;
+        iteration = iterations;
+    }
+
+    /// Hands the values kept to every frame, admitted as by commit().
+    void handOut(const SizeModifier& modifier)
+    {
+        Detail::Engagement::Admit(modifier);
+        const Detail::Engagement committing(stream);
+        const std::vector<Frame*> frames = stream.FrameGet();
+        for (Frame* frame : frames)
+            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
+        for (Frame* frame : frames)
+            apply(*frame, minimum, maximum, step, iteration);
+    }
+
     /// The frame's growing size modifier; one is made when it has none.
     static FrameSizeModifierGrowing* target(Frame& frame)
     {
@@ -81,7 +105,7 @@ public:
 StreamGrowingSizeModifier::StreamGrowingSizeModifier(Stream& stream)
     : SizeModifier(stream, "StreamGrowingSizeModifier", ModifierType::GrowingSize), mImpl(new Impl(stream))
 {
-    mImpl->commit(*this, 60, 1514, 1, 1);
+    mImpl->keep(*this, 60, 1514, 1, 1);
 }
 
 StreamGrowingSizeModifier::~StreamGrowingSizeModifier() = default;
@@ -92,6 +116,9 @@ bool StreamGrowingSizeModifier::Initialize()
     RegisterAttribute("Maximum", &StreamGrowingSizeModifier::MaximumGet);
     RegisterAttribute("Step", &StreamGrowingSizeModifier::StepGet);
     RegisterAttribute("Iteration", &StreamGrowingSizeModifier::IterationGet);
+    // Handed out once the modifier is whole: the stream holds it when a wait is cut short, the
+    // frames that had their values before keeping them.
+    mImpl->handOut(*this);
     return SizeModifier::Initialize();
 }
 

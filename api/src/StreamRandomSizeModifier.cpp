@@ -48,6 +48,28 @@ public:
             apply(**frame, min, max);
     }
 
+    /// Checks both sizes, then keeps them: the values the modifier is made with, handed to the
+    /// frames once it is whole (handOut).
+    void keep(const SizeModifier& modifier, long long min, long long max)
+    {
+        modifier.checkSize(static_cast<unsigned long long>(min));
+        modifier.checkSize(static_cast<unsigned long long>(max));
+        minimum = min;
+        maximum = max;
+    }
+
+    /// Hands the values kept to every frame, admitted as by commit().
+    void handOut(const SizeModifier& modifier)
+    {
+        Detail::Engagement::Admit(modifier);
+        const Detail::Engagement committing(stream);
+        const std::vector<Frame*> frames = stream.FrameGet();
+        for (Frame* frame : frames)
+            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
+        for (Frame* frame : frames)
+            apply(*frame, minimum, maximum);
+    }
+
     /// The frame's random size modifier; one is made when it has none.
     static FrameSizeModifierRandom* target(Frame& frame)
     {
@@ -71,7 +93,7 @@ public:
 StreamRandomSizeModifier::StreamRandomSizeModifier(Stream& stream)
     : SizeModifier(stream, "StreamRandomSizeModifier", ModifierType::RandomSize), mImpl(new Impl(stream))
 {
-    mImpl->commit(*this, 60, 1514);
+    mImpl->keep(*this, 60, 1514);
 }
 
 StreamRandomSizeModifier::~StreamRandomSizeModifier() = default;
@@ -80,6 +102,9 @@ bool StreamRandomSizeModifier::Initialize()
 {
     RegisterAttribute("Minimum", &StreamRandomSizeModifier::MinimumGet);
     RegisterAttribute("Maximum", &StreamRandomSizeModifier::MaximumGet);
+    // Handed out once the modifier is whole: the stream holds it when a wait is cut short, the
+    // frames that had their values before keeping them.
+    mImpl->handOut(*this);
     return SizeModifier::Initialize();
 }
 

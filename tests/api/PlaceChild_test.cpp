@@ -40,6 +40,21 @@ private:
     PacketvanePort& mPort;
 };
 
+/// A Placed whose set-up sends a request of its own, an echo, as a modifier sends its rule.
+class SetUpPlaced : public Placed {
+public:
+    explicit SetUpPlaced(PacketvanePort& port) : Placed(port), mPort(port) {}
+    bool Initialize() override
+    {
+        API::Detail::DelegateSender(*this, mPort.getClient(), Korvanta::RPC::RemoteId())
+            .send<Korvanta::Communication::Echo>(std::string("set up"));
+        return Placed::Initialize();
+    }
+
+private:
+    PacketvanePort& mPort;
+};
+
 /// A port of a fake server and a one-object slot of it.
 class PlaceChildTest : public ::testing::Test {
 protected:
@@ -82,6 +97,24 @@ TEST_F(PlaceChildTest, WhileTheOldChildGoesTheNewOneAndItsOwnerStay)
         const std::vector<API::MetaData*> children = port->GetMetaDataChildren();
         EXPECT_NE(children.end(), std::find(children.begin(), children.end(), placed));
     }
+}
+
+TEST_F(PlaceChildTest, ASetUpCutShortAfterItsRequestWentOutLeavesTheNewChildInTheSlot)
+{
+    // The wait of the new child's set-up ends once the server has the request: the server took
+    // it, so the slot holds the new child, the old one is released, and the interruption goes on.
+    Placed* const old = place();
+    Placed* placed = nullptr;
+    {
+        const pvtest::EndedOnceLogged ended(connected.fake, "Echo");
+        EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf([&] {
+                      API::Detail::PlaceChild(*port, slot, [&] { return placed = new SetUpPlaced(*port); });
+                  }));
+    }
+    EXPECT_EQ(placed, API::Detail::HeldChild(slot));
+    const std::vector<API::MetaData*> children = port->GetMetaDataChildren();
+    EXPECT_NE(children.end(), std::find(children.begin(), children.end(), placed));
+    EXPECT_EQ(children.end(), std::find(children.begin(), children.end(), old));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "CapturedLog.h"
 #include "Exception.h"
 #include "RTCPProtocol.h"
@@ -180,6 +181,26 @@ TEST_F(RTPProtocolTest, TheInboundSideStartsOnceAndStopsOnlyWhenStarted)
     session->SessionCreate();
     EXPECT_EQ((std::vector<std::string>{sent("RTP.StartInbound"), sent("RTP.StartInbound"), sent("RTP.StopInbound"),
                                         sent("RTP.StartInbound")}),
+              newRequests());
+}
+
+TEST_F(RTPProtocolTest, AStartOrStopCutShortAfterItWentOutCountsAsDone)
+{
+    // The server took the start whose wait ended, so the stop goes out; and the stop, so the next
+    // start goes out too.
+    RTPProtocol& rtp = *session;
+    const struct {
+        const char* command;
+        std::function<void()> call;
+    } cuts[] = {{"RTP.StartInbound", [&rtp] { rtp.SessionCreate(); }},
+                {"RTP.StopInbound", [&rtp] { rtp.SessionDestroy(); }}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.command);
+        const pvtest::EndedOnceLogged ended(connected.fake, cut.command);
+        EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf(cut.call));
+    }
+    session->SessionCreate();
+    EXPECT_EQ((std::vector<std::string>{sent("RTP.StartInbound"), sent("RTP.StopInbound"), sent("RTP.StartInbound")}),
               newRequests());
 }
 

@@ -151,6 +151,31 @@ def ctrl_c_latency(script, fake, command, seen):
     return float(interrupted[1]) - sent
 
 
+def cut_short(fake, command, call):
+    """Makes `call` while the fake holds back the replies of `command`, and expects it to raise the
+    KeyboardInterrupt of a SIGALRM handler that the call's wait runs once the fake has logged the
+    command (the handler looks every 50 ms, and is never re-entered). The held replies go, and the
+    command is answered at once again, before this returns."""
+    seen = len(fake.log())
+    fake.defer(command)
+
+    def interrupt(number, frame):
+        if command in fake.logged_commands(seen):
+            raise KeyboardInterrupt()
+        signal.setitimer(signal.ITIMER_REAL, 0.05)
+
+    previous = signal.signal(signal.SIGALRM, interrupt)
+    signal.setitimer(signal.ITIMER_REAL, 0.05)
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            call()
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+        fake.release(command)
+        fake.reset(command)
+
+
 def finish(process, timeout=120):
     """Waits for a process of start_isolated; returns it with `stdout` and `stderr` as texts."""
     try:

@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises
+from conftest import argument_text, cut_short, raises
 from http_support import check_setting, identifier
 
 CLIENT = "API::HTTPMultiClient *"
@@ -225,6 +225,13 @@ def test_server_status_port_check_and_argument_errors(multi_server, client, fake
         raises(kind, argument_text(function, position, declared), getattr(m, function), *arguments)
     assert m.AbstractObject_DescriptionGet(client).startswith("HTTPMultiClient: {")
     assert m.AbstractObject_DescriptionGet(multi_server).startswith("HTTPMultiServer: {")
+
+
+def test_a_server_start_or_stop_cut_short_after_it_went_out_keeps_its_status(multi_server, fake):
+    cut_short(fake, "HTTP.MultiServer.Start", multi_server.Start)
+    assert multi_server.StatusGet() == _packetvane.HTTPMultiServerStatus_Started
+    cut_short(fake, "HTTP.MultiServer.Stop", multi_server.Stop)
+    assert multi_server.StatusGet() == _packetvane.HTTPMultiServerStatus_Stopped
 
 
 def test_results_from_python(client, multi_server, fake, requests):

@@ -8,7 +8,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, start_fake, wait_for_request
+from conftest import argument_text, cut_short, raises, start_fake, wait_for_request
 
 
 @pytest.fixture
@@ -129,6 +129,37 @@ def test_only_the_timing_modifiers_pass_for_objects(stream):
         timing = add()
         assert _packetvane.AbstractObject_DescriptionGet(timing).startswith(name + ": {")
         assert _packetvane.AbstractObject_Refresh(timing) is None
+
+
+def kind(modifier):
+    """The class name a held modifier describes itself with."""
+    return _packetvane.AbstractObject_DescriptionGet(modifier).split(":")[0]
+
+
+# A replacement whose set-up request went out before Ctrl-C: name, a getter of the modifier
+# replaced, the replacing call, the request held back, and what the stream and its frame then hold.
+REPLACEMENTS_CUT_SHORT = [
+    ("a frame's size modifier", lambda stream, frame: frame.ModifierSizeRandomSet().MinimumGet,
+     lambda stream, frame: frame.ModifierSizeGrowingSet(), "Frame.SetGrowingSizeModifier",
+     lambda stream, frame: kind(frame.ModifierSizeGet()), "FrameSizeModifierGrowing"),
+    ("a stream's size modifier", lambda stream, frame: stream.RandomSizeModifierAdd().MinimumGet,
+     lambda stream, frame: stream.GrowingSizeModifierAdd(), "Frame.SetGrowingSizeModifier",
+     lambda stream, frame: (kind(stream.ModifierFrameGet()), kind(frame.ModifierSizeGet())),
+     ("StreamGrowingSizeModifier", "FrameSizeModifierGrowing")),
+    ("a stream's timing modifier", lambda stream, frame: stream.MultipleBurstModifierAdd().BurstSizeGet,
+     lambda stream, frame: stream.NormalDistributionTimingModifierAdd(), "Stream.SetNormalDistributionModifier",
+     lambda stream, frame: kind(stream.ModifierTimingGet()), "NormalDistributionTimingModifier"),
+]
+
+
+@pytest.mark.parametrize("row", REPLACEMENTS_CUT_SHORT, ids=[row[0] for row in REPLACEMENTS_CUT_SHORT])
+def test_a_replacement_cut_short_after_its_rule_went_out_holds_the_new_modifier(stream, frame, fake, row):
+    _, make_old, replace, command, held, expected = row
+    old = make_old(stream, frame)
+    cut_short(fake, command, lambda: replace(stream, frame))
+    assert held(stream, frame) == expected
+    with pytest.raises(ReferenceError):
+        old()
 
 
 def test_field_modifiers_read_the_server_and_a_frame_takes_one(frame, requests, fake):

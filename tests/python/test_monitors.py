@@ -10,7 +10,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, start_fake, wait_for_request
+from conftest import argument_text, cut_short, raises, start_fake, wait_for_request
 
 DOWNLOAD = "PacketDump.DownloadPart"
 
@@ -307,6 +307,16 @@ def test_dump_downloads_the_replies_into_the_file(dump, fake, tmp_path):
     assert wait_for_request(fake, "PacketDump.Stop", start), "the stop is sent without waiting for its answer"
     assert [e.command for e in fake.log(start) if not e.command == DOWNLOAD] == [
         "PacketDump.Start", "PacketDump.Stop"]
+
+
+def test_a_dump_start_cut_short_counts_as_started(dump, fake, tmp_path):
+    # Ctrl-C came after "PacketDump.Start" went out: the server dumps, so the dump is stopped.
+    name = str(tmp_path / "cut.pcap")
+    cut_short(fake, "PacketDump.Start", lambda: dump.Start(name))
+    assert dump.FileNameGet() == name
+    start = len(fake.log())
+    assert dump.Stop() is None
+    assert wait_for_request(fake, "PacketDump.Stop", start)
 
 
 def test_dump_stop_is_bounded_and_reports_a_failed_write(dump, fake, tmp_path):

@@ -9,7 +9,8 @@
 //
 // Like the module's own check, the check ends the wait (WaitInterruption::Interrupted, objects
 // gone) when the action destroyed an object that the waiting call uses (Engagement::Watch). RefusedInWait runs one call
-// inside such a wait and tells whether it was refused; EndOf tells how the waiting call ended. Header-only.
+// inside such a wait and tells whether it was refused; EndedOnceLogged ends the waits as Ctrl-C does once a request
+// went out; EndOf tells how the waiting call ended. Header-only.
 
 #include <algorithm>
 #include <cstddef>
@@ -184,6 +185,51 @@ inline bool RefusedInWait(FakeServer& fake, const std::string& command, const st
     EXPECT_TRUE(action.succeeded()) << "the handler did not run, or failed otherwise";
     return refused;
 }
+
+/// Holds the replies of a command and installs a wait check that ends every wait once the fake
+/// server has logged the command, the way Ctrl-C ends a script's call; removes the check and lets
+/// the replies go when it goes.
+class EndedOnceLogged {
+public:
+    EndedOnceLogged(FakeServer& fake, std::string command)
+        : fake_(fake), command_(std::move(command)), from_(fake.log().size())
+    {
+        fake_.defer(command_);
+        current() = this;
+        Korvanta::RPC::WaitInterruption::Install(&Check);
+    }
+    ~EndedOnceLogged()
+    {
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        current() = nullptr;
+        fake_.release(command_);
+        fake_.reset(command_);
+    }
+    EndedOnceLogged(const EndedOnceLogged&) = delete;
+    EndedOnceLogged& operator=(const EndedOnceLogged&) = delete;
+
+private:
+    static EndedOnceLogged*& current()
+    {
+        static EndedOnceLogged* active = nullptr;
+        return active;
+    }
+
+    static bool Check() noexcept
+    {
+        try {
+            const EndedOnceLogged& self = *current();
+            const std::vector<std::string> logged = self.fake_.loggedCommands(self.from_);
+            return std::find(logged.begin(), logged.end(), self.command_) != logged.end();
+        } catch (...) {
+            return false;
+        }
+    }
+
+    FakeServer& fake_;
+    std::string command_;
+    std::size_t from_;
+};
 
 /// How a call ended: it returned, or a wait check ended it with objects gone, or otherwise.
 enum class CallEnd { Returned, ObjectsGone, Interrupted };
