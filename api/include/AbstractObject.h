@@ -55,6 +55,10 @@ extern int32_t sObjectId;
 ///   that ends so while its own object lives keeps what its request gave the server (a setter its
 ///   value, a schedule group the status its servers hold) or leaves the value to be asked again,
 ///   so that no getter answers what the server no longer holds.
+/// A request that went out counts as taken by the server, also when the code the check ran ends
+/// the wait (a script's Ctrl-C): a setter so ended keeps what its request carried while its object
+/// lives (Detail::SendThenKeep), and a setting that several requests carry (a stream size
+/// modifier's, handed to each frame) is kept as the first of them went out.
 /// Getters that answer from what the object holds are never refused, also during a teardown: a
 /// teardown drops what its object's methods read only after its last wait. Finalize() releases the
 /// children (while the state that holds them is whole) and sends the object's requests; what the

@@ -77,10 +77,11 @@ public:
     void RequestPageSet(const std::string& page);
     std::string RequestPageGet() const;
     /// Sends the URI ("HTTP.Client.SetRequestURI") and caches what the server read from it: the
-    /// remote address, the remote port and the page, each when the reply has it. Blocks on the
-    /// server; throws its errors (nothing cached), std::runtime_error for a reply map with unequal
-    /// lists, and boost::bad_lexical_cast for a port text that is not a 32-bit decimal number (the
-    /// address is cached already then).
+    /// remote address, the remote port and the page, each when the reply has it; a wait that the
+    /// installed check ends once the URI went out forgets the address and the port, which their
+    /// getters then ask for. Blocks on the server; throws its errors (nothing cached),
+    /// std::runtime_error for a reply map with unequal lists, and boost::bad_lexical_cast for a
+    /// port text that is not a 32-bit decimal number (the address is cached already then).
     void RequestUriSet(const std::string& uri);
     /// The URI ("HTTP.Client.GetRequestURI", asked on every call). Blocks; throws the server's
     /// errors.
@@ -104,9 +105,10 @@ public:
     /// The start type, Direct at first. Sends nothing; does not throw.
     RequestStartType RequestStartTypeGet() const;
     /// The initial time to wait of a scheduled request, ns: with the start type Scheduled applied
-    /// to every schedule ("Schedule.SetInitialTimeToWait" each), then cached; with Direct only
-    /// cached (applied at the next switch to Scheduled). Blocks while it applies; throws a
-    /// schedule's refusal (the cache keeps its value then).
+    /// to every schedule ("Schedule.SetInitialTimeToWait" each), cached once the first schedule's
+    /// request went out (also when the installed check ends that wait); with Direct only cached
+    /// (applied at the next switch to Scheduled). Blocks while it applies; throws a schedule's
+    /// refusal (the cache keeps its value then, unless an earlier schedule took it).
     void RequestInitialTimeToWaitSet(int64_t nanoseconds);
     /// The cached initial time to wait (0 at first). Sends nothing; does not throw.
     int64_t RequestInitialTimeToWaitGet();

@@ -103,7 +103,8 @@ public:
     /// Asks for TCP Prague ("HTTP.Client.SetPragueEnabled"), then reads back whether the device
     /// runs it ("HTTP.Client.IsPragueEnabled") and keeps that answer: a device without TCP Prague
     /// keeps it off without an error. Blocks on the hub; throws its errors (an error of the
-    /// read-back leaves the kept answer as it was).
+    /// read-back leaves the kept answer as it was; a wait that the installed check ends once the
+    /// set went out keeps it off, so that the getter asks the device).
     void TcpPragueEnable(bool enable);
     /// True when the kept answer is true (no request); otherwise asks the hub
     /// ("HTTP.Client.IsPragueEnabled") and returns its answer without keeping it. Blocks on the

@@ -61,7 +61,8 @@ public:
     int64_t InterFrameGapGet() const override;
     int64_t InitialTimeToWaitGet() const override;
     /// Send the value unchecked ("Stream.SetNumberOfFrames", "Stream.SetInterFrameGap",
-    /// "Stream.SetInitialTimeToWait"), then keep it. Block on the server; throw its remote and
+    /// "Stream.SetInitialTimeToWait"), then keep it, also when the installed check ends the wait
+    /// (Interrupted) once the request went out. Block on the server; throw its remote and
     /// connection errors, the value held staying as it was.
     void NumberOfFramesSet(int64_t frames) override;
     void InterFrameGapSet(int64_t nanoseconds) override;

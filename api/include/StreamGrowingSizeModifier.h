@@ -36,10 +36,12 @@ public:
     long long StepGet() const noexcept;
     long long IterationGet() const noexcept;
 
-    /// Check the minimum and maximum to be kept, keep the new value with the three others, then
-    /// hand all four to every frame. Block on the server. Throw the size check's errors (nothing
-    /// changes then) and the first error of a frame, which reaches the caller at once: the values
-    /// stay kept, the frames before keep theirs, the frames after are untouched.
+    /// Check the minimum and maximum, then hand the new value with the three others to every
+    /// frame; each value is kept once the first frame's request that carries it went out (at
+    /// once without frames), also when the installed check ends that wait (Interrupted). Block on
+    /// the server. Throw the size check's errors (nothing changes then) and the first error of a
+    /// frame, which reaches the caller at once: the values that went out stay kept, the frames
+    /// before keep theirs, the frames after are untouched.
     void MinimumSet(long long minimum);
     void MaximumSet(long long maximum);
     void StepSet(long long step);

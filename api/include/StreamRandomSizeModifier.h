@@ -33,10 +33,12 @@ public:
     long long MinimumGet() const noexcept;
     long long MaximumGet() const noexcept;
 
-    /// Check both sizes to be kept, keep them, then hand them to every frame. Block on the
-    /// server. Throw the size check's errors (nothing changes then) and the first error of a
-    /// frame, which reaches the caller at once: the values stay kept, the frames before keep
-    /// theirs, the frames after are untouched.
+    /// Check both sizes, then hand them to every frame; each value is kept once the first
+    /// frame's request that carries it went out (at once without frames), also when the
+    /// installed check ends that wait (Interrupted). Block on the server. Throw the size check's
+    /// errors (nothing changes then) and the first error of a frame, which reaches the caller at
+    /// once: the values that went out stay kept, the frames before keep theirs, the frames after
+    /// are untouched.
     void MinimumSet(long long minimum);
     void MaximumSet(long long maximum);
 

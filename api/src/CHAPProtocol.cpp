@@ -3,6 +3,7 @@
 #include "PPPProtocol.h"
 #include "PPPRequests.h"
 #include "SecretText.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -33,8 +34,8 @@ bool CHAPProtocol::Finalize()
 
 void CHAPProtocol::SecretSet(const std::string& secret)
 {
-    mImpl->session.send<Korvanta::Communication::PPP::CHAP::SetSecret>(secret);
-    mImpl->secret = secret;
+    Detail::SendThenKeep(*this, mImpl->secret, secret,
+                         [&] { mImpl->session.send<Korvanta::Communication::PPP::CHAP::SetSecret>(secret); });
 }
 
 std::string CHAPProtocol::SecretGet() const

@@ -8,6 +8,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -45,8 +46,7 @@ bool CaptureRawPacket::Finalize()
 
 void CaptureRawPacket::FilterSet(const std::string& bpf)
 {
-    send<Request::SetFilter>(bpf);
-    mImpl->filter = bpf;
+    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, bpf);
 }
 
 std::string CaptureRawPacket::FilterGet() const

@@ -26,15 +26,6 @@ int NextEchoIdentifier() noexcept
     return current;
 }
 
-/// Sends Req with the value on behalf of the sender, then keeps the value in `cache`. Blocks on
-/// the server; throws its errors, and the cache keeps its value then.
-template <class Req, class T>
-void SendAndKeep(const Korvanta::RPC::RequestSender& sender, T& cache, const T& value)
-{
-    sender.send<Req>(value);
-    cache = value;
-}
-
 /// The echo counters of a session as last read, with the server time of the last cumulative
 /// reading.
 struct EchoCounters {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RequestSender.h"
+#include "SendThenKeep.h"
 
 namespace API {
 namespace Detail {
@@ -34,16 +35,6 @@ T HeldOrAsked(const Korvanta::RPC::RequestSender& rx, T& held, const T& unset)
         held = answer;
     }
     return held;
-}
-
-/// Sends Set with the value and holds it once the hub accepted it. A port or duration below 1
-/// raises Korvanta::Communication::InvalidConfig (message: the value) before anything is sent.
-/// Blocks on the hub; throws its errors, the value held staying as it was.
-template <class Set, class T>
-void SentThenHeld(const Korvanta::RPC::RequestSender& rx, T& held, const T& value)
-{
-    rx.send<Set>(value);
-    held = value;
 }
 
 /// " ip src <address> && udp src <source port> && udp dst <destination port>". Does not block;
@@ -76,7 +67,7 @@ void RegisterEndpointRxAttributes(Rx& rx)
 #define PV_ENDPOINT_RX_SETTINGS(Class, Service)                                                                  \
     void Class::FilterSourceAddressSet(const std::string& address)                                               \
     {                                                                                                            \
-        Detail::SentThenHeld<Service::SetFilterSourceAddress>(*this, mImpl->settings.sourceAddress, address);    \
+        Detail::SendThenKeep<Service::SetFilterSourceAddress>(*this, mImpl->settings.sourceAddress, address);    \
     }                                                                                                            \
     std::string Class::FilterSourceAddressGet() const                                                            \
     {                                                                                                            \
@@ -85,7 +76,7 @@ void RegisterEndpointRxAttributes(Rx& rx)
     }                                                                                                            \
     void Class::FilterUdpSourcePortSet(int port)                                                                 \
     {                                                                                                            \
-        Detail::SentThenHeld<Service::SetFilterSourceUdpPort>(*this, mImpl->settings.udpSourcePort, port);       \
+        Detail::SendThenKeep<Service::SetFilterSourceUdpPort>(*this, mImpl->settings.udpSourcePort, port);       \
     }                                                                                                            \
     int Class::FilterUdpSourcePortGet() const                                                                    \
     {                                                                                                            \
@@ -93,7 +84,7 @@ void RegisterEndpointRxAttributes(Rx& rx)
     }                                                                                                            \
     void Class::FilterUdpDestinationPortSet(int port)                                                            \
     {                                                                                                            \
-        Detail::SentThenHeld<Service::SetFilterDestinationUdpPort>(*this, mImpl->settings.udpDestinationPort,    \
+        Detail::SendThenKeep<Service::SetFilterDestinationUdpPort>(*this, mImpl->settings.udpDestinationPort,    \
                                                                    port);                                        \
     }                                                                                                            \
     int Class::FilterUdpDestinationPortGet() const                                                               \
@@ -103,7 +94,7 @@ void RegisterEndpointRxAttributes(Rx& rx)
     }                                                                                                            \
     void Class::DurationSet(long long nanoseconds)                                                               \
     {                                                                                                            \
-        Detail::SentThenHeld<Service::SetDuration>(*this, mImpl->settings.duration, nanoseconds);                \
+        Detail::SendThenKeep<Service::SetDuration>(*this, mImpl->settings.duration, nanoseconds);                \
     }                                                                                                            \
     long long Class::DurationGet() const                                                                         \
     {                                                                                                            \

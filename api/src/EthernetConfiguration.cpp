@@ -7,6 +7,7 @@
 #include "PacketvanePort.h"
 #include "PortRequests.h"
 #include "RegexHelper.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -48,8 +49,7 @@ bool EthernetConfiguration::Finalize()
 
 void EthernetConfiguration::MacSet(const std::string& mac)
 {
-    mImpl->road.send<Request::SetMAC>(mac);
-    mImpl->mac = mac;
+    Detail::SendThenKeep(*this, mImpl->mac, mac, [&] { mImpl->road.send<Request::SetMAC>(mac); });
 }
 
 std::string EthernetConfiguration::MacGet() const

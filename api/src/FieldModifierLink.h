@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "Frame.h"
 #include "FrameModifierRequests.h"
+#include "SendThenKeep.h"
 #include "WaitInterruption.h"
 
 namespace API {
@@ -23,13 +24,13 @@ public:
         send_cleanup<Korvanta::Communication::FrameModifier::DestroyFieldModifier>();
     }
 
-    /// Sends the setting (Req), then keeps it. Blocks on the server; throws its remote and
-    /// connection errors, the value held staying as it was.
-    template <class Req, class T>
-    void set(T& held, T value)
+    /// Sends the setting (Req) on behalf of `modifier`, then keeps it (SendThenKeep). Blocks on the
+    /// server; throws its remote and connection errors, the value held staying as it was, and
+    /// Interrupted.
+    template <class Req, class Modifier, class T>
+    void set(const Modifier& modifier, T& held, T value)
     {
-        send<Req>(value);
-        held = value;
+        SendThenKeep(modifier, held, value, [this, value] { send<Req>(value); });
     }
 
     /// Sends the setting (Req), then reads the range back (with the initial value when asked),

@@ -20,6 +20,7 @@
 #include "HexText.h"
 #include "LazyChild.h"
 #include "PlaceChild.h"
+#include "SendThenKeep.h"
 #include "Stream.h"
 #include "StringUtils.h"
 #include "WaitInterruption.h"
@@ -54,14 +55,6 @@ class Frame::Impl
 {
 public:
     explicit Impl(Stream& owner) : stream(owner), bytes(60, 0) {}
-
-    /// Sends the switch, then keeps it.
-    template <class Req>
-    void setSwitch(Frame& frame, bool& held, bool enable)
-    {
-        frame.send<Req>(enable);
-        held = enable;
-    }
 
     /// The server's switch when it lists the request to read it; off otherwise.
     template <class Req>
@@ -167,7 +160,7 @@ std::string Frame::BytesGet() const
 
 void Frame::L3AutoChecksumEnable(bool enable)
 {
-    mImpl->setSwitch<Request::SetL3AutoChecksumEnabled>(*this, mImpl->l3AutoChecksum, enable);
+    Detail::SendThenKeep<Request::SetL3AutoChecksumEnabled>(*this, mImpl->l3AutoChecksum, enable);
 }
 
 void Frame::SetL3AutoChecksum(bool enable)
@@ -177,7 +170,7 @@ void Frame::SetL3AutoChecksum(bool enable)
 
 void Frame::L3AutoLengthEnable(bool enable)
 {
-    mImpl->setSwitch<Request::SetL3AutoLengthEnabled>(*this, mImpl->l3AutoLength, enable);
+    Detail::SendThenKeep<Request::SetL3AutoLengthEnabled>(*this, mImpl->l3AutoLength, enable);
 }
 
 void Frame::SetL3AutoLength(bool enable)
@@ -187,7 +180,7 @@ void Frame::SetL3AutoLength(bool enable)
 
 void Frame::L4AutoChecksumEnable(bool enable)
 {
-    mImpl->setSwitch<Request::SetL4AutoChecksumEnabled>(*this, mImpl->l4AutoChecksum, enable);
+    Detail::SendThenKeep<Request::SetL4AutoChecksumEnabled>(*this, mImpl->l4AutoChecksum, enable);
 }
 
 void Frame::SetL4AutoChecksum(bool enable)
@@ -197,7 +190,7 @@ void Frame::SetL4AutoChecksum(bool enable)
 
 void Frame::L4AutoLengthEnable(bool enable)
 {
-    mImpl->setSwitch<Request::SetL4AutoLengthEnabled>(*this, mImpl->l4AutoLength, enable);
+    Detail::SendThenKeep<Request::SetL4AutoLengthEnabled>(*this, mImpl->l4AutoLength, enable);
 }
 
 void Frame::SetL4AutoLength(bool enable)

@@ -45,7 +45,7 @@ int32_t FrameFieldModifierIncremental::OffsetGet() const
 
 void FrameFieldModifierIncremental::OffsetSet(int32_t offset)
 {
-    mImpl->set<FM::SetFieldModifierOffset>(mImpl->offset, offset);
+    mImpl->set<FM::SetFieldModifierOffset>(*this, mImpl->offset, offset);
 }
 
 int32_t FrameFieldModifierIncremental::LengthGet() const
@@ -55,7 +55,7 @@ int32_t FrameFieldModifierIncremental::LengthGet() const
 
 void FrameFieldModifierIncremental::LengthSet(int32_t length)
 {
-    mImpl->set<FM::SetFieldModifierLength>(mImpl->length, length);
+    mImpl->set<FM::SetFieldModifierLength>(*this, mImpl->length, length);
 }
 
 int64_t FrameFieldModifierIncremental::InitialValueGet() const noexcept
@@ -95,7 +95,7 @@ void FrameFieldModifierIncremental::MaximumSet(int64_t value)
 
 void FrameFieldModifierIncremental::StepSet(int64_t step)
 {
-    mImpl->set<FM::SetFieldModifierValueStep>(mImpl->step, step);
+    mImpl->set<FM::SetFieldModifierValueStep>(*this, mImpl->step, step);
 }
 
 } // namespace API

@@ -42,7 +42,7 @@ int32_t FrameFieldModifierRandom::OffsetGet() const
 
 void FrameFieldModifierRandom::OffsetSet(int32_t offset)
 {
-    mImpl->set<FM::SetFieldModifierOffset>(mImpl->offset, offset);
+    mImpl->set<FM::SetFieldModifierOffset>(*this, mImpl->offset, offset);
 }
 
 int32_t FrameFieldModifierRandom::LengthGet() const
@@ -52,7 +52,7 @@ int32_t FrameFieldModifierRandom::LengthGet() const
 
 void FrameFieldModifierRandom::LengthSet(int32_t length)
 {
-    mImpl->set<FM::SetFieldModifierLength>(mImpl->length, length);
+    mImpl->set<FM::SetFieldModifierLength>(*this, mImpl->length, length);
 }
 
 int64_t FrameFieldModifierRandom::MinimumGet() const noexcept

@@ -2,6 +2,7 @@
 
 #include "Frame.h"
 #include "FrameRequests.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -16,12 +17,18 @@ public:
     {
         modifier.checkSize(min);
         modifier.checkSize(max);
-        modifier.FrameGet()->send<Korvanta::Communication::Frame::SetGrowingSizeModifier>(min, max, stepSize,
-                                                                                          iterations);
-        minimum = min;
-        maximum = max;
-        step = stepSize;
-        iteration = iterations;
+        Detail::SendThenKeep(
+            modifier,
+            [&] {
+                modifier.FrameGet()->send<Korvanta::Communication::Frame::SetGrowingSizeModifier>(min, max, stepSize,
+                                                                                                  iterations);
+            },
+            [&] {
+                minimum = min;
+                maximum = max;
+                step = stepSize;
+                iteration = iterations;
+            });
     }
 
     FrameSizeModifierGrowing& modifier;

@@ -2,6 +2,7 @@
 
 #include "Frame.h"
 #include "FrameRequests.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -16,9 +17,13 @@ public:
     {
         modifier.checkSize(min);
         modifier.checkSize(max);
-        modifier.FrameGet()->send<Korvanta::Communication::Frame::SetRandomSizeModifier>(min, max);
-        minimum = min;
-        maximum = max;
+        Detail::SendThenKeep(
+            modifier,
+            [&] { modifier.FrameGet()->send<Korvanta::Communication::Frame::SetRandomSizeModifier>(min, max); },
+            [&] {
+                minimum = min;
+                maximum = max;
+            });
     }
 
     FrameSizeModifierRandom& modifier;

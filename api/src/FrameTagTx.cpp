@@ -4,6 +4,7 @@
 #include "FrameMobile.h"
 #include "FrameRequests.h"
 #include "InvalidEnumException.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -71,8 +72,7 @@ bool FrameTagTx::IsEnabled() const noexcept
 
 void FrameTagTx::Enable(bool enable)
 {
-    mImpl->send<Request::EnableTag>(enable);
-    mImpl->enabled = enable;
+    Detail::SendThenKeep(*this, mImpl->enabled, enable, [&] { mImpl->send<Request::EnableTag>(enable); });
 }
 
 FrameTag::frame_position_type FrameTagTx::PositionGet()

@@ -1,6 +1,7 @@
 #include "HTTPClient.h"
 
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "PacketvanePort.h"
 #include "PlaceChild.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 #include "StringUtils.h"
 #include "TryInstantiate.h"
 
@@ -150,16 +152,22 @@ Schedule* HTTPClient::createSchedule(const std::type_info& type)
 
 void HTTPClient::RequestSizeSet(int64_t bytes)
 {
-    send<Request::SetRequestSize>(static_cast<long long>(bytes));
-    mImpl->requestValue = bytes;
-    mImpl->requestType = HTTPRequestType::Size;
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetRequestSize>(static_cast<long long>(bytes)); },
+        [&] {
+            mImpl->requestValue = bytes;
+            mImpl->requestType = HTTPRequestType::Size;
+        });
 }
 
 void HTTPClient::RequestDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetRequestDuration>(static_cast<long long>(nanoseconds));
-    mImpl->requestValue = nanoseconds;
-    mImpl->requestType = HTTPRequestType::Duration;
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetRequestDuration>(static_cast<long long>(nanoseconds)); },
+        [&] {
+            mImpl->requestValue = nanoseconds;
+            mImpl->requestType = HTTPRequestType::Duration;
+        });
 }
 
 int64_t HTTPClient::RequestSizeGet() const
@@ -174,8 +182,7 @@ int64_t HTTPClient::RequestDurationGet() const
 
 void HTTPClient::RequestRateLimitSet(int64_t bytesPerSecond)
 {
-    send<Request::SetRateLimit>(static_cast<long long>(bytesPerSecond));
-    mImpl->rateLimit = bytesPerSecond;
+    Detail::SendThenKeep<Request::SetRateLimit>(*this, mImpl->rateLimit, static_cast<long long>(bytesPerSecond));
 }
 
 int64_t HTTPClient::RequestRateLimitGet() const
@@ -185,8 +192,7 @@ int64_t HTTPClient::RequestRateLimitGet() const
 
 void HTTPClient::RequestPageSet(const std::string& page)
 {
-    send<Request::SetRequestPage>(page);
-    mImpl->requestPage = page;
+    Detail::SendThenKeep<Request::SetRequestPage>(*this, mImpl->requestPage, page);
 }
 
 std::string HTTPClient::RequestPageGet() const
@@ -196,16 +202,27 @@ std::string HTTPClient::RequestPageGet() const
 
 void HTTPClient::RequestUriSet(const std::string& uri)
 {
-    const std::map<int, std::string> parts = send<Request::SetRequestURI>(uri);
-    auto part = parts.find(Request::RemoteAddress);
-    if (part != parts.end())
-        mImpl->remoteAddress = part->second;
-    part = parts.find(Request::RemotePort);
-    if (part != parts.end())
-        mImpl->remotePort = boost::lexical_cast<int32_t>(part->second);
-    part = parts.find(Request::Page);
-    if (part != parts.end())
-        mImpl->requestPage = part->second;
+    // What the server read from the URI comes with its reply. A call cut short once the URI went
+    // out has none: the remote address and port are forgotten then, so that their getters ask.
+    std::optional<std::map<int, std::string>> parts;
+    Detail::SendThenKeep(
+        *this, [&] { parts = send<Request::SetRequestURI>(uri); },
+        [&] {
+            if (!parts) {
+                mImpl->remoteAddress.clear();
+                mImpl->remotePort.reset();
+                return;
+            }
+            auto part = parts->find(Request::RemoteAddress);
+            if (part != parts->end())
+                mImpl->remoteAddress = part->second;
+            part = parts->find(Request::RemotePort);
+            if (part != parts->end())
+                mImpl->remotePort = boost::lexical_cast<int32_t>(part->second);
+            part = parts->find(Request::Page);
+            if (part != parts->end())
+                mImpl->requestPage = part->second;
+        });
 }
 
 std::string HTTPClient::RequestUriGet() const
@@ -215,8 +232,8 @@ std::string HTTPClient::RequestUriGet() const
 
 void HTTPClient::HttpMethodSet(HTTPRequestMethod method)
 {
-    send<Request::SetMethod>(ConvertHTTPRequestMethodToString(method));
-    mImpl->method = method;
+    const std::string text = ConvertHTTPRequestMethodToString(method);
+    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<Request::SetMethod>(text); });
 }
 
 void HTTPClient::HttpMethodSet(const std::string& method)
@@ -241,14 +258,13 @@ void HTTPClient::RequestStartTypeSet(RequestStartType type)
     switch (type) {
     case RequestStartType::Direct:
         ScheduleRemoveAll();
-        send<Request::SetRequestStartType>(Wire::Direct);
-        mImpl->startType = type;
+        Detail::SendThenKeep(*this, mImpl->startType, type, [&] { send<Request::SetRequestStartType>(Wire::Direct); });
         return;
     case RequestStartType::Scheduled:
         if (ScheduleGet().empty())
             createSchedule(typeid(HTTPScheduleRequestPage));
-        send<Request::SetRequestStartType>(Wire::Scheduled);
-        mImpl->startType = type;
+        Detail::SendThenKeep(*this, mImpl->startType, type,
+                             [&] { send<Request::SetRequestStartType>(Wire::Scheduled); });
         RequestInitialTimeToWaitSet(mImpl->initialTimeToWait);
         return;
     }
@@ -263,15 +279,23 @@ HTTPClient::RequestStartType HTTPClient::RequestStartTypeGet() const
 void HTTPClient::RequestInitialTimeToWaitSet(int64_t nanoseconds)
 {
     // The value goes to the schedules through their own requests: every schedule is admitted
-    // before the first one changes, and the client is used until the last one has it.
+    // before the first one changes, and the client is used until the last one has it. The client
+    // keeps it once the first schedule's request went out (or at once without one), as that
+    // schedule does.
     const Detail::Engagement setting(*this);
+    std::vector<Schedule*> schedules;
     if (mImpl->startType == RequestStartType::Scheduled) {
-        const std::vector<Schedule*> schedules = ScheduleGet();
+        schedules = ScheduleGet();
         Detail::Engagement::AdmitEach(schedules);
-        for (Schedule* schedule : schedules)
-            schedule->InitialTimeToWaitSet(nanoseconds);
     }
-    mImpl->initialTimeToWait = nanoseconds;
+    if (schedules.empty()) {
+        mImpl->initialTimeToWait = nanoseconds;
+        return;
+    }
+    Detail::SendThenKeep(*this, mImpl->initialTimeToWait, nanoseconds,
+                         [&] { schedules.front()->InitialTimeToWaitSet(nanoseconds); });
+    for (auto schedule = std::next(schedules.begin()); schedule != schedules.end(); ++schedule)
+        (*schedule)->InitialTimeToWaitSet(nanoseconds);
 }
 
 int64_t HTTPClient::RequestInitialTimeToWaitGet()
@@ -438,8 +462,8 @@ int HTTPClient::LocalPortGet() const
 
 void HTTPClient::RemotePortSet(int port)
 {
-    send<Request::SetRemotePort>(PortNumber(try_instantiate<PortNumber>(*ServerGet(), port)));
-    mImpl->remotePort = port;
+    const PortNumber checked(try_instantiate<PortNumber>(*ServerGet(), port));
+    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<Request::SetRemotePort>(checked); });
 }
 
 int HTTPClient::RemotePortGet() const
@@ -449,8 +473,7 @@ int HTTPClient::RemotePortGet() const
 
 void HTTPClient::RemoteAddressSet(const std::string& address)
 {
-    send<Request::SetRemoteAddress>(address);
-    mImpl->remoteAddress = address;
+    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string HTTPClient::RemoteAddressGet() const
@@ -462,8 +485,7 @@ std::string HTTPClient::RemoteAddressGet() const
 
 void HTTPClient::MaximumSegmentSizeSet(int size)
 {
-    send<Request::SetMaximumSegmentSize>(size);
-    mImpl->maximumSegmentSize = size;
+    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPClient::MaximumSegmentSizeGet() const
@@ -493,8 +515,7 @@ bool HTTPClient::ReceiveWindowScalingIsEnabled() const
 
 void HTTPClient::ReceiveWindowScalingValueSet(int scale)
 {
-    send<Request::SetReceiveWindowScale>(scale);
-    mImpl->receiveWindowScale = scale;
+    Detail::SendThenKeep<Request::SetReceiveWindowScale>(*this, mImpl->receiveWindowScale, scale);
 }
 
 int HTTPClient::ReceiveWindowScalingValueGet() const
@@ -525,8 +546,7 @@ TCPCongestionAvoidanceAlgorithm HTTPClient::TcpCongestionAvoidanceAlgorithmGet()
 
 void HTTPClient::TcpPragueEnable(bool enable)
 {
-    send<Request::SetPragueEnabled>(enable);
-    mImpl->prague = enable;
+    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPClient::TcpPragueIsEnabled() const
@@ -538,8 +558,7 @@ bool HTTPClient::TcpPragueIsEnabled() const
 
 void HTTPClient::TypeOfServiceSet(int tos)
 {
-    send<Request::SetTypeOfService>(tos);
-    mImpl->typeOfService = tos;
+    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, tos);
 }
 
 int HTTPClient::TypeOfServiceGet() const
@@ -549,8 +568,7 @@ int HTTPClient::TypeOfServiceGet() const
 
 void HTTPClient::FlowLabelSet(int label)
 {
-    send<Request::SetFlowLabel>(label);
-    mImpl->flowLabel = label;
+    Detail::SendThenKeep<Request::SetFlowLabel>(*this, mImpl->flowLabel, label);
 }
 
 int HTTPClient::FlowLabelGet() const
@@ -560,8 +578,8 @@ int HTTPClient::FlowLabelGet() const
 
 void HTTPClient::LatencyEnable(bool enable)
 {
-    send<Request::SetLatencyEnabled>(enable ? 1 : 0);
-    mImpl->latencyEnabled = enable;
+    Detail::SendThenKeep(*this, mImpl->latencyEnabled, enable,
+                         [&] { send<Request::SetLatencyEnabled>(enable ? 1 : 0); });
 }
 
 bool HTTPClient::IsLatencyEnabled() const
@@ -571,8 +589,7 @@ bool HTTPClient::IsLatencyEnabled() const
 
 void HTTPClient::CaptureEnable(bool enable)
 {
-    send<Request::SetCaptureEnabled>(enable);
-    mImpl->captureEnabled = enable;
+    Detail::SendThenKeep<Request::SetCaptureEnabled>(*this, mImpl->captureEnabled, enable);
 }
 
 bool HTTPClient::IsCaptureEnabled() const
@@ -592,8 +609,8 @@ void HTTPClient::CaptureClear()
 
 void HTTPClient::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetHistoryIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->historyInterval = nanoseconds;
+    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+                                                              static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClient::HistorySamplingIntervalDurationGet() const
@@ -603,8 +620,8 @@ int64_t HTTPClient::HistorySamplingIntervalDurationGet() const
 
 void HTTPClient::HistorySamplingBufferLengthSet(int64_t length)
 {
-    send<Request::SetHistoryIntervalBufferLength>(static_cast<long long>(length));
-    mImpl->historyBufferLength = length;
+    Detail::SendThenKeep<Request::SetHistoryIntervalBufferLength>(*this, mImpl->historyBufferLength,
+                                                                  static_cast<long long>(length));
 }
 
 int64_t HTTPClient::HistorySamplingBufferLengthGet() const
@@ -614,8 +631,8 @@ int64_t HTTPClient::HistorySamplingBufferLengthGet() const
 
 void HTTPClient::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetTcpHistoryIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->tcpHistoryInterval = nanoseconds;
+    Detail::SendThenKeep<Request::SetTcpHistoryIntervalDuration>(*this, mImpl->tcpHistoryInterval,
+                                                                 static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const
@@ -626,8 +643,8 @@ int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const
 
 void HTTPClient::TcpHistorySamplingBufferLengthSet(int64_t length)
 {
-    send<Request::SetTcpHistoryIntervalBufferLength>(static_cast<long long>(length));
-    mImpl->tcpHistoryBufferLength = length;
+    Detail::SendThenKeep<Request::SetTcpHistoryIntervalBufferLength>(*this, mImpl->tcpHistoryBufferLength,
+                                                                     static_cast<long long>(length));
 }
 
 int64_t HTTPClient::TcpHistorySamplingBufferLengthGet() const

@@ -10,6 +10,7 @@
 #include "HTTPWire.h"
 #include "HeldChild.h"
 #include "LazyChild.h"
+#include "SendThenKeep.h"
 #include "WirelessEndpoint.h"
 
 namespace API {
@@ -89,8 +90,8 @@ int HTTPClientMobile::LocalPortGet() const
 
 void HTTPClientMobile::RemotePortSet(int port)
 {
-    send<Request::SetRemotePort>(PortNumber(port));
-    mImpl->remotePort = port;
+    const PortNumber checked(port);
+    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<Request::SetRemotePort>(checked); });
 }
 
 int HTTPClientMobile::RemotePortGet() const
@@ -102,8 +103,7 @@ int HTTPClientMobile::RemotePortGet() const
 
 void HTTPClientMobile::RemoteAddressSet(const std::string& address)
 {
-    send<Request::SetRemoteAddress>(address);
-    mImpl->remoteAddress = address;
+    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string HTTPClientMobile::RemoteAddressGet() const
@@ -115,8 +115,8 @@ std::string HTTPClientMobile::RemoteAddressGet() const
 
 void HTTPClientMobile::HttpMethodSet(HTTPRequestMethod method)
 {
-    send<Request::SetMethod>(ConvertHTTPRequestMethodToString(method));
-    mImpl->method = method;
+    const std::string text = ConvertHTTPRequestMethodToString(method);
+    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<Request::SetMethod>(text); });
 }
 
 void HTTPClientMobile::HttpMethodSet(const std::string& method)
@@ -131,16 +131,22 @@ HTTPRequestMethod HTTPClientMobile::HttpMethodGet() const
 
 void HTTPClientMobile::RequestSizeSet(int64_t bytes)
 {
-    send<Request::SetRequestSize>(static_cast<long long>(bytes));
-    mImpl->requestValue = bytes;
-    mImpl->requestType = HTTPRequestType::Size;
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetRequestSize>(static_cast<long long>(bytes)); },
+        [&] {
+            mImpl->requestValue = bytes;
+            mImpl->requestType = HTTPRequestType::Size;
+        });
 }
 
 void HTTPClientMobile::RequestDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetRequestDuration>(static_cast<long long>(nanoseconds));
-    mImpl->requestValue = nanoseconds;
-    mImpl->requestType = HTTPRequestType::Duration;
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetRequestDuration>(static_cast<long long>(nanoseconds)); },
+        [&] {
+            mImpl->requestValue = nanoseconds;
+            mImpl->requestType = HTTPRequestType::Duration;
+        });
 }
 
 int64_t HTTPClientMobile::RequestSizeGet() const
@@ -155,8 +161,7 @@ int64_t HTTPClientMobile::RequestDurationGet() const
 
 void HTTPClientMobile::RequestRateLimitSet(int64_t bytesPerSecond)
 {
-    send<Request::SetRateLimit>(static_cast<long long>(bytesPerSecond));
-    mImpl->rateLimit = bytesPerSecond;
+    Detail::SendThenKeep<Request::SetRateLimit>(*this, mImpl->rateLimit, static_cast<long long>(bytesPerSecond));
 }
 
 int64_t HTTPClientMobile::RequestRateLimitGet() const
@@ -166,8 +171,8 @@ int64_t HTTPClientMobile::RequestRateLimitGet() const
 
 void HTTPClientMobile::RequestInitialTimeToWaitSet(int64_t nanoseconds)
 {
-    send<Request::SetRequestInitialTimeToWait>(static_cast<long long>(nanoseconds));
-    mImpl->initialTimeToWait = nanoseconds;
+    Detail::SendThenKeep<Request::SetRequestInitialTimeToWait>(*this, mImpl->initialTimeToWait,
+                                                               static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClientMobile::RequestInitialTimeToWaitGet()
@@ -177,8 +182,7 @@ int64_t HTTPClientMobile::RequestInitialTimeToWaitGet()
 
 void HTTPClientMobile::TypeOfServiceSet(int tos)
 {
-    send<Request::SetTypeOfService>(tos);
-    mImpl->typeOfService = tos;
+    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, tos);
 }
 
 int HTTPClientMobile::TypeOfServiceGet() const
@@ -193,8 +197,7 @@ void HTTPClientMobile::LatencyEnable(bool enable)
 
 void HTTPClientMobile::RestartEnable(bool enable)
 {
-    send<Request::EnableTcpRestart>(enable);
-    mImpl->restartEnabled = enable;
+    Detail::SendThenKeep<Request::EnableTcpRestart>(*this, mImpl->restartEnabled, enable);
 }
 
 bool HTTPClientMobile::RestartIsEnabled() const
@@ -204,8 +207,16 @@ bool HTTPClientMobile::RestartIsEnabled() const
 
 void HTTPClientMobile::TcpPragueEnable(bool enable)
 {
-    send<Request::SetPragueEnabled>(enable);
-    mImpl->prague = send<Request::IsPragueEnabled>();
+    // What the device reports after the set is kept. A call cut short once the set went out keeps
+    // it off, so that the getter asks the device again.
+    bool reported = false;
+    Detail::SendThenKeep(
+        *this,
+        [&] {
+            send<Request::SetPragueEnabled>(enable);
+            reported = send<Request::IsPragueEnabled>();
+        },
+        [&] { mImpl->prague = reported; });
 }
 
 bool HTTPClientMobile::TcpPragueIsEnabled() const
@@ -215,8 +226,8 @@ bool HTTPClientMobile::TcpPragueIsEnabled() const
 
 void HTTPClientMobile::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetHistoryIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->historyInterval = nanoseconds;
+    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+                                                              static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClientMobile::HistorySamplingIntervalDurationGet() const

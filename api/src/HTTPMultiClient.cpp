@@ -14,6 +14,7 @@
 #include "HTTPMultiResultSnapshot.h"
 #include "InvalidEnumException.h"
 #include "PacketvanePort.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -143,8 +144,7 @@ void HTTPMultiClient::Stop()
 
 void HTTPMultiClient::DurationSet(int64_t nanoseconds)
 {
-    send<Request::SetTotalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->totalDuration = nanoseconds;
+    Detail::SendThenKeep<Request::SetTotalDuration>(*this, mImpl->totalDuration, static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::DurationGet() const
@@ -154,8 +154,7 @@ int64_t HTTPMultiClient::DurationGet() const
 
 void HTTPMultiClient::SizeSet(int64_t bytes)
 {
-    send<Request::SetTotalSize>(static_cast<long long>(bytes));
-    mImpl->totalSize = bytes;
+    Detail::SendThenKeep<Request::SetTotalSize>(*this, mImpl->totalSize, static_cast<long long>(bytes));
 }
 
 int64_t HTTPMultiClient::SizeGet() const
@@ -165,8 +164,8 @@ int64_t HTTPMultiClient::SizeGet() const
 
 void HTTPMultiClient::SessionDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetSessionDuration>(static_cast<long long>(nanoseconds));
-    mImpl->sessionDuration = nanoseconds;
+    Detail::SendThenKeep<Request::SetSessionDuration>(*this, mImpl->sessionDuration,
+                                                      static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::SessionDurationGet() const
@@ -176,8 +175,7 @@ int64_t HTTPMultiClient::SessionDurationGet() const
 
 void HTTPMultiClient::SessionSizeSet(int64_t bytes)
 {
-    send<Request::SetSessionSize>(static_cast<long long>(bytes));
-    mImpl->sessionSize = bytes;
+    Detail::SendThenKeep<Request::SetSessionSize>(*this, mImpl->sessionSize, static_cast<long long>(bytes));
 }
 
 int64_t HTTPMultiClient::SessionSizeGet() const
@@ -187,8 +185,8 @@ int64_t HTTPMultiClient::SessionSizeGet() const
 
 void HTTPMultiClient::SessionRateLimitSet(int64_t bytesPerSecond)
 {
-    send<Request::SetSessionRateLimit>(static_cast<long long>(bytesPerSecond));
-    mImpl->sessionRateLimit = bytesPerSecond;
+    Detail::SendThenKeep<Request::SetSessionRateLimit>(*this, mImpl->sessionRateLimit,
+                                                       static_cast<long long>(bytesPerSecond));
 }
 
 int64_t HTTPMultiClient::SessionRateLimitGet() const
@@ -198,8 +196,7 @@ int64_t HTTPMultiClient::SessionRateLimitGet() const
 
 void HTTPMultiClient::MaximumConcurrentRequestsSet(int requests)
 {
-    send<Request::SetMaximumConcurrentRequests>(requests);
-    mImpl->maximumConcurrentRequests = requests;
+    Detail::SendThenKeep<Request::SetMaximumConcurrentRequests>(*this, mImpl->maximumConcurrentRequests, requests);
 }
 
 int HTTPMultiClient::MaximumConcurrentRequestsGet() const
@@ -209,8 +206,7 @@ int HTTPMultiClient::MaximumConcurrentRequestsGet() const
 
 void HTTPMultiClient::CumulativeConnectionLimitSet(int connections)
 {
-    send<Request::SetCumulativeConnectionLimit>(connections);
-    mImpl->cumulativeConnectionLimit = connections;
+    Detail::SendThenKeep<Request::SetCumulativeConnectionLimit>(*this, mImpl->cumulativeConnectionLimit, connections);
 }
 
 int HTTPMultiClient::CumulativeConnectionLimitGet() const
@@ -220,8 +216,8 @@ int HTTPMultiClient::CumulativeConnectionLimitGet() const
 
 void HTTPMultiClient::MaximumConcurrentConnectionAttemptsSet(int attempts)
 {
-    send<Request::SetMaximumConcurrentConnectionAttempts>(attempts);
-    mImpl->maximumConcurrentConnectionAttempts = attempts;
+    Detail::SendThenKeep<Request::SetMaximumConcurrentConnectionAttempts>(
+        *this, mImpl->maximumConcurrentConnectionAttempts, attempts);
 }
 
 int HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() const
@@ -232,8 +228,8 @@ int HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() const
 
 void HTTPMultiClient::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds));
-    mImpl->initialTimeToWait = nanoseconds;
+    Detail::SendThenKeep<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait,
+                                                        static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::InitialTimeToWaitGet() const
@@ -243,8 +239,7 @@ int64_t HTTPMultiClient::InitialTimeToWaitGet() const
 
 void HTTPMultiClient::RemoteAddressSet(const std::string& address)
 {
-    send<Request::SetRemoteAddress>(address);
-    mImpl->remoteAddress = address;
+    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string HTTPMultiClient::RemoteAddressGet() const
@@ -254,8 +249,7 @@ std::string HTTPMultiClient::RemoteAddressGet() const
 
 void HTTPMultiClient::RemotePortSet(int port)
 {
-    send<Request::SetRemotePort>(port);
-    mImpl->remotePort = port;
+    Detail::SendThenKeep<Request::SetRemotePort>(*this, mImpl->remotePort, port);
 }
 
 int HTTPMultiClient::RemotePortGet() const
@@ -265,8 +259,11 @@ int HTTPMultiClient::RemotePortGet() const
 
 void HTTPMultiClient::LocalPortRangeSet(int first, int last)
 {
-    send<Request::SetLocalPortRange>(first, last);
-    mImpl->localPortRange = {first, last};
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetLocalPortRange>(first, last); },
+        [&] {
+            mImpl->localPortRange = {first, last};
+        });
 }
 
 std::vector<int> HTTPMultiClient::LocalPortRangeGet() const
@@ -278,8 +275,7 @@ std::vector<int> HTTPMultiClient::LocalPortRangeGet() const
 
 void HTTPMultiClient::MaximumSegmentSizeSet(int size)
 {
-    send<Request::SetMaximumSegmentSize>(size);
-    mImpl->maximumSegmentSize = size;
+    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPMultiClient::MaximumSegmentSizeGet() const
@@ -311,8 +307,7 @@ bool HTTPMultiClient::ReceiveWindowScalingIsEnabled() const
 
 void HTTPMultiClient::ReceiveWindowScalingValueSet(int scale)
 {
-    send<Request::SetReceiveWindowScale>(scale);
-    mImpl->receiveWindowScale = scale;
+    Detail::SendThenKeep<Request::SetReceiveWindowScale>(*this, mImpl->receiveWindowScale, scale);
 }
 
 int HTTPMultiClient::ReceiveWindowScalingValueGet() const
@@ -342,8 +337,7 @@ TCPCongestionAvoidanceAlgorithm HTTPMultiClient::TcpCongestionAvoidanceAlgorithm
 
 void HTTPMultiClient::TcpPragueEnable(bool enable)
 {
-    send<Request::SetPragueEnabled>(enable);
-    mImpl->prague = enable;
+    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPMultiClient::TcpPragueIsEnabled()
@@ -355,8 +349,7 @@ bool HTTPMultiClient::TcpPragueIsEnabled()
 
 void HTTPMultiClient::TypeOfServiceSet(int typeOfService)
 {
-    send<Request::SetTypeOfService>(typeOfService);
-    mImpl->typeOfService = typeOfService;
+    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
 }
 
 int HTTPMultiClient::TypeOfServiceGet() const
@@ -366,8 +359,7 @@ int HTTPMultiClient::TypeOfServiceGet() const
 
 void HTTPMultiClient::FlowLabelSet(int label)
 {
-    send<Request::SetFlowLabel>(label);
-    mImpl->flowLabel = label;
+    Detail::SendThenKeep<Request::SetFlowLabel>(*this, mImpl->flowLabel, label);
 }
 
 int HTTPMultiClient::FlowLabelGet() const
@@ -377,8 +369,8 @@ int HTTPMultiClient::FlowLabelGet() const
 
 void HTTPMultiClient::HttpMethodSet(HTTPRequestMethod method)
 {
-    send<Request::SetHTTPMethod>(ConvertHTTPRequestMethodToString(method));
-    mImpl->method = method;
+    const std::string text = ConvertHTTPRequestMethodToString(method);
+    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<Request::SetHTTPMethod>(text); });
 }
 
 void HTTPMultiClient::HttpMethodSet(const std::string& method)
@@ -394,8 +386,8 @@ HTTPRequestMethod HTTPMultiClient::HttpMethodGet() const
 
 void HTTPMultiClient::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetSnapshotInterval>(static_cast<long long>(nanoseconds));
-    mImpl->samplingInterval = nanoseconds;
+    Detail::SendThenKeep<Request::SetSnapshotInterval>(*this, mImpl->samplingInterval,
+                                                       static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::SamplingIntervalDurationGet() const
@@ -405,8 +397,8 @@ int64_t HTTPMultiClient::SamplingIntervalDurationGet() const
 
 void HTTPMultiClient::SamplingBufferLengthSet(int64_t length)
 {
-    send<Request::SetSnapshotBufferLength>(static_cast<long long>(length));
-    mImpl->samplingBufferLength = length;
+    Detail::SendThenKeep<Request::SetSnapshotBufferLength>(*this, mImpl->samplingBufferLength,
+                                                           static_cast<long long>(length));
 }
 
 int64_t HTTPMultiClient::SamplingBufferLengthGet() const

@@ -10,6 +10,7 @@
 #include "HTTPMultiResultHistory.h"
 #include "HTTPMultiResultSnapshot.h"
 #include "PacketvanePort.h"
+#include "SendThenKeep.h"
 #include "TryInstantiate.h"
 
 namespace API {
@@ -87,20 +88,18 @@ HTTPMultiServerStatus HTTPMultiServer::StatusGet() const
 
 void HTTPMultiServer::Start()
 {
-    send<Request::Start>();
-    mImpl->status = HTTPMultiServerStatus::Started;
+    Detail::SendThenKeep(*this, mImpl->status, HTTPMultiServerStatus::Started, [&] { send<Request::Start>(); });
 }
 
 void HTTPMultiServer::Stop()
 {
-    send<Request::Stop>();
-    mImpl->status = HTTPMultiServerStatus::Stopped;
+    Detail::SendThenKeep(*this, mImpl->status, HTTPMultiServerStatus::Stopped, [&] { send<Request::Stop>(); });
 }
 
 void HTTPMultiServer::PortSet(int port)
 {
-    send<Request::SetPort>(PortNumber(try_instantiate<PortNumber>(*mPort.ServerGet(), port)));
-    mImpl->port = port;
+    const PortNumber checked(try_instantiate<PortNumber>(*mPort.ServerGet(), port));
+    Detail::SendThenKeep(*this, mImpl->port, port, [&] { send<Request::SetPort>(checked); });
 }
 
 int HTTPMultiServer::PortGet() const
@@ -110,8 +109,7 @@ int HTTPMultiServer::PortGet() const
 
 void HTTPMultiServer::MaximumSegmentSizeSet(int size)
 {
-    send<Request::SetMaximumSegmentSize>(size);
-    mImpl->maximumSegmentSize = size;
+    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPMultiServer::MaximumSegmentSizeGet() const
@@ -121,8 +119,7 @@ int HTTPMultiServer::MaximumSegmentSizeGet() const
 
 void HTTPMultiServer::ReceiveWindowInitialSizeSet(int size)
 {
-    send<Request::SetInitialWindowSize>(size);
-    mImpl->receiveWindowInitialSize = size;
+    Detail::SendThenKeep<Request::SetInitialWindowSize>(*this, mImpl->receiveWindowInitialSize, size);
 }
 
 int HTTPMultiServer::ReceiveWindowInitialSizeGet() const
@@ -132,8 +129,7 @@ int HTTPMultiServer::ReceiveWindowInitialSizeGet() const
 
 void HTTPMultiServer::ReceiveWindowScalingEnable(bool enable)
 {
-    send<Request::SetWindowScaleEnabled>(enable);
-    mImpl->windowScaling = enable;
+    Detail::SendThenKeep<Request::SetWindowScaleEnabled>(*this, mImpl->windowScaling, enable);
 }
 
 bool HTTPMultiServer::ReceiveWindowScalingIsEnabled() const
@@ -143,8 +139,7 @@ bool HTTPMultiServer::ReceiveWindowScalingIsEnabled() const
 
 void HTTPMultiServer::ReceiveWindowScalingValueSet(int scale)
 {
-    send<Request::SetWindowScaleFactor>(scale);
-    mImpl->windowScaleFactor = scale;
+    Detail::SendThenKeep<Request::SetWindowScaleFactor>(*this, mImpl->windowScaleFactor, scale);
 }
 
 int HTTPMultiServer::ReceiveWindowScalingValueGet() const
@@ -154,8 +149,7 @@ int HTTPMultiServer::ReceiveWindowScalingValueGet() const
 
 void HTTPMultiServer::SlowStartThresholdSet(int threshold)
 {
-    send<Request::SetSlowStartThreshold>(threshold);
-    mImpl->slowStartThreshold = threshold;
+    Detail::SendThenKeep<Request::SetSlowStartThreshold>(*this, mImpl->slowStartThreshold, threshold);
 }
 
 int HTTPMultiServer::SlowStartThresholdGet() const
@@ -165,8 +159,9 @@ int HTTPMultiServer::SlowStartThresholdGet() const
 
 void HTTPMultiServer::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
 {
-    send<Request::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
-    mImpl->algorithm = algorithm;
+    const std::string text = ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm);
+    Detail::SendThenKeep(*this, mImpl->algorithm, algorithm,
+                         [&] { send<Request::SetCongestionAvoidanceAlgorithm>(text); });
 }
 
 TCPCongestionAvoidanceAlgorithm HTTPMultiServer::TcpCongestionAvoidanceAlgorithmGet() const
@@ -178,8 +173,7 @@ TCPCongestionAvoidanceAlgorithm HTTPMultiServer::TcpCongestionAvoidanceAlgorithm
 
 void HTTPMultiServer::TcpPragueEnable(bool enable)
 {
-    send<Request::SetPragueEnabled>(enable);
-    mImpl->prague = enable;
+    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPMultiServer::TcpPragueIsEnabled()
@@ -191,8 +185,7 @@ bool HTTPMultiServer::TcpPragueIsEnabled()
 
 void HTTPMultiServer::SamplingIntervalDurationSet(long long nanoseconds)
 {
-    send<Request::SetSnapshotInterval>(nanoseconds);
-    mImpl->samplingInterval = nanoseconds;
+    Detail::SendThenKeep<Request::SetSnapshotInterval>(*this, mImpl->samplingInterval, nanoseconds);
 }
 
 long long HTTPMultiServer::SamplingIntervalDurationGet() const
@@ -202,8 +195,7 @@ long long HTTPMultiServer::SamplingIntervalDurationGet() const
 
 void HTTPMultiServer::SamplingBufferLengthSet(long long length)
 {
-    send<Request::SetSnapshotBufferLength>(length);
-    mImpl->samplingBufferLength = length;
+    Detail::SendThenKeep<Request::SetSnapshotBufferLength>(*this, mImpl->samplingBufferLength, length);
 }
 
 long long HTTPMultiServer::SamplingBufferLengthGet() const

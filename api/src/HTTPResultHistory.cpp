@@ -10,6 +10,7 @@
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
 #include "SamplingIntervalChange.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -86,15 +87,17 @@ int64_t HTTPResultHistory::SamplingBufferLengthGet() const
 void HTTPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-        mImpl->intervalDuration = nanoseconds;
+        Detail::SendThenKeep(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
+            mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+        });
     });
 }
 
 void HTTPResultHistory::SamplingBufferLengthSet(int64_t length)
 {
-    mImpl->session.send<Request::SetIntervalBufferLength>(static_cast<long long>(length));
-    mImpl->bufferLength = length;
+    Detail::SendThenKeep(*this, mImpl->bufferLength, length, [&] {
+        mImpl->session.send<Request::SetIntervalBufferLength>(static_cast<long long>(length));
+    });
 }
 
 void HTTPResultHistory::Clear() noexcept

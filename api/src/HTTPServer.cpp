@@ -15,6 +15,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 #include "TryInstantiate.h"
 
 namespace API {
@@ -169,8 +170,7 @@ void HTTPServer::HttpSessionInfoDestroy(const std::string& clientId)
 
 void HTTPServer::SessionStorageEnable(bool enable)
 {
-    send<Request::StoreSessions>(enable);
-    mImpl->sessionStorage = enable;
+    Detail::SendThenKeep<Request::StoreSessions>(*this, mImpl->sessionStorage, enable);
 }
 
 bool HTTPServer::SessionStorageIsEnabled()
@@ -180,8 +180,7 @@ bool HTTPServer::SessionStorageIsEnabled()
 
 void HTTPServer::MaximumSegmentSizeSet(int size)
 {
-    send<Request::SetMaximumSegmentSize>(size);
-    mImpl->maximumSegmentSize = size;
+    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPServer::MaximumSegmentSizeGet() const
@@ -241,8 +240,7 @@ TCPCongestionAvoidanceAlgorithm HTTPServer::TcpCongestionAvoidanceAlgorithmGet()
 
 void HTTPServer::TcpPragueEnable(bool enable)
 {
-    send<Request::SetPragueEnabled>(enable);
-    mImpl->prague = enable;
+    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPServer::TcpPragueIsEnabled()
@@ -254,8 +252,8 @@ bool HTTPServer::TcpPragueIsEnabled()
 
 void HTTPServer::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetHistoryIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->historyInterval = nanoseconds;
+    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+                                                              static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPServer::HistorySamplingIntervalDurationGet() const
@@ -265,8 +263,8 @@ int64_t HTTPServer::HistorySamplingIntervalDurationGet() const
 
 void HTTPServer::HistorySamplingBufferLengthSet(int64_t length)
 {
-    send<Request::SetHistoryIntervalBufferLength>(static_cast<long long>(length));
-    mImpl->historyBufferLength = length;
+    Detail::SendThenKeep<Request::SetHistoryIntervalBufferLength>(*this, mImpl->historyBufferLength,
+                                                                  static_cast<long long>(length));
 }
 
 int64_t HTTPServer::HistorySamplingBufferLengthGet() const
@@ -276,8 +274,8 @@ int64_t HTTPServer::HistorySamplingBufferLengthGet() const
 
 void HTTPServer::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    send<Request::SetTcpHistoryIntervalDuration>(static_cast<long long>(nanoseconds));
-    mImpl->tcpHistoryInterval = nanoseconds;
+    Detail::SendThenKeep<Request::SetTcpHistoryIntervalDuration>(*this, mImpl->tcpHistoryInterval,
+                                                                 static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPServer::TcpHistorySamplingIntervalDurationGet() const
@@ -288,8 +286,8 @@ int64_t HTTPServer::TcpHistorySamplingIntervalDurationGet() const
 
 void HTTPServer::TcpHistorySamplingBufferLengthSet(int64_t length)
 {
-    send<Request::SetTcpHistoryIntervalBufferLength>(static_cast<long long>(length));
-    mImpl->tcpHistoryBufferLength = length;
+    Detail::SendThenKeep<Request::SetTcpHistoryIntervalBufferLength>(*this, mImpl->tcpHistoryBufferLength,
+                                                                     static_cast<long long>(length));
 }
 
 int64_t HTTPServer::TcpHistorySamplingBufferLengthGet() const

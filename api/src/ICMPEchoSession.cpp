@@ -12,6 +12,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -67,7 +68,7 @@ void ICMPEchoSession::RemoteAddressSet(const std::string& address)
 {
     if (!Korvanta::IPv4Address::IsValidAddress(address))
         throw PrivateExceptions::BadIPAddress(address);
-    Detail::SendAndKeep<Request::SetDestinationIP>(*this, mImpl->destination, address);
+    Detail::SendThenKeep<Request::SetDestinationIP>(*this, mImpl->destination, address);
 }
 
 std::string ICMPEchoSession::RemoteAddressGet() const
@@ -77,27 +78,27 @@ std::string ICMPEchoSession::RemoteAddressGet() const
 
 void ICMPEchoSession::DataSizeSet(int size)
 {
-    Detail::SendAndKeep<Request::SetDataSize>(*this, mImpl->dataSize, size);
+    Detail::SendThenKeep<Request::SetDataSize>(*this, mImpl->dataSize, size);
 }
 
 void ICMPEchoSession::TtlSet(int ttl)
 {
-    Detail::SendAndKeep<Request::SetTTL>(*this, mImpl->ttl, ttl);
+    Detail::SendThenKeep<Request::SetTTL>(*this, mImpl->ttl, ttl);
 }
 
 void ICMPEchoSession::TypeOfServiceSet(int typeOfService) const
 {
-    Detail::SendAndKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
+    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
 }
 
 void ICMPEchoSession::EchoLoopIntervalSet(long long interval)
 {
-    Detail::SendAndKeep<Request::SetEchoLoopInterval>(*this, mImpl->interval, interval);
+    Detail::SendThenKeep<Request::SetEchoLoopInterval>(*this, mImpl->interval, interval);
 }
 
 void ICMPEchoSession::EchoLoopCountSet(long long count)
 {
-    Detail::SendAndKeep<Request::SetEchoLoopCount>(*this, mImpl->count, count);
+    Detail::SendThenKeep<Request::SetEchoLoopCount>(*this, mImpl->count, count);
 }
 
 int ICMPEchoSession::DataSizeGet() const

@@ -12,6 +12,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -81,7 +82,7 @@ void ICMPv6EchoSession::RemoteAddressSet(const std::string& address)
 {
     if (!Korvanta::IPv6Address::IsValidAddress(address))
         throw PrivateExceptions::BadIPAddress(address);
-    Detail::SendAndKeep<Request::SetDestinationIP>(*this, mImpl->destination, address);
+    Detail::SendThenKeep<Request::SetDestinationIP>(*this, mImpl->destination, address);
 }
 
 std::string ICMPv6EchoSession::RemoteAddressGet() const
@@ -91,27 +92,27 @@ std::string ICMPv6EchoSession::RemoteAddressGet() const
 
 void ICMPv6EchoSession::DataSizeSet(int size)
 {
-    Detail::SendAndKeep<Request::SetDataSize>(*this, mImpl->dataSize, size);
+    Detail::SendThenKeep<Request::SetDataSize>(*this, mImpl->dataSize, size);
 }
 
 void ICMPv6EchoSession::HopLimitSet(int hopLimit)
 {
-    Detail::SendAndKeep<Request::SetHopLimit>(*this, mImpl->hopLimit, hopLimit);
+    Detail::SendThenKeep<Request::SetHopLimit>(*this, mImpl->hopLimit, hopLimit);
 }
 
 void ICMPv6EchoSession::TrafficClassSet(int trafficClass)
 {
-    Detail::SendAndKeep<Request::SetTrafficClass>(*this, mImpl->trafficClass, trafficClass);
+    Detail::SendThenKeep<Request::SetTrafficClass>(*this, mImpl->trafficClass, trafficClass);
 }
 
 void ICMPv6EchoSession::EchoLoopIntervalSet(long long interval)
 {
-    Detail::SendAndKeep<Request::SetEchoLoopInterval>(*this, mImpl->interval, interval);
+    Detail::SendThenKeep<Request::SetEchoLoopInterval>(*this, mImpl->interval, interval);
 }
 
 void ICMPv6EchoSession::EchoLoopCountSet(long long count)
 {
-    Detail::SendAndKeep<Request::SetEchoLoopCount>(*this, mImpl->count, count);
+    Detail::SendThenKeep<Request::SetEchoLoopCount>(*this, mImpl->count, count);
 }
 
 int ICMPv6EchoSession::DataSizeGet() const

@@ -11,8 +11,9 @@
 #include "LatencyDistributionResultSnapshot.h"
 #include "LatencyTrackerRequests.h"
 #include "LazyChild.h"
-#include "PlaceChild.h"
 #include "PacketvanePort.h"
+#include "PlaceChild.h"
+#include "SendThenKeep.h"
 #include "TaggedRxOperations.h"
 #include "WaitInterruption.h"
 
@@ -66,8 +67,7 @@ bool LatencyDistribution::Finalize()
 
 void LatencyDistribution::FilterSet(const std::string& filter)
 {
-    send<Request::SetFilter>(filter);
-    mImpl->filter = filter;
+    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
 }
 
 std::string LatencyDistribution::FilterGet() const
@@ -92,9 +92,12 @@ LatencyDistributionResultHistory* LatencyDistribution::ResultHistoryGet()
 
 void LatencyDistribution::RangeSet(int64_t minimum, int64_t maximum)
 {
-    send<Request::SetRange>(static_cast<long long>(minimum), static_cast<long long>(maximum));
-    mImpl->rangeMinimum = minimum;
-    mImpl->rangeMaximum = maximum;
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetRange>(static_cast<long long>(minimum), static_cast<long long>(maximum)); },
+        [&] {
+            mImpl->rangeMinimum = minimum;
+            mImpl->rangeMaximum = maximum;
+        });
 }
 
 LatencyDistributionRange LatencyDistribution::RangeGet() const noexcept

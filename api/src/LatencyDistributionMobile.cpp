@@ -9,6 +9,7 @@
 #include "LatencyTrackerRequests.h"
 #include "LazyChild.h"
 #include "PlaceChild.h"
+#include "SendThenKeep.h"
 #include "TaggedRxOperations.h"
 #include "WirelessEndpoint.h"
 
@@ -72,9 +73,12 @@ LatencyDistributionResultHistory* LatencyDistributionMobile::ResultHistoryGet()
 
 void LatencyDistributionMobile::RangeSet(long long minimum, long long maximum)
 {
-    send<Request::SetRange>(minimum, maximum);
-    mImpl->rangeMinimum = minimum;
-    mImpl->rangeMaximum = maximum;
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetRange>(minimum, maximum); },
+        [&] {
+            mImpl->rangeMinimum = minimum;
+            mImpl->rangeMaximum = maximum;
+        });
 }
 
 std::pair<long long, long long> LatencyDistributionMobile::RangeGet() const noexcept

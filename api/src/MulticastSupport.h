@@ -14,6 +14,7 @@
 #include "MulticastRecords.h"
 #include "MulticastSourceFilter.h"
 #include "RequestSender.h"
+#include "SendThenKeep.h"
 #include "WaitInterruption.h"
 
 namespace API {
@@ -118,36 +119,38 @@ struct SourceFilter {
     std::vector<std::string> sources;
 
     /// Checks the mode, sends Req with the mode (its wire enumeration Mode) on behalf of the
-    /// sender, then keeps it. Blocks on the server; throws ParseEnumException for another mode
-    /// (nothing sent) and the server's errors (the cache stays then).
-    template <class Req, class Mode>
-    void setMode(const Korvanta::RPC::RequestSender& sender, MulticastSourceFilter newMode)
+    /// sender, then keeps it (SendThenKeep). Blocks on the server; throws ParseEnumException for
+    /// another mode (nothing sent), the server's errors (the cache stays then) and Interrupted.
+    template <class Req, class Mode, class Sender>
+    void setMode(const Sender& sender, MulticastSourceFilter newMode)
     {
         RequireFilterMode(newMode);
-        sender.send<Req>(static_cast<Mode>(newMode));
-        mode = newMode;
+        SendThenKeep(sender, mode, newMode, [&] { sender.template send<Req>(static_cast<Mode>(newMode)); });
     }
 
     /// Parses the texts as Address, sends Req with the addresses, then keeps the texts. Blocks on
-    /// the server; throws Address::ParseError (nothing sent) and the server's errors (the cache
-    /// stays then).
-    template <class Req, class Address>
-    void setSources(const Korvanta::RPC::RequestSender& sender, const std::vector<std::string>& newSources)
+    /// the server; throws Address::ParseError (nothing sent), the server's errors (the cache
+    /// stays then) and Interrupted.
+    template <class Req, class Address, class Sender>
+    void setSources(const Sender& sender, const std::vector<std::string>& newSources)
     {
-        sender.send<Req>(ParseSources<Address>(newSources));
-        sources = newSources;
+        const std::vector<Address> addresses = ParseSources<Address>(newSources);
+        SendThenKeep(sender, sources, newSources, [&] { sender.template send<Req>(addresses); });
     }
 
     /// Both in one request: the mode checked, then the texts parsed, then Req sent with the mode
     /// and the addresses; both kept once the server took them. Throws as the two above.
-    template <class Req, class Mode, class Address>
-    void listen(const Korvanta::RPC::RequestSender& sender, MulticastSourceFilter newMode,
-                const std::vector<std::string>& newSources)
+    template <class Req, class Mode, class Address, class Sender>
+    void listen(const Sender& sender, MulticastSourceFilter newMode, const std::vector<std::string>& newSources)
     {
         RequireFilterMode(newMode);
-        sender.send<Req>(static_cast<Mode>(newMode), ParseSources<Address>(newSources));
-        mode = newMode;
-        sources = newSources;
+        const std::vector<Address> addresses = ParseSources<Address>(newSources);
+        SendThenKeep(
+            sender, [&] { sender.template send<Req>(static_cast<Mode>(newMode), addresses); },
+            [&] {
+                mode = newMode;
+                sources = newSources;
+            });
     }
 };
 

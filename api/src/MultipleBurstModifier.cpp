@@ -1,6 +1,7 @@
 #include "MultipleBurstModifier.h"
 
 #include "Duration.h"
+#include "SendThenKeep.h"
 #include "Stream.h"
 #include "StreamRequests.h"
 
@@ -53,9 +54,13 @@ void MultipleBurstModifier::BurstSizeSet(long long frames)
 
 void MultipleBurstModifier::send(long long gap, long long size)
 {
-    GetPacketvaneStream()->send<Korvanta::Communication::Stream::SetMultipleBurstModifier>(gap, size);
-    mInterBurstGap = gap;
-    mBurstSize = size;
+    Detail::SendThenKeep(
+        *this,
+        [&] { GetPacketvaneStream()->send<Korvanta::Communication::Stream::SetMultipleBurstModifier>(gap, size); },
+        [&] {
+            mInterBurstGap = gap;
+            mBurstSize = size;
+        });
 }
 
 } // namespace API

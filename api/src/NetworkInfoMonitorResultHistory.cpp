@@ -10,6 +10,7 @@
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
 #include "SamplingIntervalChange.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -69,8 +70,9 @@ int64_t NetworkInfoMonitorResultHistory::SamplingIntervalDurationGet() const
 void NetworkInfoMonitorResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
-        mImpl->intervalDuration = nanoseconds;
+        Detail::SendThenKeep(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
+            mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "NormalDistributionTimingModifier.h"
 
+#include "SendThenKeep.h"
 #include "Stream.h"
 #include "StreamRequests.h"
 
@@ -29,8 +30,9 @@ long long NormalDistributionTimingModifier::VarianceGet() const noexcept
 
 void NormalDistributionTimingModifier::VarianceSet(long long variance)
 {
-    GetPacketvaneStream()->send<Korvanta::Communication::Stream::SetNormalDistributionModifier>(variance);
-    mVariance = variance;
+    Detail::SendThenKeep(*this, mVariance, variance, [&] {
+        GetPacketvaneStream()->send<Korvanta::Communication::Stream::SetNormalDistributionModifier>(variance);
+    });
 }
 
 } // namespace API

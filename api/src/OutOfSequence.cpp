@@ -9,6 +9,7 @@
 #include "OutOfSequenceResultSnapshot.h"
 #include "PacketvanePort.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 #include "TaggedRxOperations.h"
 
 namespace API {
@@ -59,8 +60,7 @@ void OutOfSequence::FilterSet(const std::string& filter)
     // The results are emptied once the filter is accepted: they are admitted with the call, so
     // that a refusal comes before the request.
     mImpl->admitClear(*this);
-    send<Request::SetFilter>(filter);
-    mImpl->filter = filter;
+    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
     ResultClear();
 }
 

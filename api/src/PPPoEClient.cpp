@@ -9,6 +9,7 @@
 #include "PPPoERequests.h"
 #include "PacketvanePort.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 #include "StringUtils.h"
 
 namespace API {
@@ -74,8 +75,7 @@ Schedule* PPPoEClient::createSchedule(const std::type_info& type)
 
 void PPPoEClient::ServiceNameSet(const std::string& name)
 {
-    send<Request::SetServiceName>(name);
-    mImpl->serviceName = name;
+    Detail::SendThenKeep<Request::SetServiceName>(*this, mImpl->serviceName, name);
 }
 
 std::string PPPoEClient::ServiceNameGet() const

@@ -13,6 +13,7 @@
 #include "PacketDumpRequests.h"
 #include "PacketvaneInterface.h"
 #include "PhysicalInterface.h"
+#include "SendThenKeep.h"
 #include "WaitInterruption.h"
 
 namespace API {
@@ -145,8 +146,7 @@ std::string PacketDump::FilterGet() const
 
 void PacketDump::FilterSet(const std::string& bpf)
 {
-    send<Request::SetFilter>(bpf);
-    impl().filter = bpf;
+    Detail::SendThenKeep<Request::SetFilter>(*this, impl().filter, bpf);
 }
 
 int PacketDump::SnapshotLengthGet() const
@@ -156,8 +156,7 @@ int PacketDump::SnapshotLengthGet() const
 
 void PacketDump::SnapshotLengthSet(int length)
 {
-    send<Request::SetSnapshotLength>(length);
-    impl().snapshotLength = length;
+    Detail::SendThenKeep<Request::SetSnapshotLength>(*this, impl().snapshotLength, length);
 }
 
 void PacketDump::Start(const std::string& fileName)

@@ -463,8 +463,8 @@ bool RTCPProtocol::WrongRtcpMacBytesGet() const
 
 void RTCPProtocol::DisableRtcpReportsSet(bool disable)
 {
-    send<Request::SetDisableRtcpReports>(SwitchValue(disable));
-    mImpl->disableRtcpReports = disable;
+    Detail::SendThenKeep(*this, mImpl->disableRtcpReports, disable,
+                         [&] { send<Request::SetDisableRtcpReports>(SwitchValue(disable)); });
 }
 
 bool RTCPProtocol::DisableRtcpReportsGet() const
@@ -474,8 +474,8 @@ bool RTCPProtocol::DisableRtcpReportsGet() const
 
 void RTCPProtocol::DisableRtcpByeSet(bool disable)
 {
-    send<Request::SetDisableRtcpBye>(SwitchValue(disable));
-    mImpl->disableRtcpBye = disable;
+    Detail::SendThenKeep(*this, mImpl->disableRtcpBye, disable,
+                         [&] { send<Request::SetDisableRtcpBye>(SwitchValue(disable)); });
 }
 
 bool RTCPProtocol::DisableRtcpByeGet() const
@@ -485,8 +485,8 @@ bool RTCPProtocol::DisableRtcpByeGet() const
 
 void RTCPProtocol::EnableRtcpXrSet(bool enable)
 {
-    send<Request::SetEnableRtcpXr>(SwitchValue(enable));
-    mImpl->enableRtcpXr = enable;
+    Detail::SendThenKeep(*this, mImpl->enableRtcpXr, enable,
+                         [&] { send<Request::SetEnableRtcpXr>(SwitchValue(enable)); });
 }
 
 bool RTCPProtocol::EnableRtcpXrGet() const

@@ -77,16 +77,14 @@ void RTPProtocol::SessionCreate()
 {
     if (mImpl->inboundStarted)
         return;
-    send<Request::StartInbound>();
-    mImpl->inboundStarted = true;
+    Detail::SendThenKeep(*this, mImpl->inboundStarted, true, [&] { send<Request::StartInbound>(); });
 }
 
 void RTPProtocol::SessionDestroy()
 {
     if (!mImpl->inboundStarted)
         return;
-    send<Request::StopInbound>();
-    mImpl->inboundStarted = false;
+    Detail::SendThenKeep(*this, mImpl->inboundStarted, false, [&] { send<Request::StopInbound>(); });
 }
 
 void RTPProtocol::SessionAddDestination(const std::string& address, int port)
@@ -204,8 +202,10 @@ void RTPProtocol::OutboundContribSourceAdd(int64_t source)
         sources.clear();
     else
         sources.push_back(source);
-    send<Request::SetOutboundContributingSources>(std::vector<long long>(sources.begin(), sources.end()));
-    mImpl->outboundContributingSources = std::move(sources);
+    const std::vector<long long> wire(sources.begin(), sources.end());
+    Detail::SendThenKeep(
+        *this, [&] { send<Request::SetOutboundContributingSources>(wire); },
+        [&] { mImpl->outboundContributingSources = std::move(sources); });
 }
 
 std::vector<int64_t> RTPProtocol::OutboundContribSourceGet() const

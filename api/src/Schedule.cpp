@@ -6,6 +6,7 @@
 #include "Duration.h"
 #include "SchedulableObject.h"
 #include "ScheduleRequests.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -80,8 +81,8 @@ int64_t Schedule::InitialTimeToWaitGet() const
 void Schedule::InitialTimeToWaitSet(int64_t nanoseconds)
 {
     RequireOwner();
-    send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds));
-    mInitialTimeToWait = nanoseconds;
+    Detail::SendThenKeep(*this, mInitialTimeToWait, nanoseconds,
+                         [&] { send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds)); });
 }
 
 void Schedule::Prepare()

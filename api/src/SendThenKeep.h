@@ -6,24 +6,33 @@
 namespace API {
 namespace Detail {
 
-/// Runs `send()`, which sends on behalf of `sender` (an object of the tree mirrored on a server),
-/// and once the server took it keeps `value` in `field`. A wait that the installed check ended
-/// (Korvanta::RPC::WaitInterruption::Interrupted) comes after the request went out: the value is
-/// kept then too, while the sender lives, so that the sender tells what the server holds. Blocks
-/// while `send()` does; throws ReentrantCall (nothing sent then) and what `send()` throws (the
-/// field unchanged then, but for Interrupted).
-template <class Sender, class Field, class Value, class Send>
-void SendThenKeep(const Sender& sender, Field& field, const Value& value, Send send)
+/// Runs `send()`, which sends on behalf of `sender` (an object of the tree mirrored on a server,
+/// the one whose cache `keep()` writes), and once the server took it runs `keep()`, which keeps
+/// what the request carried: one field or several, each in the form the cache holds it. A wait
+/// that the installed check ended (Korvanta::RPC::WaitInterruption::Interrupted) comes after the
+/// request went out: `keep()` runs then too, while the sender lives, so that the sender tells what
+/// the server holds. Several requests in a row take one call each, so that each kept value follows
+/// the request that carried it. Blocks while `send()` does; throws ReentrantCall (nothing sent
+/// then), what `send()` throws (nothing kept then, but for Interrupted) and what `keep()` throws.
+template <class Sender, class Send, class Keep>
+void SendThenKeep(const Sender& sender, Send send, Keep keep)
 {
     const Engagement sending(sender);
     try {
         send();
     } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
         if (sending.Lives())
-            field = value;
+            keep();
         throw;
     }
-    field = value;
+    keep();
+}
+
+/// The form above for one field: keeps `value` in `field` once `send()` went out.
+template <class Sender, class Field, class Value, class Send>
+void SendThenKeep(const Sender& sender, Field& field, const Value& value, Send send)
+{
+    SendThenKeep(sender, send, [&field, &value] { field = value; });
 }
 
 /// Sends `value` with Req on behalf of `sender` and keeps it in `field` (the form above), so that

@@ -13,6 +13,7 @@
 #include "PacketvanePort.h"
 #include "PlaceChild.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 #include "StreamGrowingSizeModifier.h"
 #include "StreamRandomSizeModifier.h"
 #include "StreamRequests.h"
@@ -116,20 +117,18 @@ int64_t Stream::InitialTimeToWaitGet() const
 
 void Stream::NumberOfFramesSet(int64_t frames)
 {
-    send<Request::SetNumberOfFrames>(static_cast<long long>(frames));
-    mImpl->numberOfFrames = frames;
+    Detail::SendThenKeep<Request::SetNumberOfFrames>(*this, mImpl->numberOfFrames, static_cast<long long>(frames));
 }
 
 void Stream::InterFrameGapSet(int64_t nanoseconds)
 {
-    send<Request::SetInterFrameGap>(static_cast<long long>(nanoseconds));
-    mImpl->interFrameGap = nanoseconds;
+    Detail::SendThenKeep<Request::SetInterFrameGap>(*this, mImpl->interFrameGap, static_cast<long long>(nanoseconds));
 }
 
 void Stream::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds));
-    mImpl->initialTimeToWait = nanoseconds;
+    Detail::SendThenKeep<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait,
+                                                        static_cast<long long>(nanoseconds));
 }
 
 void Stream::Start()

@@ -1,10 +1,12 @@
 #include "StreamGrowingSizeModifier.h"
 
+#include <iterator>
 #include <vector>
 
 #include "Engagement.h"
 #include "Frame.h"
 #include "FrameSizeModifierGrowing.h"
+#include "SendThenKeep.h"
 #include "Stream.h"
 
 namespace API {
@@ -15,7 +17,10 @@ class StreamGrowingSizeModifier::Impl
 public:
     explicit Impl(Stream& owner) : stream(owner) {}
 
-    /// Checks both sizes, keeps the four values, then hands them to every frame.
+    /// Checks both sizes, then hands the four values to every frame. Each value is kept once the
+    /// first frame's request that carries it went out (SendThenKeep), or at once on a stream
+    /// without frames: the modifier holds what the server took, as its first frame does, also when
+    /// the call is cut short or a later frame fails.
     void commit(const SizeModifier& modifier, long long min, long long max, long long stepSize, long long iterations)
     {
         // The values go to the frames through their own modifiers, which are the stream's
@@ -29,24 +34,41 @@ public:
             Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
         modifier.checkSize(static_cast<unsigned long long>(min));
         modifier.checkSize(static_cast<unsigned long long>(max));
-        minimum = min;
-        maximum = max;
-        step = stepSize;
-        iteration = iterations;
-        for (Frame* frame : frames)
-            apply(*frame);
+        if (frames.empty()) {
+            minimum = min;
+            maximum = max;
+            step = stepSize;
+            iteration = iterations;
+            return;
+        }
+        FrameSizeModifierGrowing* first = target(*frames.front());
+        Detail::SendThenKeep(
+            modifier, [&] { first->MinimumSet(static_cast<int>(min)); }, [&] { minimum = min; });
+        Detail::SendThenKeep(
+            modifier, [&] { first->MaximumSet(static_cast<int>(max)); }, [&] { maximum = max; });
+        Detail::SendThenKeep(
+            modifier, [&] { first->StepSet(static_cast<int>(stepSize)); }, [&] { step = stepSize; });
+        Detail::SendThenKeep(
+            modifier, [&] { first->IterationSet(static_cast<int>(iterations)); }, [&] { iteration = iterations; });
+        for (auto frame = std::next(frames.begin()); frame != frames.end(); ++frame)
+            apply(**frame, min, max, stepSize, iterations);
     }
 
-    /// Gives the frame a growing size modifier if it has none, then sets the four values on it.
-    void apply(Frame& frame) const
+    /// The frame's growing size modifier; one is made when it has none.
+    static FrameSizeModifierGrowing* target(Frame& frame)
     {
-        FrameSizeModifierGrowing* target = frame.ModifierSizeGrowingGet();
-        if (target == nullptr)
-            target = frame.ModifierSizeGrowingSet();
-        target->MinimumSet(static_cast<int>(minimum));
-        target->MaximumSet(static_cast<int>(maximum));
-        target->StepSet(static_cast<int>(step));
-        target->IterationSet(static_cast<int>(iteration));
+        FrameSizeModifierGrowing* modifier = frame.ModifierSizeGrowingGet();
+        return modifier != nullptr ? modifier : frame.ModifierSizeGrowingSet();
+    }
+
+    /// Sets the four values on the frame's growing size modifier (target).
+    static void apply(Frame& frame, long long min, long long max, long long stepSize, long long iterations)
+    {
+        FrameSizeModifierGrowing* modifier = target(frame);
+        modifier->MinimumSet(static_cast<int>(min));
+        modifier->MaximumSet(static_cast<int>(max));
+        modifier->StepSet(static_cast<int>(stepSize));
+        modifier->IterationSet(static_cast<int>(iterations));
     }
 
     Stream& stream;
@@ -120,9 +142,9 @@ void StreamGrowingSizeModifier::IterationSet(long long iteration)
 
 void StreamGrowingSizeModifier::ReCommitValues(Frame& frame)
 {
-    // The values kept here are read again after each wait for the frame's modifier.
+    // The modifier is used until the frame has its values.
     const Detail::Engagement::Several reading{this, &frame};
-    mImpl->apply(frame);
+    mImpl->apply(frame, mImpl->minimum, mImpl->maximum, mImpl->step, mImpl->iteration);
 }
 
 } // namespace API

@@ -9,6 +9,7 @@
 #include "LazyChild.h"
 #include "PlaceChild.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 #include "StreamRequests.h"
 #include "StreamResultHistory.h"
 #include "StreamResultSnapshot.h"
@@ -33,14 +34,6 @@ T AskWhileUnset(const StreamMobile& stream, T& held, const T& unset)
     if (held == unset)
         held = stream.send<Req>();
     return held;
-}
-
-/// Sends the value with Req, then holds it.
-template <class Req, class T>
-void SendThenHold(StreamMobile& stream, T& held, const T& value)
-{
-    stream.send<Req>(value);
-    held = value;
 }
 
 } // namespace
@@ -115,22 +108,22 @@ int StreamMobile::TypeOfServiceGet() const noexcept
 
 void StreamMobile::NumberOfFramesSet(int64_t frames)
 {
-    SendThenHold<Request::SetNumberOfFrames>(*this, mImpl->numberOfFrames, frames);
+    Detail::SendThenKeep<Request::SetNumberOfFrames>(*this, mImpl->numberOfFrames, frames);
 }
 
 void StreamMobile::InterFrameGapSet(int64_t nanoseconds)
 {
-    SendThenHold<Request::SetInterFrameGap>(*this, mImpl->interFrameGap, nanoseconds);
+    Detail::SendThenKeep<Request::SetInterFrameGap>(*this, mImpl->interFrameGap, nanoseconds);
 }
 
 void StreamMobile::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    SendThenHold<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait, nanoseconds);
+    Detail::SendThenKeep<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait, nanoseconds);
 }
 
 void StreamMobile::TypeOfServiceSet(int tos)
 {
-    SendThenHold<Request::SetTypeOfService>(*this, mImpl->typeOfService, tos);
+    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, tos);
 }
 
 int StreamMobile::SourcePortGet() const
@@ -150,17 +143,17 @@ std::string StreamMobile::DestinationAddressGet() const
 
 void StreamMobile::SourcePortSet(int port)
 {
-    SendThenHold<Request::SetLocalPort>(*this, mImpl->sourcePort, port);
+    Detail::SendThenKeep<Request::SetLocalPort>(*this, mImpl->sourcePort, port);
 }
 
 void StreamMobile::DestinationPortSet(int port)
 {
-    SendThenHold<Request::SetRemotePort>(*this, mImpl->destinationPort, port);
+    Detail::SendThenKeep<Request::SetRemotePort>(*this, mImpl->destinationPort, port);
 }
 
 void StreamMobile::DestinationAddressSet(const std::string& address)
 {
-    SendThenHold<Request::SetRemoteAddress>(*this, mImpl->destinationAddress, address);
+    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->destinationAddress, address);
 }
 
 void StreamMobile::ResultClear()

@@ -1,10 +1,12 @@
 #include "StreamRandomSizeModifier.h"
 
+#include <iterator>
 #include <vector>
 
 #include "Engagement.h"
 #include "Frame.h"
 #include "FrameSizeModifierRandom.h"
+#include "SendThenKeep.h"
 #include "Stream.h"
 
 namespace API {
@@ -15,7 +17,10 @@ class StreamRandomSizeModifier::Impl
 public:
     explicit Impl(Stream& owner) : stream(owner) {}
 
-    /// Checks both sizes, keeps them, then hands them to every frame.
+    /// Checks both sizes, then hands them to every frame. Each value is kept once the first frame's
+    /// request that carries it went out (SendThenKeep), or at once on a stream without frames: the
+    /// modifier holds what the server took, as its first frame does, also when the call is cut
+    /// short or a later frame fails.
     void commit(const SizeModifier& modifier, long long min, long long max)
     {
         // The values go to the frames through their own modifiers, which are the stream's
@@ -29,20 +34,33 @@ public:
             Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
         modifier.checkSize(static_cast<unsigned long long>(min));
         modifier.checkSize(static_cast<unsigned long long>(max));
-        minimum = min;
-        maximum = max;
-        for (Frame* frame : frames)
-            apply(*frame);
+        if (frames.empty()) {
+            minimum = min;
+            maximum = max;
+            return;
+        }
+        FrameSizeModifierRandom* first = target(*frames.front());
+        Detail::SendThenKeep(
+            modifier, [&] { first->MinimumSet(static_cast<int>(min)); }, [&] { minimum = min; });
+        Detail::SendThenKeep(
+            modifier, [&] { first->MaximumSet(static_cast<int>(max)); }, [&] { maximum = max; });
+        for (auto frame = std::next(frames.begin()); frame != frames.end(); ++frame)
+            apply(**frame, min, max);
     }
 
-    /// Gives the frame a random size modifier if it has none, then sets both values on it.
-    void apply(Frame& frame) const
+    /// The frame's random size modifier; one is made when it has none.
+    static FrameSizeModifierRandom* target(Frame& frame)
     {
-        FrameSizeModifierRandom* target = frame.ModifierSizeRandomGet();
-        if (target == nullptr)
-            target = frame.ModifierSizeRandomSet();
-        target->MinimumSet(static_cast<int>(minimum));
-        target->MaximumSet(static_cast<int>(maximum));
+        FrameSizeModifierRandom* modifier = frame.ModifierSizeRandomGet();
+        return modifier != nullptr ? modifier : frame.ModifierSizeRandomSet();
+    }
+
+    /// Sets both values on the frame's random size modifier (target).
+    static void apply(Frame& frame, long long min, long long max)
+    {
+        FrameSizeModifierRandom* modifier = target(frame);
+        modifier->MinimumSet(static_cast<int>(min));
+        modifier->MaximumSet(static_cast<int>(max));
     }
 
     Stream& stream;
@@ -92,9 +110,9 @@ void StreamRandomSizeModifier::MaximumSet(long long maximum)
 
 void StreamRandomSizeModifier::ReCommitValues(Frame& frame)
 {
-    // The values kept here are read again after each wait for the frame's modifier.
+    // The modifier is used until the frame has its values.
     const Detail::Engagement::Several reading{this, &frame};
-    mImpl->apply(frame);
+    mImpl->apply(frame, mImpl->minimum, mImpl->maximum);
 }
 
 } // namespace API

@@ -6,11 +6,12 @@
 
 #include "AskedOnce.h"
 #include "Duration.h"
-#include "SamplingIntervalChange.h"
-#include "TCPRecords.h"
-#include "TCPSessionInfo.h"
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
+#include "SamplingIntervalChange.h"
+#include "SendThenKeep.h"
+#include "TCPRecords.h"
+#include "TCPSessionInfo.h"
 
 namespace API {
 
@@ -91,15 +92,17 @@ int64_t TCPResultHistory::SamplingBufferLengthGet() const
 void TCPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-        mImpl->intervalDuration = nanoseconds;
+        Detail::SendThenKeep(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
+            mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+        });
     });
 }
 
 void TCPResultHistory::SamplingBufferLengthSet(int64_t length)
 {
-    mImpl->session.send<Request::SetIntervalBufferLength>(static_cast<long long>(length));
-    mImpl->bufferLength = length;
+    Detail::SendThenKeep(*this, mImpl->bufferLength, length, [&] {
+        mImpl->session.send<Request::SetIntervalBufferLength>(static_cast<long long>(length));
+    });
 }
 
 void TCPResultHistory::Clear() noexcept

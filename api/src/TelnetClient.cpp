@@ -8,6 +8,7 @@
 #include "IPv4Address.h"
 #include "IPv6Address.h"
 #include "PacketvanePort.h"
+#include "SendThenKeep.h"
 #include "TelnetRequests.h"
 #include "TryInstantiate.h"
 
@@ -101,8 +102,7 @@ void TelnetClient::RemoteAddressSet(const std::string& address)
     } else if (!IsIPv6Address(address)) {
         throw PrivateExceptions::BadIPv6Address(address);
     }
-    send<Request::SetRemoteAddress>(address);
-    mImpl->remoteAddress = address;
+    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string TelnetClient::RemoteAddressGet() const
@@ -115,14 +115,14 @@ std::string TelnetClient::RemoteAddressGet() const
 
 void TelnetClient::RemotePortSet(int port)
 {
-    send<Request::SetRemotePort>(mImpl->checkedPort(port));
-    mImpl->remotePort = port;
+    const int checked = mImpl->checkedPort(port);
+    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<Request::SetRemotePort>(checked); });
 }
 
 void TelnetClient::LocalPortSet(int port)
 {
-    send<Request::SetLocalPort>(mImpl->checkedPort(port));
-    mImpl->localPort = port;
+    const int checked = mImpl->checkedPort(port);
+    Detail::SendThenKeep(*this, mImpl->localPort, port, [&] { send<Request::SetLocalPort>(checked); });
 }
 
 int TelnetClient::RemotePortGet() const

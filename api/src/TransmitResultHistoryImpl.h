@@ -10,6 +10,7 @@
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
 #include "SamplingIntervalChange.h"
+#include "SendThenKeep.h"
 #include "TransmitResultHistory.h"
 
 namespace API {
@@ -38,14 +39,6 @@ int64_t AskOnce(const Korvanta::RPC::RequestSender& owner, std::optional<int64_t
     if (!held || (minusOneIsNoValue && *held == -1))
         held = static_cast<int64_t>(owner.send<Req>());
     return *held;
-}
-
-/// Sends the setting with Req, then holds it.
-template <class Req>
-void SendAndHold(const Korvanta::RPC::RequestSender& owner, std::optional<int64_t>& held, int64_t value)
-{
-    owner.send<Req>(static_cast<long long>(value));
-    held = value;
 }
 
 } // namespace Detail
@@ -98,7 +91,9 @@ template <class Self, class Owner, class Sample, class Req, class Requests>
 void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        Detail::SendAndHold<typename Requests::SetIntervalDuration>(mOwner, mIntervalDuration, nanoseconds);
+        Detail::SendThenKeep(*this, mIntervalDuration, nanoseconds, [this, nanoseconds] {
+            mOwner.template send<typename Requests::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+        });
     });
 }
 
@@ -112,7 +107,9 @@ int64_t TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingBuffe
 template <class Self, class Owner, class Sample, class Req, class Requests>
 void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendAndHold<typename Requests::SetIntervalBufferLength>(mOwner, mBufferLength, length);
+    Detail::SendThenKeep(*this, mBufferLength, length, [this, length] {
+        mOwner.template send<typename Requests::SetIntervalBufferLength>(static_cast<long long>(length));
+    });
 }
 
 template <class Self, class Owner, class Sample, class Req, class Requests>

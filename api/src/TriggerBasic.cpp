@@ -2,6 +2,7 @@
 
 #include "Engagement.h"
 #include "PacketvanePort.h"
+#include "SendThenKeep.h"
 #include "TriggerBasicResults.h"
 #include "TriggerRequests.h"
 
@@ -52,8 +53,7 @@ void TriggerBasic::FilterSet(const std::string& filter)
     // The results are emptied once the filter is accepted: they are admitted with the call, so
     // that a refusal comes before the request.
     mImpl->results.AdmitClear(*this);
-    send<Request::SetFilter>(filter);
-    mImpl->filter = filter;
+    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
     ResultClear();
 }
 

@@ -6,6 +6,7 @@
 #include "LazyChild.h"
 #include "PacketvanePort.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 #include "SizeDistributionRequests.h"
 #include "TriggerSizeDistributionResultSnapshot.h"
 
@@ -53,8 +54,7 @@ bool TriggerSizeDistribution::Finalize()
 
 void TriggerSizeDistribution::FilterSet(const std::string& filter)
 {
-    send<Request::SetFilter>(filter);
-    mImpl->filter = filter;
+    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
 }
 
 std::string TriggerSizeDistribution::FilterGet() const

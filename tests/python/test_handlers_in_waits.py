@@ -899,6 +899,111 @@ def test_a_handler_that_destroys_objects_the_waiting_call_does_not_use_leaves_it
     assert after == values
 
 
+# A setter cut short by Ctrl-C once its request went out. The script makes `setup`, prints
+# "ready" and waits for a line before it makes `call`; then it prints "ended <outcome>" and
+# "after" with the values of `after`.
+CUT_SHORT_SETTER = PRELUDE + """
+server = packetvanell.PV().ServerAdd("%(host)s", %(port)d)
+port = server.PortCreate("trunk-1-1")
+%(setup)s
+print("ready", flush=True)
+sys.stdin.readline()
+print("ended", outcome_of(call), flush=True)
+print("after", *(repr(eval(expression)) for expression in %(after)r), flush=True)
+"""
+
+
+def ctrl_c_once_sent(fake, setup, held, after):
+    """Runs CUT_SHORT_SETTER; once the setup is made, the fake holds the replies of `held` and the
+    call goes; SIGINT follows its first such request, and the replies are let go after the
+    "ended" line. Returns the words of the lines "ended" and "after" and the commands the fake
+    logged from the call on."""
+    script = start_isolated(CUT_SHORT_SETTER % {"host": fake.address, "port": fake.port, "setup": setup,
+                                                "after": after}, interactive=True)
+    try:
+        assert read_line(script) == "ready", finish(script, 5).stderr
+        seen = len(fake.log())
+        fake.defer(held)
+        script.stdin.write("go\n")
+        script.stdin.flush()
+        assert wait_for_request(fake, held, seen)
+        time.sleep(0.3)
+        script.send_signal(signal.SIGINT)
+        ended = read_line(script)
+        fake.release(held)
+        finished = finish(script, 30)
+        logged = fake.logged_commands(seen)
+    finally:
+        script.kill()
+        fake.reset()
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    return ended.split()[1:], finished.stdout.split()[1:], logged
+
+
+# Name, setup, the held command, the getter, the value the server took.
+SETTERS_CUT_SHORT = [
+    ("a stream's frame count",
+     'stream = port.TxStreamAdd()\ncall = lambda: stream.NumberOfFramesSet(777)\n',
+     "Stream.SetNumberOfFrames", "stream.NumberOfFramesGet()", "777"),
+    ("a stream's gap",
+     'stream = port.TxStreamAdd()\ncall = lambda: stream.InterFrameGapSet(5000)\n',
+     "Stream.SetInterFrameGap", "stream.InterFrameGapGet()", "5000"),
+    ("a capture's filter",
+     'capture = port.RxCaptureBasicAdd()\ncall = lambda: capture.FilterSet("udp")\n',
+     "Capture.SetFilter", "capture.FilterGet()", "'udp'"),
+    ("an HTTP client's initial wait, which its schedule's request carries",
+     'import _packetvane\n'
+     'client = port.ProtocolHttpClientAdd()\n'
+     'client.RequestStartTypeSet(_packetvane.HTTPClient_RequestStartType_Scheduled)\n'
+     'call = lambda: client.RequestInitialTimeToWaitSet(7000)\n',
+     "Schedule.SetInitialTimeToWait", "client.RequestInitialTimeToWaitGet()", "7000"),
+    # The URI's parts come with the reply: the remote address and port are asked for again.
+    ("an HTTP client's URI",
+     'client = port.ProtocolHttpClientAdd()\n'
+     'client.RemoteAddressSet("10.2.2.2")\n'
+     'client.RemotePortSet(8080)\n'
+     'call = lambda: client.RequestUriSet("http://10.0.0.1/")\n',
+     "HTTP.Client.SetRequestURI", "'%s:%d' % (client.RemoteAddressGet(), client.RemotePortGet())",
+     "'10.0.0.1:80'"),
+]
+
+
+@pytest.mark.parametrize("name,setup,held,getter,took", SETTERS_CUT_SHORT, ids=[r[0] for r in SETTERS_CUT_SHORT])
+def test_a_setter_cut_short_by_ctrl_c_keeps_the_value_its_request_carried(fake, name, setup, held, getter, took):
+    ended, after, _ = ctrl_c_once_sent(fake, setup, held, [getter])
+    assert ended == ["KeyboardInterrupt"]
+    assert after == [took]
+
+
+# A stream size modifier's setter cut short at the first request to its first frame (of two):
+# name, setup, the held command, the getters of the modifier and of both frames' modifiers, their
+# values after. Only the held request goes to the frames.
+FRAMES = 'stream = port.TxStreamAdd()\nframes = [stream.FrameAdd(), stream.FrameAdd()]\n'
+SIZE_MODIFIERS_CUT_SHORT = [
+    # That request carries the new minimum: the modifier and the first frame keep it.
+    ("the random kind's minimum, carried",
+     FRAMES + 'modifier = stream.RandomSizeModifierAdd()\ncall = lambda: modifier.MinimumSet(100)\n',
+     "Frame.SetRandomSizeModifier",
+     ["modifier.MinimumGet()"] + ["frames[%d].ModifierSizeRandomGet().MinimumGet()" % i for i in (0, 1)],
+     ["100", "100", "60"]),
+    # That request sends the new minimum only; the step goes later: nothing holds the new step.
+    ("the growing kind's step, not yet carried",
+     FRAMES + 'modifier = stream.GrowingSizeModifierAdd()\ncall = lambda: modifier.StepSet(5)\n',
+     "Frame.SetGrowingSizeModifier",
+     ["modifier.StepGet()"] + ["frames[%d].ModifierSizeGrowingGet().StepGet()" % i for i in (0, 1)],
+     ["1", "1", "1"]),
+]
+
+
+@pytest.mark.parametrize("name,setup,held,getters,values", SIZE_MODIFIERS_CUT_SHORT,
+                         ids=[r[0] for r in SIZE_MODIFIERS_CUT_SHORT])
+def test_a_stream_size_modifier_cut_short_holds_what_its_frames_took(fake, name, setup, held, getters, values):
+    ended, after, logged = ctrl_c_once_sent(fake, setup, held, getters)
+    assert ended == ["KeyboardInterrupt"]
+    assert after == values
+    assert logged.count(held) == 1
+
+
 # A script whose SIGUSR1 handler ends the root (Packetvane.DestroyInstance) while `call` waits for
 # the held reply of a port with an IGMP engine and one session; it prints "handled admitted" or "handled refused
 # <text>" from the handler, then "ended <outcome>" and "root <outcome of PV()>".
