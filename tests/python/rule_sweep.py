@@ -3169,8 +3169,9 @@ class CutSweep:
         violations = []
         if waited[0] != "KeyboardInterrupt":
             violations.append(["the call cut short did not end with KeyboardInterrupt", ": ".join(waited)[:200]])
-        # The objects handed out meanwhile, once the library had the time to undo them.
-        deadline = time.monotonic() + UNDO_SECONDS
+        # The objects handed out meanwhile; the creation cut short, once the library had the time
+        # to undo it (nothing else is destroyed after the call).
+        deadline = time.monotonic() + (UNDO_SECONDS if creates(command) else 0)
         while True:
             left = self.left_over(before)
             if not left or time.monotonic() > deadline:
