@@ -2968,6 +2968,17 @@ def destroyed_ids(fakes):
             for key, fake in fakes.items()}
 
 
+def own_requests(fakes):
+    """(fake, the commands it logged) of the connection the first logged request came by, when
+    one fake only logged requests (the others of that fake, a download's say, left out); or None."""
+    logs = {key: fake.log() for key, fake in fakes.items()}
+    used = [key for key, entries in logs.items() if entries]
+    if len(used) != 1:
+        return None
+    entries = logs[used[0]]
+    return used[0], [entry.command for entry in entries if entry.session == entries[0].session]
+
+
 def changed_value(fixture, index, name, pname):
     """A value for a setter's one parameter other than what its getter answers (that value when
     the table has no other)."""
@@ -3097,7 +3108,7 @@ class CutSweep:
                 break
         if outcome[0] != "returned":
             return "ends with %s: %s" % (outcome[0], outcome[1][:100])
-        logs = {key: fake.logged_commands() for key, fake in fakes.items()}
+        own = own_requests(fakes)
         sent = distinct_requests(fakes)
         if not sent:
             return "sends nothing"
@@ -3107,18 +3118,17 @@ class CutSweep:
         if fixture.alive(call.index):
             call.getters = stable_getters(fixture.objects[call.index])
             first = snapshot(fixture.objects[call.index], call.getters)
-        last = [(key, commands[-1]) for key, commands in logs.items() if commands][-1:]
+        last = [(own[0], own[1][-1])] if own else []
         candidates = sent[:FIRST_REQUESTS] + [held for held in last if held not in sent[:FIRST_REQUESTS]]
         _, alive = alive_while_held(fixture, self.sweep, self.prepared(call, call.changed)[0], candidates, CUT_TICK)
         call.waits = [held for held in candidates if held in alive]
         if not call.waits:
             return "waits for no reply: sends its requests and forgets them"
-        # The wait after which nothing more is sent: the last request, sent once, the only fake's.
-        logs = {key: fake.logged_commands() for key, fake in fakes.items()}
-        used = [key for key, commands in logs.items() if commands]
-        commands = logs[used[0]] if used else []
-        if len(used) == 1 and commands.count(commands[-1]) == 1 and (used[0], commands[-1]) in call.waits:
-            call.last = (used[0], commands[-1])
+        # The wait after which nothing more is sent: the last request, sent once, of the call's
+        # own connection to the only fake it sends to.
+        own = own_requests(fakes)
+        if own and own[1].count(own[1][-1]) == 1 and (own[0], own[1][-1]) in call.waits:
+            call.last = (own[0], own[1][-1])
         if call.last and first is not None and fixture.alive(call.index):
             second = snapshot(fixture.objects[call.index], call.getters)
             call.getters = [g for g in call.getters if first[g] == second[g]]
