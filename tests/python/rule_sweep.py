@@ -2943,6 +2943,8 @@ CUT_SKIP = {"DestroyInstance": "ends the process's root"}
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 FIRST_REQUESTS = 3  # a call's first wait is looked for among its first requests
 UNDO_SECONDS = 0.3  # how long the library may take to send the undo of a creation after its late reply
+# The requests a dump's download sends from a thread of its own once its Start returned.
+BACKGROUND = ("PacketDump.DownloadPart",)
 READS = ("Get", "Is", "Has", "List")  # the operations (a command's last part) that read only
 
 
@@ -2969,14 +2971,12 @@ def destroyed_ids(fakes):
 
 
 def own_requests(fakes):
-    """(fake, the commands it logged) of the connection the first logged request came by, when
-    one fake only logged requests (the others of that fake, a download's say, left out); or None."""
-    logs = {key: fake.log() for key, fake in fakes.items()}
-    used = [key for key, entries in logs.items() if entries]
-    if len(used) != 1:
-        return None
-    entries = logs[used[0]]
-    return used[0], [entry.command for entry in entries if entry.session == entries[0].session]
+    """(fake, the commands it logged) when one fake only logged requests, those a download's thread
+    sends (BACKGROUND) left out; or None."""
+    logs = {key: [entry.command for entry in fake.log() if entry.command not in BACKGROUND]
+            for key, fake in fakes.items()}
+    used = [key for key, commands in logs.items() if commands]
+    return (used[0], logs[used[0]]) if len(used) == 1 else None
 
 
 def changed_value(fixture, index, name, pname):
@@ -3124,8 +3124,8 @@ class CutSweep:
         call.waits = [held for held in candidates if held in alive]
         if not call.waits:
             return "waits for no reply: sends its requests and forgets them"
-        # The wait after which nothing more is sent: the last request, sent once, of the call's
-        # own connection to the only fake it sends to.
+        # The wait after which nothing more is sent: the last request, sent once, to the only fake
+        # it sends to.
         own = own_requests(fakes)
         if own and own[1].count(own[1][-1]) == 1 and (own[0], own[1][-1]) in call.waits:
             call.last = (own[0], own[1][-1])
