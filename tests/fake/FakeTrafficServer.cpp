@@ -292,6 +292,10 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
         return "OK " + std::to_string(server_.getNumberOfSessions());
     if (verb == "LOG")
         return logText(words.empty() ? 0 : static_cast<std::size_t>(Number(words[0])));
+    if (verb == "OBJECTS") {
+        const std::string objects = store_.list();
+        return objects.empty() ? "OK" : "OK " + objects;
+    }
     if (verb == "CLEAR_LOG") {
         log_.clear();
         return "OK";

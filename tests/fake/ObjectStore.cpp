@@ -79,6 +79,7 @@ RecursiveAttribute ObjectStore::apply(const std::string& command, const Recursiv
     if (StartsWith(operation, "Create") || operation == "Add") {
         RemoteId id(nextId_++);
         objects_[id].type = type;
+        objects_[id].creator = command;
         return Korvanta::RPC::Pack(id);
     }
     const std::vector<RecursiveAttribute>& arguments = Arguments(command, argument, StartsWith(operation, "Set") ? 2 : 1);
@@ -99,6 +100,14 @@ RecursiveAttribute ObjectStore::apply(const std::string& command, const Recursiv
     if (value == object.attributes.end())
         Fail("No value set for " + attribute + " of object " + id.toString());
     return value->second;
+}
+
+std::string ObjectStore::list() const
+{
+    std::string text;
+    for (const auto& object : objects_)
+        text += (text.empty() ? "" : " ") + object.first.toString() + ":" + object.second.creator;
+    return text;
 }
 
 } // namespace pvfake

@@ -26,9 +26,14 @@ public:
     /// for an argument of the wrong shape, an unknown object or a value never set.
     Korvanta::RPC::RecursiveAttribute apply(const std::string& command, const Korvanta::RPC::RecursiveAttribute& argument);
 
+    /// The objects it holds, in identifier order, as "identifier:command" words (the command that
+    /// created each), separated by spaces.
+    std::string list() const;
+
 private:
     struct Object {
         std::string type;
+        std::string creator; ///< the command that created it
         std::map<std::string, Korvanta::RPC::RecursiveAttribute> attributes;
     };
 

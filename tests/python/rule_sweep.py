@@ -9,6 +9,7 @@ back, and checks what the call and the waiting call did.
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START destroy builds PLAN.builds
     FAKE_SERVER_PATH=... python3 rule_sweep.py 0 1 0 waits plan PLAN
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START waits jobs PLAN
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START cut
 
 Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
 index is PART modulo PARTS, from START on. With "destroy", the destruction pass (see "The
@@ -17,7 +18,8 @@ them to the file PLAN (and the calls that build a child to PLAN.builds), "jobs" 
 that file holds, "builds" those of the calls that build a child (see "Builds cut short": it
 starts fakes of its own and makes its jobs in processes of their own). With "waits", the waits
 of teardowns and builds (see "The waits of teardowns and builds" below), planned and made the
-same way; there the jobs of one wait go to one worker (its number modulo PARTS is PART). Writes
+same way; there the jobs of one wait go to one worker (its number modulo PARTS is PART). With
+"cut", the calls cut short (see "Calls cut short" below), each worker surveying its own. Writes
 one JSON object per line: "plan" (the counts and what the argument table cannot call), "try" before each job, "done"
 after it (with the violations it found), "restart" after a call that destroyed the process's root (made once only),
 and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts
@@ -175,11 +177,11 @@ def marking_end(call, state):
     return running
 
 
-def alarmed(handler, call):
-    """outcome_of(call) while SIGALRM runs `handler` every TICK, one run at a time; the previous
-    handling comes back."""
+def alarmed(handler, call, tick=TICK):
+    """outcome_of(call) while SIGALRM runs `handler` every `tick` seconds, one run at a time; the
+    previous handling comes back."""
     previous = signal.signal(signal.SIGALRM, one_at_a_time(handler))
-    signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
+    signal.setitimer(signal.ITIMER_REAL, tick, tick)
     try:
         return outcome_of(call)
     finally:
@@ -2526,7 +2528,7 @@ def distinct_requests(fakes):
     return found
 
 
-def alive_while_held(fixture, sweep, call, requests):
+def alive_while_held(fixture, sweep, call, requests, tick=TICK):
     """Makes the call with each of the requests held at its first sending; the objects of the tree
     alive while each was held, by request, for those the call waits for. A request is a wait
     when it stays the last its fake logged, the call going on, for SENT_SETTLE; one the call sends
@@ -2554,7 +2556,7 @@ def alive_while_held(fixture, sweep, call, requests):
             sweep.release(Wait(None, None, command, key))
             left.remove((key, command))
 
-    outcome = alarmed(handler, marking_end(call, state))
+    outcome = alarmed(handler, marking_end(call, state), tick)
     for key, command in left:
         sweep.release(Wait(None, None, command, key))
     return outcome, found
@@ -2902,6 +2904,375 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 
 
 # ---------------------------------------------------------------------------------------------
+# Calls cut short
+#
+# A seventh kind of wait. A request that went out counts as taken by the server: a call cut short
+# in the wait for its reply (KeyboardInterrupt from a handler) ends at once with that exception,
+# and the library holds what the server holds. Every method of the first object of each class of
+# the tree is made with the table's arguments (a setter's one plain parameter given another value
+# than its getter answers, so that what it keeps shows); first on the tree as it is, to find what
+# it sends (a call that sends nothing, or only requests that read, X.GetY, takes nothing and is
+# not cut short), then on its object made afresh with its first requests and its last held, to
+# find which of them it waits for (alive_while_held: "only waits are waits"). It is cut short in
+# two of its waits (sampled): its first, and its last when it sends nothing after that one; the
+# fake holds that request's reply, the handler raises KeyboardInterrupt in the wait, then the
+# reply goes.
+#
+# Checked: (1) every object the fakes' object stores handed out during the call is destroyed (a
+# creation cut short is undone once its late reply brings the new identifier) or held by the
+# library: named by a destroy request of the teardown of the call's object (or of the nearest
+# one above it that its owner removes), which makes that part of the tree afresh; those whose
+# removal sends no destroy of their own (STAYING) stay until their parent goes and are left out.
+# (2) Cut short in its last wait, on its object made afresh, the call leaves the object's getters
+# answering what they answer after the same call returned normally (those that answered the same
+# after the two calls of its survey are compared); a creation cut short, what they answered
+# before it.
+#
+# The calls are dealt out to the workers by number (PART modulo PARTS); each worker surveys its
+# calls and makes their waits on its own tree. A "try" record comes before the survey of a call
+# and before each of its waits, a "done" record after each ("survey" for the call's own: its
+# waits or why it has none).
+
+CUT_WAIT = "cut short"
+# The creating commands of the objects whose removal sends no destroy of their own: they stay
+# until their parent goes (IPv4 and IPv6 configurations hold no identifier of their own).
+STAYING = ("PPPoE.Client.Create", "PPP.CreateOnTopOfPPPoE", "DHCPv4.Create", "DHCPv6.Create",
+           "DHCPv4.SessionInfo.CreateSessionInfo", "DHCPv6.SessionInfo.CreateSessionInfo",
+           "TCP.SessionInfo.Create", "InterfaceMonitor.Create", "RTP.Create", "RTCP.Create")
+CUT_SKIP = {"DestroyInstance": "ends the process's root"}
+CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
+FIRST_REQUESTS = 3  # a call's first wait is looked for among its first requests
+UNDO_SECONDS = 0.3  # how long the library may take to send the undo of a creation after its late reply
+# The requests a dump's download sends from a thread of its own once its Start returned.
+BACKGROUND = ("PacketDump.DownloadPart",)
+READS = ("Get", "Is", "Has", "List")  # the operations (a command's last part) that read only
+
+
+def reads_only(command):
+    """Whether a request only reads (changes nothing on the server): X.GetY, X.YGet..."""
+    operation = command.rsplit(".", 1)[-1]
+    return operation.startswith(READS) or operation.endswith("Get")
+
+
+def creates(command):
+    """Whether a request creates an object on the server (X.Create..., X.Add...)."""
+    return command.rsplit(".", 1)[-1].startswith(("Create", "Add"))
+
+
+def identifiers(arguments):
+    """The integer identifiers among the arguments of a logged request."""
+    return set(n for group in re.findall(r"I64\[([-0-9, ]*)\]", arguments) for n in re.split(r"[, ]+", group) if n)
+
+
+def destroyed_ids(fakes):
+    """The identifiers named by the destroy requests each fake logged, by fake."""
+    return {key: set(i for entry in fake.log() if torn(entry.command) for i in identifiers(entry.arguments))
+            for key, fake in fakes.items()}
+
+
+def own_requests(fakes):
+    """(fake, the commands it logged) when one fake only logged requests, those a download's thread
+    sends (BACKGROUND) left out; or None."""
+    logs = {key: [entry.command for entry in fake.log() if entry.command not in BACKGROUND]
+            for key, fake in fakes.items()}
+    used = [key for key, commands in logs.items() if commands]
+    return (used[0], logs[used[0]]) if len(used) == 1 else None
+
+
+def changed_value(fixture, index, name, pname):
+    """A value for a setter's one parameter other than what its getter answers (that value when
+    the table has no other)."""
+    value = paired_value(fixture.objects[index], name)
+    if isinstance(value, bool):
+        return not value
+    if isinstance(value, int):
+        return value + 1
+    if isinstance(value, float):
+        return value + 1.0
+    if isinstance(value, str):
+        other = typed_value(fixture, index, pname, "str")
+        if other != value:
+            return other
+        try:
+            return other_value(value)
+        except Uncallable:
+            return value
+    return value
+
+
+def cut_arguments(fixture, index, name, addresses):
+    """The table's arguments, a setter's one plain parameter given another value than its getter
+    answers."""
+    arguments = arguments_for(fixture, index, name, addresses)
+    params = parameters_of(type(fixture.objects[index]), name)
+    if len(params) == 1 and len(arguments) == 1 and plain(arguments[0]) is not None and getter_name(name):
+        try:
+            return (changed_value(fixture, index, name, params[0][0]),)
+        except Uncallable:
+            pass
+    return arguments
+
+
+class CutCall:
+    """One call of the kind: `name` on the object at `index`; its waits ((fake, command), in the
+    order first sent), the getters compared and what they answer after the call returned."""
+
+    def __init__(self, index, name):
+        self.index = index
+        self.name = name
+        self.waits = []
+        self.last = None     # the wait after which the call sends nothing more (or None)
+        self.getters = []
+        self.expected = {}
+        self.changed = True  # given another value (False: the table's own)
+        self.fixed = None  # (its arguments, changed) once prepared, when they are plain values
+
+
+class CutSweep:
+    """Finds the waits of calls and makes each cut short, on the worker's tree."""
+
+    def __init__(self, fixture, sweep, destructions):
+        self.fixture = fixture
+        self.sweep = sweep
+        self.destructions = destructions
+        self.fresh = None  # the object made afresh last, while nothing was called since
+
+    def listed(self):
+        """The objects each fake's store holds: fake -> identifier -> creating command."""
+        return {key: each.objects() for key, each in self.fixture.fakes.items()}
+
+    def afresh(self, index):
+        """Makes the object afresh the same way each time: the nearest object at or above it that
+        its owner removes is removed, and made again with what lies below it (a server, a hub
+        or the root: the whole tree). The destroy requests of that teardown name what the library
+        held there. Nothing when that part was made afresh last and nothing was called since."""
+        fixture = self.fixture
+        if fixture.dead():
+            fixture.rebuild()
+        above = self.destructions.nearest([index] + fixture.ancestors(index))
+        if above is not None and self.fresh == above:
+            return
+        if above is None or fixture.steps[above].name in ("ServerAdd", "TrystwellAdd"):
+            # The test hooks' schedule owners go with their server, as when the tree is made again.
+            fixture.rebuild_all()
+        else:
+            try:
+                self.destructions.call(above)()
+                for i in sorted([above] + fixture.descendants(above)):
+                    fixture.objects[i] = fixture.call_step(fixture.steps[i])
+            except Exception:
+                fixture.rebuild_all()
+            if fixture.dead():
+                fixture.rebuild()
+        self.fresh = above
+
+    def prepared(self, call, changed=True, fresh=True):
+        """The call, ready to be made (on its object made afresh, with `fresh`; else on the tree as
+        it is), and whether it is given other arguments than the table's. Plain arguments are
+        those of the call's first preparation each time."""
+        fixture = self.fixture
+        if fresh:
+            self.afresh(call.index)
+        elif fixture.dead():
+            fixture.rebuild()
+        self.fresh = None
+        if call.fixed is not None:
+            other, changed = call.fixed
+        else:
+            arguments = arguments_for(fixture, call.index, call.name, self.sweep.addresses)
+            other = cut_arguments(fixture, call.index, call.name, self.sweep.addresses) if changed else arguments
+            changed = plain(other) != plain(arguments)
+            if plain(other) is not None:
+                call.fixed = (other, changed)
+        method = getattr(fixture.objects[call.index], call.name)
+        return (lambda: method(*other)), changed
+
+    def survey(self, call):
+        """Finds the call's waits and what its object's getters answer after it returned; why it
+        has none, or None. Made first on the tree as it is (what it sends, what the getters answer
+        after it), then on its object made afresh with its first requests and its last held in
+        turn (which of them it waits for; the getters that answer the same after both are
+        compared)."""
+        fixture, fakes = self.fixture, self.fixture.fakes
+        for changed in (True, False):
+            # A setter that refuses the other value is made with the one its getter answers.
+            call.fixed = None
+            try:
+                made, call.changed = self.prepared(call, changed, fresh=False)
+            except Uncallable as why:
+                return str(why)
+            for fake in fakes.values():
+                fake.clear_log()
+            outcome = outcome_of(made)
+            if outcome[0] == "returned" or not call.changed:
+                break
+        if outcome[0] != "returned":
+            return "ends with %s: %s" % (outcome[0], outcome[1][:100])
+        own = own_requests(fakes)
+        sent = distinct_requests(fakes)
+        if not sent:
+            return "sends nothing"
+        if all(reads_only(command) for _, command in sent):
+            return "reads only (nothing to take)"
+        first = None
+        if fixture.alive(call.index):
+            call.getters = stable_getters(fixture.objects[call.index])
+            first = snapshot(fixture.objects[call.index], call.getters)
+        last = [(own[0], own[1][-1])] if own else []
+        candidates = sent[:FIRST_REQUESTS] + [held for held in last if held not in sent[:FIRST_REQUESTS]]
+        _, alive = alive_while_held(fixture, self.sweep, self.prepared(call, call.changed)[0], candidates, CUT_TICK)
+        call.waits = [held for held in candidates if held in alive]
+        if not call.waits:
+            return "waits for no reply: sends its requests and forgets them"
+        # The wait after which nothing more is sent: the last request, sent once, to the only fake
+        # it sends to.
+        own = own_requests(fakes)
+        if own and own[1].count(own[1][-1]) == 1 and (own[0], own[1][-1]) in call.waits:
+            call.last = (own[0], own[1][-1])
+        if call.last and first is not None and fixture.alive(call.index):
+            second = snapshot(fixture.objects[call.index], call.getters)
+            call.getters = [g for g in call.getters if first[g] == second[g]]
+            call.expected = {g: second[g] for g in call.getters}
+        else:
+            call.getters = []
+        return None
+
+    def run(self, call, held):
+        """The call cut short in the wait for `held`; its record. On the tree as it is, but for
+        the last wait (whose getters are compared) and a wait not reached there (an earlier call
+        made what the call makes on first use): on its object made afresh."""
+        record = self.run_once(call, held, held == call.last)
+        if record.pop("not_reached", False):
+            record = self.run_once(call, held, True)
+            record.pop("not_reached", None)
+        return record
+
+    def run_once(self, call, held, fresh):
+        fixture, fakes = self.fixture, self.fixture.fakes
+        try:
+            made = self.prepared(call, call.changed, fresh)[0]
+        except Uncallable as why:
+            return {"skipped": str(why)}
+        fake_name, command = held
+        fake = fakes[fake_name]
+        before = self.listed()
+        state = {}
+        if held == call.last and creates(command):
+            state["before"] = snapshot(fixture.objects[call.index], call.getters)
+        for each in fakes.values():
+            each.clear_log()
+        fake.defer(command)
+
+        def handler(number, frame):
+            if state.get("cut") or state.get("ended"):
+                return
+            if command not in fake.logged_commands():
+                return
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            state["cut"] = True
+            raise KeyboardInterrupt()
+
+        waited = alarmed(handler, marking_end(made, state), CUT_TICK)
+        self.sweep.release(Wait(None, None, command, fake_name))
+        if not state.get("cut"):
+            return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
+        violations = []
+        if waited[0] != "KeyboardInterrupt":
+            violations.append(["the call cut short did not end with KeyboardInterrupt", ": ".join(waited)[:200]])
+        # The objects handed out meanwhile; the creation cut short, once the library had the time
+        # to undo it (nothing else is destroyed after the call).
+        deadline = time.monotonic() + (UNDO_SECONDS if creates(command) else 0)
+        while True:
+            left = self.left_over(before)
+            if not left or time.monotonic() > deadline:
+                break
+            time.sleep(0.01)
+        if held == call.last and fixture.alive(call.index):
+            # A creation cut short is undone: its object's getters answer what they answered
+            # before it.
+            expected, what = ((state["before"], "before the call") if creates(command)
+                              else (call.expected, "after the call that returned"))
+            after = snapshot(fixture.objects[call.index], call.getters)
+            differ = ["%s %s (%s: %s)" % (g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60])
+                      for g in call.getters if after[g] != expected.get(g)]
+            if differ:
+                violations.append(["getters differ from " + what, "; ".join(differ)])
+        if left:
+            # Those the library holds are named by the destroy requests of their teardown.
+            self.afresh(call.index)
+            left = [item for item in self.left_over(before) if item in left]
+            if left:
+                violations.append(["objects the server holds, the library neither holds nor destroyed",
+                                   " ".join("%s:%s (%s)" % item for item in left)])
+        elif fixture.dead():
+            fixture.rebuild()
+        return {"violations": violations, "waited": waited[0], "last": held == call.last}
+
+    def left_over(self, before):
+        """The objects the fakes' stores hold that they did not hold `before` (fake -> identifier
+        -> creating command), not named by a destroy request logged since the log was cleared,
+        and whose removal sends a destroy of their own: (fake, identifier, creating command)."""
+        destroyed = destroyed_ids(self.fixture.fakes)
+        return [(key, identifier, creator) for key, listed in sorted(self.listed().items())
+                for identifier, creator in sorted(listed.items(), key=lambda item: int(item[0]))
+                if identifier not in before[key] and identifier not in destroyed[key] and creator not in STAYING]
+
+
+def cut_calls(fixture):
+    """The calls of the kind, in a fixed order: every method of the first object of each class of
+    the tree (but the test hooks'), and why the others are not made, by Class.Method."""
+    calls, skipped, seen = [], {}, set()
+    for index in fixture.kept():
+        kind = type(fixture.objects[index])
+        if fixture.steps[index].hook or kind in seen:
+            continue
+        seen.add(kind)
+        for name in methods_of(kind):
+            reason = CUT_SKIP.get(name) or static_reason(kind, name)
+            if reason:
+                skipped["%s.%s" % (kind.__name__, name)] = reason
+                continue
+            calls.append(CutCall(index, name))
+    return calls, skipped
+
+
+def sampled(call):
+    """The waits of a call that are made: its first (among its first FIRST_REQUESTS requests), and
+    its last when nothing is sent after it."""
+    first = [held for held in call.waits if held != call.last][:1] or call.waits[:1]
+    return first + [held for held in [call.last] if held and held not in first]
+
+
+def main_cut(fixture, addresses, part, parts, start, began):
+    """Makes the calls whose number is `part` modulo `parts`, from `start` on, each cut short in
+    each of its waits."""
+    sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
+    runner = CutSweep(fixture, sweep, Destructions(fixture))
+    calls, skipped = cut_calls(fixture)
+    emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, seconds=round(time.monotonic() - began, 1))
+    for number in range(start, len(calls)):
+        if number % parts != part:
+            continue
+        call = calls[number]
+        label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
+        emit(kind="try", job=number, call=label, wait=CUT_WAIT, on="its survey")
+        started = time.monotonic()
+        why = runner.survey(call)
+        emit(kind="done", job=number, call=label, wait=CUT_WAIT, on="its survey", survey=True, why=why,
+             waits=["%s:%s" % held for held in call.waits], made=len(sampled(call)),
+             compared=len(call.getters) if call.last else 0, changed=call.changed,
+             seconds=round(time.monotonic() - started, 3))
+        for held in sampled(call):
+            on = "%s:%s%s" % (held + (" (its last)" if held == call.last else "",))
+            emit(kind="try", job=number, call=label, wait=CUT_WAIT, on=on)
+            started = time.monotonic()
+            result = runner.run(call, held)
+            result["seconds"] = round(time.monotonic() - started, 3)
+            emit(kind="done", job=number, call=label, wait=CUT_WAIT, on=on, **result)
+    emit(kind="end")
+
+
+# ---------------------------------------------------------------------------------------------
 # The worker
 
 def plan(fixture, sweep):
@@ -2969,7 +3340,7 @@ def main():
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
-        canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] == ["waits"] else [])
+        canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (["waits"], ["cut"]) else [])
         for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)
         addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
@@ -2985,6 +3356,9 @@ def main():
             return
         if sys.argv[4:5] == ["waits"]:
             main_units(fixture, addresses, part, parts, start, began, sys.argv[5], sys.argv[6])
+            return
+        if sys.argv[4:5] == ["cut"]:
+            main_cut(fixture, addresses, part, parts, start, began)
             return
         sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED})
         jobs, skipped, methods, classes, own = plan(fixture, sweep)

@@ -8,11 +8,16 @@ call (RuntimeError "reentrant call inside ...") sends nothing, leaves the object
 answering as before and the waiting call's result as it would have been; an admitted call leaves
 the waiting call's result right, and ends it with ReferenceError only when it destroyed an object
 that call uses. No call crashes the process or hangs, a getter of an object being torn down
-included.
+included. And every method that changes something on the server is cut short (KeyboardInterrupt
+from the handler) in the wait of its first request and of its last: it ends with that exception,
+no object the server handed out is left that the library neither holds nor destroyed, and, cut
+short in its last wait, it leaves its object's getters answering what they answer after it
+returned (a creation: what they answered before it).
 
 The calls run in worker processes (rule_sweep.py), each with its own fakes: four for the four
 kinds of wait, and beside them one that plans the waits of teardowns and builds, then four that
-make them (a worker spends most of its time waiting for its fakes and its handler's ticks). A
+make them, and four that cut calls short (a worker spends most of its time waiting for its fakes
+and its handler's ticks). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -59,6 +64,7 @@ from conftest import FAKE_SERVER_PROGRAM, SUPPORT_DIR, TESTING_DIR
 WORKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rule_sweep.py")
 PARTS = 4
 DESTRUCTION_PARTS = 2
+CUT_PARTS = 4
 PLAN_TIMEOUT = 300  # building the tree and finding its waits (or planning the destruction pass)
 CALL_TIMEOUT = 20   # one call and its wait: a hang past this is reported
 
@@ -296,17 +302,56 @@ def run_units():
     return merged
 
 
-def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
-    # The four kinds and the waits of teardowns and builds run side by side: their workers spend
-    # most of their time waiting for the fakes and for their handlers' ticks.
+def run_cut():
+    """The calls cut short: CUT_PARTS workers, each finding the waits of its share of the calls
+    and making them. Their records and sanitizer reports, and seconds."""
     started = time.monotonic()
-    merged, units = side_by_side(lambda: run_parts(PARTS), run_units)
+    merged = run_parts(CUT_PARTS, ["cut"])
+    merged["seconds"] = time.monotonic() - started
+    return merged
+
+
+def cut_report(outcome):
+    """The text of the calls cut short: the counts, the calls without a wait by reason, the waits
+    not reached, and the violations by kind."""
+    done = outcome["done"]
+    surveys = [r for r in done if r.get("survey")]
+    jobs = [r for r in done if not r.get("survey")]
+    cut = [r for r in surveys if not r["why"]]
+    count = sum(len(r.get("violations", [])) for r in done) + len(outcome["sanitizer"])
+    lines = ["cut short: %d calls, %d waits, %d violations; %.0f s" % (len(cut), len(jobs), count, outcome["seconds"])]
+    lines.append("methods surveyed %d (one object of each class; the table cannot call %d); waits found %d, made %d "
+                 "(a call's first and its last), the getters compared after %d; setters given the value their "
+                 "getter answers (another refused) %d" % (
+                     len(surveys), len(outcome["plan"]["skipped"]), sum(len(r["waits"]) for r in cut), len(jobs),
+                     sum(1 for r in jobs if r.get("last")), sum(1 for r in cut if not r["changed"])))
+    without = collections.defaultdict(list)
+    for record in surveys:
+        if record["why"]:
+            without[record["why"].split(":")[0]].append(record["call"])
+    lines.append("calls without a wait (%d):" % sum(len(v) for v in without.values()))
+    for why, calls in sorted(without.items()):
+        lines.append("  %s (%d): %s%s" % (why, len(calls), " ".join(sorted(calls)[:6]),
+                                           " ..." if len(calls) > 6 else ""))
+    skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
+    lines.append("waits not made (%d):" % sum(skipped.values()))
+    for (call, on, why), number in sorted(skipped.items()):
+        lines.append("  %s in %s: %s (%d)" % (call, on, why, number))
+    return violations_text(lines, outcome, done, lambda record: "%s cut short in %s" % (record["call"], record["on"]))
+
+
+def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
+    # The four kinds, the waits of teardowns and builds and the calls cut short run side by side:
+    # their workers spend most of their time waiting for the fakes and for their handlers' ticks.
+    started = time.monotonic()
+    merged, (units, cut) = side_by_side(lambda: run_parts(PARTS), lambda: side_by_side(run_units, run_cut))
     assert merged["plan"] is not None, "the first worker wrote no plan"
     seconds = time.monotonic() - started
     text, total = report(merged, seconds, units)
+    cut_text, cut_total = cut_report(cut)
     with capsys.disabled():
-        sys.stdout.write("\n" + text + "\n")
-    assert total == 0, "%d violations of the admission rule (listed above)" % total
+        sys.stdout.write("\n" + text + "\n" + cut_text + "\n")
+    assert total + cut_total == 0, "%d violations of the admission rule (listed above)" % (total + cut_total)
 
 
 def violations_text(lines, outcome, done, where):

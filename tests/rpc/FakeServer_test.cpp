@@ -182,6 +182,8 @@ TEST_F(FakeServerTest, ObjectStoreKeepsValuesPerObject)
                                {"Test.Destroy", Pb::List({Pb::Strings({"port-1"})}), technical + "\"Remote object not found: port-1\"]]]"},
                                {"Unknown.Command", Pb::List({}), technical + "\"The fake traffic server has no reply for command Unknown.Command\"]]]"},
                            });
+    // The objects left, each with the command that created it.
+    EXPECT_EQ(fake_.ok("OBJECTS"), "2:Stream.CreateOnPort");
 }
 
 TEST_F(FakeServerTest, DeferredRepliesWaitForTheirRelease)

@@ -37,6 +37,8 @@
 //                                       canonical value text)
 //   WAIT_LOG n [ms]             OK count, or ERR timeout count (default 5000 ms)
 //   CLEAR_LOG                   OK
+//   OBJECTS                     OK id:command ...   the objects of the object store (below), in
+//                                       identifier order, each with the command that created it
 //   QUIT                        OK      and the program ends (also when its input closes)
 //
 // Without a canned reply: "RPC.Server.GetCommands" lists the advertised names, "Echo" answers

@@ -202,6 +202,11 @@ class FakeServer(object):
     def logged_commands(self, start=0):
         return [entry.command for entry in self.log(start)]
 
+    def objects(self):
+        """The objects the fake's object store holds: identifier (text) -> the command that created
+        it ("Stream.Create")."""
+        return dict(word.split(":", 1) for word in self.ok("OBJECTS").split())
+
     def clear_log(self):
         self.ok("CLEAR_LOG")
 
