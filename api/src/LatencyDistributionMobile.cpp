@@ -12,6 +12,7 @@
 #include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 #include "TaggedRxOperations.h"
+#include "WaitInterruption.h"
 #include "WirelessEndpoint.h"
 
 namespace API {
@@ -35,8 +36,17 @@ LatencyDistributionMobile::LatencyDistributionMobile(WirelessEndpoint& endpoint)
       Korvanta::RPC::ClientObject<LatencyDistributionMobile>(endpoint.getClient(), endpoint.send<Request::Create>()),
       mImpl(new Impl)
 {
-    // A failing range read leaves the new tracker on the hub: no destroy request follows it.
-    const std::pair<long long, long long> range = send<Request::GetRange>();
+    // A failing range read leaves the new tracker on the hub: no destroy request follows it. A
+    // read cut short (the hub answers it all the same) leaves nothing: the tracker the hub made is
+    // destroyed, unless the connection went with the objects above.
+    std::pair<long long, long long> range;
+    try {
+        range = send<Request::GetRange>();
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
+            send_cleanup<Request::Destroy>();
+        throw;
+    }
     mImpl->rangeMinimum = range.first;
     mImpl->rangeMaximum = range.second;
 }

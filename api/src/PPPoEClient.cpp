@@ -11,6 +11,7 @@
 #include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 #include "StringUtils.h"
+#include "WaitInterruption.h"
 
 namespace API {
 
@@ -97,7 +98,16 @@ int PPPoEClient::Start()
     StartAsync();
     // Taken out before the wait, so that an error or an interrupted wait consumes it too.
     std::unique_ptr<Korvanta::RPC::Future<int>> start = std::move(mImpl->pendingStart);
-    const int sessionId = start->get();
+    int sessionId = 0;
+    try {
+        sessionId = start->get();
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+        // The Start went out and the server took it: its reply, which carries the session's
+        // identifier, stays pending for the next Start to collect.
+        if (starting.Lives())
+            mImpl->pendingStart = std::move(start);
+        throw;
+    }
     mImpl->sessionId = sessionId;
     return sessionId;
 }

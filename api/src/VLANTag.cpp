@@ -8,6 +8,7 @@
 #include "Engagement.h"
 #include "PacketvanePort.h"
 #include "VLANRequests.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -162,8 +163,7 @@ int VLANTag::IDGet() const
 
 void VLANTag::IDSet(int id)
 {
-    mImpl->remote->setId(id);
-    mImpl->id = id;
+    Detail::SendThenKeep(*this, mImpl->id, id, [&] { mImpl->remote->setId(id); });
 }
 
 int VLANTag::PriorityGet() const
@@ -173,8 +173,7 @@ int VLANTag::PriorityGet() const
 
 void VLANTag::PrioritySet(int priority)
 {
-    mImpl->remote->setPriority(priority);
-    mImpl->priority = priority;
+    Detail::SendThenKeep(*this, mImpl->priority, priority, [&] { mImpl->remote->setPriority(priority); });
 }
 
 bool VLANTag::DropEligibleGet() const
@@ -184,8 +183,7 @@ bool VLANTag::DropEligibleGet() const
 
 void VLANTag::DropEligibleSet(bool flag)
 {
-    mImpl->remote->setDropEligible(flag);
-    mImpl->dropEligible = flag;
+    Detail::SendThenKeep(*this, mImpl->dropEligible, flag, [&] { mImpl->remote->setDropEligible(flag); });
 }
 
 } // namespace API

@@ -25,6 +25,7 @@
 #include "TriggerBasicMobile.h"
 #include "StreamMobile.h"
 #include "Trystwell.h"
+#include "WaitInterruption.h"
 
 namespace API {
 
@@ -170,7 +171,15 @@ WirelessEndpoint::WirelessEndpoint(Trystwell& hub, std::string identifier)
     : AbstractObject(hub, "WirelessEndpoint"),
       Korvanta::RPC::ClientObject<WirelessEndpoint>(hub.getClient(), CreateOnHub(hub, identifier))
 {
-    mImpl.reset(new Impl(hub, std::move(identifier), *this));
+    try {
+        mImpl.reset(new Impl(hub, std::move(identifier), *this));
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+        // The device the hub made for it is destroyed again, unless the connection went with
+        // the objects above.
+        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
+            send_cleanup<Request::Destroy>();
+        throw;
+    }
 }
 
 WirelessEndpoint::~WirelessEndpoint()

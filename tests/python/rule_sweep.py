@@ -2940,6 +2940,12 @@ STAYING = ("PPPoE.Client.Create", "PPP.CreateOnTopOfPPPoE", "DHCPv4.Create", "DH
            "DHCPv4.SessionInfo.CreateSessionInfo", "DHCPv6.SessionInfo.CreateSessionInfo",
            "TCP.SessionInfo.Create", "InterfaceMonitor.Create", "RTP.Create", "RTCP.Create")
 CUT_SKIP = {"DestroyInstance": "ends the process's root"}
+# Getters that a call's reply alone can tell, compared with nothing after that call is cut short:
+# (method, getter) and why.
+CUT_UNKNOWN = {
+    ("RequestUriSet", "RequestPageGet"): "the page the server read from the URI comes with the reply only",
+    ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
+}
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 FIRST_REQUESTS = 3  # a call's first wait is looked for among its first requests
 UNDO_SECONDS = 0.3  # how long the library may take to send the undo of a creation after its late reply
@@ -3194,7 +3200,7 @@ class CutSweep:
                               else (call.expected, "after the call that returned"))
             after = snapshot(fixture.objects[call.index], call.getters)
             differ = ["%s %s (%s: %s)" % (g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60])
-                      for g in call.getters if after[g] != expected.get(g)]
+                      for g in call.getters if after[g] != expected.get(g) and (call.name, g) not in CUT_UNKNOWN]
             if differ:
                 violations.append(["getters differ from " + what, "; ".join(differ)])
         if left:
