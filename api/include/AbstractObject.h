@@ -59,7 +59,12 @@ extern int32_t sObjectId;
 /// A request that went out counts as taken by the server, also when the code the check ran ends
 /// the wait (a script's Ctrl-C): a setter so ended keeps what its request carried while its object
 /// lives (Detail::SendThenKeep), and a setting that several requests carry (a stream size
-/// modifier's, handed to each frame) is kept as the first of them went out.
+/// modifier's, handed to each frame) is kept as the first of them went out; a child put into a
+/// one-object slot whose set-up request went out is the one the slot holds (Detail::PlaceChild);
+/// a start so ended counts as started; and a creation so ended is undone by the connection once
+/// its late reply brings the new identifier (the creating request names its undo, UndoneBy in
+/// Request.h; see Client::sendAndWait), as is a child whose set-up read after its creation is
+/// cut short. Nothing waits for such a reply.
 /// Getters that answer from what the object holds are never refused, also during a teardown: a
 /// teardown drops what its object's methods read only after its last wait. Finalize() releases the
 /// children (while the state that holds them is whole) and sends the object's requests; what the

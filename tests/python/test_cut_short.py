@@ -108,3 +108,15 @@ def test_a_creation_refused_by_the_server_after_it_was_cut_short_destroys_nothin
         assert "Stream.Destroy" not in fake.logged_commands(seen)
     finally:
         fake.reset()
+
+
+def test_a_configuration_made_late_whose_removal_sends_nothing_stays_on_the_server_until_its_port_goes(fake, port):
+    """A port's IPv4 configuration is removed with no request of its own: cut short in its
+    creation, nothing undoes it either once the late reply came."""
+    port.Layer2EthIISet()
+    seen = cut_short(fake, "IPv4.AddIPv4Protocol", port.Layer3IPv4Set, interrupt_main, KeyboardInterrupt)
+    fake.release("IPv4.AddIPv4Protocol")
+    fake.reset("IPv4.AddIPv4Protocol")
+    port.MDLGet()  # a round trip after the late reply
+    assert fake.logged_commands(seen) == ["IPv4.AddIPv4Protocol", "Port.GetMDL"]
+    assert port.Layer3IPv4Set() is not None  # made again as if the first had not been
