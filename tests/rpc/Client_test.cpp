@@ -773,13 +773,19 @@ struct Destroy : ObjectRequest<void()> {};
 struct Create : Request<RPC::RemoteId(std::string)>, UndoneBy<Destroy> {};
 } // namespace Korvanta::Communication::Test
 
+// A client whose peer also lists the creation above and its undo.
+::testing::AssertionResult ConnectWithCreation(Session& s)
+{
+    std::vector<std::string> commands = pvtest::TestCommands;
+    commands.insert(commands.end(), {"Test.Create", "Test.Destroy"});
+    return s.connect(commands);
+}
+
 TEST(Client, ACreationWhoseCallerStoppedWaitingIsUndoneOnceItsLateReplyBringsTheIdentifier)
 {
     using Interruption::OutcomeOf;
     Session s;
-    std::vector<std::string> commands = pvtest::TestCommands;
-    commands.insert(commands.end(), {"Test.Create", "Test.Destroy"});
-    ASSERT_TRUE(s.connect(commands));
+    ASSERT_TRUE(ConnectWithCreation(s));
     auto create = [&s] { return s.client->send<Req::Create>("made").toString(); };
 
     struct Case {
@@ -838,9 +844,7 @@ TEST(Client, ACreationWhoseCallerStoppedWaitingIsUndoneOnceItsLateReplyBringsThe
 TEST(Client, ALateReplyOfACreationAfterItsClientIsGoneUndoesNothing)
 {
     Session s;
-    std::vector<std::string> commands = pvtest::TestCommands;
-    commands.insert(commands.end(), {"Test.Create", "Test.Destroy"});
-    ASSERT_TRUE(s.connect(commands));
+    ASSERT_TRUE(ConnectWithCreation(s));
     std::optional<Korvanta::RPC::Future<RemoteId>> future(s.client->send_async<Req::Create>("made"));
     ReceivedFrame const late = s.expect("Test.Create");
     auto destroyed = std::async(std::launch::async, [&] { s.client.reset(); });

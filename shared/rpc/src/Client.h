@@ -203,13 +203,7 @@ public:
     R deserialize_maybe_result(const std::string& bytes) const
     {
         std::int32_t code = 0;
-        std::optional<RecursiveAttribute> value = DeserializeResult(bytes, code);
-        if (!value) {
-            std::pair<std::int32_t, RecursiveAttribute> reply;
-            Unpack(Deserialize(bytes), reply);
-            code = reply.first;
-            value = std::move(reply.second);
-        }
+        const std::optional<RecursiveAttribute> value = DecodeReply(bytes, code);
         switch (code) {
         case RESULT_OK:
             if constexpr (std::is_void<R>::value)
@@ -348,6 +342,20 @@ protected:
     }
 
 private:
+    // The value of reply bytes, LIST [INT32 result code, value], and its code (set). Throws the
+    // decoding errors of deserialize_maybe_result.
+    static std::optional<RecursiveAttribute> DecodeReply(const std::string& bytes, std::int32_t& code)
+    {
+        std::optional<RecursiveAttribute> value = DeserializeResult(bytes, code);
+        if (!value) {
+            std::pair<std::int32_t, RecursiveAttribute> reply;
+            Unpack(Deserialize(bytes), reply);
+            code = reply.first;
+            value = std::move(reply.second);
+        }
+        return value;
+    }
+
     // The undo of a creating request (one that names it, UndoneBy), null for every other request.
     template <class Req>
     static constexpr UndoMaker UndoFor() noexcept
@@ -364,13 +372,7 @@ private:
         using Undo = Communication::UndoOf<Req>;
         try {
             std::int32_t code = 0;
-            std::optional<RecursiveAttribute> value = DeserializeResult(reply, code);
-            if (!value) {
-                std::pair<std::int32_t, RecursiveAttribute> decoded;
-                Unpack(Deserialize(reply), decoded);
-                code = decoded.first;
-                value = std::move(decoded.second);
-            }
+            const std::optional<RecursiveAttribute> value = DecodeReply(reply, code);
             if (code != RESULT_OK)
                 return false;
             arguments = Pack(typename Undo::argument_type(Extract<typename Req::result_type>(*value)));
