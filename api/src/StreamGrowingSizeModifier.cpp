@@ -1,111 +1,30 @@
 #include "StreamGrowingSizeModifier.h"
 
-#include <iterator>
-#include <vector>
-
 #include "Engagement.h"
 #include "Frame.h"
 #include "FrameSizeModifierGrowing.h"
-#include "SendThenKeep.h"
-#include "Stream.h"
+#include "StreamSizeModifierValues.h"
 
 namespace API {
 
-/// The values kept: the last ones that passed the size check.
-class StreamGrowingSizeModifier::Impl
+/// The values kept, in the order of the frame modifier's setters.
+class StreamGrowingSizeModifier::Impl : public Detail::StreamSizeModifierValues<FrameSizeModifierGrowing, 4>
 {
 public:
-    explicit Impl(Stream& owner) : stream(owner) {}
+    enum Index { Minimum, Maximum, Step, Iteration };
 
-    /// Checks both sizes, then hands the four values to every frame. Each value is kept once the
-    /// first frame's request that carries it went out (SendThenKeep), or at once on a stream
-    /// without frames: the modifier holds what the server took, as its first frame does, also when
-    /// the call is cut short or a later frame fails.
-    void commit(const SizeModifier& modifier, long long min, long long max, long long stepSize, long long iterations)
+    explicit Impl(Stream& owner)
+        : StreamSizeModifierValues(owner, &Frame::ModifierSizeGrowingGet, &Frame::ModifierSizeGrowingSet,
+                                   {&FrameSizeModifierGrowing::MinimumSet, &FrameSizeModifierGrowing::MaximumSet,
+                                    &FrameSizeModifierGrowing::StepSet, &FrameSizeModifierGrowing::IterationSet})
     {
-        // The values go to the frames through their own modifiers, which are the stream's
-        // modifier's relatives, not objects below it: every frame and its size modifier is
-        // admitted before anything is kept or sent, and the stream is used until the last frame
-        // has its values, so that no frame goes while the frames before it wait.
-        Detail::Engagement::Admit(modifier);
-        const Detail::Engagement committing(stream);
-        const std::vector<Frame*> frames = stream.FrameGet();
-        for (Frame* frame : frames)
-            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
-        modifier.checkSize(static_cast<unsigned long long>(min));
-        modifier.checkSize(static_cast<unsigned long long>(max));
-        if (frames.empty()) {
-            minimum = min;
-            maximum = max;
-            step = stepSize;
-            iteration = iterations;
-            return;
-        }
-        FrameSizeModifierGrowing* first = target(*frames.front());
-        Detail::SendThenKeep(
-            modifier, [&] { first->MinimumSet(static_cast<int>(min)); }, [&] { minimum = min; });
-        Detail::SendThenKeep(
-            modifier, [&] { first->MaximumSet(static_cast<int>(max)); }, [&] { maximum = max; });
-        Detail::SendThenKeep(
-            modifier, [&] { first->StepSet(static_cast<int>(stepSize)); }, [&] { step = stepSize; });
-        Detail::SendThenKeep(
-            modifier, [&] { first->IterationSet(static_cast<int>(iterations)); }, [&] { iteration = iterations; });
-        for (auto frame = std::next(frames.begin()); frame != frames.end(); ++frame)
-            apply(**frame, min, max, stepSize, iterations);
     }
-
-    /// Checks both sizes, then keeps the four values: those the modifier is made with, handed to
-    /// the frames once it is whole (handOut).
-    void keep(const SizeModifier& modifier, long long min, long long max, long long stepSize, long long iterations)
-    {
-        modifier.checkSize(static_cast<unsigned long long>(min));
-        modifier.checkSize(static_cast<unsigned long long>(max));
-        minimum = min;
-        maximum = max;
-        step = stepSize;
-        iteration = iterations;
-    }
-
-    /// Hands the values kept to every frame, admitted as by commit().
-    void handOut(const SizeModifier& modifier)
-    {
-        Detail::Engagement::Admit(modifier);
-        const Detail::Engagement committing(stream);
-        const std::vector<Frame*> frames = stream.FrameGet();
-        for (Frame* frame : frames)
-            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
-        for (Frame* frame : frames)
-            apply(*frame, minimum, maximum, step, iteration);
-    }
-
-    /// The frame's growing size modifier; one is made when it has none.
-    static FrameSizeModifierGrowing* target(Frame& frame)
-    {
-        FrameSizeModifierGrowing* modifier = frame.ModifierSizeGrowingGet();
-        return modifier != nullptr ? modifier : frame.ModifierSizeGrowingSet();
-    }
-
-    /// Sets the four values on the frame's growing size modifier (target).
-    static void apply(Frame& frame, long long min, long long max, long long stepSize, long long iterations)
-    {
-        FrameSizeModifierGrowing* modifier = target(frame);
-        modifier->MinimumSet(static_cast<int>(min));
-        modifier->MaximumSet(static_cast<int>(max));
-        modifier->StepSet(static_cast<int>(stepSize));
-        modifier->IterationSet(static_cast<int>(iterations));
-    }
-
-    Stream& stream;
-    long long minimum = 0;
-    long long maximum = 0;
-    long long step = 0;
-    long long iteration = 0;
 };
 
 StreamGrowingSizeModifier::StreamGrowingSizeModifier(Stream& stream)
     : SizeModifier(stream, "StreamGrowingSizeModifier", ModifierType::GrowingSize), mImpl(new Impl(stream))
 {
-    mImpl->keep(*this, 60, 1514, 1, 1);
+    mImpl->keep(*this, {60, 1514, 1, 1});
 }
 
 StreamGrowingSizeModifier::~StreamGrowingSizeModifier() = default;
@@ -129,49 +48,49 @@ bool StreamGrowingSizeModifier::Finalize()
 
 long long StreamGrowingSizeModifier::MinimumGet() const noexcept
 {
-    return mImpl->minimum;
+    return mImpl->values[Impl::Minimum];
 }
 
 long long StreamGrowingSizeModifier::MaximumGet() const noexcept
 {
-    return mImpl->maximum;
+    return mImpl->values[Impl::Maximum];
 }
 
 long long StreamGrowingSizeModifier::StepGet() const noexcept
 {
-    return mImpl->step;
+    return mImpl->values[Impl::Step];
 }
 
 long long StreamGrowingSizeModifier::IterationGet() const noexcept
 {
-    return mImpl->iteration;
+    return mImpl->values[Impl::Iteration];
 }
 
 void StreamGrowingSizeModifier::MinimumSet(long long minimum)
 {
-    mImpl->commit(*this, minimum, mImpl->maximum, mImpl->step, mImpl->iteration);
+    mImpl->commit(*this, mImpl->with(Impl::Minimum, minimum));
 }
 
 void StreamGrowingSizeModifier::MaximumSet(long long maximum)
 {
-    mImpl->commit(*this, mImpl->minimum, maximum, mImpl->step, mImpl->iteration);
+    mImpl->commit(*this, mImpl->with(Impl::Maximum, maximum));
 }
 
 void StreamGrowingSizeModifier::StepSet(long long step)
 {
-    mImpl->commit(*this, mImpl->minimum, mImpl->maximum, step, mImpl->iteration);
+    mImpl->commit(*this, mImpl->with(Impl::Step, step));
 }
 
 void StreamGrowingSizeModifier::IterationSet(long long iteration)
 {
-    mImpl->commit(*this, mImpl->minimum, mImpl->maximum, mImpl->step, iteration);
+    mImpl->commit(*this, mImpl->with(Impl::Iteration, iteration));
 }
 
 void StreamGrowingSizeModifier::ReCommitValues(Frame& frame)
 {
     // The modifier is used until the frame has its values.
     const Detail::Engagement::Several reading{this, &frame};
-    mImpl->apply(frame, mImpl->minimum, mImpl->maximum, mImpl->step, mImpl->iteration);
+    mImpl->apply(frame, mImpl->values);
 }
 
 } // namespace API

@@ -1,99 +1,29 @@
 #include "StreamRandomSizeModifier.h"
 
-#include <iterator>
-#include <vector>
-
 #include "Engagement.h"
 #include "Frame.h"
 #include "FrameSizeModifierRandom.h"
-#include "SendThenKeep.h"
-#include "Stream.h"
+#include "StreamSizeModifierValues.h"
 
 namespace API {
 
-/// The values kept: the last ones that passed the size check.
-class StreamRandomSizeModifier::Impl
+/// The values kept, in the order of the frame modifier's setters.
+class StreamRandomSizeModifier::Impl : public Detail::StreamSizeModifierValues<FrameSizeModifierRandom, 2>
 {
 public:
-    explicit Impl(Stream& owner) : stream(owner) {}
+    enum Index { Minimum, Maximum };
 
-    /// Checks both sizes, then hands them to every frame. Each value is kept once the first frame's
-    /// request that carries it went out (SendThenKeep), or at once on a stream without frames: the
-    /// modifier holds what the server took, as its first frame does, also when the call is cut
-    /// short or a later frame fails.
-    void commit(const SizeModifier& modifier, long long min, long long max)
+    explicit Impl(Stream& owner)
+        : StreamSizeModifierValues(owner, &Frame::ModifierSizeRandomGet, &Frame::ModifierSizeRandomSet,
+                                   {&FrameSizeModifierRandom::MinimumSet, &FrameSizeModifierRandom::MaximumSet})
     {
-        // The values go to the frames through their own modifiers, which are the stream's
-        // modifier's relatives, not objects below it: every frame and its size modifier is
-        // admitted before anything is kept or sent, and the stream is used until the last frame
-        // has its values, so that no frame goes while the frames before it wait.
-        Detail::Engagement::Admit(modifier);
-        const Detail::Engagement committing(stream);
-        const std::vector<Frame*> frames = stream.FrameGet();
-        for (Frame* frame : frames)
-            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
-        modifier.checkSize(static_cast<unsigned long long>(min));
-        modifier.checkSize(static_cast<unsigned long long>(max));
-        if (frames.empty()) {
-            minimum = min;
-            maximum = max;
-            return;
-        }
-        FrameSizeModifierRandom* first = target(*frames.front());
-        Detail::SendThenKeep(
-            modifier, [&] { first->MinimumSet(static_cast<int>(min)); }, [&] { minimum = min; });
-        Detail::SendThenKeep(
-            modifier, [&] { first->MaximumSet(static_cast<int>(max)); }, [&] { maximum = max; });
-        for (auto frame = std::next(frames.begin()); frame != frames.end(); ++frame)
-            apply(**frame, min, max);
     }
-
-    /// Checks both sizes, then keeps them: the values the modifier is made with, handed to the
-    /// frames once it is whole (handOut).
-    void keep(const SizeModifier& modifier, long long min, long long max)
-    {
-        modifier.checkSize(static_cast<unsigned long long>(min));
-        modifier.checkSize(static_cast<unsigned long long>(max));
-        minimum = min;
-        maximum = max;
-    }
-
-    /// Hands the values kept to every frame, admitted as by commit().
-    void handOut(const SizeModifier& modifier)
-    {
-        Detail::Engagement::Admit(modifier);
-        const Detail::Engagement committing(stream);
-        const std::vector<Frame*> frames = stream.FrameGet();
-        for (Frame* frame : frames)
-            Detail::Engagement::AdmitChanging(*frame, {frame->ModifierSizeGet()});
-        for (Frame* frame : frames)
-            apply(*frame, minimum, maximum);
-    }
-
-    /// The frame's random size modifier; one is made when it has none.
-    static FrameSizeModifierRandom* target(Frame& frame)
-    {
-        FrameSizeModifierRandom* modifier = frame.ModifierSizeRandomGet();
-        return modifier != nullptr ? modifier : frame.ModifierSizeRandomSet();
-    }
-
-    /// Sets both values on the frame's random size modifier (target).
-    static void apply(Frame& frame, long long min, long long max)
-    {
-        FrameSizeModifierRandom* modifier = target(frame);
-        modifier->MinimumSet(static_cast<int>(min));
-        modifier->MaximumSet(static_cast<int>(max));
-    }
-
-    Stream& stream;
-    long long minimum = 0;
-    long long maximum = 0;
 };
 
 StreamRandomSizeModifier::StreamRandomSizeModifier(Stream& stream)
     : SizeModifier(stream, "StreamRandomSizeModifier", ModifierType::RandomSize), mImpl(new Impl(stream))
 {
-    mImpl->keep(*this, 60, 1514);
+    mImpl->keep(*this, {60, 1514});
 }
 
 StreamRandomSizeModifier::~StreamRandomSizeModifier() = default;
@@ -115,29 +45,29 @@ bool StreamRandomSizeModifier::Finalize()
 
 long long StreamRandomSizeModifier::MinimumGet() const noexcept
 {
-    return mImpl->minimum;
+    return mImpl->values[Impl::Minimum];
 }
 
 long long StreamRandomSizeModifier::MaximumGet() const noexcept
 {
-    return mImpl->maximum;
+    return mImpl->values[Impl::Maximum];
 }
 
 void StreamRandomSizeModifier::MinimumSet(long long minimum)
 {
-    mImpl->commit(*this, minimum, mImpl->maximum);
+    mImpl->commit(*this, mImpl->with(Impl::Minimum, minimum));
 }
 
 void StreamRandomSizeModifier::MaximumSet(long long maximum)
 {
-    mImpl->commit(*this, mImpl->minimum, maximum);
+    mImpl->commit(*this, mImpl->with(Impl::Maximum, maximum));
 }
 
 void StreamRandomSizeModifier::ReCommitValues(Frame& frame)
 {
     // The modifier is used until the frame has its values.
     const Detail::Engagement::Several reading{this, &frame};
-    mImpl->apply(frame, mImpl->minimum, mImpl->maximum);
+    mImpl->apply(frame, mImpl->values);
 }
 
 } // namespace API
