@@ -145,61 +145,6 @@ std::string Ids(std::vector<T*> members)
     return text;
 }
 
-/// Ends the first wait that goes on once the fake server logged the command (its replies held
-/// until then) the way a script's handler that raises does: with Interrupted, no object gone.
-class GroupWaitEnder {
-public:
-    GroupWaitEnder(pvtest::FakeServer& fake, std::string command)
-        : fake_(fake), command_(std::move(command)), from_(fake.log().size())
-    {
-        fake_.defer(command_);
-        current() = this;
-        Korvanta::RPC::WaitInterruption::Install(&Check);
-    }
-    /// Removes the check and forgets the command's canned behaviour (its held replies go).
-    ~GroupWaitEnder()
-    {
-        Korvanta::RPC::WaitInterruption::Install(nullptr);
-        current() = nullptr;
-        try {
-            fake_.release(command_);
-            fake_.reset(command_);
-        } catch (...) {
-        }
-    }
-
-    GroupWaitEnder(const GroupWaitEnder&) = delete;
-    GroupWaitEnder& operator=(const GroupWaitEnder&) = delete;
-
-private:
-    static GroupWaitEnder*& current()
-    {
-        static GroupWaitEnder* active = nullptr;
-        return active;
-    }
-
-    static bool Check() noexcept
-    {
-        GroupWaitEnder* self = current();
-        if (self == nullptr || self->ended_)
-            return false;
-        try {
-            const std::vector<std::string> logged = self->fake_.loggedCommands(self->from_);
-            if (std::find(logged.begin(), logged.end(), self->command_) == logged.end())
-                return false;
-        } catch (...) {
-            return false;
-        }
-        self->ended_ = true;
-        return true;
-    }
-
-    pvtest::FakeServer& fake_;
-    std::string command_;
-    std::size_t from_;
-    bool ended_ = false;
-};
-
 /// The group servers in the order of their servers' addresses, the order the group sends in.
 std::vector<GroupServer*> InSendingOrder(std::vector<GroupServer*> servers)
 {
@@ -555,7 +500,7 @@ TEST_F(ScheduleGroupTest, AStopAfterACutShortStartStopsTheServersThatTookIt)
             break;
         }
         case Cut::HandlerRaises: {
-            const GroupWaitEnder ender(earlier.fake, "ScheduleGroup.Start");
+            const pvtest::EndedOnceLogged ender(earlier.fake, "ScheduleGroup.Start");
             EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf(start));
             break;
         }
@@ -600,7 +545,7 @@ TEST_F(ScheduleGroupTest, AStopCutShortAfterACutShortStartIsFinishedByStopOrStar
                 each->groupRequests();
 
             if (handler) {
-                const GroupWaitEnder ender(order[0]->fake, "ScheduleGroup.Stop");
+                const pvtest::EndedOnceLogged ender(order[0]->fake, "ScheduleGroup.Stop");
                 EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf([&cut] { cut->Stop(); }));
             } else {
                 order[1]->fake.fail("ScheduleGroup.Stop", {"ConfigError"}, "not ready");
@@ -705,7 +650,7 @@ TEST_F(ScheduleGroupTest, AFailedCallLeavesACutShortStartToStop)
         API::ChildObject<ScheduleGroup> cut = PreparedGroupOfStreams(order, ids);
         if (row.cutShort) {
             {
-                const GroupWaitEnder ender(order[0]->fake, "ScheduleGroup.Start");
+                const pvtest::EndedOnceLogged ender(order[0]->fake, "ScheduleGroup.Start");
                 EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf([&cut] { cut->Start(); }));
             }
             AnswerAgain(order, "ScheduleGroup.Start");
@@ -765,7 +710,7 @@ TEST_F(ScheduleGroupTest, AddingIsRefusedUntilNoServerThatTookACutShortStartHold
             cut->MembersAdd(*member);
         cut->Prepare();
         {
-            const GroupWaitEnder ender(earlier.fake, "ScheduleGroup.Start");
+            const pvtest::EndedOnceLogged ender(earlier.fake, "ScheduleGroup.Start");
             EXPECT_EQ(pvtest::CallEnd::Interrupted, pvtest::EndOf([&cut] { cut->Start(); }));
         }
         AnswerAgain(order, "ScheduleGroup.Start");

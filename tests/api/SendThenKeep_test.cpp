@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActionInWait.h"
 #include "Frame.h"
 #include "FrameSizeModifierGrowing.h"
 #include "LatencyDistribution.h"
@@ -24,77 +25,14 @@
 
 namespace {
 
-/// Ends the wait for the `occurrence`-th request of `command` logged from now on (the earlier
-/// ones are answered as they come, the later ones at once) with Interrupted, objects not gone.
-class CutShortAt {
-public:
-    CutShortAt(pvtest::FakeServer& fake, std::string command, std::size_t occurrence)
-        : fake_(fake), command_(std::move(command)), occurrence_(occurrence), from_(fake.log().size())
-    {
-        fake_.defer(command_);
-        current() = this;
-        Korvanta::RPC::WaitInterruption::Install(&Check);
-    }
-
-    ~CutShortAt()
-    {
-        Korvanta::RPC::WaitInterruption::Install(nullptr);
-        current() = nullptr;
-        fake_.release(command_);
-        fake_.reset(command_);
-    }
-
-    CutShortAt(const CutShortAt&) = delete;
-    CutShortAt& operator=(const CutShortAt&) = delete;
-
-private:
-    static CutShortAt*& current()
-    {
-        static CutShortAt* active = nullptr;
-        return active;
-    }
-
-    static bool Check() noexcept
-    {
-        CutShortAt* self = current();
-        if (self == nullptr || self->ended_)
-            return false;
-        try {
-            std::size_t seen = 0;
-            for (const pvtest::FakeServer::LogEntry& entry : self->fake_.log(self->from_)) {
-                if (entry.command != self->command_)
-                    continue;
-                if (++seen == self->occurrence_) {
-                    self->ended_ = true;
-                    return true;
-                }
-                if (seen > self->released_) {
-                    self->fake_.release(self->command_, entry.messageId);
-                    self->released_ = seen;
-                }
-            }
-        } catch (...) {
-        }
-        return false;
-    }
-
-    pvtest::FakeServer& fake_;
-    std::string command_;
-    std::size_t occurrence_;
-    std::size_t from_;
-    std::size_t released_ = 0;
-    bool ended_ = false;
-};
-
-class SendThenKeepTest : public pvtest::EthernetPortTest {
-};
+class SendThenKeepTest : public pvtest::EthernetPortTest {};
 
 TEST_F(SendThenKeepTest, EveryFieldOfARequestThatWentOutIsKept)
 {
     API::LatencyDistribution* distribution = port->RxLatencyDistributionAdd();
     const API::LatencyDistributionRange before = distribution->RangeGet();
     {
-        const CutShortAt cut(connected.fake, "Latency.Tracker.SetRange", 1);
+        const pvtest::EndedOnceLogged cut(connected.fake, "Latency.Tracker.SetRange");
         EXPECT_THROW(distribution->RangeSet(1000, 9000), Korvanta::RPC::WaitInterruption::Interrupted);
     }
     EXPECT_EQ(API::LatencyDistributionRange(1000, 9000), distribution->RangeGet());
@@ -113,7 +51,7 @@ TEST_F(SendThenKeepTest, AnIntervalThatWentOutDropsTheSamplesTakenAtTheOldOne)
     API::PacketvanePortResultHistory* history = port->ResultHistoryGet();
     ASSERT_EQ(1u, history->CumulativeLengthGet());
     {
-        const CutShortAt cut(connected.fake, "Port.SetIntervalDuration", 1);
+        const pvtest::EndedOnceLogged cut(connected.fake, "Port.SetIntervalDuration");
         EXPECT_THROW(history->SamplingIntervalDurationSet(500000000), Korvanta::RPC::WaitInterruption::Interrupted);
     }
     EXPECT_EQ(0u, history->CumulativeLengthGet());
@@ -122,9 +60,9 @@ TEST_F(SendThenKeepTest, AnIntervalThatWentOutDropsTheSamplesTakenAtTheOldOne)
 }
 
 struct InARow {
-    std::size_t cutAt;          ///< the request to the first frame whose wait ends
-    long long streamMaximum;    ///< what the stream's modifier holds then
-    int firstFrameMaximum;      ///< what the first frame's modifier holds then
+    std::size_t cutAt;       ///< the request to the first frame whose wait ends
+    long long streamMaximum; ///< what the stream's modifier holds then
+    int firstFrameMaximum;   ///< what the first frame's modifier holds then
 };
 
 TEST_F(SendThenKeepTest, OfSeveralRequestsInARowWhatTheOnesThatWentOutCarriedIsKept)
@@ -139,7 +77,7 @@ TEST_F(SendThenKeepTest, OfSeveralRequestsInARowWhatTheOnesThatWentOutCarriedIsK
         API::Frame* second = stream->FrameAdd();
         API::StreamGrowingSizeModifier* modifier = stream->GrowingSizeModifierAdd();
         {
-            const CutShortAt cut(connected.fake, "Frame.SetGrowingSizeModifier", c.cutAt);
+            const pvtest::EndedOnceLogged cut(connected.fake, "Frame.SetGrowingSizeModifier", c.cutAt);
             EXPECT_THROW(modifier->MaximumSet(2000), Korvanta::RPC::WaitInterruption::Interrupted);
         }
         EXPECT_EQ(c.streamMaximum, modifier->MaximumGet());

@@ -187,12 +187,14 @@ inline bool RefusedInWait(FakeServer& fake, const std::string& command, const st
 }
 
 /// Holds the replies of a command and installs a wait check that ends every wait once the fake
-/// server has logged the command, the way Ctrl-C ends a script's call; removes the check and lets
-/// the replies go when it goes.
+/// server has logged the `occurrence`-th request of the command from now on (the earlier ones are
+/// answered as they come, the later ones once the check goes), the way Ctrl-C ends a script's call
+/// once a request went out: with Interrupted, no object gone. Removes the check and lets the
+/// replies go when it goes.
 class EndedOnceLogged {
 public:
-    EndedOnceLogged(FakeServer& fake, std::string command)
-        : fake_(fake), command_(std::move(command)), from_(fake.log().size())
+    EndedOnceLogged(FakeServer& fake, std::string command, std::size_t occurrence = 1)
+        : fake_(fake), command_(std::move(command)), occurrence_(occurrence), from_(fake.log().size())
     {
         fake_.defer(command_);
         current() = this;
@@ -202,8 +204,11 @@ public:
     {
         Korvanta::RPC::WaitInterruption::Install(nullptr);
         current() = nullptr;
-        fake_.release(command_);
-        fake_.reset(command_);
+        try {
+            fake_.release(command_);
+            fake_.reset(command_);
+        } catch (...) {
+        }
     }
     EndedOnceLogged(const EndedOnceLogged&) = delete;
     EndedOnceLogged& operator=(const EndedOnceLogged&) = delete;
@@ -217,18 +222,36 @@ private:
 
     static bool Check() noexcept
     {
-        try {
-            const EndedOnceLogged& self = *current();
-            const std::vector<std::string> logged = self.fake_.loggedCommands(self.from_);
-            return std::find(logged.begin(), logged.end(), self.command_) != logged.end();
-        } catch (...) {
+        EndedOnceLogged* self = current();
+        if (self == nullptr)
             return false;
+        if (self->ended_)
+            return true;
+        try {
+            std::size_t seen = 0;
+            for (const FakeServer::LogEntry& entry : self->fake_.log(self->from_)) {
+                if (entry.command != self->command_)
+                    continue;
+                if (++seen == self->occurrence_) {
+                    self->ended_ = true;
+                    return true;
+                }
+                if (seen > self->released_) {
+                    self->fake_.release(self->command_, entry.messageId);
+                    self->released_ = seen;
+                }
+            }
+        } catch (...) {
         }
+        return false;
     }
 
     FakeServer& fake_;
     std::string command_;
+    std::size_t occurrence_;
     std::size_t from_;
+    std::size_t released_ = 0;
+    bool ended_ = false;
 };
 
 /// How a call ended: it returned, or a wait check ended it with objects gone, or otherwise.
