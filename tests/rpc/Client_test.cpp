@@ -709,6 +709,40 @@ std::string OutcomeOf(F wait)
     }
 }
 
+// How a wait that ended early ended (OutcomeOf), and its request, left without a reply.
+struct EndedEarly {
+    std::string outcome;
+    ReceivedFrame request;
+};
+
+// Runs `wait` on its own thread (Check installed when `withCheck`), takes its request of
+// `command` at the peer, then ends the wait with `end`.
+EndedEarly EndEarly(Session& s, const std::string& command, bool withCheck, const std::function<std::string()>& wait,
+                    const std::function<void()>& end)
+{
+    std::optional<Installed> check;
+    if (withCheck)
+        check.emplace();
+    auto waiting = std::async(std::launch::async, wait);
+    EndedEarly ended{{}, s.expect(command)};
+    end();
+    EXPECT_EQ(waiting.wait_for(4s), std::future_status::ready);
+    ended.outcome = waiting.get();
+    stop = false;
+    return ended;
+}
+
+// Makes `call` on its own thread and answers its request of `command` with `reply`: how the call
+// ended (OutcomeOf). Its request is the next frame the peer reads.
+std::string AnsweredNext(Session& s, const std::string& command, const std::function<std::string()>& call,
+                         const std::string& reply)
+{
+    auto next = std::async(std::launch::async, [&] { return OutcomeOf(call); });
+    s.reply(s.expect(command), reply);
+    EXPECT_EQ(next.wait_for(4s), std::future_status::ready);
+    return next.get();
+}
+
 } // namespace Interruption
 
 TEST(Client, WaitsThatEndEarlyDropTheLateReplyAndLeaveTheConnectionUsable)
@@ -747,22 +781,13 @@ TEST(Client, WaitsThatEndEarlyDropTheLateReplyAndLeaveTheConnectionUsable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<Interruption::Installed> check;
-        if (c.withCheck)
-            check.emplace();
-        auto waiting = std::async(std::launch::async, c.wait);
-        ReceivedFrame const late = s.expect("Test.Echo");
-        c.end();
-        ASSERT_EQ(waiting.wait_for(4s), std::future_status::ready);
-        EXPECT_EQ(waiting.get(), c.outcome);
-        Interruption::stop = false;
+        const Interruption::EndedEarly ended = Interruption::EndEarly(s, "Test.Echo", c.withCheck, c.wait, c.end);
+        EXPECT_EQ(ended.outcome, c.outcome);
 
         // The late reply is dropped; the next request gets its own.
-        s.reply(late, Pb::Strings({"late"}));
-        auto next = std::async(std::launch::async, [&] { return OutcomeOf([&] { return echo("next"); }); });
-        s.reply(s.expect("Test.Echo"), Pb::Strings({"next"}));
-        ASSERT_EQ(next.wait_for(4s), std::future_status::ready);
-        EXPECT_EQ(next.get(), "value next");
+        s.reply(ended.request, Pb::Strings({"late"}));
+        EXPECT_EQ(Interruption::AnsweredNext(s, "Test.Echo", [&] { return echo("next"); }, Pb::Strings({"next"})),
+                  "value next");
     }
     EXPECT_TRUE(log.lines().empty());  // no reply went astray
 }
@@ -817,27 +842,22 @@ TEST(Client, ACreationWhoseCallerStoppedWaitingIsUndoneOnceItsLateReplyBringsThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<Interruption::Installed> check;
-        if (c.withCheck)
-            check.emplace();
-        auto waiting = std::async(std::launch::async, c.wait);
-        ReceivedFrame const late = s.expect("Test.Create");
-        Interruption::stop = true;
-        ASSERT_EQ(waiting.wait_for(4s), std::future_status::ready);
-        EXPECT_EQ(waiting.get(), c.outcome);
-        Interruption::stop = false;
+        const Interruption::EndedEarly ended =
+            Interruption::EndEarly(s, "Test.Create", c.withCheck, c.wait, [] { Interruption::stop = true; });
+        EXPECT_EQ(ended.outcome, c.outcome);
 
-        s.reply(late, c.reply, c.code);
+        s.reply(ended.request, c.reply, c.code);
         if (c.undone) {
             ReceivedFrame const undo = s.expect("Test.Destroy");
             EXPECT_EQ(ToHex(undo.request().arguments), ToHex(Pb::List({Pb::Int64({*c.undone})})));
             s.reply(undo, Pb::List({}));
         }
         // Nothing else follows: the next request is the next frame.
-        auto ping = std::async(std::launch::async, [&] { return OutcomeOf([&] { s.client->send<Req::Ping>(); return std::string(); }); });
-        s.reply(s.expect("Test.Ping"), Pb::List({}));
-        ASSERT_EQ(ping.wait_for(4s), std::future_status::ready);
-        EXPECT_EQ(ping.get(), "value ");
+        const auto ping = [&s] {
+            s.client->send<Req::Ping>();
+            return std::string();
+        };
+        EXPECT_EQ(Interruption::AnsweredNext(s, "Test.Ping", ping, Pb::List({})), "value ");
     }
 }
 
