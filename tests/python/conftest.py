@@ -151,29 +151,44 @@ def ctrl_c_latency(script, fake, command, seen):
     return float(interrupted[1]) - sent
 
 
-def cut_short(fake, command, call):
-    """Makes `call` while the fake holds back the replies of `command`, and expects it to raise the
-    KeyboardInterrupt of a SIGALRM handler that the call's wait runs once the fake has logged the
-    command (the handler looks every 50 ms, and is never re-entered). The held replies go, and the
-    command is answered at once again, before this returns."""
+def keyboard_interrupt():
+    raise KeyboardInterrupt()
+
+
+def cut_short(fake, command, call, interrupt=keyboard_interrupt, expected=KeyboardInterrupt, release=True):
+    """Makes `call` with the replies of `command` held by the fake; a SIGALRM handler, which runs
+    inside the call's wait (the call holds the interpreter lock, so no other thread would), runs
+    `interrupt` once the fake has logged the command (it looks every 20 ms, and runs it once), with
+    SIGINT raising KeyboardInterrupt meanwhile. Checks that the call ends with `expected`. With
+    `release`, the held replies go and the command is answered at once again before this returns;
+    without, they stay held. Returns the index of the fake's log from which the call's requests
+    were logged."""
     seen = len(fake.log())
     fake.defer(command)
+    fired = []
 
-    def interrupt(number, frame):
-        if command in fake.logged_commands(seen):
-            raise KeyboardInterrupt()
-        signal.setitimer(signal.ITIMER_REAL, 0.05)
+    def tick(number, frame):
+        if not fired and command in fake.logged_commands(seen):
+            fired.append(True)
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            interrupt()
 
-    previous = signal.signal(signal.SIGALRM, interrupt)
-    signal.setitimer(signal.ITIMER_REAL, 0.05)
+    previous = {number: signal.getsignal(number) for number in (signal.SIGINT, signal.SIGALRM)}
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    signal.signal(signal.SIGALRM, tick)
     try:
-        with pytest.raises(KeyboardInterrupt):
+        signal.setitimer(signal.ITIMER_REAL, 0.02, 0.02)
+        with pytest.raises(expected):
             call()
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
-        signal.signal(signal.SIGALRM, previous)
-        fake.release(command)
-        fake.reset(command)
+        for number, handler in previous.items():
+            signal.signal(number, handler)
+        if release:
+            fake.release(command)
+            fake.reset(command)
+    assert fired
+    return seen
 
 
 def finish(process, timeout=120):

@@ -10,6 +10,8 @@ import time
 
 import pytest
 
+from conftest import cut_short
+
 NEW_ID = 90001
 
 
@@ -23,36 +25,6 @@ def real_sigint():
 
 def value_error():
     raise ValueError("from the handler")
-
-
-def cut_short(fake, held, call, interrupt, expected):
-    """Makes `call` with the replies of `held` held by the fake; a timer's handler, which runs
-    inside the call's wait (the call holds the interpreter lock, so no other thread would), runs
-    `interrupt` once the fake has logged the request. Checks that the call ends with `expected`;
-    returns the index of the fake's log from which the call's requests were logged."""
-    seen = len(fake.log())
-    fake.defer(held)
-    fired = []
-
-    def tick(number, frame):
-        if not fired and held in fake.logged_commands(seen):
-            fired.append(True)
-            signal.setitimer(signal.ITIMER_REAL, 0)
-            interrupt()
-
-    previous = {number: signal.getsignal(number) for number in (signal.SIGINT, signal.SIGALRM)}
-    signal.signal(signal.SIGINT, signal.default_int_handler)
-    signal.signal(signal.SIGALRM, tick)
-    try:
-        signal.setitimer(signal.ITIMER_REAL, 0.02, 0.02)
-        with pytest.raises(expected):
-            call()
-    finally:
-        signal.setitimer(signal.ITIMER_REAL, 0)
-        for number, handler in previous.items():
-            signal.signal(number, handler)
-    assert fired
-    return seen
 
 
 def released(fake, held, undo, seen, count=1):
@@ -87,7 +59,7 @@ def test_a_creation_cut_short_is_destroyed_once_its_late_reply_brings_the_new_id
         fake, server, port, name, prepare, held, undo, interrupt, expected):
     call = prepare(server, port)
     fake.queue(held, "I64[%d]" % NEW_ID)
-    seen = cut_short(fake, held, call, interrupt, expected)
+    seen = cut_short(fake, held, call, interrupt, expected, release=False)
     assert undo not in fake.logged_commands(seen)  # nothing before the reply
     assert released(fake, held, undo, seen) == ["L[I64[%d]]" % NEW_ID]
     port.MDLGet()  # one more round trip: no second destroy comes after
@@ -101,7 +73,7 @@ def test_a_creation_cut_short_is_destroyed_once_its_late_reply_brings_the_new_id
 def test_a_creation_refused_by_the_server_after_it_was_cut_short_destroys_nothing(fake, port):
     fake.fail("Stream.Create", ["ConfigError"], "no room for a stream")
     try:
-        seen = cut_short(fake, "Stream.Create", port.TxStreamAdd, interrupt_main, KeyboardInterrupt)
+        seen = cut_short(fake, "Stream.Create", port.TxStreamAdd, interrupt_main, release=False)
         fake.release("Stream.Create")
         port.MDLGet()
         assert fake.logged_commands(seen)[-1] == "Port.GetMDL"
@@ -114,9 +86,7 @@ def test_a_configuration_made_late_whose_removal_sends_nothing_stays_on_the_serv
     """A port's IPv4 configuration is removed with no request of its own: cut short in its
     creation, nothing undoes it either once the late reply came."""
     port.Layer2EthIISet()
-    seen = cut_short(fake, "IPv4.AddIPv4Protocol", port.Layer3IPv4Set, interrupt_main, KeyboardInterrupt)
-    fake.release("IPv4.AddIPv4Protocol")
-    fake.reset("IPv4.AddIPv4Protocol")
+    seen = cut_short(fake, "IPv4.AddIPv4Protocol", port.Layer3IPv4Set, interrupt_main)
     port.MDLGet()  # a round trip after the late reply
     assert fake.logged_commands(seen) == ["IPv4.AddIPv4Protocol", "Port.GetMDL"]
     assert port.Layer3IPv4Set() is not None  # made again as if the first had not been
