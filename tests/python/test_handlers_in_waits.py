@@ -779,20 +779,29 @@ print("after", *(repr(eval(expression)) for expression in %(after)r), flush=True
 """
 
 
-def signal_in_wait(fake, held, script_text):
+def signal_in_wait(fake, held, script_text, number=signal.SIGUSR1, gated=False, settle=0):
     """Runs the script, which prints "ready" and then waits on a request of `held` (whose replies
-    the fake holds), signals it with SIGUSR1 once that request is logged, and releases the replies
-    after the handler's line; returns that line, the finished script (which must have ended with
-    status 0) and the commands the fake logged from the signal on."""
+    the fake holds), signals it with `number` once that request is logged (`settle` seconds after),
+    and releases the replies after the script's next line; returns that line, the finished script
+    (which must have ended with status 0) and the commands the fake logged from the signal on. A
+    `gated` script reads a line after "ready" before it goes on: the replies are held from then on,
+    so that its set-up may send `held` too."""
     seen = len(fake.log())
-    fake.defer(held)
-    script = start_isolated(script_text)
+    if not gated:
+        fake.defer(held)
+    script = start_isolated(script_text, interactive=gated)
     try:
         assert read_line(script) == "ready", finish(script, 5).stderr
+        if gated:
+            seen = len(fake.log())
+            fake.defer(held)
+            script.stdin.write("go\n")
+            script.stdin.flush()
         assert wait_for_request(fake, held, seen)
+        time.sleep(settle)
         signalled = len(fake.log())
-        os.kill(script.pid, signal.SIGUSR1)
-        handled = read_line(script)
+        os.kill(script.pid, number)
+        line = read_line(script)
         fake.release(held)
         finished = finish(script, 30)
         logged = fake.logged_commands(signalled)
@@ -800,7 +809,7 @@ def signal_in_wait(fake, held, script_text):
         script.kill()
         fake.reset()
     assert finished.returncode == 0, finished.stdout + finished.stderr
-    return handled, finished, logged
+    return line, finished, logged
 
 
 def run_in_wait(fake, setup, held, during, after):
@@ -914,29 +923,12 @@ print("after", *(repr(eval(expression)) for expression in %(after)r), flush=True
 
 
 def ctrl_c_once_sent(fake, setup, held, after):
-    """Runs CUT_SHORT_SETTER; once the setup is made, the fake holds the replies of `held` and the
-    call goes; SIGINT follows its first such request, and the replies are let go after the
-    "ended" line. Returns the words of the lines "ended" and "after" and the commands the fake
-    logged from the call on."""
-    script = start_isolated(CUT_SHORT_SETTER % {"host": fake.address, "port": fake.port, "setup": setup,
-                                                "after": after}, interactive=True)
-    try:
-        assert read_line(script) == "ready", finish(script, 5).stderr
-        seen = len(fake.log())
-        fake.defer(held)
-        script.stdin.write("go\n")
-        script.stdin.flush()
-        assert wait_for_request(fake, held, seen)
-        time.sleep(0.3)
-        script.send_signal(signal.SIGINT)
-        ended = read_line(script)
-        fake.release(held)
-        finished = finish(script, 30)
-        logged = fake.logged_commands(seen)
-    finally:
-        script.kill()
-        fake.reset()
-    assert finished.returncode == 0, finished.stdout + finished.stderr
+    """Runs CUT_SHORT_SETTER through signal_in_wait, gated: once the setup is made, the fake holds
+    the replies of `held` and the call goes; SIGINT follows its first such request. Returns the
+    words of the lines "ended" and "after" and the commands the fake logged from the signal on."""
+    ended, finished, logged = signal_in_wait(
+        fake, held, CUT_SHORT_SETTER % {"host": fake.address, "port": fake.port, "setup": setup, "after": after},
+        signal.SIGINT, gated=True, settle=0.3)
     return ended.split()[1:], finished.stdout.split()[1:], logged
 
 
@@ -1001,7 +993,7 @@ def test_a_stream_size_modifier_cut_short_holds_what_its_frames_took(fake, name,
     ended, after, logged = ctrl_c_once_sent(fake, setup, held, getters)
     assert ended == ["KeyboardInterrupt"]
     assert after == values
-    assert logged.count(held) == 1
+    assert held not in logged  # none after the one the signal followed
 
 
 # A script whose SIGUSR1 handler ends the root (Packetvane.DestroyInstance) while `call` waits for
