@@ -4,6 +4,7 @@
 
 #include "ChildObject.h"
 #include "EndpointRxSettings.h"
+#include "FirstReadingOrDestroy.h"
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
 #include "LatencyTrackerRequests.h"
@@ -12,7 +13,6 @@
 #include "ReleaseChildrenOf.h"
 #include "SendThenKeep.h"
 #include "TaggedRxOperations.h"
-#include "WaitInterruption.h"
 #include "WirelessEndpoint.h"
 
 namespace API {
@@ -38,15 +38,10 @@ LatencyDistributionMobile::LatencyDistributionMobile(WirelessEndpoint& endpoint)
 {
     // A failing range read leaves the new tracker on the hub: no destroy request follows it. A
     // read cut short (the hub answers it all the same) leaves nothing: the tracker the hub made is
-    // destroyed, unless the connection went with the objects above.
+    // destroyed.
     std::pair<long long, long long> range;
-    try {
-        range = send<Request::GetRange>();
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
-        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            send_cleanup<Request::Destroy>();
-        throw;
-    }
+    Detail::FirstReadingOrDestroy<Request::Destroy>(
+        *this, [&] { range = send<Request::GetRange>(); }, Detail::DestroyedOn::CutShort);
     mImpl->rangeMinimum = range.first;
     mImpl->rangeMaximum = range.second;
 }

@@ -11,11 +11,11 @@
 #include "ChildObject.h"
 #include "ChildObjects.h"
 #include "Exception.h"
+#include "FirstReadingOrDestroy.h"
 #include "MulticastRecords.h"
 #include "MulticastSourceFilter.h"
 #include "RequestSender.h"
 #include "SendThenKeep.h"
-#include "WaitInterruption.h"
 
 namespace API {
 namespace Detail {
@@ -49,21 +49,6 @@ private:
     long long mTimestamp = 0;
     std::map<Id, long long> mCounters;
 };
-
-/// Runs the first reading of a counters object just created on the server; when it fails, the
-/// server object is destroyed with Destroy (not waited for) before the error passes on. Blocks
-/// while reading; throws what the reading throws.
-template <class Destroy, class Read>
-void FirstReadingOrDestroy(const Korvanta::RPC::RequestSender& created, Read read)
-{
-    try {
-        read();
-    } catch (...) {
-        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            created.send_cleanup<Destroy>();
-        throw;
-    }
-}
 
 /// Empties the holder of `child`, which finalises and deletes it (a failure of its finalisation is
 /// logged). Blocks while it is finalised. Throws the holder's "value not set." error when it is

@@ -13,6 +13,7 @@
 #include "DelegateSender.h"
 #include "Engagement.h"
 #include "Exception.h"
+#include "FirstReadingOrDestroy.h"
 #include "HTTPClientMobile.h"
 #include "HostUtils.h"
 #include "InvalidEnumException.h"
@@ -25,7 +26,6 @@
 #include "TriggerBasicMobile.h"
 #include "StreamMobile.h"
 #include "Trystwell.h"
-#include "WaitInterruption.h"
 
 namespace API {
 
@@ -171,15 +171,10 @@ WirelessEndpoint::WirelessEndpoint(Trystwell& hub, std::string identifier)
     : AbstractObject(hub, "WirelessEndpoint"),
       Korvanta::RPC::ClientObject<WirelessEndpoint>(hub.getClient(), CreateOnHub(hub, identifier))
 {
-    try {
-        mImpl.reset(new Impl(hub, std::move(identifier), *this));
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
-        // The device the hub made for it is destroyed again, unless the connection went with
-        // the objects above.
-        if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            send_cleanup<Request::Destroy>();
-        throw;
-    }
+    // The device the hub made for it is destroyed again when the reading of its capabilities is
+    // cut short.
+    Detail::FirstReadingOrDestroy<Request::Destroy>(
+        *this, [&] { mImpl.reset(new Impl(hub, std::move(identifier), *this)); }, Detail::DestroyedOn::CutShort);
 }
 
 WirelessEndpoint::~WirelessEndpoint()
