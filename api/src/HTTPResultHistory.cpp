@@ -86,10 +86,8 @@ int64_t HTTPResultHistory::SamplingBufferLengthGet() const
 
 void HTTPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        Detail::SendThenKeep(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
-            mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-        });
+    Detail::SamplingIntervalChange(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
+        mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     });
 }
 

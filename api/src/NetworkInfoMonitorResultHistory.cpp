@@ -10,7 +10,6 @@
 #include "RefreshFunctions.h"
 #include "ResultSampleList.h"
 #include "SamplingIntervalChange.h"
-#include "SendThenKeep.h"
 
 namespace API {
 
@@ -69,10 +68,8 @@ int64_t NetworkInfoMonitorResultHistory::SamplingIntervalDurationGet() const
 
 void NetworkInfoMonitorResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        Detail::SendThenKeep(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
-            mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
-        });
+    Detail::SamplingIntervalChange(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
+        mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
     });
 }
 

@@ -20,5 +20,17 @@ void SamplingIntervalChange(History& history, Send send)
     SendThenKeep(history, send, [&history] { history.Clear(); });
 }
 
+/// The form above for a history that keeps its interval itself, in `field`: `send()` only sends
+/// it, and `value` is kept there as the samples go, once the request went out.
+template <class History, class Field, class Value, class Send>
+void SamplingIntervalChange(History& history, Field& field, const Value& value, Send send)
+{
+    Engagement::AdmitSubtree(history);
+    SendThenKeep(history, send, [&history, &field, &value] {
+        field = value;
+        history.Clear();
+    });
+}
+
 } // namespace Detail
 } // namespace API

@@ -91,10 +91,8 @@ int64_t TCPResultHistory::SamplingBufferLengthGet() const
 
 void TCPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        Detail::SendThenKeep(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
-            mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-        });
+    Detail::SamplingIntervalChange(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
+        mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     });
 }
 

@@ -90,10 +90,8 @@ int64_t TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingInter
 template <class Self, class Owner, class Sample, class Req, class Requests>
 void TransmitResultHistory<Self, Owner, Sample, Req, Requests>::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        Detail::SendThenKeep(*this, mIntervalDuration, nanoseconds, [this, nanoseconds] {
-            mOwner.template send<typename Requests::SetIntervalDuration>(static_cast<long long>(nanoseconds));
-        });
+    Detail::SamplingIntervalChange(*this, mIntervalDuration, nanoseconds, [this, nanoseconds] {
+        mOwner.template send<typename Requests::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     });
 }
 
