@@ -31,9 +31,16 @@ public:
     bool Initialize() override { return AbstractObject::Initialize(); }
     bool Finalize() override
     {
-        API::Detail::DelegateSender(*this, mPort.getClient(), Korvanta::RPC::RemoteId())
-            .send<Korvanta::Communication::Echo>(std::string("finalised"));
+        echo("finalised");
         return AbstractObject::Finalize();
+    }
+
+protected:
+    /// Sends an echo of `text` for this child and waits for its reply.
+    void echo(const std::string& text)
+    {
+        API::Detail::DelegateSender(*this, mPort.getClient(), Korvanta::RPC::RemoteId())
+            .send<Korvanta::Communication::Echo>(text);
     }
 
 private:
@@ -43,16 +50,12 @@ private:
 /// A Placed whose set-up sends a request of its own, an echo, as a modifier sends its rule.
 class SetUpPlaced : public Placed {
 public:
-    explicit SetUpPlaced(PacketvanePort& port) : Placed(port), mPort(port) {}
+    using Placed::Placed;
     bool Initialize() override
     {
-        API::Detail::DelegateSender(*this, mPort.getClient(), Korvanta::RPC::RemoteId())
-            .send<Korvanta::Communication::Echo>(std::string("set up"));
+        echo("set up");
         return Placed::Initialize();
     }
-
-private:
-    PacketvanePort& mPort;
 };
 
 /// A port of a fake server and a one-object slot of it.
