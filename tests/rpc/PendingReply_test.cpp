@@ -41,8 +41,6 @@ TEST(PendingReply, TheFirstOutcomeStaysAndATakeBeforeItIsEmpty)
     EXPECT_THROW(failed.take(), std::runtime_error);
 }
 
-// Callers asleep, with and without a deadline or a check, wake when another thread sets it; a
-// deadline that passes first ends the wait without the outcome.
 TEST(PendingReply, AnArmedLateActionRunsOnceWithTheBytesOfAReplyItsCallerGaveUp)
 {
     struct Case {
@@ -81,6 +79,8 @@ TEST(PendingReply, AnArmedLateActionRunsOnceWithTheBytesOfAReplyItsCallerGaveUp)
     EXPECT_EQ(unarmed.take(), "bytes");
 }
 
+// Callers asleep, with and without a deadline or a check, wake when another thread sets it; a
+// deadline that passes first ends the wait without the outcome.
 TEST(PendingReply, SleepersWakeWhenAnotherThreadSetsIt)
 {
     for (int round = 0; round < 200; ++round) {
