@@ -40,8 +40,8 @@ const MetaData* TopAbove(const AbstractObject& child) noexcept;
 void ReleaseUnadopted(const AbstractObject& child, const MetaData* top, std::shared_ptr<const void> ownership) noexcept;
 
 /// Only inside a catch block, for the exception that ended the Initialize() of `child`: true when
-/// it is a wait cut short by the installed check (WaitInterruption::Interrupted) while every
-/// object above the child lives (its chain of parents still reaches `top`, as TopAbove gave it
+/// it ended a wait early, by the installed check or by a deadline, while every object above the
+/// child lives (its chain of parents still reaches `top`, as TopAbove gave it
 /// before). The request of that wait went out, so the server took what the child set up. Does not
 /// block; does not throw.
 bool SetUpCutShort(const AbstractObject& child, const MetaData* top) noexcept;
@@ -80,7 +80,7 @@ public:
     explicit ChildObject(T* child) : ChildObject(child, nullptr) {}
 
     /// As the constructor above, but for a slot that keeps a child whose set-up went out: when a
-    /// wait check cuts the child's Initialize() short (Detail::SetUpCutShort: the objects above
+    /// wait check or a deadline cuts the child's Initialize() short (Detail::SetUpCutShort: the objects above
     /// it live), the child stays adopted and `cutShort` receives the interruption, for the caller
     /// to throw once it has put the child in its place. Any other failure of Initialize() releases
     /// the child and propagates, as above (`cutShort` left empty). Blocks while Initialize() does.

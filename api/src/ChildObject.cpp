@@ -2,6 +2,7 @@
 
 #include "Engagement.h"
 #include "Logger.h"
+#include "WaitEndedAfterSending.h"
 #include "WaitInterruption.h"
 
 namespace API {
@@ -61,14 +62,8 @@ void ReleaseUnadopted(const AbstractObject& child, const MetaData* top, std::sha
 
 bool SetUpCutShort(const AbstractObject& child, const MetaData* top) noexcept
 {
-    try {
-        throw;
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
-        // Nothing is read of `top`, which may be gone (see ReleaseUnadopted).
-        return TopAbove(child) == top;
-    } catch (...) {
-        return false;
-    }
+    // Nothing is read of `top`, which may be gone (see ReleaseUnadopted).
+    return WaitEndedAfterSending() && TopAbove(child) == top;
 }
 
 }  // namespace Detail

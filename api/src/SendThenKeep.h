@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engagement.h"
-#include "WaitInterruption.h"
+#include "WaitEndedAfterSending.h"
 
 namespace API {
 namespace Detail {
@@ -9,19 +9,20 @@ namespace Detail {
 /// Runs `send()`, which sends on behalf of `sender` (an object of the tree mirrored on a server,
 /// the one whose cache `keep()` writes), and once the server took it runs `keep()`, which keeps
 /// what the request carried: one field or several, each in the form the cache holds it. A wait
-/// that the installed check ended (Korvanta::RPC::WaitInterruption::Interrupted) comes after the
-/// request went out: `keep()` runs then too, while the sender lives, so that the sender tells what
-/// the server holds. Several requests in a row take one call each, so that each kept value follows
-/// the request that carried it. Blocks while `send()` does; throws ReentrantCall (nothing sent
-/// then), what `send()` throws (nothing kept then, but for Interrupted) and what `keep()` throws.
+/// that ended early, by the installed check or a deadline (WaitEndedAfterSending), comes after
+/// the request went out: `keep()` runs then too, while the sender lives, so that the sender tells
+/// what the server holds. Several requests in a row take one call each, so that each kept value
+/// follows the request that carried it. Blocks while `send()` does; throws ReentrantCall (nothing
+/// sent then), what `send()` throws (nothing kept then, but for a wait that ended early) and what
+/// `keep()` throws.
 template <class Sender, class Send, class Keep>
 void SendThenKeep(const Sender& sender, Send send, Keep keep)
 {
     const Engagement sending(sender);
     try {
         send();
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
-        if (sending.Lives())
+    } catch (...) {
+        if (WaitEndedAfterSending() && sending.Lives())
             keep();
         throw;
     }

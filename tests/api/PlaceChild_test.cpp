@@ -118,6 +118,15 @@ TEST_F(PlaceChildTest, ASetUpCutShortAfterItsRequestWentOutLeavesTheNewChildInTh
     const std::vector<API::MetaData*> children = port->GetMetaDataChildren();
     EXPECT_NE(children.end(), std::find(children.begin(), children.end(), placed));
     EXPECT_EQ(children.end(), std::find(children.begin(), children.end(), old));
+
+    // So does a set-up whose wait a deadline ended.
+    Placed* late = nullptr;
+    {
+        const pvtest::EndedByDeadline ended(connected.fake, port->getClient(), "Echo");
+        EXPECT_THROW(API::Detail::PlaceChild(*port, slot, [&] { return late = new SetUpPlaced(*port); }),
+                     Korvanta::RPC::Client::ConnectionTimeout);
+    }
+    EXPECT_EQ(late, API::Detail::HeldChild(slot));
 }
 
 } // namespace

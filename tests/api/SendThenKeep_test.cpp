@@ -37,10 +37,17 @@ TEST_F(SendThenKeepTest, EveryFieldOfARequestThatWentOutIsKept)
     }
     EXPECT_EQ(API::LatencyDistributionRange(1000, 9000), distribution->RangeGet());
 
+    // So does one whose wait a deadline ended.
+    {
+        const pvtest::EndedByDeadline late(connected.fake, port->getClient(), "Latency.Tracker.SetRange");
+        EXPECT_THROW(distribution->RangeSet(2000, 8000), Korvanta::RPC::Client::ConnectionTimeout);
+    }
+    EXPECT_EQ(API::LatencyDistributionRange(2000, 8000), distribution->RangeGet());
+
     // A refused request keeps nothing.
     connected.fake.fail("Latency.Tracker.SetRange", {"ConfigError"}, "no");
     EXPECT_ANY_THROW(distribution->RangeSet(before.first, before.second));
-    EXPECT_EQ(API::LatencyDistributionRange(1000, 9000), distribution->RangeGet());
+    EXPECT_EQ(API::LatencyDistributionRange(2000, 8000), distribution->RangeGet());
     connected.fake.reset("Latency.Tracker.SetRange");
 }
 

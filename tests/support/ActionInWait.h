@@ -10,7 +10,7 @@
 // Like the module's own check, the check ends the wait (WaitInterruption::Interrupted, objects
 // gone) when the action destroyed an object that the waiting call uses (Engagement::Watch). RefusedInWait runs one call
 // inside such a wait and tells whether it was refused; EndedOnceLogged ends the waits as Ctrl-C does once a request
-// went out; EndOf tells how the waiting call ended. Header-only.
+// went out, EndedByDeadline by a deadline that has passed; EndOf tells how the waiting call ended. Header-only.
 
 #include <algorithm>
 #include <cstddef>
@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Client.h"
 #include "Engagement.h"
 #include "FakeServer.h"
 #include "ReentrantCall.h"
@@ -252,6 +253,34 @@ private:
     std::size_t from_;
     std::size_t released_ = 0;
     bool ended_ = false;
+};
+
+/// Ends the first wait of the calls made in its lifetime by a deadline, put in force on `client`,
+/// that has passed already, while the replies of `command` are held: a call whose first request
+/// is `command` meets the deadline once that request went out (Client::ConnectionTimeout). The
+/// held replies go, and the command is answered at once again, when this goes.
+class EndedByDeadline {
+public:
+    EndedByDeadline(FakeServer& fake, const Korvanta::RPC::Client& client, std::string command)
+        : fake_(fake), command_(std::move(command)),
+          deadline_((fake_.defer(command_), client), Korvanta::RPC::Client::Clock::now())
+    {
+    }
+    ~EndedByDeadline()
+    {
+        try {
+            fake_.release(command_);
+            fake_.reset(command_);
+        } catch (...) {
+        }
+    }
+    EndedByDeadline(const EndedByDeadline&) = delete;
+    EndedByDeadline& operator=(const EndedByDeadline&) = delete;
+
+private:
+    FakeServer& fake_;
+    std::string command_;
+    Korvanta::RPC::Client::ScopedDeadline deadline_;
 };
 
 /// How a call ended: it returned, or a wait check ended it with objects gone, or otherwise.
