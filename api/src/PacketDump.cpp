@@ -14,6 +14,7 @@
 #include "PacketvaneInterface.h"
 #include "PhysicalInterface.h"
 #include "SendThenKeep.h"
+#include "WaitEndedAfterSending.h"
 #include "WaitInterruption.h"
 
 namespace API {
@@ -26,7 +27,7 @@ public:
     Impl(PacketDump& dump, std::string bpf, int length) : owner(dump), filter(std::move(bpf)), snapshotLength(length) {}
 
     /// Starts the dump and its download into the file; nothing while a download runs. A wait for
-    /// the start that the installed check cut short comes after the request went out: the server
+    /// the start that ended early (the installed check, a deadline) comes after the request went out: the server
     /// dumps, so the download starts too while the dump lives (`starting`, the call's use of it),
     /// and the interruption goes on.
     void start(const std::string& name, const Detail::Engagement& starting)
@@ -36,7 +37,9 @@ public:
         auto helper = std::make_unique<DownloadHelper>(owner.getClient(), owner.getRemoteId(), name);
         try {
             owner.send<Request::Start>();
-        } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+        } catch (...) {
+            if (!Detail::WaitEndedAfterSending())
+                throw;
             if (starting.Lives()) {
                 try {
                     begin(std::move(helper), name);

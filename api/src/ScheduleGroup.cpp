@@ -20,6 +20,7 @@
 #include "RemoteIdGetter.h"
 #include "Schedule.h"
 #include "ScheduleGroupRequests.h"
+#include "WaitEndedAfterSending.h"
 #include "WaitInterruption.h"
 
 namespace API {
@@ -404,15 +405,16 @@ void ScheduleGroup::sendToServers(ScheduleGroupStatus reaching)
                 .send<Request>(next->second.ids);
             took(next->first);
         }
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
-        // The installed check ended a wait after that server's request went out: the server took
-        // it too.
-        if (sending.Lives()) {
-            took(next->first);
-            keep(std::next(next));
-        }
-        throw;
     } catch (...) {
+        // A wait that ended early (the installed check, a deadline) came after that server's
+        // request went out: the server took it too.
+        if (Detail::WaitEndedAfterSending()) {
+            if (sending.Lives()) {
+                took(next->first);
+                keep(std::next(next));
+            }
+            throw;
+        }
         // A call that no server took (its first server refused it) leaves the status and the
         // record as they were: the servers that run a Start cut short stay the group's to stop.
         if (sending.Lives() && next != byServer.begin())
