@@ -57,7 +57,8 @@ extern int32_t sObjectId;
 ///   value, a schedule group the status its servers hold) or leaves the value to be asked again,
 ///   so that no getter answers what the server no longer holds.
 /// A request that went out counts as taken by the server, also when the code the check ran ends
-/// the wait (a script's Ctrl-C): a setter so ended keeps what its request carried while its object
+/// the wait (a script's Ctrl-C) or a deadline does (only a server's set-up waits under one): a
+/// setter so ended keeps what its request carried while its object
 /// lives (Detail::SendThenKeep), and a setting that several requests carry (a stream size
 /// modifier's, handed to each frame) is kept as the first of them went out; a child put into a
 /// one-object slot whose set-up request went out is the one the slot holds (Detail::PlaceChild);
