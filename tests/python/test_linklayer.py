@@ -184,6 +184,27 @@ def test_a_single_tag_server_keeps_the_tpid_locally():
         fake.close()
 
 
+def test_a_tag_add_cut_short_on_a_single_tag_server_lists_the_port_s_tag():
+    fake = start_fake()
+    try:
+        fake.unadvertise("VLAN.GetCount")
+        server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+        try:
+            port = server.PortCreate("nontrunk-1")
+            port.Layer2EthIISet()
+            requests = RequestLog(fake)
+            identifier = identifier_of(port, requests)
+            cut_short(fake, "VLAN.AddVLANTag", port.Layer25VlanAdd)
+            (tag,) = port.Layer25VlanGet()
+            tag.IDSet(5)
+            assert tag.ProtocolIDGet() == 33024
+            assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
+        finally:
+            packetvanell.PV().ServerRemove(server)
+    finally:
+        fake.close()
+
+
 def test_documentation_texts():
     undocumented = {"Layer2Configuration_swigregister", "EthernetConfiguration_swigregister",
                     "Layer25Configuration_swigregister", "VLANTag_swigregister", "ConvertEthernetEncodingToString",
