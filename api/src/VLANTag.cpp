@@ -43,9 +43,10 @@ protected:
     PacketvanePort& mPort;
 };
 
-/// The tags added to one port's stack on the server since the first tag the port's library tags
-/// share it with: each tag's "VLAN.AddVLANTag" counts from the moment it went out (the server took
-/// it, also when its wait was cut short), and no request removes a tag.
+/// The tags added to one port's stack on the server through the library, counted from the add of
+/// the first tag that shares this count (the port's tags share one while any of them lives): each
+/// "VLAN.AddVLANTag" counts once it went out (the server took it, also when its wait was cut
+/// short), and no request removes a tag.
 struct VLANStack
 {
     int added = 0;

@@ -125,8 +125,8 @@ def test_a_terminate_that_went_out_ends_a_pending_start(client, fake, requests, 
         assert (sent, session) == ([], 4660)
     assert client.SessionIdGet() == session
     client.StartAsync()
-    assert [r.split(" ")[0] for r in requests.new()] == ["PPPoE.Client.Start"]  # none pending after it
-    client.Start()
+    client.Start()  # its reply came, so the fake has logged the start
+    assert [r.split(" ")[0] for r in requests.new()] == ["PPPoE.Client.Start"]  # none was pending
 
 
 @pytest.mark.parametrize("number", [5, -1])
