@@ -108,7 +108,8 @@ most 1 s), and never past the timeout. Blocks the calling thread.
 :raises Exception: in the Error state, the error the server stored (TechnicalError when it stored none).")
 PV_DOC(API::HTTPClient::RequestStartTypeSet, "Chooses how the request starts: ``HTTPClient_RequestStartType_Direct`` (at ``RequestStart``) or
 ``HTTPClient_RequestStartType_Scheduled`` (by the client's request-page schedule, after the initial
-time to wait). Setting the current type again sends nothing.
+time to wait). Setting the current type again sends nothing, but after a switch to scheduled
+cut short before the schedule had the initial time to wait: then it hands it on.
 
 :param type: the start type.
 :type type: int

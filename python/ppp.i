@@ -133,7 +133,8 @@ Example::
     session = client.Start()")
 PV_DOC(API::PPPoEClient::StartAsync, "Starts the PPPoE session without waiting; ``Start`` collects the answer. Does nothing while a
 start is pending.")
-PV_DOC(API::PPPoEClient::Terminate, "Ends the PPPoE session. Blocks until the server has answered.")
+PV_DOC(API::PPPoEClient::Terminate, "Ends the PPPoE session, and a start still pending with it: the next ``Start`` sends a new
+start. Blocks until the server has answered.")
 PV_DOC(API::PPPoEClient::StatusGet, "Returns the client's status as the server reports it; asked on every call.
 
 :returns: a ``PPPoEStatus_*`` constant (int).")

@@ -61,11 +61,14 @@ extern int32_t sObjectId;
 /// setter so ended keeps what its request carried while its object
 /// lives (Detail::SendThenKeep), and a setting that several requests carry (a stream size
 /// modifier's, handed to each frame) is kept as the first of them went out; a child put into a
-/// one-object slot whose set-up request went out is the one the slot holds (Detail::PlaceChild);
-/// a start so ended counts as started; and a creation so ended is undone by the connection once
-/// its late reply brings the new identifier (the creating request names its undo, UndoneBy in
-/// Request.h; see Client::sendAndWait), as is a child whose set-up read after its creation is
-/// cut short. Nothing waits for such a reply.
+/// one-object slot whose set-up request went out is the one the slot holds (Detail::PlaceChild),
+/// and so is a child of a list that no request removes (a VLAN tag, ChildObjects::AddKeepingSetUp);
+/// a value handed on to children after the request (an HTTP client's initial time to wait, after
+/// its start type) stays owed until the same call made again hands it on; a start so ended
+/// counts as started, until a request that ends it goes out; and a creation so ended is undone by
+/// the connection once its late reply brings the new identifier (the creating request names its
+/// undo, UndoneBy in Request.h; see Client::sendAndWait), as is a child whose set-up read after its
+/// creation is cut short. Nothing waits for such a reply.
 /// Getters that answer from what the object holds are never refused, also during a teardown: a
 /// teardown drops what its object's methods read only after its last wait. Finalize() releases the
 /// children (while the state that holds them is whole) and sends the object's requests; what the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -59,17 +60,21 @@ public:
     /// ChildObject constructor throws.
     T* Add(T* child)
     {
-        ChildObject<T> holder(child);
-        mChildren.push_back(std::move(holder));
-        if (mPlaces != nullptr) {
-            try {
-                mPlaces->emplace(child, mChildren.size() - 1);
-            } catch (...) {
-                // Released like a child that failed its initialisation.
-                ChildObject<T> released = std::move(mChildren.back());
-                mChildren.pop_back();
-                throw;
-            }
+        return Append(ChildObject<T>(child), child);
+    }
+
+    /// As Add(), for a child whose set-up counts once its request went out (one that no request
+    /// removes, a VLAN tag): when a wait check cuts its Initialize() short (the objects above it
+    /// living, see ChildObject's constructor that takes `cutShort`), the child is appended all the
+    /// same and the interruption then goes on. Blocks while Initialize() does; throws what Add()
+    /// throws, and the interruption.
+    T* AddKeepingSetUp(T* child)
+    {
+        std::exception_ptr cutShort;
+        ChildObject<T> holder(child, cutShort);
+        Append(std::move(holder), child);
+        if (cutShort) {
+            std::rethrow_exception(cutShort);
         }
         return child;
     }
@@ -173,6 +178,24 @@ public:
 
 private:
     static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+    /// Appends the adopted child; returns it. Does not block; throws std::bad_alloc (the child
+    /// released then, as one that failed its initialisation).
+    T* Append(ChildObject<T>&& holder, T* child)
+    {
+        mChildren.push_back(std::move(holder));
+        if (mPlaces != nullptr) {
+            try {
+                mPlaces->emplace(child, mChildren.size() - 1);
+            } catch (...) {
+                // Released like a child that failed its initialisation.
+                ChildObject<T> released = std::move(mChildren.back());
+                mChildren.pop_back();
+                throw;
+            }
+        }
+        return child;
+    }
 
     /// Where the list holds the child, kNowhere if it does not. The places are made on the
     /// first call; should that fail, this call searches the list instead. Does not block; does

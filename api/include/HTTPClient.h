@@ -95,22 +95,29 @@ public:
     /// The cached method, GET until one is set. Sends nothing; does not throw.
     HTTPRequestMethod HttpMethodGet() const;
 
-    /// Switches the start type. Nothing happens for the current type. Direct removes every
-    /// schedule, then sends "HTTP.Client.SetRequestStartType" 1; Scheduled creates one request-page
-    /// schedule when the client has none, sends 2 and applies the initial time to wait to the
-    /// schedules. Blocks on the server. Throws InvalidEnumException<HTTPClient::RequestStartType>
-    /// for another value (nothing sent), and the server's errors (steps done stay done; the type
-    /// changes only once the server accepted it).
+    /// Switches the start type. Nothing happens for the current type, but for Scheduled while its
+    /// schedules still owe the initial time to wait (see below). Direct removes every schedule,
+    /// then sends "HTTP.Client.SetRequestStartType" 1; Scheduled creates one request-page schedule
+    /// when the client has none, sends 2 and applies the initial time to wait to the schedules
+    /// (RequestInitialTimeToWaitSet). The type is kept once its request went out, also when the
+    /// installed check ends that wait: the call ends then, and the schedules owe the wait until
+    /// the same call made again applies it (sending only "Schedule.SetInitialTimeToWait") or
+    /// RequestInitialTimeToWaitSet does. Blocks on the server. Throws
+    /// InvalidEnumException<HTTPClient::RequestStartType> for another value (nothing sent), the
+    /// server's errors (steps done stay done; the type changes only once the server accepted it)
+    /// and Interrupted.
     void RequestStartTypeSet(RequestStartType type);
     /// The start type, Direct at first. Sends nothing; does not throw.
     RequestStartType RequestStartTypeGet() const;
     /// The initial time to wait of a scheduled request, ns: with the start type Scheduled applied
     /// to every schedule ("Schedule.SetInitialTimeToWait" each), cached once the first schedule's
-    /// request went out (also when the installed check ends that wait); with Direct only cached
-    /// (applied at the next switch to Scheduled). Blocks while it applies; throws a schedule's
-    /// refusal (the cache keeps its value then, unless an earlier schedule took it).
+    /// request went out (also when the installed check ends that wait), and owed no more once the
+    /// last one's went out; with Direct only cached (applied at the next switch to Scheduled).
+    /// Blocks while it applies; throws a schedule's refusal (the cache keeps its value then,
+    /// unless an earlier schedule took it) and Interrupted.
     void RequestInitialTimeToWaitSet(int64_t nanoseconds);
-    /// The cached initial time to wait (0 at first). Sends nothing; does not throw.
+    /// The cached initial time to wait (0 at first); while the schedules owe it (a switch to
+    /// Scheduled cut short), what the first schedule holds. Sends nothing; does not throw.
     int64_t RequestInitialTimeToWaitGet();
 
     /// Start and stop the request ("HTTP.Client.StartRequest", "HTTP.Client.StopRequest"). Block;

@@ -56,9 +56,11 @@ public:
     /// nothing). Does not block; throws only errors of sending.
     void StartAsync();
     /// Collects the pending start, or sends one and waits for it; keeps and returns the session
-    /// id. No start is pending afterwards, whatever the outcome. Blocks on the server; throws its
-    /// remote errors (such as PrivateExceptions::PPPoEDiscoveryTimeout) and the connection's, the
-    /// session id unchanged then.
+    /// id. No start is pending afterwards, but when the installed check ends the wait: the start
+    /// went out, and its reply stays pending for the next Start (or StartAsync) to collect, until
+    /// Terminate ends it. Blocks on the server; throws its remote errors (such as
+    /// PrivateExceptions::PPPoEDiscoveryTimeout) and the connection's (no start pending then, the
+    /// session id unchanged), and Interrupted.
     int Start();
     /// The session id of the last successful Start(), 0 before. Sends nothing; does not throw.
     int SessionIdGet() const;
@@ -67,8 +69,10 @@ public:
     /// InvalidEnumException<Korvanta::Communication::PPPoE::Client::Status> for a number outside
     /// the enumeration.
     PPPoEStatus StatusGet() const;
-    /// Ends the session ("PPPoE.Client.Terminate"); nothing local changes. Blocks on the server;
-    /// throws its remote and connection errors.
+    /// Ends the session ("PPPoE.Client.Terminate") and, once the request went out (also when the
+    /// installed check ends its wait), a start still pending: its reply is dropped when it comes,
+    /// and the next Start sends a new start. The session id stays. Blocks on the server; throws its
+    /// remote and connection errors (a pending start stays then) and Interrupted.
     void Terminate();
 
     /// The client's PPP session (the client keeps ownership). Does not block. Throws

@@ -100,7 +100,8 @@ public:
     /// Adds a VLAN tag to the port (see VLANTag: "VLAN.AddVLANTag", then "VLAN.GetCount" on a
     /// stacking server) and returns it (the port keeps ownership). Blocks on the server. Throws
     /// PrivateExceptions::Layer2NotSet when the port has no layer 2 (nothing sent), and the errors
-    /// of the tag's creation (no tag listed then).
+    /// of the tag's creation (no tag listed then). A call that the installed check ends once the
+    /// add went out lists the tag, which the server stacked, before the interruption goes on.
     VLANTag* Layer25VlanAdd();
     /// The port's VLAN tags in the order they were added. Does not block; may throw
     /// std::bad_alloc.

@@ -12,31 +12,39 @@ class PacketvanePort;
 /// One IEEE 802.1Q tag on a port's layer 2.5: its TPID, VLAN identifier, priority and
 /// drop-eligible flag. It has no server object of its own: its requests go on the port's
 /// connection, for the port. On a server that stacks tags (one that lists "VLAN.GetCount") the tag
-/// is addressed by its index in the port's stack, fixed at creation; on an older server the port
-/// has a single tag whose TPID the library keeps. The identifier, priority and flag are cached once
-/// read or written; the TPID never is. Made by the port's Layer25VlanAdd; used from one thread at a
-/// time.
+/// is addressed by its index in the port's stack, learnt at creation (or, for a tag whose creation
+/// was cut short, at its first request) and fixed then; on an older server the port has a single
+/// tag whose TPID the library keeps. The identifier, priority and flag are cached once read or
+/// written; the TPID never is. Made by the port's Layer25VlanAdd; used from one thread at a time.
 class VLANTag : public Layer25Configuration, public proxy::Proxiable<VLANTag>
 {
 public:
     class Impl;
 
-    /// Adds the tag on the server ("VLAN.AddVLANTag"), then, on a stacking server, learns its index
-    /// ("VLAN.GetCount", the index being the count less one). Blocks on the server. Throws the
-    /// remote errors (PrivateExceptions::MaxVLANCountExceeded for one tag too many) and the
-    /// connection's; a tag added before VLAN.GetCount failed stays on the server.
+    /// Makes the tag for the port; Initialize() adds it on the server. Sends nothing; may throw
+    /// std::bad_alloc.
     explicit VLANTag(PacketvanePort& port);
     /// Sends nothing; does not throw.
     ~VLANTag() override;
 
     /// Registers the attributes "ID", "TPID" (as 0x and at least four lower-case hexadecimal
-    /// digits; asked from a stacking server on every read), "Priority" and "DropEligible". Does not
-    /// block; may throw std::bad_alloc.
+    /// digits; asked from a stacking server on every read), "Priority" and "DropEligible", then
+    /// adds the tag on the server ("VLAN.AddVLANTag") and, on a stacking server, learns its index
+    /// ("VLAN.GetCount", the index being the count less one). The tag counts as added once its add
+    /// went out: when the installed check ends the wait of either request, the tag is made all the
+    /// same and the interruption goes on; its index is learnt at its first request then
+    /// ("VLAN.GetCount", less the tags of the port added since). Blocks on the server. Throws the
+    /// remote errors (PrivateExceptions::MaxVLANCountExceeded for one tag too many) and the
+    /// connection's; a tag added before VLAN.GetCount failed stays on the server.
     bool Initialize() override;
     /// Sends nothing (the tag stays on the server until the port goes); the private state goes
     /// with the destructor. Does not throw.
     bool Finalize() override;
 
+    /// Every operation below first learns the index of a tag whose creation was cut short
+    /// ("VLAN.GetCount", see Initialize()) on a stacking server; the setters keep their value only
+    /// once their own request went out.
+    ///
     /// The TPID: asked on every call from a stacking server ("VLAN.GetProtocolIdByIndex"; a
     /// negative answer raises Korvanta::Communication::InvalidConfig), kept by the library for an
     /// older one (0x8100 at first; no request). Blocks on a stacking server; throws its remote and

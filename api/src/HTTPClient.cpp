@@ -1,7 +1,7 @@
 #include "HTTPClient.h"
 
 #include <chrono>
-#include <iterator>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -83,6 +83,9 @@ public:
     int64_t requestValue = 0;
     int64_t rateLimit = 0;
     int64_t initialTimeToWait = 0;
+    /// The start type Scheduled went out, but the schedules were not all handed the initial time
+    /// to wait after it (the call was cut short): the same switch made again hands it on.
+    bool waitOwed = false;
     bool captureEnabled = false;
     bool latencyEnabled = false;
     std::optional<std::string> serverClientId;
@@ -248,7 +251,7 @@ HTTPRequestMethod HTTPClient::HttpMethodGet() const
 
 void HTTPClient::RequestStartTypeSet(RequestStartType type)
 {
-    if (type == mImpl->startType)
+    if (type == mImpl->startType && !(type == RequestStartType::Scheduled && mImpl->waitOwed))
         return;
     // The schedules are removed, or given the wait, as part of the call: they are admitted with
     // the client before anything changes.
@@ -258,13 +261,24 @@ void HTTPClient::RequestStartTypeSet(RequestStartType type)
     switch (type) {
     case RequestStartType::Direct:
         ScheduleRemoveAll();
-        Detail::SendThenKeep(*this, mImpl->startType, type, [&] { send<Request::SetRequestStartType>(Wire::Direct); });
+        Detail::SendThenKeep(*this, [&] { send<Request::SetRequestStartType>(Wire::Direct); },
+                             [&] {
+                                 mImpl->startType = type;
+                                 mImpl->waitOwed = false;
+                             });
         return;
     case RequestStartType::Scheduled:
-        if (ScheduleGet().empty())
-            createSchedule(typeid(HTTPScheduleRequestPage));
-        Detail::SendThenKeep(*this, mImpl->startType, type,
-                             [&] { send<Request::SetRequestStartType>(Wire::Scheduled); });
+        // The wait is handed on after the type went out: a call cut short before that keeps the
+        // type and owes the schedules the wait, which the same call made again hands on.
+        if (mImpl->startType != RequestStartType::Scheduled) {
+            if (ScheduleGet().empty())
+                createSchedule(typeid(HTTPScheduleRequestPage));
+            Detail::SendThenKeep(*this, [&] { send<Request::SetRequestStartType>(Wire::Scheduled); },
+                                 [&] {
+                                     mImpl->startType = type;
+                                     mImpl->waitOwed = true;
+                                 });
+        }
         RequestInitialTimeToWaitSet(mImpl->initialTimeToWait);
         return;
     }
@@ -281,7 +295,7 @@ void HTTPClient::RequestInitialTimeToWaitSet(int64_t nanoseconds)
     // The value goes to the schedules through their own requests: every schedule is admitted
     // before the first one changes, and the client is used until the last one has it. The client
     // keeps it once the first schedule's request went out (or at once without one), as that
-    // schedule does.
+    // schedule does; the schedules owe nothing more once the last one's request went out.
     const Detail::Engagement setting(*this);
     std::vector<Schedule*> schedules;
     if (mImpl->startType == RequestStartType::Scheduled) {
@@ -290,16 +304,27 @@ void HTTPClient::RequestInitialTimeToWaitSet(int64_t nanoseconds)
     }
     if (schedules.empty()) {
         mImpl->initialTimeToWait = nanoseconds;
+        mImpl->waitOwed = false;
         return;
     }
-    Detail::SendThenKeep(*this, mImpl->initialTimeToWait, nanoseconds,
-                         [&] { schedules.front()->InitialTimeToWaitSet(nanoseconds); });
-    for (auto schedule = std::next(schedules.begin()); schedule != schedules.end(); ++schedule)
-        (*schedule)->InitialTimeToWaitSet(nanoseconds);
+    for (std::size_t i = 0; i < schedules.size(); ++i)
+        Detail::SendThenKeep(*this, [&] { schedules[i]->InitialTimeToWaitSet(nanoseconds); },
+                             [&] {
+                                 if (i == 0)
+                                     mImpl->initialTimeToWait = nanoseconds;
+                                 if (i + 1 == schedules.size())
+                                     mImpl->waitOwed = false;
+                             });
 }
 
 int64_t HTTPClient::RequestInitialTimeToWaitGet()
 {
+    // While the schedules owe the wait, the client answers what its first schedule holds.
+    if (mImpl->waitOwed) {
+        const std::vector<Schedule*> schedules = ScheduleGet();
+        if (!schedules.empty())
+            return schedules.front()->InitialTimeToWaitGet();
+    }
     return mImpl->initialTimeToWait;
 }
 

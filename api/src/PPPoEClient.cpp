@@ -127,7 +127,10 @@ PPPoEStatus PPPoEClient::StatusGet() const
 
 void PPPoEClient::Terminate()
 {
-    send<Request::Terminate>();
+    // The end of the session ends a start still pending too, once the Terminate went out: its
+    // reply, which would carry the ended session's identifier, is dropped on arrival, and the next
+    // Start sends a new start. A refused Terminate leaves it pending.
+    Detail::SendThenKeep(*this, [&] { send<Request::Terminate>(); }, [&] { mImpl->pendingStart.reset(); });
 }
 
 PPPProtocol* PPPoEClient::PppGet()

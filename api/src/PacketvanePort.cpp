@@ -333,7 +333,7 @@ EthernetConfiguration* PacketvanePort::Layer2EthIIGet()
 
 VLANTag* PacketvanePort::Layer25VlanAdd()
 {
-    return mImpl->children.Layer25Add(*this, mImpl->children.vlanTags);
+    return mImpl->children.Layer25VlanAdd(*this, mImpl->children.vlanTags);
 }
 
 std::vector<VLANTag*> PacketvanePort::Layer25VlanGet()

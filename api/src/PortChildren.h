@@ -97,6 +97,17 @@ public:
         return AddChild(port, list);
     }
 
+    /// Add of the port's VLAN tags: as Layer25Add, but a tag whose set-up a wait check cut short
+    /// once its add went out is listed all the same (ChildObjects::AddKeepingSetUp): no request
+    /// removes a tag, so the library holds the tag the server stacked. Throws as Layer25Add, and
+    /// the interruption (the tag listed).
+    template <class T, class Port>
+    T* Layer25VlanAdd(Port& port, ChildObjects<T>& list)
+    {
+        RequireLayer2();
+        return list.AddKeepingSetUp(new T(port));
+    }
+
     /// Add of a child list: builds a T on the port (its constructor sends the creating requests)
     /// and appends it once its Initialize() has returned. Blocks while those do. Throws what they
     /// throw; the child is then finalised and deleted (or, failing in its constructor, just gone)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "PacketvanePort.h"
 #include "VLANRequests.h"
 #include "SendThenKeep.h"
+#include "WaitInterruption.h"
 
 namespace API {
 
@@ -25,6 +27,9 @@ public:
     explicit RemoteVLANTag(PacketvanePort& port) : mPort(port) {}
     virtual ~RemoteVLANTag() = default;
 
+    /// Makes sure the tag can be addressed; the requests below do it themselves, a setter that
+    /// keeps its value once its request went out does it first.
+    virtual void resolve() {}
     virtual int getProtocolId() = 0;
     virtual void setProtocolId(int value) = 0;
     virtual int getId() = 0;
@@ -38,23 +43,52 @@ protected:
     PacketvanePort& mPort;
 };
 
-/// A tag in the port's stack on the server, addressed by its index.
+/// The tags added to one port's stack on the server through the library, counted from the add of
+/// the first tag that shares this count (the port's tags share one while any of them lives): each
+/// "VLAN.AddVLANTag" counts once it went out (the server took it, also when its wait was cut
+/// short), and no request removes a tag.
+struct VLANStack
+{
+    int added = 0;
+};
+
+/// A tag in the port's stack on the server, addressed by its index: the count less one once the
+/// count answered right after the tag's add, or, for a tag whose set-up was cut short before that,
+/// found from the count at the tag's first request (the tags added since it lie above it).
 class RemoteVLANTag_WithStacking : public RemoteVLANTag
 {
 public:
-    RemoteVLANTag_WithStacking(PacketvanePort& port, int index) : RemoteVLANTag(port), mIndex(index) {}
+    RemoteVLANTag_WithStacking(PacketvanePort& port, std::shared_ptr<VLANStack> stack, int ordinal)
+        : RemoteVLANTag(port), mStack(std::move(stack)), mOrdinal(ordinal)
+    {
+    }
 
-    int getProtocolId() override { return mPort.send<Request::GetProtocolIdByIndex>(mIndex); }
-    void setProtocolId(int value) override { mPort.send<Request::SetProtocolIdByIndex>(mIndex, value); }
-    int getId() override { return mPort.send<Request::GetIdByIndex>(mIndex); }
-    void setId(int value) override { mPort.send<Request::SetIdByIndex>(mIndex, value); }
-    int getPriority() override { return mPort.send<Request::GetPriorityByIndex>(mIndex); }
-    void setPriority(int value) override { mPort.send<Request::SetPriorityByIndex>(mIndex, value); }
-    bool getDropEligible() override { return mPort.send<Request::GetDropEligibleByIndex>(mIndex); }
-    void setDropEligible(bool value) override { mPort.send<Request::SetDropEligibleByIndex>(mIndex, value); }
+    /// Learns the index ("VLAN.GetCount") unless known; kept once the count answered.
+    void resolve() override
+    {
+        if (!mIndex)
+            mIndex = mPort.send<Request::GetCount>() - mStack->added + mOrdinal;
+    }
+
+    int getProtocolId() override { return mPort.send<Request::GetProtocolIdByIndex>(index()); }
+    void setProtocolId(int value) override { mPort.send<Request::SetProtocolIdByIndex>(index(), value); }
+    int getId() override { return mPort.send<Request::GetIdByIndex>(index()); }
+    void setId(int value) override { mPort.send<Request::SetIdByIndex>(index(), value); }
+    int getPriority() override { return mPort.send<Request::GetPriorityByIndex>(index()); }
+    void setPriority(int value) override { mPort.send<Request::SetPriorityByIndex>(index(), value); }
+    bool getDropEligible() override { return mPort.send<Request::GetDropEligibleByIndex>(index()); }
+    void setDropEligible(bool value) override { mPort.send<Request::SetDropEligibleByIndex>(index(), value); }
 
 private:
-    int mIndex;
+    int index()
+    {
+        resolve();
+        return *mIndex;
+    }
+
+    std::shared_ptr<VLANStack> mStack;
+    int mOrdinal;
+    std::optional<int> mIndex;
 };
 
 /// The single tag of a port on a server without stacking; its TPID stays in the library.
@@ -81,17 +115,6 @@ private:
 
 namespace {
 
-/// Adds the tag on the server and chooses how to reach it.
-std::unique_ptr<Detail::RemoteVLANTag> AddOnServer(PacketvanePort& port)
-{
-    port.send<Request::AddVLANTag>();
-    if (!port.getClient().hasCommand<Request::GetCount>())
-        return std::make_unique<Detail::RemoteVLANTag_WithoutStacking>(port);
-    // The tag just added is the last of the port's stack.
-    const int index = port.send<Request::GetCount>() - 1;
-    return std::make_unique<Detail::RemoteVLANTag_WithStacking>(port, index);
-}
-
 /// Reads the cache, filling it from the server first when it is empty.
 template <class T, class Ask>
 T Cached(std::optional<T>& cache, Ask ask)
@@ -112,18 +135,54 @@ std::string TpidText(int value)
 
 } // namespace
 
-/// The tag's private state: the port, the way to the server, and the cached settings.
+/// The tag's private state: the port, the port's stack (on a stacking server), the way to the
+/// server, and the cached settings.
 class VLANTag::Impl
 {
 public:
-    explicit Impl(PacketvanePort& owner) : port(owner), remote(AddOnServer(owner)) {}
+    explicit Impl(PacketvanePort& owner) : port(owner) {}
+
+    /// Adds the tag on the server and chooses how to reach it. The add counts once it went out: a
+    /// wait cut short there, or in the count's, leaves the tag made, its index to be learnt.
+    void addOnServer();
 
     PacketvanePort& port;
+    std::shared_ptr<Detail::VLANStack> stack;
     std::unique_ptr<Detail::RemoteVLANTag> remote;
     std::optional<int> id;
     std::optional<int> priority;
     std::optional<bool> dropEligible;
 };
+
+void VLANTag::Impl::addOnServer()
+{
+    const bool stacking = port.getClient().hasCommand<Request::GetCount>();
+    if (stacking) {
+        // Shared with the port's other tags; a port without one starts a stack of its own.
+        for (VLANTag* other : port.Layer25VlanGet())
+            if (other->mImpl->stack)
+                stack = other->mImpl->stack;
+        if (!stack)
+            stack = std::make_shared<Detail::VLANStack>();
+    }
+    const auto made = [&] {
+        if (!stacking) {
+            remote = std::make_unique<Detail::RemoteVLANTag_WithoutStacking>(port);
+            return;
+        }
+        remote = std::make_unique<Detail::RemoteVLANTag_WithStacking>(port, stack, stack->added);
+        ++stack->added;
+    };
+    try {
+        port.send<Request::AddVLANTag>();
+    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
+        made();
+        throw;
+    }
+    made();
+    // The tag just added is the last of the port's stack: the count less one.
+    remote->resolve();
+}
 
 VLANTag::VLANTag(PacketvanePort& port) : Layer25Configuration(port, "VLANTag"), mImpl(new Impl(port)) {}
 
@@ -135,7 +194,9 @@ bool VLANTag::Initialize()
     RegisterAttribute("TPID", [this] { return TpidText(mImpl->remote->getProtocolId()); });
     RegisterAttribute("Priority", &VLANTag::PriorityGet);
     RegisterAttribute("DropEligible", &VLANTag::DropEligibleGet);
-    return Layer25Configuration::Initialize();
+    Layer25Configuration::Initialize();
+    mImpl->addOnServer();
+    return true;
 }
 
 bool VLANTag::Finalize()
@@ -163,6 +224,9 @@ int VLANTag::IDGet() const
 
 void VLANTag::IDSet(int id)
 {
+    // The index is learnt first, so that the value is kept only once its own request went out.
+    Detail::Engagement::Admit(*this);
+    mImpl->remote->resolve();
     Detail::SendThenKeep(*this, mImpl->id, id, [&] { mImpl->remote->setId(id); });
 }
 
@@ -173,6 +237,9 @@ int VLANTag::PriorityGet() const
 
 void VLANTag::PrioritySet(int priority)
 {
+    // The index is learnt first, so that the value is kept only once its own request went out.
+    Detail::Engagement::Admit(*this);
+    mImpl->remote->resolve();
     Detail::SendThenKeep(*this, mImpl->priority, priority, [&] { mImpl->remote->setPriority(priority); });
 }
 
@@ -183,6 +250,9 @@ bool VLANTag::DropEligibleGet() const
 
 void VLANTag::DropEligibleSet(bool flag)
 {
+    // The index is learnt first, so that the value is kept only once its own request went out.
+    Detail::Engagement::Admit(*this);
+    mImpl->remote->resolve();
     Detail::SendThenKeep(*this, mImpl->dropEligible, flag, [&] { mImpl->remote->setDropEligible(flag); });
 }
 

@@ -12,6 +12,7 @@
 
 #include "Exception.h"
 #include "TreeNode.h"
+#include "WaitInterruption.h"
 
 namespace {
 
@@ -94,6 +95,26 @@ TEST_F(ThreeChildren, FailedInitialisationLeavesTheListUnchanged)
     EXPECT_THROW(list->Add(failing), API::ConfigError);
     EXPECT_EQ(log, (EventLog{"init D", "finalize D", "delete D"}));
     EXPECT_EQ(list->Get(), (std::vector<TreeNode*>{children[0], children[1], children[2]}));
+}
+
+TEST_F(ThreeChildren, ASetUpCutShortIsListedByTheAddThatKeepsSetUps)
+{
+    // An Initialize() that a wait check cut short came after its request went out: the add that
+    // keeps set-ups lists the child and passes the interruption on; the plain add releases it.
+    const auto cutShort = [] { throw Korvanta::RPC::WaitInterruption::Interrupted(); };
+    auto* kept = new TreeNode(&root, "D", &log);
+    kept->onInitialize = cutShort;
+    EXPECT_THROW(list->AddKeepingSetUp(kept), Korvanta::RPC::WaitInterruption::Interrupted);
+    auto* released = new TreeNode(&root, "E", &log);
+    released->onInitialize = cutShort;
+    EXPECT_THROW(list->Add(released), Korvanta::RPC::WaitInterruption::Interrupted);
+    EXPECT_EQ(log, (EventLog{"init D", "init E", "finalize E", "delete E"}));
+    EXPECT_EQ(list->Get(), (std::vector<TreeNode*>{children[0], children[1], children[2], kept}));
+
+    auto* failing = new TreeNode(&root, "F", &log);
+    failing->onInitialize = [] { throw API::ConfigError("no"); };
+    EXPECT_THROW(list->AddKeepingSetUp(failing), API::ConfigError);
+    EXPECT_EQ(list->Get(), (std::vector<TreeNode*>{children[0], children[1], children[2], kept}));
 }
 
 TEST_F(ThreeChildren, MovingTakesTheElements)

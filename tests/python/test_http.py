@@ -8,7 +8,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, wait_for_request
+from conftest import argument_text, cut_short, raises, wait_for_request
 from http_support import check_setting, identifier
 
 CLIENT = "API::HTTPClient *"
@@ -141,6 +141,35 @@ def test_a_scheduled_start_has_one_request_page_schedule(client, requests):
     with pytest.raises(RuntimeError):
         client.RequestStartTypeSet(2)
     assert client.RequestStartTypeGet() == _packetvane.HTTPClient_RequestStartType_Direct
+
+
+# A switch to the scheduled start cut short in one of its waits, with the held request, what the
+# schedule and the client answer then, and what the same switch made again sends. The start type
+# went out, so the client is scheduled; the schedule holds the initial time to wait only once its
+# own request went out, and the client answers what its schedule holds until the schedule has it.
+SCHEDULED_CUTS = [
+    ("in the start type", "HTTP.Client.SetRequestStartType", 0, ["Schedule.SetInitialTimeToWait"]),
+    ("in the schedule's wait", "Schedule.SetInitialTimeToWait", 5000000000, []),
+]
+
+
+@pytest.mark.parametrize("name,held,waits,again", SCHEDULED_CUTS, ids=[row[0] for row in SCHEDULED_CUTS])
+def test_a_scheduled_start_cut_short_hands_the_wait_on_when_made_again(client, fake, requests, name, held, waits,
+                                                                       again):
+    scheduled = _packetvane.HTTPClient_RequestStartType_Scheduled
+    client.RequestInitialTimeToWaitSet(5000000000)
+    cut_short(fake, held, lambda: client.RequestStartTypeSet(scheduled))
+    (page,) = client.ScheduleGet()
+    assert client.RequestStartTypeGet() == scheduled
+    assert (page.InitialTimeToWaitGet(), client.RequestInitialTimeToWaitGet()) == (waits, waits)
+    requests.new()
+    client.RequestStartTypeSet(scheduled)
+    sent = requests.new()
+    assert [r.split(" ")[0] for r in sent] == again
+    assert all(r.endswith(",I64[5000000000]]") for r in sent)
+    assert (page.InitialTimeToWaitGet(), client.RequestInitialTimeToWaitGet()) == (5000000000, 5000000000)
+    client.RequestStartTypeSet(scheduled)
+    assert requests.new() == []
 
 
 def test_waits_take_real_time_only_up_to_their_timeout(client, fake, requests):

@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import RequestLog, argument_text, identifier_of, raises, start_fake
+from conftest import RequestLog, argument_text, cut_short, identifier_of, raises, start_fake
 
 
 @pytest.fixture
@@ -117,6 +117,34 @@ def test_stacked_tags_are_addressed_by_their_index(port, ethernet, fake, request
         first.IDGet()
 
 
+@pytest.mark.parametrize("held", ["VLAN.AddVLANTag", "VLAN.GetCount"])
+def test_a_tag_add_cut_short_lists_the_tag_the_server_stacked(port, ethernet, fake, requests, held):
+    # Cut short once its add went out, in that wait or in the count's after it: the server stacked
+    # the tag, so the port lists it. Its index is learnt at its first request, from the count less
+    # the tags added since, and the next add stacks another tag above it.
+    identifier = identifier_of(port, requests)
+    cut_short(fake, held, port.Layer25VlanAdd)
+    (cut,) = port.Layer25VlanGet()
+    add = "VLAN.AddVLANTag L[%s]" % identifier
+    count = "VLAN.GetCount L[%s]" % identifier
+    assert requests.new() == ([add] if held == "VLAN.AddVLANTag" else [add, count])
+    fake.reply("VLAN.GetCount", "I32[2]")
+    try:
+        second = port.Layer25VlanAdd()
+        cut.IDSet(10)
+        second.IDSet(20)
+    finally:
+        fake.reset("VLAN.GetCount")
+    assert requests.new() == [add, count, count, "VLAN.SetIdByIndex L[%s,I32[0],I32[10]]" % identifier,
+                              "VLAN.SetIdByIndex L[%s,I32[1],I32[20]]" % identifier]
+    assert [tag.this for tag in port.Layer25VlanGet()] == [cut.this, second.this]
+    cut.PrioritySet(3)  # the index is known from then on
+    assert cut.IDGet() == 10
+    assert requests.new() == ["VLAN.SetPriorityByIndex L[%s,I32[0],I32[3]]" % identifier]
+    port.Layer25VlanRemove(cut)  # sends nothing: the tag stays on the server until the port goes
+    assert requests.new() == []
+
+
 def test_vlan_argument_errors(port, ethernet, server, requests):
     tag = port.Layer25VlanAdd()
     requests.new()
@@ -150,6 +178,27 @@ def test_a_single_tag_server_keeps_the_tpid_locally():
             assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
             tag.ProtocolIDSet(-1)
             assert "TPID: 0xffffffff" in tag.DescriptionGet()
+        finally:
+            packetvanell.PV().ServerRemove(server)
+    finally:
+        fake.close()
+
+
+def test_a_tag_add_cut_short_on_a_single_tag_server_lists_the_port_s_tag():
+    fake = start_fake()
+    try:
+        fake.unadvertise("VLAN.GetCount")
+        server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+        try:
+            port = server.PortCreate("nontrunk-1")
+            port.Layer2EthIISet()
+            requests = RequestLog(fake)
+            identifier = identifier_of(port, requests)
+            cut_short(fake, "VLAN.AddVLANTag", port.Layer25VlanAdd)
+            (tag,) = port.Layer25VlanGet()
+            tag.IDSet(5)
+            assert tag.ProtocolIDGet() == 33024
+            assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
         finally:
             packetvanell.PV().ServerRemove(server)
     finally:

@@ -8,7 +8,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises
+from conftest import argument_text, cut_short, raises
 
 
 @pytest.fixture
@@ -66,6 +66,67 @@ def test_two_async_starts_and_a_start_send_one_request(client, fake, requests):
     finally:
         fake.reset("PPPoE.Client.Start")
     assert client.SessionIdGet() == 4660
+
+
+def start_made_async(fake, client):
+    client.StartAsync()
+
+
+def start_cut_short(fake, client):
+    cut_short(fake, "PPPoE.Client.Start", client.Start)
+
+
+def terminate(fake, client):
+    client.Terminate()
+
+
+def terminate_cut_short(fake, client):
+    cut_short(fake, "PPPoE.Client.Terminate", client.Terminate)
+
+
+def terminate_refused(fake, client):
+    fake.fail("PPPoE.Client.Terminate", ["DomainError", "ConfigError"], "no session")
+    try:
+        with pytest.raises(packetvanell.ConfigError):
+            client.Terminate()
+    finally:
+        fake.reset("PPPoE.Client.Terminate")
+
+
+# How a start is left pending (by StartAsync, or by a Start cut short in its wait, which went out),
+# how the Terminate after it goes, and whether the next Start sends a new start. A Terminate whose
+# request went out (answered, or cut short in its wait) ends the pending start: its late reply, the
+# ended session's 4660, is dropped, and the next Start returns the new session's 4661. One the
+# server refused leaves the start pending for the next Start to collect.
+PENDING_STARTS = [
+    ("async start, terminate", start_made_async, terminate, True),
+    ("start cut short, terminate", start_cut_short, terminate, True),
+    ("start cut short, terminate cut short", start_cut_short, terminate_cut_short, True),
+    ("start cut short, terminate refused", start_cut_short, terminate_refused, False),
+]
+
+
+@pytest.mark.parametrize("name,pending,ending,new_start", PENDING_STARTS, ids=[row[0] for row in PENDING_STARTS])
+def test_a_terminate_that_went_out_ends_a_pending_start(client, fake, requests, name, pending, ending, new_start):
+    pending(fake, client)
+    ending(fake, client)
+    # Every reply of the first start and the Terminate is in; the next start has a new session.
+    client.StatusGet()
+    fake.reply("PPPoE.Client.Start", "I32[4661]")
+    try:
+        requests.new()
+        session = client.Start()
+        sent = [r.split(" ")[0] for r in requests.new()]
+    finally:
+        fake.reset("PPPoE.Client.Start")
+    if new_start:
+        assert (sent, session) == (["PPPoE.Client.Start"], 4661)
+    else:
+        assert (sent, session) == ([], 4660)
+    assert client.SessionIdGet() == session
+    client.StartAsync()
+    client.Start()  # its reply came, so the fake has logged the start
+    assert [r.split(" ")[0] for r in requests.new()] == ["PPPoE.Client.Start"]  # none was pending
 
 
 @pytest.mark.parametrize("number", [5, -1])
