@@ -11,6 +11,7 @@
 #include "VLANRequests.h"
 #include "SendThenKeep.h"
 #include "WaitInterruption.h"
+#include "WaitEndedAfterSending.h"
 
 namespace API {
 
@@ -175,8 +176,10 @@ void VLANTag::Impl::addOnServer()
     };
     try {
         port.send<Request::AddVLANTag>();
-    } catch (const Korvanta::RPC::WaitInterruption::Interrupted&) {
-        made();
+    } catch (...) {
+        // A wait that ended early came after the add went out: the server stacked the tag.
+        if (Detail::WaitEndedAfterSending())
+            made();
         throw;
     }
     made();
