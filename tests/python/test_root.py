@@ -142,19 +142,18 @@ def test_a_stale_server_is_refused_whatever_takes_its_address(fake, isolated):
         import packetvanell, pvtesthooks
         root = packetvanell.PV()
         stale = root.ServerAdd("%s", %d)
-        address = pvtesthooks.AddressGet(stale)
         root.ServerRemove(stale)
-        servers = [root.ServerAdd("%s", %d) for _ in range(1)]
-        while pvtesthooks.AddressGet(servers[-1]) != address and len(servers) < 50:
-            servers.append(root.ServerAdd("%s", %d))
-        print(pvtesthooks.AddressGet(servers[-1]) == address)
+        server = root.ServerAdd("%s", %d)
+        # The hook points the stale handle where the library's reuse of the removed server's
+        # memory for the new one would leave it.
+        print(pvtesthooks.HandleOccupy(stale, server) == pvtesthooks.AddressGet(server))
         for call in (lambda: root.ServerRemove(stale), stale.TimestampGet, stale.InterfaceNamesGet):
             try:
                 call()
             except ReferenceError as error:
                 print(type(error).__name__)
-        print(root.ServerCount() == len(servers), servers[-1].InterfaceNamesGet()[0])
-    """ % ((fake.address, fake.port) * 3))
+        print(root.ServerCount() == 1, server.InterfaceNamesGet()[0])
+    """ % ((fake.address, fake.port) * 2))
     assert finished.returncode == 0, finished.stdout + finished.stderr
     assert finished.stdout.split() == ["True"] + ["ReferenceError"] * 3 + ["True", "trunk-1-1"]
 
