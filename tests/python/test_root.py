@@ -54,9 +54,9 @@ def test_server_add_refuses_arguments_of_no_prototype_before_connecting():
 
 
 def test_server_add_fills_in_the_default_port_and_timeout():
-    """Three scripts connect while the fake server holds back its command list for three seconds:
-    the two that leave the timeout to its default (10 s), one of them the port too (9002), wait
-    for it; the one that gives a timeout of one second gives up."""
+    """Three scripts connect while the fake server holds back its command list until the one that
+    gives a timeout of one second gave up: the two that leave the timeout to its default (10 s),
+    one of them the port too (9002), wait for it."""
     host = loopback_address(2)
     fake = start_fake(host, 9002)
     try:
@@ -74,9 +74,9 @@ def test_server_add_fills_in_the_default_port_and_timeout():
         scripts = [start_isolated(script % arguments) for arguments in
                    ('"%s"' % host, '"%s", 9002' % host, '"%s", 9002, 1000000000' % host)]
         fake.wait_log(3, timeout=60)
-        time.sleep(3)
+        gave_up = finish(scripts[2]).stdout.strip()
         fake.release("RPC.Server.GetCommands")
-        outputs = [finish(process).stdout.strip() for process in scripts]
+        outputs = [finish(process).stdout.strip() for process in scripts[:2]] + [gave_up]
     finally:
         fake.close()
     assert outputs == ["connected 9002", "connected 9002", "unreachable %s:9002" % host]
