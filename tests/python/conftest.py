@@ -10,6 +10,7 @@ import socket
 import subprocess
 import sys
 import textwrap
+import threading
 import time
 
 import pytest
@@ -166,12 +167,22 @@ def cut_short(fake, command, call, interrupt=keyboard_interrupt, expected=Keyboa
     seen = len(fake.log())
     fake.defer(command)
     fired = []
+    # The interpreter runs a handler between any two steps of Python code, a handler's own too: a
+    # tick that came while another read the fake's log would ask for the log in the middle of that
+    # answer. Taking a lock is one step, so a tick inside a tick returns at once.
+    ticking = threading.Lock()
 
     def tick(number, frame):
-        if not fired and command in fake.logged_commands(seen):
+        if not ticking.acquire(blocking=False):
+            return
+        try:
+            if fired or command not in fake.logged_commands(seen):
+                return
             fired.append(True)
             signal.setitimer(signal.ITIMER_REAL, 0)
-            interrupt()
+        finally:
+            ticking.release()
+        interrupt()
 
     previous = {number: signal.getsignal(number) for number in (signal.SIGINT, signal.SIGALRM)}
     signal.signal(signal.SIGINT, signal.default_int_handler)
