@@ -254,12 +254,21 @@ def server(fake):
     packetvanell.PV().ServerRemove(connected)
 
 
+def destroy_ports(server, ports):
+    """Destroys the server's ports, then makes one round trip on its connection: a port's destroy
+    goes without waiting for its answer, and the round trip has the fake log it before a test that
+    comes next reads the log."""
+    for port in ports:
+        server.PortDestroy(port)
+    server.TimestampGet()
+
+
 @pytest.fixture
 def port(server):
     """A port on slot trunk-1-1, destroyed after the test."""
     made = server.PortCreate("trunk-1-1")
     yield made
-    server.PortDestroy(made)
+    destroy_ports(server, [made])
 
 
 @pytest.fixture

@@ -11,7 +11,7 @@ import pytest
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import argument_text, finish, loopback_address, raises, start_fake, start_isolated
+from conftest import argument_text, destroy_ports, finish, loopback_address, raises, start_fake, start_isolated
 
 SERVER_ADD_PROTOTYPES = (
     "Wrong number or type of arguments for overloaded function 'Packetvane_ServerAdd'.\n"
@@ -257,8 +257,7 @@ def two_servers(fake, server):
     yield ports, fake, other_fake
     root.ServerRemove(other)
     other_fake.close()
-    for port in (ports[0], ports[2]):
-        server.PortDestroy(port)
+    destroy_ports(server, [ports[0], ports[2]])
 
 
 def test_ports_start_and_stop_across_servers_with_one_request_per_server(two_servers):
