@@ -195,6 +195,48 @@ TEST(LiveObjects, AnObjectOfAnotherClassAtTheAddressDoesNotPassForTheElement)
     again->~Kept();
 }
 
+/// A base class and two classes derived from it, as a list of results holds results of every kind.
+struct Result : API::WithBackReference
+{
+};
+struct PortResult : Result
+{
+    int port = 0;
+};
+struct CaptureResult : Result
+{
+    long capture = 0;
+};
+
+/// Storage for one result of either class.
+union ResultSlot
+{
+    ResultSlot() {}
+    ~ResultSlot() {}
+    PortResult port;
+    CaptureResult capture;
+};
+
+TEST(LiveObjects, AnElementOfABaseClassStandsForAnObjectOfAnyDerivedClassAtItsAddress)
+{
+    static ResultSlot slot;
+    PortResult* port = new (&slot.port) PortResult();
+    PythonBinding::FollowResult(port);
+    std::vector<Result*> results = {port};
+    EXPECT_EQ(ArgumentState::Usable, CheckElements(&results).state);
+    port->~PortResult();
+    EXPECT_EQ(ArgumentState::DestroyedElement, CheckElements(&results).state);
+
+    // A vector holds addresses: the capture's result built there passes for the element.
+    CaptureResult* capture = new (&slot.capture) CaptureResult();
+    ASSERT_EQ(static_cast<Result*>(capture), results[0]);
+    const LiveObjects::Identity identity = PythonBinding::FollowResult(capture);
+    EXPECT_EQ(ArgumentState::Usable, CheckElements(&results).state);
+    EXPECT_EQ(identity, PythonBinding::ElementIdentity(results[0]));
+    capture->~CaptureResult();
+    EXPECT_EQ(ArgumentState::DestroyedElement, CheckElements(&results).state);
+}
+
 /// A node of the object tree.
 struct Node : API::AbstractObject
 {

@@ -10,6 +10,7 @@ import socket
 import subprocess
 import sys
 import textwrap
+import threading
 import time
 
 import pytest
@@ -166,12 +167,22 @@ def cut_short(fake, command, call, interrupt=keyboard_interrupt, expected=Keyboa
     seen = len(fake.log())
     fake.defer(command)
     fired = []
+    # The interpreter runs a handler between any two steps of Python code, a handler's own too: a
+    # tick that came while another read the fake's log would ask for the log in the middle of that
+    # answer. Taking a lock is one step, so a tick inside a tick returns at once.
+    ticking = threading.Lock()
 
     def tick(number, frame):
-        if not fired and command in fake.logged_commands(seen):
+        if not ticking.acquire(blocking=False):
+            return
+        try:
+            if fired or command not in fake.logged_commands(seen):
+                return
             fired.append(True)
             signal.setitimer(signal.ITIMER_REAL, 0)
-            interrupt()
+        finally:
+            ticking.release()
+        interrupt()
 
     previous = {number: signal.getsignal(number) for number in (signal.SIGINT, signal.SIGALRM)}
     signal.signal(signal.SIGINT, signal.default_int_handler)
@@ -243,12 +254,21 @@ def server(fake):
     packetvanell.PV().ServerRemove(connected)
 
 
+def destroy_ports(server, ports):
+    """Destroys the server's ports, then makes one round trip on its connection: a port's destroy
+    goes without waiting for its answer, and the round trip has the fake log it before a test that
+    comes next reads the log."""
+    for port in ports:
+        server.PortDestroy(port)
+    server.TimestampGet()
+
+
 @pytest.fixture
 def port(server):
     """A port on slot trunk-1-1, destroyed after the test."""
     made = server.PortCreate("trunk-1-1")
     yield made
-    server.PortDestroy(made)
+    destroy_ports(server, [made])
 
 
 @pytest.fixture

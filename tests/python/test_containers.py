@@ -181,20 +181,20 @@ def test_object_vectors_hold_addresses_only(tree):
 
 
 def test_an_element_whose_address_an_object_of_another_class_took_is_refused(fake, isolated):
-    # The port of the list is destroyed; analysers added on another port until one takes its
-    # address do not pass for it: the start is refused before anything is sent.
+    # The port of the list is destroyed and an analyser takes its address (the hook writes into
+    # the element what the library's reuse of the port's memory leaves there): the analyser does
+    # not pass for the port, and the start is refused before anything is sent. A port at that
+    # address passes for it.
     finished = isolated("""
         import packetvanell, pvtesthooks
         root = packetvanell.PV()
         server = root.ServerAdd("%s", %d)
         port, other = server.PortCreate("trunk-1-1"), server.PortCreate("trunk-1-2")
         ports = packetvanell.PacketvanePortList([port])
-        address = pvtesthooks.AddressGet(port)
         server.PortDestroy(port)
-        analysers = [other.RxLatencyBasicAdd()]
-        while pvtesthooks.AddressGet(analysers[-1]) != address and len(analysers) < 200:
-            analysers.append(other.RxLatencyBasicAdd())
-        print(type(analysers[-1]).__name__, pvtesthooks.AddressGet(analysers[-1]) == address)
+        analyser = other.RxLatencyBasicAdd()
+        print(type(analyser).__name__,
+              pvtesthooks.PortElementOccupy(ports, 0, analyser) == pvtesthooks.AddressGet(analyser))
         server.TimestampGet()  # marks where the start would be sent
         try:
             root.PortsStart(ports)
@@ -202,21 +202,26 @@ def test_an_element_whose_address_an_object_of_another_class_took_is_refused(fak
         except ReferenceError as error:
             print(error)
         server.TimestampGet()
+        pvtesthooks.PortElementOccupy(ports, 0, other)
+        root.PortsStart(ports)
+        print("started")
         root.ServerRemove(server)
     """ % (fake.address, fake.port))
     assert finished.returncode == 0, finished.stdout + finished.stderr
     assert finished.stdout.splitlines() == [
         "LatencyBasic True", "in method 'Packetvane_PortsStart', argument 2 of type "
         "'std::vector< API::PacketvanePort *,std::allocator< API::PacketvanePort * > > const &': the object of "
-        "element 0 has been destroyed"]
+        "element 0 has been destroyed", "started"]
     log = fake.logged_commands()
     marks = [index for index, command in enumerate(log) if command == "Server.GetCurrentTimestamp"][-2:]
     assert log[marks[0]:marks[1] + 1] == ["Server.GetCurrentTimestamp"] * 2, "the refused start sent nothing"
+    assert log[marks[1] + 1:].count("Server.StartPorts") == 1, "the port at the address was started"
 
 
 def test_an_element_of_a_result_list_stands_for_any_result_at_its_address(fake, isolated):
-    # A list of results holds addresses of the base class: a capture's snapshot that the library
-    # builds where a destroyed port's snapshot was passes for the element, and the batched refresh
+    # A list of results holds addresses of the base class: its element, refused once its port's
+    # snapshot is destroyed, passes for a capture's snapshot that the library builds there (the
+    # hook writes into the element what that reuse leaves there), and the batched refresh
     # refreshes it (the limit the README states).
     finished = isolated("""
         import packetvanell, pvtesthooks
@@ -224,21 +229,25 @@ def test_an_element_of_a_result_list_stands_for_any_result_at_its_address(fake, 
         server = root.ServerAdd("%s", %d)
         port, other = server.PortCreate("trunk-1-1"), server.PortCreate("trunk-1-2")
         results = packetvanell.AbstractRefreshableResultList([port.ResultGet()])
-        address = pvtesthooks.AddressGet(results[0])
         server.PortDestroy(port)
-        snapshots = []
-        while len(snapshots) < 200:
-            snapshots.append(other.RxCaptureBasicAdd().ResultGet())
-            if pvtesthooks.AddressGet(snapshots[-1]) == address:
-                break
-        print(type(snapshots[-1]).__name__, pvtesthooks.AddressGet(snapshots[-1]) == address)
+        try:
+            root.ResultsRefresh(results)
+            print("refreshed")
+        except ReferenceError as error:
+            print(error)
+        snapshot = other.RxCaptureBasicAdd().ResultGet()
+        print(type(snapshot).__name__,
+              pvtesthooks.ResultElementOccupy(results, 0, snapshot) == pvtesthooks.AddressGet(snapshot))
         server.TimestampGet()  # marks where the refresh is sent
         root.ResultsRefresh(results)
         server.TimestampGet()
         root.ServerRemove(server)
     """ % (fake.address, fake.port))
     assert finished.returncode == 0, finished.stdout + finished.stderr
-    assert finished.stdout.splitlines() == ["CaptureResultSnapshot True"]
+    assert finished.stdout.splitlines() == [
+        "in method 'Packetvane_ResultsRefresh', argument 2 of type 'std::vector< API::AbstractRefreshableResult "
+        "*,std::allocator< API::AbstractRefreshableResult * > > const &': the object of element 0 has been "
+        "destroyed", "CaptureResultSnapshot True"]
     log = fake.logged_commands()
     marks = [index for index, command in enumerate(log) if command == "Server.GetCurrentTimestamp"][-2:]
     refreshed = log[marks[0] + 1:marks[1]]

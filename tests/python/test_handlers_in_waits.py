@@ -24,7 +24,8 @@ def status_text(packets):
 # then, when `raises`, raises HandlerError. `arm_elsewhere(remove, raises)` makes SIGALRM wake a
 # worker thread that calls `remove` (and prints "removal over"); the handler sleeps (at most 5 s)
 # until the worker is done, then raises HandlerError when `raises`; the list it returns gets the
-# time the removal ended.
+# time the removal ended. `await_request(command)` in a setup prints "awaiting <command>" and
+# reads a line: run_signalled answers it once the fake logged the command.
 PRELUDE = """
 import signal, sys, threading, time
 import packetvanell
@@ -34,6 +35,12 @@ class HandlerError(Exception):
     pass
 
 handled = []
+
+def await_request(command):
+    # Returns once the test has seen the server log `command`, which another thread of the
+    # library sends.
+    print("awaiting", command, flush=True)
+    sys.stdin.readline()
 
 def outcome_of(call):
     try:
@@ -150,7 +157,7 @@ REMOVALS = [
      'import os, tempfile\n'
      'dump = server.PacketDumpCreate("trunk-1-2")\n'
      'dump.Start(os.path.join(tempfile.mkdtemp(), "dump.pcap"))\n'
-     'time.sleep(0.5)  # the download asks for its first part, which the server holds back\n'
+     'await_request("PacketDump.DownloadPart")  # the download\'s first part, which the server holds back\n'
      'call = dump.Stop\n'
      'remove = lambda: server.PacketDumpDestroy(dump)\n',
      "PacketDump.DownloadPart", "PacketDump.Stop", (), ()),
@@ -256,9 +263,16 @@ def run_signalled(target, second, script, row, raises, number, release=False):
         target.reply(command, value)
     addresses = {"host": target.address, "port": target.port, "second_host": second.address,
                  "second_port": second.port}
-    script = start_isolated(script % dict(addresses, setup=setup % addresses, raises=raises))
+    script = start_isolated(script % dict(addresses, setup=setup % addresses, raises=raises),
+                            interactive="await_request(" in setup)
     try:
-        assert read_line(script) == "ready", finish(script, 5).stderr
+        line = read_line(script)
+        while line.startswith("awaiting "):
+            assert wait_for_request(target, line.split()[1], seen)
+            script.stdin.write("\n")
+            script.stdin.flush()
+            line = read_line(script)
+        assert line == "ready", finish(script, 5).stderr
         assert wait_for_request(target, signalled_after, seen)
         time.sleep(0.3)
         signalled = len(target.log())

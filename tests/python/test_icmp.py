@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises
+from conftest import argument_text, destroy_ports, raises
 
 
 @pytest.fixture
@@ -21,7 +21,7 @@ def icmpv6(server):
     other = server.PortCreate("trunk-1-2")
     other.Layer2EthIISet()
     yield other.Layer3IPv6Set().ProtocolIcmpGet()
-    server.PortDestroy(other)
+    destroy_ports(server, [other])
 
 
 def prototypes(name, owner):

@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises
+from conftest import argument_text, destroy_ports, raises
 
 STRINGS = "std::vector< std::string,std::allocator< std::string > >"
 IPV4_PARSE_ERROR = "Korvanta::IPv4Address::ParseError: IPv4Address.ParseError"
@@ -30,7 +30,7 @@ def mld(server):
     other = server.PortCreate("trunk-1-2")
     other.Layer2EthIISet()
     yield other.Layer3IPv6Set().ProtocolMldGet()
-    server.PortDestroy(other)
+    destroy_ports(server, [other])
 
 
 def overloads(name, *prototypes):

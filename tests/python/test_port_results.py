@@ -247,18 +247,17 @@ def test_a_stale_snapshot_is_refused_when_an_object_of_another_class_takes_its_a
         server = root.ServerAdd("%s", %d)
         port = server.PortCreate("nontrunk-1")
         snapshot = port.ResultGet()
-        address = pvtesthooks.AddressGet(snapshot)
         server.PortDestroy(port)  # destroys the snapshot with the port
-        groups = [root.ScheduleGroupCreate()]
-        while pvtesthooks.AddressGet(groups[-1]) != address and len(groups) < 200:
-            groups.append(root.ScheduleGroupCreate())
-        print(type(groups[-1]).__name__, pvtesthooks.AddressGet(groups[-1]) == address)
+        group = root.ScheduleGroupCreate()
+        # The hook points the snapshot's handle where the library's reuse of the snapshot's memory
+        # for the group would leave it.
+        print(type(group).__name__, pvtesthooks.HandleOccupy(snapshot, group) == pvtesthooks.AddressGet(group))
         for call in (snapshot.Clear, snapshot.RefreshTimestampGet, snapshot.Refresh):
             try:
                 call()
             except ReferenceError as error:
                 print(type(error).__name__)
-        print(groups[-1].StatusGet())
+        print(group.StatusGet())
     """ % (fake.address, fake.port))
     assert finished.returncode == 0, finished.stdout + finished.stderr
     assert finished.stdout.split() == ["ScheduleGroup", "True"] + ["ReferenceError"] * 3 + [

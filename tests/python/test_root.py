@@ -11,7 +11,7 @@ import pytest
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import argument_text, finish, loopback_address, raises, start_fake, start_isolated
+from conftest import argument_text, destroy_ports, finish, loopback_address, raises, start_fake, start_isolated
 
 SERVER_ADD_PROTOTYPES = (
     "Wrong number or type of arguments for overloaded function 'Packetvane_ServerAdd'.\n"
@@ -54,9 +54,9 @@ def test_server_add_refuses_arguments_of_no_prototype_before_connecting():
 
 
 def test_server_add_fills_in_the_default_port_and_timeout():
-    """Three scripts connect while the fake server holds back its command list for three seconds:
-    the two that leave the timeout to its default (10 s), one of them the port too (9002), wait
-    for it; the one that gives a timeout of one second gives up."""
+    """Three scripts connect while the fake server holds back its command list until the one that
+    gives a timeout of one second gave up: the two that leave the timeout to its default (10 s),
+    one of them the port too (9002), wait for it."""
     host = loopback_address(2)
     fake = start_fake(host, 9002)
     try:
@@ -74,9 +74,9 @@ def test_server_add_fills_in_the_default_port_and_timeout():
         scripts = [start_isolated(script % arguments) for arguments in
                    ('"%s"' % host, '"%s", 9002' % host, '"%s", 9002, 1000000000' % host)]
         fake.wait_log(3, timeout=60)
-        time.sleep(3)
+        gave_up = finish(scripts[2]).stdout.strip()
         fake.release("RPC.Server.GetCommands")
-        outputs = [finish(process).stdout.strip() for process in scripts]
+        outputs = [finish(process).stdout.strip() for process in scripts[:2]] + [gave_up]
     finally:
         fake.close()
     assert outputs == ["connected 9002", "connected 9002", "unreachable %s:9002" % host]
@@ -142,19 +142,18 @@ def test_a_stale_server_is_refused_whatever_takes_its_address(fake, isolated):
         import packetvanell, pvtesthooks
         root = packetvanell.PV()
         stale = root.ServerAdd("%s", %d)
-        address = pvtesthooks.AddressGet(stale)
         root.ServerRemove(stale)
-        servers = [root.ServerAdd("%s", %d) for _ in range(1)]
-        while pvtesthooks.AddressGet(servers[-1]) != address and len(servers) < 50:
-            servers.append(root.ServerAdd("%s", %d))
-        print(pvtesthooks.AddressGet(servers[-1]) == address)
+        server = root.ServerAdd("%s", %d)
+        # The hook points the stale handle where the library's reuse of the removed server's
+        # memory for the new one would leave it.
+        print(pvtesthooks.HandleOccupy(stale, server) == pvtesthooks.AddressGet(server))
         for call in (lambda: root.ServerRemove(stale), stale.TimestampGet, stale.InterfaceNamesGet):
             try:
                 call()
             except ReferenceError as error:
                 print(type(error).__name__)
-        print(root.ServerCount() == len(servers), servers[-1].InterfaceNamesGet()[0])
-    """ % ((fake.address, fake.port) * 3))
+        print(root.ServerCount() == 1, server.InterfaceNamesGet()[0])
+    """ % ((fake.address, fake.port) * 2))
     assert finished.returncode == 0, finished.stdout + finished.stderr
     assert finished.stdout.split() == ["True"] + ["ReferenceError"] * 3 + ["True", "trunk-1-1"]
 
@@ -258,8 +257,7 @@ def two_servers(fake, server):
     yield ports, fake, other_fake
     root.ServerRemove(other)
     other_fake.close()
-    for port in (ports[0], ports[2]):
-        server.PortDestroy(port)
+    destroy_ports(server, [ports[0], ports[2]])
 
 
 def test_ports_start_and_stop_across_servers_with_one_request_per_server(two_servers):

@@ -9,7 +9,8 @@ import pytest
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import argument_text, ctrl_c_latency, finish, raises, read_line, start_fake, start_isolated
+from conftest import (argument_text, ctrl_c_latency, destroy_ports, finish, raises, read_line, start_fake,
+                      start_isolated)
 
 PORT_CREATE_PROTOTYPES = (
     "Wrong number or type of arguments for overloaded function 'PacketvaneServer_PortCreate'.\n"
@@ -24,8 +25,7 @@ def ports(server):
     """Ports the test creates, destroyed after it."""
     created = []
     yield created
-    for port in created:
-        server.PortDestroy(port)
+    destroy_ports(server, created)
 
 
 def test_interfaces_and_slots(server):

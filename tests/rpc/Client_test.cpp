@@ -883,10 +883,14 @@ TEST(Client, AnInstalledCheckRunsBetweenTheSlicesOfAWaitThatGoesOn)
     Interruption::Installed installed;
     auto waiting = std::async(std::launch::async, [&] { return s.client->send<Req::Echo>("x"); });
     ReceivedFrame const request = s.expect("Test.Echo");
-    std::this_thread::sleep_for(200ms);
+    // A slice is 20 ms: the check runs again and again while the reply is awaited.
+    for (auto const limit = std::chrono::steady_clock::now() + 10s;
+         Interruption::calls < 3 && std::chrono::steady_clock::now() < limit;)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GE(Interruption::calls, 3);
+    EXPECT_EQ(waiting.wait_for(0s), std::future_status::timeout) << "the call went on while the reply was awaited";
     s.reply(request, Pb::Strings({"z"}));
     EXPECT_EQ(Ready(waiting).get(), "z");
-    EXPECT_GE(Interruption::calls, 3);  // a slice is 20 ms: the check ran while the reply was awaited
 }
 
 namespace Interruption {

@@ -373,11 +373,57 @@ inline int64 AllocatedBytesGet()
     return static_cast<int64>(info.uordblks + info.hblkhd);
 }
 
-/// The address of the object's AbstractObject part, for tests that watch the library put a new
-/// object where a destroyed one was.
+/// The address of the object's AbstractObject part: tells apart objects alive at the same time,
+/// and shows where an element or a handle leads.
 inline int64 AddressGet(API::AbstractObject& object)
 {
     return static_cast<int64>(reinterpret_cast<std::intptr_t>(&object));
+}
+
+namespace Detail {
+
+/// Where `occupant` starts, as a pointer of class E: what an element or a handle of class E holds
+/// once the library has built `occupant` in the memory of the object it was made for (the
+/// library's objects start with their AbstractObject part, the part an E names). Throws
+/// std::logic_error unless the E there has its back reference on the occupant's, where the
+/// module's checks look for a living object.
+template <class E>
+E* Occupied(API::AbstractObject& occupant)
+{
+    E* const there = reinterpret_cast<E*>(dynamic_cast<void*>(&occupant));
+    const API::WithBackReference* const reference = there;  // as the module's checks convert it
+    if (reference != static_cast<const API::WithBackReference*>(&occupant))
+        throw std::logic_error("the element's back reference does not fall on the occupant's");
+    return there;
+}
+
+/// Writes into element `index` of the list where `occupant` starts (see Occupied); returns the
+/// address of the element's AbstractObject part. Throws std::out_of_range for an element the list
+/// does not have.
+template <class E>
+int64 ElementOccupy(std::vector<E*>& elements, std::size_t index, API::AbstractObject& occupant)
+{
+    if (index >= elements.size())
+        throw std::out_of_range("no element " + std::to_string(index));
+    elements[index] = Occupied<E>(occupant);
+    return AddressGet(*elements[index]);
+}
+
+} // namespace Detail
+
+/// A list holds addresses only: these write into element `index` of a list what the library's
+/// reuse of the memory of the element's destroyed object for `occupant` leaves there, without
+/// counting on the allocator to reuse it. They return the address of the element's
+/// AbstractObject part (AddressGet's measure), which is then the occupant's.
+inline int64 PortElementOccupy(std::vector<API::PacketvanePort*>& ports, std::size_t index,
+                               API::AbstractObject& occupant)
+{
+    return Detail::ElementOccupy(ports, index, occupant);
+}
+inline int64 ResultElementOccupy(std::vector<API::AbstractRefreshableResult*>& results, std::size_t index,
+                                 API::AbstractObject& occupant)
+{
+    return Detail::ElementOccupy(results, index, occupant);
 }
 
 inline API::DataSize DataSizeMake(int64 bytes) { return API::DataSize(bytes); }

@@ -26,6 +26,28 @@ template <class T, class Alloc = std::allocator< T > > class vector;
 
 %{
 #include "TestHooks.h"
+
+namespace PvTest {
+
+/// Points a script's handle where `occupant` starts, keeping the identity the handle recorded:
+/// what the handle holds once the library has built `occupant` in the memory of the object the
+/// handle was made for, without counting on the allocator to reuse it. Returns the address of the
+/// handle's AbstractObject part (AddressGet's measure), which is then the occupant's. Throws
+/// std::invalid_argument for anything but a handle, std::logic_error when the handle's class has
+/// its AbstractObject part elsewhere (the library's objects start with it).
+inline int64 HandleOccupy(PyObject *object, API::AbstractObject &occupant)
+{
+    SwigPyObject *const handle = PvHandleOf(object);
+    if (handle == 0)
+        throw std::invalid_argument("not a handle");
+    void *const start = dynamic_cast<void *>(&occupant);
+    if (PvLibraryObject(start, handle->ty) != &occupant)
+        throw std::logic_error("the handle's AbstractObject part does not fall on the occupant's");
+    handle->ptr = start;
+    return AddressGet(occupant);
+}
+
+} // namespace PvTest
 %}
 
 namespace API {
@@ -137,6 +159,14 @@ void TreeDestroy(PvTest::Node &root);
 /* The bytes the process holds allocated; the address of an object's AbstractObject part. */
 int64 AllocatedBytesGet();
 int64 AddressGet(API::AbstractObject &object);
+
+/* What an element of a list, or a script's handle, holds once the library has built `occupant` in
+ * the memory of the destroyed object it was made for (the handle keeps its identity); each returns
+ * the address of the occupant's AbstractObject part. */
+int64 PortElementOccupy(std::vector< API::PacketvanePort * > &ports, size_t index, API::AbstractObject &occupant);
+int64 ResultElementOccupy(std::vector< API::AbstractRefreshableResult * > &results, size_t index,
+                          API::AbstractObject &occupant);
+int64 HandleOccupy(PyObject *handle, API::AbstractObject &occupant);
 
 API::DataSize DataSizeMake(int64 bytes);
 API::Duration DurationMake(int64 nanoseconds);
