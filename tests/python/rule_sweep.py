@@ -2908,25 +2908,30 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 #
 # A seventh kind of wait. A request that went out counts as taken by the server: a call cut short
 # in the wait for its reply (KeyboardInterrupt from a handler) ends at once with that exception,
-# and the library holds what the server holds. Every method of the first object of each class of
-# the tree is made with the table's arguments (a setter's one plain parameter given another value
-# than its getter answers, so that what it keeps shows); first on the tree as it is, to find what
-# it sends (a call that sends nothing, or only requests that read, X.GetY, takes nothing and is
-# not cut short), then on its object made afresh with its first requests and its last held, to
-# find which of them it waits for (alive_while_held: "only waits are waits"). It is cut short in
-# two of its waits (sampled): its first, and its last when it sends nothing after that one; the
-# fake holds that request's reply, the handler raises KeyboardInterrupt in the wait, then the
-# reply goes.
+# and the library holds what the server holds. The fakes remember what each set request sent, per
+# object, and answer the paired get from it (REMEMBER on), so that a getter that asks tells what
+# the server holds. Every method of the first object of each class of the tree is made with the
+# table's arguments (a setter's one plain parameter given another value than its getter answers,
+# so that what it keeps shows); first on the tree as it is, to find what it sends (a call that
+# sends nothing, or only requests that read, X.GetY, takes nothing and is not cut short), then on
+# its object made afresh with each of its requests held in turn, to find which of them it waits
+# for (alive_while_held: "only waits are waits"). It is cut short in each of those waits, first,
+# middle and last (at most MIDDLE_WAITS middle ones, spread evenly over them); the fake holds that
+# request's reply, the handler raises KeyboardInterrupt in the wait, then the reply goes.
 #
 # Checked: (1) every object the fakes' object stores handed out during the call is destroyed (a
 # creation cut short is undone once its late reply brings the new identifier) or held by the
 # library: named by a destroy request of the teardown of the call's object (or of the nearest
 # one above it that its owner removes), which makes that part of the tree afresh; those whose
 # removal sends no destroy of their own (STAYING) stay until their parent goes and are left out.
-# (2) Cut short in its last wait, on its object made afresh, the call leaves the object's getters
-# answering what they answer after the same call returned normally (those that answered the same
-# after the two calls of its survey are compared); a creation cut short, what they answered
-# before it.
+# (2) Cut short in any of its waits, on its object made afresh (its results, those its ...ResultGet
+# methods hand out, refreshed before the call), the call leaves the getters of the object and of
+# those results answering what the server holds: what they answer after the same call returned
+# normally (those that answered the same after the two calls of its survey are compared), when
+# no request the call sends after the one cut short changes what the fakes hold (a set they
+# remember, a creation, a destruction: see setting()); else, where such a request was never sent,
+# that or what they answered before the call. A creation cut short in the call's first request is
+# undone: the getters answer what they answered before the call.
 #
 # The calls are dealt out to the workers by number (PART modulo PARTS); each worker surveys its
 # calls and makes their waits on its own tree. A "try" record comes before the survey of a call
@@ -2947,7 +2952,7 @@ CUT_UNKNOWN = {
     ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
 }
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
-FIRST_REQUESTS = 3  # a call's first wait is looked for among its first requests
+MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are made, at most
 UNDO_SECONDS = 0.3  # how long the library may take to send the undo of a creation after its late reply
 # The requests a dump's download sends from a thread of its own once its Start returned.
 BACKGROUND = ("PacketDump.DownloadPart",)
@@ -2983,6 +2988,63 @@ def own_requests(fakes):
             for key, fake in fakes.items()}
     used = [key for key, commands in logs.items() if commands]
     return (used[0], logs[used[0]]) if len(used) == 1 else None
+
+
+def cut_view(obj):
+    """The object and the results its ...ResultGet methods hand out: (label, object) pairs, the
+    object's own label empty."""
+    view = [("", obj)]
+    for name in methods_of(type(obj)):
+        if name.endswith("ResultGet") and parameters_of(type(obj), name) == []:
+            try:
+                result = getattr(obj, name)()
+            except Exception:
+                continue
+            if isinstance(result, pv.AbstractRefreshableResult):
+                view.append((name, result))
+    return view
+
+
+def refreshed(obj):
+    """cut_view(obj), each result refreshed (what a call that empties them shows)."""
+    view = cut_view(obj)
+    for label, each in view:
+        if isinstance(each, pv.AbstractRefreshableResult):
+            outcome_of(each.Refresh)
+    return view
+
+
+def view_getters(view):
+    """The stable getters of a view, as "Getter" (the object's own) or "ResultGet.Getter"."""
+    return [(label + "." if label else "") + name for label, each in view for name in stable_getters(each)]
+
+
+def view_snapshot(view, getters):
+    """What the getters of a view answer, by key (view_getters); a getter of a result the view
+    lacks answers ["missing", label]."""
+    objects = dict(view)
+    values = {}
+    for key in getters:
+        label, _, name = key.rpartition(".")
+        values[key] = outcome_of(getattr(objects[label], name)) if label in objects else ["missing", label]
+    return values
+
+
+def changing(commands):
+    """Whether any of the logged commands changes something on the server (not only reads)."""
+    return any(not reads_only(command) for command in commands if command not in BACKGROUND)
+
+
+def setting(commands):
+    """Whether any of the logged commands changes what the fakes hold: a set that they remember
+    (X.SetY, X.YSet, X.EnableY, X.DisableY), a creation or a destruction. The others (a start, a
+    clear...) leave the fakes answering as they did."""
+    for command in commands:
+        operation = command.rsplit(".", 1)[-1]
+        if (creates(command) or torn(command) or operation.endswith("Set") and len(operation) > 3
+                or any(operation.startswith(word) and len(operation) > len(word) for word in ("Set", "Enable", "Disable"))):
+            return True
+    return False
 
 
 def changed_value(fixture, index, name, pname):
@@ -3030,6 +3092,8 @@ class CutCall:
         self.last = None     # the wait after which the call sends nothing more (or None)
         self.getters = []
         self.expected = {}
+        self.after = {}   # wait -> whether a request the call sends after it changes something
+        self.before = {}  # wait -> whether a request the call sends before it changes something
         self.changed = True  # given another value (False: the table's own)
         self.fixed = None  # (its arguments, changed) once prepared, when they are plain values
 
@@ -3094,10 +3158,10 @@ class CutSweep:
         return (lambda: method(*other)), changed
 
     def survey(self, call):
-        """Finds the call's waits and what its object's getters answer after it returned; why it
-        has none, or None. Made first on the tree as it is (what it sends, what the getters answer
-        after it), then on its object made afresh with its first requests and its last held in
-        turn (which of them it waits for; the getters that answer the same after both are
+        """Finds the call's waits and what its object's getters (and its results') answer after it
+        returned; why it has none, or None. Made first on the tree as it is (what it sends, what
+        the getters answer after it), then on its object made afresh with each of its requests
+        held in turn (which of them it waits for; the getters that answer the same after both are
         compared)."""
         fixture, fakes = self.fixture, self.fixture.fakes
         for changed in (True, False):
@@ -3107,6 +3171,7 @@ class CutSweep:
                 made, call.changed = self.prepared(call, changed, fresh=False)
             except Uncallable as why:
                 return str(why)
+            refreshed(fixture.objects[call.index])
             for fake in fakes.values():
                 fake.clear_log()
             outcome = outcome_of(made)
@@ -3114,7 +3179,6 @@ class CutSweep:
                 break
         if outcome[0] != "returned":
             return "ends with %s: %s" % (outcome[0], outcome[1][:100])
-        own = own_requests(fakes)
         sent = distinct_requests(fakes)
         if not sent:
             return "sends nothing"
@@ -3122,21 +3186,32 @@ class CutSweep:
             return "reads only (nothing to take)"
         first = None
         if fixture.alive(call.index):
-            call.getters = stable_getters(fixture.objects[call.index])
-            first = snapshot(fixture.objects[call.index], call.getters)
-        last = [(own[0], own[1][-1])] if own else []
-        candidates = sent[:FIRST_REQUESTS] + [held for held in last if held not in sent[:FIRST_REQUESTS]]
-        _, alive = alive_while_held(fixture, self.sweep, self.prepared(call, call.changed)[0], candidates, CUT_TICK)
-        call.waits = [held for held in candidates if held in alive]
+            call.getters = view_getters(cut_view(fixture.objects[call.index]))
+            first = view_snapshot(cut_view(fixture.objects[call.index]), call.getters)
+        made = self.prepared(call, call.changed)[0]
+        if fixture.alive(call.index):
+            refreshed(fixture.objects[call.index])
+        _, alive = alive_while_held(fixture, self.sweep, made, sent, CUT_TICK)
+        call.waits = [held for held in sent if held in alive]
         if not call.waits:
             return "waits for no reply: sends its requests and forgets them"
+        # What the call sends before and after each wait, on the fake of the wait; a request to
+        # another fake counts on both sides.
+        logs = {key: [entry.command for entry in fake.log() if entry.command not in BACKGROUND]
+                for key, fake in fakes.items()}
+        for key, command in call.waits:
+            log = logs[key]
+            position = log.index(command) if command in log else 0
+            others = [c for other, commands in logs.items() if other != key for c in commands]
+            call.before[(key, command)] = changing(log[:position] + others)
+            call.after[(key, command)] = setting(log[position + 1:] + others)
         # The wait after which nothing more is sent: the last request, sent once, to the only fake
         # it sends to.
         own = own_requests(fakes)
         if own and own[1].count(own[1][-1]) == 1 and (own[0], own[1][-1]) in call.waits:
             call.last = (own[0], own[1][-1])
-        if call.last and first is not None and fixture.alive(call.index):
-            second = snapshot(fixture.objects[call.index], call.getters)
+        if first is not None and fixture.alive(call.index):
+            second = view_snapshot(cut_view(fixture.objects[call.index]), call.getters)
             call.getters = [g for g in call.getters if first[g] == second[g]]
             call.expected = {g: second[g] for g in call.getters}
         else:
@@ -3144,10 +3219,10 @@ class CutSweep:
         return None
 
     def run(self, call, held):
-        """The call cut short in the wait for `held`; its record. On the tree as it is, but for
-        the last wait (whose getters are compared) and a wait not reached there (an earlier call
-        made what the call makes on first use): on its object made afresh."""
-        record = self.run_once(call, held, held == call.last)
+        """The call cut short in the wait for `held`; its record. On its object made afresh when
+        getters are compared after it or the wait is its last; else on the tree as it is, but for
+        a wait not reached there (an earlier call made what the call makes on first use)."""
+        record = self.run_once(call, held, bool(call.getters) or held == call.last)
         if record.pop("not_reached", False):
             record = self.run_once(call, held, True)
             record.pop("not_reached", None)
@@ -3161,10 +3236,11 @@ class CutSweep:
             return {"skipped": str(why)}
         fake_name, command = held
         fake = fakes[fake_name]
-        before = self.listed()
         state = {}
-        if held == call.last and creates(command):
-            state["before"] = snapshot(fixture.objects[call.index], call.getters)
+        compared = fresh and bool(call.getters) and fixture.alive(call.index)
+        if compared:
+            state["before"] = view_snapshot(refreshed(fixture.objects[call.index]), call.getters)
+        before = self.listed()
         for each in fakes.values():
             each.clear_log()
         fake.defer(command)
@@ -3193,16 +3269,8 @@ class CutSweep:
             if not left or time.monotonic() > deadline:
                 break
             time.sleep(0.01)
-        if held == call.last and fixture.alive(call.index):
-            # A creation cut short is undone: its object's getters answer what they answered
-            # before it.
-            expected, what = ((state["before"], "before the call") if creates(command)
-                              else (call.expected, "after the call that returned"))
-            after = snapshot(fixture.objects[call.index], call.getters)
-            differ = ["%s %s (%s: %s)" % (g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60])
-                      for g in call.getters if after[g] != expected.get(g) and (call.name, g) not in CUT_UNKNOWN]
-            if differ:
-                violations.append(["getters differ from " + what, "; ".join(differ)])
+        if compared and fixture.alive(call.index):
+            violations += self.differing(call, held, state["before"])
         if left:
             # Those the library holds are named by the destroy requests of their teardown.
             self.afresh(call.index)
@@ -3212,7 +3280,26 @@ class CutSweep:
                                    " ".join("%s:%s (%s)" % item for item in left)])
         elif fixture.dead():
             fixture.rebuild()
-        return {"violations": violations, "waited": waited[0], "last": held == call.last}
+        return {"violations": violations, "waited": waited[0], "last": held == call.last, "compared": compared}
+
+    def differing(self, call, held, before):
+        """The getters of the call's object (and its results) that answer otherwise than the
+        server holds after the call was cut short in the wait for `held`: a creation cut short
+        in the call's first request is undone (what they answered before the call); else what
+        they answer after the call returned, or, when a request the call would have sent later
+        changes what the fakes hold, that or what they answered before."""
+        if creates(held[1]) and not call.before[held]:
+            expected, what, either = before, "before the call", False
+        else:
+            expected, what, either = call.expected, "after the call that returned", call.after[held]
+        after = view_snapshot(cut_view(self.fixture.objects[call.index]), call.getters)
+        differ = ["%s %s (%s: %s%s)" % (g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60],
+                                        "; before it: " + ": ".join(before[g])[:60] if either else "")
+                  for g in call.getters if after[g] != expected.get(g) and not (either and after[g] == before[g])
+                  and (call.name, g) not in CUT_UNKNOWN]
+        if not differ:
+            return []
+        return [["getters differ from " + what + (" or before it" if either else ""), "; ".join(differ)]]
 
     def left_over(self, before):
         """The objects the fakes' stores hold that they did not hold `before` (fake -> identifier
@@ -3243,10 +3330,21 @@ def cut_calls(fixture):
 
 
 def sampled(call):
-    """The waits of a call that are made: its first (among its first FIRST_REQUESTS requests), and
-    its last when nothing is sent after it."""
-    first = [held for held in call.waits if held != call.last][:1] or call.waits[:1]
-    return first + [held for held in [call.last] if held and held not in first]
+    """The waits of a call that are made: its first, its last (when it sends nothing after it),
+    and of those between, MIDDLE_WAITS at most, spread evenly over them."""
+    inner = call.waits[1:]
+    if call.last in inner:
+        inner.remove(call.last)
+    if len(inner) > MIDDLE_WAITS:
+        inner = [inner[(i * len(inner)) // MIDDLE_WAITS] for i in range(MIDDLE_WAITS)]
+    return call.waits[:1] + inner + [held for held in [call.last] if held and held not in call.waits[:1]]
+
+
+def position(call, held):
+    """Which of the call's waits `held` is: "first", "middle" or "last"."""
+    if held == call.last:
+        return "last"
+    return "first" if held == call.waits[0] else "middle"
 
 
 def main_cut(fixture, addresses, part, parts, start, began):
@@ -3255,7 +3353,8 @@ def main_cut(fixture, addresses, part, parts, start, began):
     sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
     runner = CutSweep(fixture, sweep, Destructions(fixture))
     calls, skipped = cut_calls(fixture)
-    emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, seconds=round(time.monotonic() - began, 1))
+    emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, middle=MIDDLE_WAITS,
+         seconds=round(time.monotonic() - began, 1))
     for number in range(start, len(calls)):
         if number % parts != part:
             continue
@@ -3265,16 +3364,16 @@ def main_cut(fixture, addresses, part, parts, start, began):
         started = time.monotonic()
         why = runner.survey(call)
         emit(kind="done", job=number, call=label, wait=CUT_WAIT, on="its survey", survey=True, why=why,
-             waits=["%s:%s" % held for held in call.waits], made=len(sampled(call)),
-             compared=len(call.getters) if call.last else 0, changed=call.changed,
+             waits=["%s:%s" % held for held in call.waits], made=len(sampled(call)) if call.waits else 0,
+             compared=len(call.getters), changed=call.changed,
              seconds=round(time.monotonic() - started, 3))
-        for held in sampled(call):
-            on = "%s:%s%s" % (held + (" (its last)" if held == call.last else "",))
+        for held in sampled(call) if call.waits else []:
+            on = "%s:%s (its %s)" % (held + (position(call, held),))
             emit(kind="try", job=number, call=label, wait=CUT_WAIT, on=on)
             started = time.monotonic()
             result = runner.run(call, held)
             result["seconds"] = round(time.monotonic() - started, 3)
-            emit(kind="done", job=number, call=label, wait=CUT_WAIT, on=on, **result)
+            emit(kind="done", job=number, call=label, wait=CUT_WAIT, on=on, position=position(call, held), **result)
     emit(kind="end")
 
 
@@ -3346,6 +3445,10 @@ def main():
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
+        if sys.argv[4:5] == ["cut"]:
+            # The calls cut short compare their getters with what the server holds.
+            for fake in fakes.values():
+                fake.remember(True)
         canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (["waits"], ["cut"]) else [])
         for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)
