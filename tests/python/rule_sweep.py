@@ -567,6 +567,8 @@ OVERRIDES = {
     "PacketvaneServer.PacketDumpCreate": lambda a: ("nontrunk-1",),
     "PacketvaneServer.InterfaceMonitorCreate": lambda a: ("nontrunk-1",),
     "AbstractObject.DescriptionGet": lambda a: (),
+    # Another format than the time-stamp tag's (in 10 ns), which a text of the table is none of.
+    "FrameTagRx.FormatSetFromString": lambda a: ("TimeStamp-Microseconds",),
 }
 
 # Text arguments by the parameter's name.
@@ -2990,18 +2992,39 @@ def own_requests(fakes):
     return (used[0], logs[used[0]]) if len(used) == 1 else None
 
 
+# The children whose getters are compared with the object's after a call cut short (besides its
+# results): a receive analyser's tag, a tag's format and metrics, an HTTP client's schedule (those
+# that hold what the object's setters replace or hand on).
+VIEW_CHILDREN = ("FrameTagGet", "FormatGet", "MetricsGet", "ScheduleGet")
+# What a call is made from, to show what it changes: a default set on a state off the default, a
+# start type on a client whose initial wait was set while it started directly. By method: the
+# class it is defined in, and a function of the object that sets that state.
+PRIMES = {
+    "FormatDefaultSet": ("FrameTagRx", lambda obj: obj.FormatSetFromString("TimeStamp-Microseconds")),
+    "FrameTagDefaultSet": ("TaggedRx", lambda obj: obj.FrameTagGet().FormatSetFromString("TimeStamp-Microseconds")),
+    "RequestStartTypeSet": ("HTTPClient", lambda obj: obj.RequestInitialTimeToWaitSet(hooks.DurationMake(5000000000))),
+}
+
+
+def primed(obj, name):
+    """Sets the state the call of `name` is made from on the object (PRIMES), when it has one."""
+    kind, prime = PRIMES.get(name, (None, None))
+    if prime is not None and isinstance(obj, getattr(pv, kind, ())):
+        outcome_of(lambda: prime(obj))
+
+
 def cut_view(obj):
-    """The object and the results its ...ResultGet methods hand out: (label, object) pairs, the
-    object's own label empty."""
+    """The object, the results its ...ResultGet methods hand out and its VIEW_CHILDREN: (label,
+    object) pairs, the object's own label empty."""
     view = [("", obj)]
     for name in methods_of(type(obj)):
-        if name.endswith("ResultGet") and parameters_of(type(obj), name) == []:
+        if (name.endswith("ResultGet") or name in VIEW_CHILDREN) and parameters_of(type(obj), name) == []:
             try:
-                result = getattr(obj, name)()
+                child = getattr(obj, name)()
             except Exception:
                 continue
-            if isinstance(result, pv.AbstractRefreshableResult):
-                view.append((name, result))
+            if isinstance(child, pv.AbstractRefreshableResult) or (name in VIEW_CHILDREN and child is not None):
+                view.append((name, child))
     return view
 
 
@@ -3171,6 +3194,7 @@ class CutSweep:
                 made, call.changed = self.prepared(call, changed, fresh=False)
             except Uncallable as why:
                 return str(why)
+            primed(fixture.objects[call.index], call.name)
             refreshed(fixture.objects[call.index])
             for fake in fakes.values():
                 fake.clear_log()
@@ -3190,6 +3214,7 @@ class CutSweep:
             first = view_snapshot(cut_view(fixture.objects[call.index]), call.getters)
         made = self.prepared(call, call.changed)[0]
         if fixture.alive(call.index):
+            primed(fixture.objects[call.index], call.name)
             refreshed(fixture.objects[call.index])
         _, alive = alive_while_held(fixture, self.sweep, made, sent, CUT_TICK)
         call.waits = [held for held in sent if held in alive]
@@ -3239,6 +3264,7 @@ class CutSweep:
         state = {}
         compared = fresh and bool(call.getters) and fixture.alive(call.index)
         if compared:
+            primed(fixture.objects[call.index], call.name)
             state["before"] = view_snapshot(refreshed(fixture.objects[call.index]), call.getters)
         before = self.listed()
         for each in fakes.values():
