@@ -2929,11 +2929,14 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # (2) Cut short in any of its waits, on its object made afresh (its results, those its ...ResultGet
 # methods hand out, refreshed before the call), the call leaves the getters of the object and of
 # those results answering what the server holds: what they answer after the same call returned
-# normally (those that answered the same after the two calls of its survey are compared), when
-# no request the call sends after the one cut short changes what the fakes hold (a set they
-# remember, a creation, a destruction: see setting()); else, where such a request was never sent,
-# that or what they answered before the call. A creation cut short in the call's first request is
-# undone: the getters answer what they answered before the call.
+# normally (those that answered the same after the two calls of its survey are compared); a
+# getter that names a value that a later request of the call, never sent, would have set (every
+# word of Y of its X.SetY: see settings()), or any getter when such a request creates or destroys,
+# may also answer what it answered before the call. A call cut short in a request that reads or
+# creates (which its late reply undoes), before any request that changes something went out,
+# leaves the getters answering what they answered before it. The results answer what the call
+# that returned leaves them (a clear cut short, as a clear that returned), but for a creation
+# undone.
 #
 # The calls are dealt out to the workers by number (PART modulo PARTS); each worker surveys its
 # calls and makes their waits on its own tree. A "try" record comes before the survey of a call
@@ -3058,16 +3061,37 @@ def changing(commands):
     return any(not reads_only(command) for command in commands if command not in BACKGROUND)
 
 
-def setting(commands):
-    """Whether any of the logged commands changes what the fakes hold: a set that they remember
-    (X.SetY, X.YSet, X.EnableY, X.DisableY), a creation or a destruction. The others (a start, a
-    clear...) leave the fakes answering as they did."""
+SET_WORDS = ("Set", "Enable", "Disable")  # the operations that set a value the fakes remember
+UNNAMED = {"Default", "Automatic", "Tag", "By", "Index", "To", "Of"}  # words that name no value
+
+
+def settings(commands):
+    """What the logged commands change of what the fakes hold: None when nothing; "all" when
+    they create or destroy an object; else the words that name each value a set among them
+    sets (X.SetY, X.YSet, X.EnableY, X.DisableY: the words of Y, "TagFormat" ("Format",)). The
+    others (a start, a clear...) leave the fakes answering as they did."""
+    named = []
     for command in commands:
         operation = command.rsplit(".", 1)[-1]
-        if (creates(command) or torn(command) or operation.endswith("Set") and len(operation) > 3
-                or any(operation.startswith(word) and len(operation) > len(word) for word in ("Set", "Enable", "Disable"))):
-            return True
-    return False
+        if creates(command) or torn(command):
+            return "all"
+        stem = None
+        if operation.endswith("Set") and len(operation) > 3:
+            stem = operation[:-3]
+        for word in SET_WORDS:
+            if operation.startswith(word) and len(operation) > len(word):
+                stem = operation[len(word):]
+        if stem is not None:
+            words = tuple(w for w in re.findall(r"[A-Z][a-z0-9]*|[a-z0-9]+", stem) if w not in UNNAMED)
+            named.append(words or (stem,))
+    return named or None
+
+
+def excused(getter, unsent):
+    """Whether a getter may answer what it answered before a call cut short, whose requests
+    after the cut would have changed `unsent` (settings()): all when they create or destroy;
+    else those that name every word of a value they set."""
+    return unsent == "all" or any(all(word in getter for word in words) for words in unsent or ())
 
 
 def changed_value(fixture, index, name, pname):
@@ -3229,7 +3253,7 @@ class CutSweep:
             position = log.index(command) if command in log else 0
             others = [c for other, commands in logs.items() if other != key for c in commands]
             call.before[(key, command)] = changing(log[:position] + others)
-            call.after[(key, command)] = setting(log[position + 1:] + others)
+            call.after[(key, command)] = settings(log[position + 1:] + others)
         # The wait after which nothing more is sent: the last request, sent once, to the only fake
         # it sends to.
         own = own_requests(fakes)
@@ -3309,23 +3333,29 @@ class CutSweep:
         return {"violations": violations, "waited": waited[0], "last": held == call.last, "compared": compared}
 
     def differing(self, call, held, before):
-        """The getters of the call's object (and its results) that answer otherwise than the
-        server holds after the call was cut short in the wait for `held`: a creation cut short
-        in the call's first request is undone (what they answered before the call); else what
-        they answer after the call returned, or, when a request the call would have sent later
-        changes what the fakes hold, that or what they answered before."""
-        if creates(held[1]) and not call.before[held]:
-            expected, what, either = before, "before the call", False
-        else:
-            expected, what, either = call.expected, "after the call that returned", call.after[held]
+        """The getters of the call's object (and its results and children) that answer otherwise
+        than the server holds after the call was cut short in the wait for `held`: cut in a read
+        or a creation before anything changing went out, what they answered before the call; else
+        what they answer after the call returned, or, for a getter that names what a request the
+        call would have sent later sets (excused()), that or what it answered before."""
+        # Nothing the server takes went out before the request cut short, and that request reads,
+        # or creates what its late reply undoes.
+        # Results answer what the call that returned leaves, but for a creation undone.
+        creation = not call.before[held] and creates(held[1])
+        undone = not call.before[held] and reads_only(held[1])
         after = view_snapshot(cut_view(self.fixture.objects[call.index]), call.getters)
-        differ = ["%s %s (%s: %s%s)" % (g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60],
-                                        "; before it: " + ": ".join(before[g])[:60] if either else "")
-                  for g in call.getters if after[g] != expected.get(g) and not (either and after[g] == before[g])
-                  and (call.name, g) not in CUT_UNKNOWN]
-        if not differ:
-            return []
-        return [["getters differ from " + what + (" or before it" if either else ""), "; ".join(differ)]]
+        differ = collections.defaultdict(list)
+        for g in call.getters:
+            result = g.split(".", 1)[0].endswith("ResultGet") and "." in g
+            first = creation or (undone and not result)
+            expected, what = (before, "before the call") if first else (call.expected, "after the call that returned")
+            either = not first and not result and excused(g, call.after[held])
+            if after[g] == expected.get(g) or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:
+                continue
+            differ[what].append("%s %s (%s: %s%s)" % (
+                g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60],
+                "; or before it: " + ": ".join(before[g])[:60] if either else ""))
+        return [["getters differ from " + what, "; ".join(texts)] for what, texts in sorted(differ.items())]
 
     def left_over(self, before):
         """The objects the fakes' stores hold that they did not hold `before` (fake -> identifier
