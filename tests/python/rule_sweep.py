@@ -2932,11 +2932,13 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # normally (those that answered the same after the two calls of its survey are compared); a
 # getter that names a value that a later request of the call, never sent, would have set (every
 # word of Y of its X.SetY: see settings()), or any getter when such a request creates or destroys,
-# may also answer what it answered before the call. A call cut short in a request that reads or
-# creates (which its late reply undoes), before any request that changes something went out,
-# leaves the getters answering what they answered before it. The results answer what the call
+# may also answer what it answered before the call. A call cut short in a request that reads, or
+# that creates what the library then destroys (its undo) or what stays, before any request that
+# changes something went out, leaves the getters answering what they answered before it. The results answer what the call
 # that returned leaves them (a clear cut short, as a clear that returned), but for a creation
-# undone.
+# undone. A getter that hands out a list of children answers as many as after the call that
+# returned, but when the library destroyed what the call made (its undo: as before it) or the call
+# made an object that stays (STAYING: either).
 #
 # The calls are dealt out to the workers by number (PART modulo PARTS); each worker surveys its
 # calls and makes their waits on its own tree. A "try" record comes before the survey of a call
@@ -2971,8 +2973,9 @@ def reads_only(command):
 
 
 def creates(command):
-    """Whether a request creates an object on the server (X.Create..., X.Add...)."""
-    return command.rsplit(".", 1)[-1].startswith(("Create", "Add"))
+    """Whether a request creates an object on the server (X.Create..., X.Add..., X.YCreate)."""
+    operation = command.rsplit(".", 1)[-1]
+    return operation.startswith(("Create", "Add")) or operation.endswith("Create")
 
 
 def identifiers(arguments):
@@ -3040,9 +3043,35 @@ def refreshed(obj):
     return view
 
 
+CHILD_LIST = re.compile(r"^\w+ of \d+$")  # view_outcome() of a list of library objects
+
+
+def view_outcome(getter):
+    """outcome_of(getter), a library object told by its class, a list of them by its class and
+    length (how many children the library holds)."""
+    try:
+        value = getter()
+    except BaseException as error:  # noqa: B902 - every outcome is recorded
+        return [type(error).__name__, str(error)[:200]]
+    text = plain(value)
+    if text is None:
+        try:
+            text = "%s of %d" % (type(value).__name__, len(value))
+        except TypeError:
+            text = type(value).__name__
+    return ["returned", text]
+
+
 def view_getters(view):
-    """The stable getters of a view, as "Getter" (the object's own) or "ResultGet.Getter"."""
-    return [(label + "." if label else "") + name for label, each in view for name in stable_getters(each)]
+    """The getters of a view that answer, the same twice, as "Getter" (the object's own) or
+    "ResultGet.Getter" (its results', its children's)."""
+    keys = []
+    for label, each in view:
+        names = [name for name in methods_of(type(each)) if is_getter(type(each), name)]
+        first = {name: view_outcome(getattr(each, name)) for name in names}
+        keys += [(label + "." if label else "") + name for name in names
+                 if first[name][0] == "returned" and view_outcome(getattr(each, name)) == first[name]]
+    return keys
 
 
 def view_snapshot(view, getters):
@@ -3052,7 +3081,7 @@ def view_snapshot(view, getters):
     values = {}
     for key in getters:
         label, _, name = key.rpartition(".")
-        values[key] = outcome_of(getattr(objects[label], name)) if label in objects else ["missing", label]
+        values[key] = view_outcome(getattr(objects[label], name)) if label in objects else ["missing", label]
     return values
 
 
@@ -3219,7 +3248,9 @@ class CutSweep:
             except Uncallable as why:
                 return str(why)
             primed(fixture.objects[call.index], call.name)
-            refreshed(fixture.objects[call.index])
+            # The getters that answer before the call are compared too, when they raise after it
+            # (the counters of results emptied).
+            answering = view_getters(refreshed(fixture.objects[call.index]))
             for fake in fakes.values():
                 fake.clear_log()
             outcome = outcome_of(made)
@@ -3234,7 +3265,8 @@ class CutSweep:
             return "reads only (nothing to take)"
         first = None
         if fixture.alive(call.index):
-            call.getters = view_getters(cut_view(fixture.objects[call.index]))
+            after = view_getters(cut_view(fixture.objects[call.index]))
+            call.getters = answering + [key for key in after if key not in answering]
             first = view_snapshot(cut_view(fixture.objects[call.index]), call.getters)
         made = self.prepared(call, call.changed)[0]
         if fixture.alive(call.index):
@@ -3312,15 +3344,21 @@ class CutSweep:
         if waited[0] != "KeyboardInterrupt":
             violations.append(["the call cut short did not end with KeyboardInterrupt", ": ".join(waited)[:200]])
         # The objects handed out meanwhile; the creation cut short, once the library had the time
-        # to undo it (nothing else is destroyed after the call).
+        # to undo it (nothing else is destroyed after the call; a creation outside the stores is
+        # undone by a destroy request alone).
         deadline = time.monotonic() + (UNDO_SECONDS if creates(command) else 0)
         while True:
             left = self.left_over(before)
-            if not left or time.monotonic() > deadline:
+            if (not left and not (creates(command) and not any(destroyed_ids(fakes).values()))
+                    or time.monotonic() > deadline):
                 break
             time.sleep(0.01)
         if compared and fixture.alive(call.index):
-            violations += self.differing(call, held, state["before"])
+            logged = [entry.command for each in fakes.values() for entry in each.log()]
+            # The library undid a creation of the call: it destroyed what a creating request made.
+            undone = any(destroyed_ids(fakes).values()) and any(creates(command) for command in logged)
+            staying = any(command in STAYING for command in logged)
+            violations += self.differing(call, held, state["before"], undone, staying)
         if left:
             # Those the library holds are named by the destroy requests of their teardown.
             self.afresh(call.index)
@@ -3332,24 +3370,29 @@ class CutSweep:
             fixture.rebuild()
         return {"violations": violations, "waited": waited[0], "last": held == call.last, "compared": compared}
 
-    def differing(self, call, held, before):
+    def differing(self, call, held, before, destroyed=False, staying=False):
         """The getters of the call's object (and its results and children) that answer otherwise
-        than the server holds after the call was cut short in the wait for `held`: cut in a read
-        or a creation before anything changing went out, what they answered before the call; else
+        than the server holds after the call was cut short in the wait for `held`: cut in a read,
+        or in a creation that the library undid (`destroyed`) or whose object stays (`staying`),
+        before anything changing went out, what they answered before the call; else
         what they answer after the call returned, or, for a getter that names what a request the
-        call would have sent later sets (excused()), that or what it answered before."""
+        call would have sent later sets (excused()), that or what it answered before. A list of
+        children answers as before the call when the library `destroyed` what the call made (its
+        undo), as before or after when the call made an object that stays (`staying`), else as
+        after it."""
         # Nothing the server takes went out before the request cut short, and that request reads,
         # or creates what its late reply undoes.
         # Results answer what the call that returned leaves, but for a creation undone.
-        creation = not call.before[held] and creates(held[1])
+        creation = not call.before[held] and creates(held[1]) and (destroyed or staying)
         undone = not call.before[held] and reads_only(held[1])
         after = view_snapshot(cut_view(self.fixture.objects[call.index]), call.getters)
         differ = collections.defaultdict(list)
         for g in call.getters:
             result = g.split(".", 1)[0].endswith("ResultGet") and "." in g
-            first = creation or (undone and not result)
+            children = CHILD_LIST.match(call.expected[g][1] if call.expected[g][0] == "returned" else "")
+            first = creation or (undone and not result) or (children and destroyed and not staying)
             expected, what = (before, "before the call") if first else (call.expected, "after the call that returned")
-            either = not first and not result and excused(g, call.after[held])
+            either = not first and not result and (excused(g, call.after[held]) or (children and staying))
             if after[g] == expected.get(g) or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:
                 continue
             differ[what].append("%s %s (%s: %s%s)" % (
