@@ -3008,7 +3008,7 @@ VIEW_CHILDREN = ("FrameTagGet", "FormatGet", "MetricsGet", "ScheduleGet")
 PRIMES = {
     "FormatDefaultSet": ("FrameTagRx", lambda obj: obj.FormatSetFromString("TimeStamp-Microseconds")),
     "FrameTagDefaultSet": ("TaggedRx", lambda obj: obj.FrameTagGet().FormatSetFromString("TimeStamp-Microseconds")),
-    "RequestStartTypeSet": ("HTTPClient", lambda obj: obj.RequestInitialTimeToWaitSet(hooks.DurationMake(5000000000))),
+    "RequestStartTypeSet": ("HTTPClient", lambda obj: obj.RequestInitialTimeToWaitSet(5000000000)),
 }
 
 
@@ -3020,8 +3020,8 @@ def primed(obj, name):
 
 
 def cut_view(obj):
-    """The object, the results its ...ResultGet methods hand out and its VIEW_CHILDREN: (label,
-    object) pairs, the object's own label empty."""
+    """The object, the results its ...ResultGet methods hand out and its VIEW_CHILDREN (the first
+    of a list of them): (label, object) pairs, the object's own label empty."""
     view = [("", obj)]
     for name in methods_of(type(obj)):
         if (name.endswith("ResultGet") or name in VIEW_CHILDREN) and parameters_of(type(obj), name) == []:
@@ -3029,8 +3029,10 @@ def cut_view(obj):
                 child = getattr(obj, name)()
             except Exception:
                 continue
-            if isinstance(child, pv.AbstractRefreshableResult) or (name in VIEW_CHILDREN and child is not None):
+            if isinstance(child, pv.AbstractRefreshableResult):
                 view.append((name, child))
+            elif name in VIEW_CHILDREN and first_object(child) is not None:
+                view.append((name, first_object(child)))  # the first of a list
     return view
 
 
