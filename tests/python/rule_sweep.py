@@ -2934,9 +2934,10 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # word of Y of its X.SetY: see settings()), or any getter when such a request creates or destroys,
 # may also answer what it answered before the call. A call cut short in a request that reads, or
 # that creates what the library then destroys (its undo) or what stays, before any request that
-# changes something went out, leaves the getters answering what they answered before it. The results answer what the call
-# that returned leaves them (a clear cut short, as a clear that returned), but for a creation
-# undone. A getter that hands out a list of children answers as many as after the call that
+# changes something went out, leaves the getters answering what they answered before it. The
+# results answer what the call that returned leaves them (a clear cut short, as a clear that
+# returned), but for a creation undone; cut in a read before anything went out, they may also
+# answer as before. A getter that hands out a list of children answers as many as after the call that
 # returned, but when the library destroyed what the call made (its undo: as before it) or the call
 # made an object that stays (STAYING: either).
 #
@@ -3376,15 +3377,15 @@ class CutSweep:
         """The getters of the call's object (and its results and children) that answer otherwise
         than the server holds after the call was cut short in the wait for `held`: cut in a read,
         or in a creation that the library undid (`destroyed`) or whose object stays (`staying`),
-        before anything changing went out, what they answered before the call; else
-        what they answer after the call returned, or, for a getter that names what a request the
-        call would have sent later sets (excused()), that or what it answered before. A list of
+        before anything changing went out, what they answered before the call (results: that or
+        what they answer after the call returned); else what they answer after the call returned,
+        or, for a getter that names what a request the call would have sent later sets
+        (excused()), that or what it answered before. A list of
         children answers as before the call when the library `destroyed` what the call made (its
         undo), as before or after when the call made an object that stays (`staying`), else as
         after it."""
-        # Nothing the server takes went out before the request cut short, and that request reads,
-        # or creates what its late reply undoes.
-        # Results answer what the call that returned leaves, but for a creation undone.
+        # Nothing that changes something went out before the request cut short, and that request
+        # creates what the library undid or what stays (`creation`), or reads (`undone`).
         creation = not call.before[held] and creates(held[1]) and (destroyed or staying)
         undone = not call.before[held] and reads_only(held[1])
         after = view_snapshot(cut_view(self.fixture.objects[call.index]), call.getters)
@@ -3394,7 +3395,11 @@ class CutSweep:
             children = CHILD_LIST.match(call.expected[g][1] if call.expected[g][0] == "returned" else "")
             first = creation or (undone and not result) or (children and destroyed and not staying)
             expected, what = (before, "before the call") if first else (call.expected, "after the call that returned")
-            either = not first and not result and (excused(g, call.after[held]) or (children and staying))
+            if result:
+                # Emptied as by the call that returned, or, cut before anything went out, as before.
+                either = undone and not creation
+            else:
+                either = not first and (excused(g, call.after[held]) or bool(children and staying))
             if after[g] == expected.get(g) or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:
                 continue
             differ[what].append("%s %s (%s: %s%s)" % (
