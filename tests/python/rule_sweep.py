@@ -3065,16 +3065,19 @@ def view_outcome(getter):
     return ["returned", text]
 
 
-def view_getters(view):
-    """The getters of a view that answer, the same twice, as "Getter" (the object's own) or
-    "ResultGet.Getter" (its results', its children's)."""
-    keys = []
-    for label, each in view:
-        names = [name for name in methods_of(type(each)) if is_getter(type(each), name)]
-        first = {name: view_outcome(getattr(each, name)) for name in names}
-        keys += [(label + "." if label else "") + name for name in names
-                 if first[name][0] == "returned" and view_outcome(getattr(each, name)) == first[name]]
-    return keys
+def view_keys(view):
+    """Every getter of a view, as "Getter" (the object's own) or "ResultGet.Getter" (its
+    results', its children's)."""
+    return [(label + "." if label else "") + name for label, each in view
+            for name in methods_of(type(each)) if is_getter(type(each), name)]
+
+
+def view_getters(view, skip=()):
+    """The getters of a view (view_keys) that answer, the same twice, but those of `skip`."""
+    keys = [key for key in view_keys(view) if key not in skip]
+    first = view_snapshot(view, keys)
+    second = view_snapshot(view, [key for key in keys if first[key][0] == "returned"])
+    return [key for key in keys if first[key][0] == "returned" and second[key] == first[key]]
 
 
 def view_snapshot(view, getters):
@@ -3251,9 +3254,7 @@ class CutSweep:
             except Uncallable as why:
                 return str(why)
             primed(fixture.objects[call.index], call.name)
-            # The getters that answer before the call are compared too, when they raise after it
-            # (the counters of results emptied).
-            answering = view_getters(refreshed(fixture.objects[call.index]))
+            refreshed(fixture.objects[call.index])
             for fake in fakes.values():
                 fake.clear_log()
             outcome = outcome_of(made)
@@ -3266,15 +3267,16 @@ class CutSweep:
             return "sends nothing"
         if all(reads_only(command) for _, command in sent):
             return "reads only (nothing to take)"
-        first = None
+        first, answering = None, []
         if fixture.alive(call.index):
-            after = view_getters(cut_view(fixture.objects[call.index]))
-            call.getters = answering + [key for key in after if key not in answering]
-            first = view_snapshot(cut_view(fixture.objects[call.index]), call.getters)
+            view = cut_view(fixture.objects[call.index])
+            first = view_snapshot(view, view_keys(view))
         made = self.prepared(call, call.changed)[0]
         if fixture.alive(call.index):
             primed(fixture.objects[call.index], call.name)
-            refreshed(fixture.objects[call.index])
+            # The getters that answer before the call are compared too, when they raise after it
+            # (the counters of results emptied).
+            answering = view_getters(refreshed(fixture.objects[call.index]))
         _, alive = alive_while_held(fixture, self.sweep, made, sent, CUT_TICK)
         call.waits = [held for held in sent if held in alive]
         if not call.waits:
@@ -3295,8 +3297,12 @@ class CutSweep:
         if own and own[1].count(own[1][-1]) == 1 and (own[0], own[1][-1]) in call.waits:
             call.last = (own[0], own[1][-1])
         if first is not None and fixture.alive(call.index):
-            second = view_snapshot(cut_view(fixture.objects[call.index]), call.getters)
-            call.getters = [g for g in call.getters if first[g] == second[g]]
+            view = cut_view(fixture.objects[call.index])
+            getters = answering + view_getters(view, answering)
+            second = view_snapshot(view, getters)
+            # Those that answer the same after the call on the tree as it is and on its object
+            # made afresh.
+            call.getters = [g for g in getters if first.get(g, ["missing"]) == second[g]]
             call.expected = {g: second[g] for g in call.getters}
         else:
             call.getters = []
