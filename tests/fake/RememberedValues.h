@@ -27,9 +27,15 @@ namespace pvfake {
 /// A get answers a remembered value only in the shape of its default reply (the same kinds,
 /// a list of the same length; a scalar array of any length), or a list of one-element arrays
 /// of one kind as the array of them when the default is such an array of that length
-/// (L[I32[a],I32[b]] as I32[a,b]); anything else, and a get without a default, answers as
-/// without the mode. A creation forgets what was remembered for the identifier it hands out,
+/// (L[I32[a],I32[b]] as I32[a,b]); anything else answers as without the mode. A get without a
+/// fixed reply (one of the object store) answers the value as it was sent. A creation forgets what was remembered for the identifier it hands out,
 /// a destruction for the identifier it names last.
+///
+/// Gets that no set pairs with keep their fixed replies: values other requests imply (a latency
+/// tracker's GetBucketWidth and GetBucketCount after SetRange, VLAN.GetCount after
+/// VLAN.AddVLANTag, PPP.IPv4CP.GetLocalIPAddress after SetLocalIPAddressPeerProvided), statuses,
+/// counters and results; so do the objects whose canned creations hand out one identifier to all
+/// (every port's IPv4.AddIPv4Protocol 9000): each such creation forgets what the others were set.
 class RememberedValues {
 public:
     /// Remembers (or forgets) what the request sets, when it is a set of the pairs above.
