@@ -161,6 +161,17 @@ void FakeTrafficServer::send(Held& held)
 
 RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const RecursiveAttribute& argument)
 {
+    RecursiveAttribute reply = replyTo(command, argument);
+    if (remember_) {
+        // Only a request answered with code 100 was taken.
+        remembered_.request(command, argument);
+        remembered_.replied(command, argument, reply);
+    }
+    return reply;
+}
+
+RecursiveAttribute FakeTrafficServer::replyTo(const std::string& command, const RecursiveAttribute& argument)
+{
     auto queued = queued_.find(command);
     if (queued != queued_.end() && !queued->second.empty()) {
         RecursiveAttribute value = std::move(queued->second.front());
@@ -176,6 +187,12 @@ RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const R
     if (command == getCommandsName)
         return Korvanta::RPC::Pack(std::vector<std::string>(advertised_.begin(), advertised_.end()));
     auto behaviour = behaviours_.find(command);
+    const bool byName = behaviour == behaviours_.end() || behaviour->second == Behaviour::ByName;
+    const bool constant = behaviour != behaviours_.end() && behaviour->second == Behaviour::Constant;
+    if (remember_ && (byName || constant)) {
+        if (auto value = remembered_.answer(command, argument, constant ? &constants_.at(command) : nullptr))
+            return *value;
+    }
     if (behaviour != behaviours_.end() && behaviour->second == Behaviour::Echo)
         return argument;
     if (behaviour != behaviours_.end() && behaviour->second == Behaviour::Constant)
@@ -295,6 +312,14 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
     if (verb == "OBJECTS") {
         const std::string objects = store_.list();
         return objects.empty() ? "OK" : "OK " + objects;
+    }
+    if (verb == "REMEMBER") {
+        need(1);
+        if (words[0] != "on" && words[0] != "off")
+            throw std::invalid_argument("expects on or off");
+        remember_ = words[0] == "on";
+        remembered_.clear();
+        return "OK";
     }
     if (verb == "CLEAR_LOG") {
         log_.clear();

@@ -11,6 +11,7 @@
 #include "ClientSession.h"
 #include "DefaultCommands.h"
 #include "ObjectStore.h"
+#include "RememberedValues.h"
 #include "Server.h"
 
 namespace pvfake {
@@ -63,6 +64,7 @@ private:
     void dispatch(const std::string& command, Korvanta::RPC::ClientSession& session,
                   const Korvanta::RPC::RecursiveAttribute& argument, Korvanta::RPC::Completion done);
     Korvanta::RPC::RecursiveAttribute answer(const std::string& command, const Korvanta::RPC::RecursiveAttribute& argument);
+    Korvanta::RPC::RecursiveAttribute replyTo(const std::string& command, const Korvanta::RPC::RecursiveAttribute& argument);
     bool closesConnection(const std::string& command, Korvanta::RPC::ClientSession& session);
     static void send(Held& held);
 
@@ -73,6 +75,9 @@ private:
 
     Korvanta::RPC::Server& server_;
     ObjectStore store_;
+    /// Whether gets answer what their sets sent (REMEMBER on), and what those sent.
+    bool remember_ = false;
+    RememberedValues remembered_;
     std::set<std::string> advertised_;
     std::map<std::string, Behaviour> behaviours_;
     std::map<std::string, Korvanta::RPC::RecursiveAttribute> constants_;

@@ -567,6 +567,8 @@ OVERRIDES = {
     "PacketvaneServer.PacketDumpCreate": lambda a: ("nontrunk-1",),
     "PacketvaneServer.InterfaceMonitorCreate": lambda a: ("nontrunk-1",),
     "AbstractObject.DescriptionGet": lambda a: (),
+    # Another format than the time-stamp tag's (in 10 ns), which a text of the table is none of.
+    "FrameTagRx.FormatSetFromString": lambda a: ("TimeStamp-Microseconds",),
 }
 
 # Text arguments by the parameter's name.
@@ -2908,25 +2910,36 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 #
 # A seventh kind of wait. A request that went out counts as taken by the server: a call cut short
 # in the wait for its reply (KeyboardInterrupt from a handler) ends at once with that exception,
-# and the library holds what the server holds. Every method of the first object of each class of
-# the tree is made with the table's arguments (a setter's one plain parameter given another value
-# than its getter answers, so that what it keeps shows); first on the tree as it is, to find what
-# it sends (a call that sends nothing, or only requests that read, X.GetY, takes nothing and is
-# not cut short), then on its object made afresh with its first requests and its last held, to
-# find which of them it waits for (alive_while_held: "only waits are waits"). It is cut short in
-# two of its waits (sampled): its first, and its last when it sends nothing after that one; the
-# fake holds that request's reply, the handler raises KeyboardInterrupt in the wait, then the
-# reply goes.
+# and the library holds what the server holds. The fakes remember what each set request sent, per
+# object, and answer the paired get from it (REMEMBER on), so that a getter that asks tells what
+# the server holds. Every method of the first object of each class of the tree is made with the
+# table's arguments (a setter's one plain parameter given another value than its getter answers,
+# so that what it keeps shows); first on the tree as it is, to find what it sends (a call that
+# sends nothing, or only requests that read, X.GetY, takes nothing and is not cut short), then on
+# its object made afresh with each of its requests held in turn, to find which of them it waits
+# for (alive_while_held: "only waits are waits"). It is cut short in each of those waits, first,
+# middle and last (at most MIDDLE_WAITS middle ones, spread evenly over them); the fake holds that
+# request's reply, the handler raises KeyboardInterrupt in the wait, then the reply goes.
 #
 # Checked: (1) every object the fakes' object stores handed out during the call is destroyed (a
 # creation cut short is undone once its late reply brings the new identifier) or held by the
 # library: named by a destroy request of the teardown of the call's object (or of the nearest
 # one above it that its owner removes), which makes that part of the tree afresh; those whose
 # removal sends no destroy of their own (STAYING) stay until their parent goes and are left out.
-# (2) Cut short in its last wait, on its object made afresh, the call leaves the object's getters
-# answering what they answer after the same call returned normally (those that answered the same
-# after the two calls of its survey are compared); a creation cut short, what they answered
-# before it.
+# (2) Cut short in any of its waits, on its object made afresh (its results, those its ...ResultGet
+# methods hand out, refreshed before the call), the call leaves the getters of the object and of
+# those results answering what the server holds: what they answer after the same call returned
+# normally (those that answered the same after the two calls of its survey are compared); a
+# getter that names a value that a later request of the call, never sent, would have set (every
+# word of Y of its X.SetY: see settings()), or any getter when such a request creates or destroys,
+# may also answer what it answered before the call. A call cut short in a request that reads, or
+# that creates what the library then destroys (its undo) or what stays, before any request that
+# changes something went out, leaves the getters answering what they answered before it. The
+# results answer what the call that returned leaves them (a clear cut short, as a clear that
+# returned), but for a creation undone; cut in a read before anything went out, they may also
+# answer as before. A getter that hands out a list of children answers as many as after the call that
+# returned, but when the library destroyed what the call made (its undo: as before it) or the call
+# made an object that stays (STAYING: either).
 #
 # The calls are dealt out to the workers by number (PART modulo PARTS); each worker surveys its
 # calls and makes their waits on its own tree. A "try" record comes before the survey of a call
@@ -2947,7 +2960,7 @@ CUT_UNKNOWN = {
     ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
 }
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
-FIRST_REQUESTS = 3  # a call's first wait is looked for among its first requests
+MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are made, at most
 UNDO_SECONDS = 0.3  # how long the library may take to send the undo of a creation after its late reply
 # The requests a dump's download sends from a thread of its own once its Start returned.
 BACKGROUND = ("PacketDump.DownloadPart",)
@@ -2961,8 +2974,9 @@ def reads_only(command):
 
 
 def creates(command):
-    """Whether a request creates an object on the server (X.Create..., X.Add...)."""
-    return command.rsplit(".", 1)[-1].startswith(("Create", "Add"))
+    """Whether a request creates an object on the server (X.Create..., X.Add..., X.YCreate)."""
+    operation = command.rsplit(".", 1)[-1]
+    return operation.startswith(("Create", "Add")) or operation.endswith("Create")
 
 
 def identifiers(arguments):
@@ -2983,6 +2997,136 @@ def own_requests(fakes):
             for key, fake in fakes.items()}
     used = [key for key, commands in logs.items() if commands]
     return (used[0], logs[used[0]]) if len(used) == 1 else None
+
+
+# The children whose getters are compared with the object's after a call cut short (besides its
+# results): a receive analyser's tag, a tag's format and metrics, an HTTP client's schedule (those
+# that hold what the object's setters replace or hand on).
+VIEW_CHILDREN = ("FrameTagGet", "FormatGet", "MetricsGet", "ScheduleGet")
+# What a call is made from, to show what it changes: a default set on a state off the default, a
+# start type on a client whose initial wait was set while it started directly. By method: the
+# class it is defined in, and a function of the object that sets that state.
+PRIMES = {
+    "FormatDefaultSet": ("FrameTagRx", lambda obj: obj.FormatSetFromString("TimeStamp-Microseconds")),
+    "FrameTagDefaultSet": ("TaggedRx", lambda obj: obj.FrameTagGet().FormatSetFromString("TimeStamp-Microseconds")),
+    "RequestStartTypeSet": ("HTTPClient", lambda obj: obj.RequestInitialTimeToWaitSet(5000000000)),
+}
+
+
+def primed(obj, name):
+    """Sets the state the call of `name` is made from on the object (PRIMES), when it has one."""
+    kind, prime = PRIMES.get(name, (None, None))
+    if prime is not None and isinstance(obj, getattr(pv, kind, ())):
+        outcome_of(lambda: prime(obj))
+
+
+def cut_view(obj):
+    """The object, the results its ...ResultGet methods hand out and its VIEW_CHILDREN (the first
+    of a list of them): (label, object) pairs, the object's own label empty."""
+    view = [("", obj)]
+    for name in methods_of(type(obj)):
+        if (name.endswith("ResultGet") or name in VIEW_CHILDREN) and parameters_of(type(obj), name) == []:
+            try:
+                child = getattr(obj, name)()
+            except Exception:
+                continue
+            if isinstance(child, pv.AbstractRefreshableResult):
+                view.append((name, child))
+            elif name in VIEW_CHILDREN and first_object(child) is not None:
+                view.append((name, first_object(child)))  # the first of a list
+    return view
+
+
+def refreshed(obj):
+    """cut_view(obj), each result refreshed (what a call that empties them shows)."""
+    view = cut_view(obj)
+    for label, each in view:
+        if isinstance(each, pv.AbstractRefreshableResult):
+            outcome_of(each.Refresh)
+    return view
+
+
+CHILD_LIST = re.compile(r"^\w+ of \d+$")  # view_outcome() of a list of library objects
+
+
+def view_outcome(getter):
+    """outcome_of(getter), a library object told by its class, a list of them by its class and
+    length (how many children the library holds)."""
+    try:
+        value = getter()
+    except BaseException as error:  # noqa: B902 - every outcome is recorded
+        return [type(error).__name__, str(error)[:200]]
+    text = plain(value)
+    if text is None:
+        try:
+            text = "%s of %d" % (type(value).__name__, len(value))
+        except TypeError:
+            text = type(value).__name__
+    return ["returned", text]
+
+
+def view_keys(view):
+    """Every getter of a view, as "Getter" (the object's own) or "ResultGet.Getter" (its
+    results', its children's)."""
+    return [(label + "." if label else "") + name for label, each in view
+            for name in methods_of(type(each)) if is_getter(type(each), name)]
+
+
+def view_getters(view, skip=()):
+    """The getters of a view (view_keys) that answer, the same twice, but those of `skip`."""
+    keys = [key for key in view_keys(view) if key not in skip]
+    first = view_snapshot(view, keys)
+    second = view_snapshot(view, [key for key in keys if first[key][0] == "returned"])
+    return [key for key in keys if first[key][0] == "returned" and second[key] == first[key]]
+
+
+def view_snapshot(view, getters):
+    """What the getters of a view answer, by key (view_getters); a getter of a result the view
+    lacks answers ["missing", label]."""
+    objects = dict(view)
+    values = {}
+    for key in getters:
+        label, _, name = key.rpartition(".")
+        values[key] = view_outcome(getattr(objects[label], name)) if label in objects else ["missing", label]
+    return values
+
+
+def changing(commands):
+    """Whether any of the logged commands changes something on the server (not only reads)."""
+    return any(not reads_only(command) for command in commands if command not in BACKGROUND)
+
+
+SET_WORDS = ("Set", "Enable", "Disable")  # the operations that set a value the fakes remember
+UNNAMED = {"Default", "Automatic", "Tag", "By", "Index", "To", "Of"}  # words that name no value
+
+
+def settings(commands):
+    """What the logged commands change of what the fakes hold: None when nothing; "all" when
+    they create or destroy an object; else the words that name each value a set among them
+    sets (X.SetY, X.YSet, X.EnableY, X.DisableY: the words of Y, "TagFormat" ("Format",)). The
+    others (a start, a clear...) leave the fakes answering as they did."""
+    named = []
+    for command in commands:
+        operation = command.rsplit(".", 1)[-1]
+        if creates(command) or torn(command):
+            return "all"
+        stem = None
+        if operation.endswith("Set") and len(operation) > 3:
+            stem = operation[:-3]
+        for word in SET_WORDS:
+            if operation.startswith(word) and len(operation) > len(word):
+                stem = operation[len(word):]
+        if stem is not None:
+            words = tuple(w for w in re.findall(r"[A-Z][a-z0-9]*|[a-z0-9]+", stem) if w not in UNNAMED)
+            named.append(words or (stem,))
+    return named or None
+
+
+def excused(getter, unsent):
+    """Whether a getter may answer what it answered before a call cut short, whose requests
+    after the cut would have changed `unsent` (settings()): all when they create or destroy;
+    else those that name every word of a value they set."""
+    return unsent == "all" or any(all(word in getter for word in words) for words in unsent or ())
 
 
 def changed_value(fixture, index, name, pname):
@@ -3030,6 +3174,8 @@ class CutCall:
         self.last = None     # the wait after which the call sends nothing more (or None)
         self.getters = []
         self.expected = {}
+        self.after = {}   # wait -> whether a request the call sends after it changes something
+        self.before = {}  # wait -> whether a request the call sends before it changes something
         self.changed = True  # given another value (False: the table's own)
         self.fixed = None  # (its arguments, changed) once prepared, when they are plain values
 
@@ -3094,10 +3240,10 @@ class CutSweep:
         return (lambda: method(*other)), changed
 
     def survey(self, call):
-        """Finds the call's waits and what its object's getters answer after it returned; why it
-        has none, or None. Made first on the tree as it is (what it sends, what the getters answer
-        after it), then on its object made afresh with its first requests and its last held in
-        turn (which of them it waits for; the getters that answer the same after both are
+        """Finds the call's waits and what its object's getters (and its results') answer after it
+        returned; why it has none, or None. Made first on the tree as it is (what it sends, what
+        the getters answer after it), then on its object made afresh with each of its requests
+        held in turn (which of them it waits for; the getters that answer the same after both are
         compared)."""
         fixture, fakes = self.fixture, self.fixture.fakes
         for changed in (True, False):
@@ -3107,6 +3253,8 @@ class CutSweep:
                 made, call.changed = self.prepared(call, changed, fresh=False)
             except Uncallable as why:
                 return str(why)
+            primed(fixture.objects[call.index], call.name)
+            refreshed(fixture.objects[call.index])
             for fake in fakes.values():
                 fake.clear_log()
             outcome = outcome_of(made)
@@ -3114,40 +3262,57 @@ class CutSweep:
                 break
         if outcome[0] != "returned":
             return "ends with %s: %s" % (outcome[0], outcome[1][:100])
-        own = own_requests(fakes)
         sent = distinct_requests(fakes)
         if not sent:
             return "sends nothing"
         if all(reads_only(command) for _, command in sent):
             return "reads only (nothing to take)"
-        first = None
+        first, answering = None, []
         if fixture.alive(call.index):
-            call.getters = stable_getters(fixture.objects[call.index])
-            first = snapshot(fixture.objects[call.index], call.getters)
-        last = [(own[0], own[1][-1])] if own else []
-        candidates = sent[:FIRST_REQUESTS] + [held for held in last if held not in sent[:FIRST_REQUESTS]]
-        _, alive = alive_while_held(fixture, self.sweep, self.prepared(call, call.changed)[0], candidates, CUT_TICK)
-        call.waits = [held for held in candidates if held in alive]
+            view = cut_view(fixture.objects[call.index])
+            first = view_snapshot(view, view_keys(view))
+        made = self.prepared(call, call.changed)[0]
+        if fixture.alive(call.index):
+            primed(fixture.objects[call.index], call.name)
+            # The getters that answer before the call are compared too, when they raise after it
+            # (the counters of results emptied).
+            answering = view_getters(refreshed(fixture.objects[call.index]))
+        _, alive = alive_while_held(fixture, self.sweep, made, sent, CUT_TICK)
+        call.waits = [held for held in sent if held in alive]
         if not call.waits:
             return "waits for no reply: sends its requests and forgets them"
+        # What the call sends before and after each wait, on the fake of the wait; a request to
+        # another fake counts on both sides.
+        logs = {key: [entry.command for entry in fake.log() if entry.command not in BACKGROUND]
+                for key, fake in fakes.items()}
+        for key, command in call.waits:
+            log = logs[key]
+            position = log.index(command) if command in log else 0
+            others = [c for other, commands in logs.items() if other != key for c in commands]
+            call.before[(key, command)] = changing(log[:position] + others)
+            call.after[(key, command)] = settings(log[position + 1:] + others)
         # The wait after which nothing more is sent: the last request, sent once, to the only fake
         # it sends to.
         own = own_requests(fakes)
         if own and own[1].count(own[1][-1]) == 1 and (own[0], own[1][-1]) in call.waits:
             call.last = (own[0], own[1][-1])
-        if call.last and first is not None and fixture.alive(call.index):
-            second = snapshot(fixture.objects[call.index], call.getters)
-            call.getters = [g for g in call.getters if first[g] == second[g]]
+        if first is not None and fixture.alive(call.index):
+            view = cut_view(fixture.objects[call.index])
+            getters = answering + view_getters(view, answering)
+            second = view_snapshot(view, getters)
+            # Those that answer the same after the call on the tree as it is and on its object
+            # made afresh.
+            call.getters = [g for g in getters if first.get(g, ["missing"]) == second[g]]
             call.expected = {g: second[g] for g in call.getters}
         else:
             call.getters = []
         return None
 
     def run(self, call, held):
-        """The call cut short in the wait for `held`; its record. On the tree as it is, but for
-        the last wait (whose getters are compared) and a wait not reached there (an earlier call
-        made what the call makes on first use): on its object made afresh."""
-        record = self.run_once(call, held, held == call.last)
+        """The call cut short in the wait for `held`; its record. On its object made afresh when
+        getters are compared after it or the wait is its last; else on the tree as it is, but for
+        a wait not reached there (an earlier call made what the call makes on first use)."""
+        record = self.run_once(call, held, bool(call.getters) or held == call.last)
         if record.pop("not_reached", False):
             record = self.run_once(call, held, True)
             record.pop("not_reached", None)
@@ -3161,10 +3326,12 @@ class CutSweep:
             return {"skipped": str(why)}
         fake_name, command = held
         fake = fakes[fake_name]
-        before = self.listed()
         state = {}
-        if held == call.last and creates(command):
-            state["before"] = snapshot(fixture.objects[call.index], call.getters)
+        compared = fresh and bool(call.getters) and fixture.alive(call.index)
+        if compared:
+            primed(fixture.objects[call.index], call.name)
+            state["before"] = view_snapshot(refreshed(fixture.objects[call.index]), call.getters)
+        before = self.listed()
         for each in fakes.values():
             each.clear_log()
         fake.defer(command)
@@ -3186,23 +3353,21 @@ class CutSweep:
         if waited[0] != "KeyboardInterrupt":
             violations.append(["the call cut short did not end with KeyboardInterrupt", ": ".join(waited)[:200]])
         # The objects handed out meanwhile; the creation cut short, once the library had the time
-        # to undo it (nothing else is destroyed after the call).
+        # to undo it (nothing else is destroyed after the call; a creation outside the stores is
+        # undone by a destroy request alone).
         deadline = time.monotonic() + (UNDO_SECONDS if creates(command) else 0)
         while True:
             left = self.left_over(before)
-            if not left or time.monotonic() > deadline:
+            if (not left and not (creates(command) and not any(destroyed_ids(fakes).values()))
+                    or time.monotonic() > deadline):
                 break
             time.sleep(0.01)
-        if held == call.last and fixture.alive(call.index):
-            # A creation cut short is undone: its object's getters answer what they answered
-            # before it.
-            expected, what = ((state["before"], "before the call") if creates(command)
-                              else (call.expected, "after the call that returned"))
-            after = snapshot(fixture.objects[call.index], call.getters)
-            differ = ["%s %s (%s: %s)" % (g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60])
-                      for g in call.getters if after[g] != expected.get(g) and (call.name, g) not in CUT_UNKNOWN]
-            if differ:
-                violations.append(["getters differ from " + what, "; ".join(differ)])
+        if compared and fixture.alive(call.index):
+            logged = [entry.command for each in fakes.values() for entry in each.log()]
+            # The library undid a creation of the call: it destroyed what a creating request made.
+            undone = any(destroyed_ids(fakes).values()) and any(creates(command) for command in logged)
+            staying = any(command in STAYING for command in logged)
+            violations += self.differing(call, held, state["before"], undone, staying)
         if left:
             # Those the library holds are named by the destroy requests of their teardown.
             self.afresh(call.index)
@@ -3212,7 +3377,41 @@ class CutSweep:
                                    " ".join("%s:%s (%s)" % item for item in left)])
         elif fixture.dead():
             fixture.rebuild()
-        return {"violations": violations, "waited": waited[0], "last": held == call.last}
+        return {"violations": violations, "waited": waited[0], "last": held == call.last, "compared": compared}
+
+    def differing(self, call, held, before, destroyed=False, staying=False):
+        """The getters of the call's object (and its results and children) that answer otherwise
+        than the server holds after the call was cut short in the wait for `held`: cut in a read,
+        or in a creation that the library undid (`destroyed`) or whose object stays (`staying`),
+        before anything changing went out, what they answered before the call (results: that or
+        what they answer after the call returned); else what they answer after the call returned,
+        or, for a getter that names what a request the call would have sent later sets
+        (excused()), that or what it answered before. A list of
+        children answers as before the call when the library `destroyed` what the call made (its
+        undo), as before or after when the call made an object that stays (`staying`), else as
+        after it."""
+        # Nothing that changes something went out before the request cut short, and that request
+        # creates what the library undid or what stays (`creation`), or reads (`undone`).
+        creation = not call.before[held] and creates(held[1]) and (destroyed or staying)
+        undone = not call.before[held] and reads_only(held[1])
+        after = view_snapshot(cut_view(self.fixture.objects[call.index]), call.getters)
+        differ = collections.defaultdict(list)
+        for g in call.getters:
+            result = g.split(".", 1)[0].endswith("ResultGet") and "." in g
+            children = CHILD_LIST.match(call.expected[g][1] if call.expected[g][0] == "returned" else "")
+            first = creation or (undone and not result) or (children and destroyed and not staying)
+            expected, what = (before, "before the call") if first else (call.expected, "after the call that returned")
+            if result:
+                # Emptied as by the call that returned, or, cut before anything went out, as before.
+                either = undone and not creation
+            else:
+                either = not first and (excused(g, call.after[held]) or bool(children and staying))
+            if after[g] == expected.get(g) or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:
+                continue
+            differ[what].append("%s %s (%s: %s%s)" % (
+                g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60],
+                "; or before it: " + ": ".join(before[g])[:60] if either else ""))
+        return [["getters differ from " + what, "; ".join(texts)] for what, texts in sorted(differ.items())]
 
     def left_over(self, before):
         """The objects the fakes' stores hold that they did not hold `before` (fake -> identifier
@@ -3243,10 +3442,21 @@ def cut_calls(fixture):
 
 
 def sampled(call):
-    """The waits of a call that are made: its first (among its first FIRST_REQUESTS requests), and
-    its last when nothing is sent after it."""
-    first = [held for held in call.waits if held != call.last][:1] or call.waits[:1]
-    return first + [held for held in [call.last] if held and held not in first]
+    """The waits of a call that are made: its first, its last (when it sends nothing after it),
+    and of those between, MIDDLE_WAITS at most, spread evenly over them."""
+    inner = call.waits[1:]
+    if call.last in inner:
+        inner.remove(call.last)
+    if len(inner) > MIDDLE_WAITS:
+        inner = [inner[(i * len(inner)) // MIDDLE_WAITS] for i in range(MIDDLE_WAITS)]
+    return call.waits[:1] + inner + [held for held in [call.last] if held and held not in call.waits[:1]]
+
+
+def position(call, held):
+    """Which of the call's waits `held` is: "first", "middle" or "last"."""
+    if held == call.last:
+        return "last"
+    return "first" if held == call.waits[0] else "middle"
 
 
 def main_cut(fixture, addresses, part, parts, start, began):
@@ -3255,7 +3465,8 @@ def main_cut(fixture, addresses, part, parts, start, began):
     sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
     runner = CutSweep(fixture, sweep, Destructions(fixture))
     calls, skipped = cut_calls(fixture)
-    emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, seconds=round(time.monotonic() - began, 1))
+    emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, middle=MIDDLE_WAITS,
+         seconds=round(time.monotonic() - began, 1))
     for number in range(start, len(calls)):
         if number % parts != part:
             continue
@@ -3265,16 +3476,16 @@ def main_cut(fixture, addresses, part, parts, start, began):
         started = time.monotonic()
         why = runner.survey(call)
         emit(kind="done", job=number, call=label, wait=CUT_WAIT, on="its survey", survey=True, why=why,
-             waits=["%s:%s" % held for held in call.waits], made=len(sampled(call)),
-             compared=len(call.getters) if call.last else 0, changed=call.changed,
+             waits=["%s:%s" % held for held in call.waits], made=len(sampled(call)) if call.waits else 0,
+             compared=len(call.getters), changed=call.changed,
              seconds=round(time.monotonic() - started, 3))
-        for held in sampled(call):
-            on = "%s:%s%s" % (held + (" (its last)" if held == call.last else "",))
+        for held in sampled(call) if call.waits else []:
+            on = "%s:%s (its %s)" % (held + (position(call, held),))
             emit(kind="try", job=number, call=label, wait=CUT_WAIT, on=on)
             started = time.monotonic()
             result = runner.run(call, held)
             result["seconds"] = round(time.monotonic() - started, 3)
-            emit(kind="done", job=number, call=label, wait=CUT_WAIT, on=on, **result)
+            emit(kind="done", job=number, call=label, wait=CUT_WAIT, on=on, position=position(call, held), **result)
     emit(kind="end")
 
 
@@ -3346,6 +3557,10 @@ def main():
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
+        if sys.argv[4:5] == ["cut"]:
+            # The calls cut short compare their getters with what the server holds.
+            for fake in fakes.values():
+                fake.remember(True)
         canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (["waits"], ["cut"]) else [])
         for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)

@@ -9,10 +9,13 @@ answering as before and the waiting call's result as it would have been; an admi
 the waiting call's result right, and ends it with ReferenceError only when it destroyed an object
 that call uses. No call crashes the process or hangs, a getter of an object being torn down
 included. And every method that changes something on the server is cut short (KeyboardInterrupt
-from the handler) in the wait of its first request and of its last: it ends with that exception,
-no object the server handed out is left that the library neither holds nor destroyed, and, cut
-short in its last wait, it leaves its object's getters answering what they answer after it
-returned (a creation: what they answered before it).
+from the handler) in each wait of its requests, first, middle and last (a few of the middle ones
+when there are many), with fakes that remember what each set request sent and answer its get from
+it: it ends with that exception, no object the server handed out is left that the library neither
+holds nor destroyed, and it leaves the getters of its object and of the object's results answering
+what the server holds: what they answer after it returned (a creation cut short in its first
+request: what they answered before it; a call whose later requests would have changed more: that
+or what they answered before it).
 
 The calls run in worker processes (rule_sweep.py), each with its own fakes: four for the four
 kinds of wait, and beside them one that plans the waits of teardowns and builds, then four that
@@ -320,11 +323,13 @@ def cut_report(outcome):
     cut = [r for r in surveys if not r["why"]]
     count = sum(len(r.get("violations", [])) for r in done) + len(outcome["sanitizer"])
     lines = ["cut short: %d calls, %d waits, %d violations; %.0f s" % (len(cut), len(jobs), count, outcome["seconds"])]
+    made = collections.Counter(r.get("position") for r in jobs if "skipped" not in r)
     lines.append("methods surveyed %d (one object of each class; the table cannot call %d); waits found %d, made %d "
-                 "(a call's first and its last), the getters compared after %d; setters given the value their "
-                 "getter answers (another refused) %d" % (
+                 "(first %d, middle %d, last %d; at most %d middle ones a call), the getters compared after %d; "
+                 "setters given the value their getter answers (another refused) %d" % (
                      len(surveys), len(outcome["plan"]["skipped"]), sum(len(r["waits"]) for r in cut), len(jobs),
-                     sum(1 for r in jobs if r.get("last")), sum(1 for r in cut if not r["changed"])))
+                     made["first"], made["middle"], made["last"], outcome["plan"]["middle"],
+                     sum(1 for r in jobs if r.get("compared")), sum(1 for r in cut if not r["changed"])))
     without = collections.defaultdict(list)
     for record in surveys:
         if record["why"]:
@@ -485,3 +490,13 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
         sys.stdout.write("\n" + text + "\n" + built_text + "\n")
     assert total + built_total == 0, "%d violations of the rule for destroyed objects (listed above)" % (
         total + built_total)
+
+
+if __name__ == "__main__":
+    # The calls cut short alone, with their report:
+    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut
+    if sys.argv[1:] != ["cut"]:
+        sys.exit("usage: test_admission_sweep.py cut")
+    cut_text, cut_total = cut_report(run_cut())
+    sys.stdout.write(cut_text + "\n")
+    sys.exit(1 if cut_total else 0)

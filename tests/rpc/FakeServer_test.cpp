@@ -186,6 +186,105 @@ TEST_F(FakeServerTest, ObjectStoreKeepsValuesPerObject)
     EXPECT_EQ(fake_.ok("OBJECTS"), "2:Stream.CreateOnPort");
 }
 
+TEST_F(FakeServerTest, RememberingGetsAnswerWhatTheirPairedSetSentPerObject)
+{
+    EXPECT_EQ(fake_.control("REMEMBER maybe"), "ERR REMEMBER: expects on or off");
+    fake_.remember(true);
+    auto client = connect();
+    auto id = [](std::int64_t n) { return Pb::Int64({n}); };
+    auto i32 = [](std::int32_t n) { return Pb::Int32({n}); };
+    ExpectReplies(*client, {
+        {"Port.Create", Pb::List({}), "L[I32[100],I64[1]]"},
+        {"Port.Create", Pb::List({}), "L[I32[100],I64[2]]"},
+        {"HTTP.MultiClient.Create", Pb::List({}), "L[I32[100],I64[3]]"},
+        {"HTTP.Client.Create", Pb::List({}), "L[I32[100],I64[4]]"},
+        // X.SetY <-> X.GetY, per object; a get before any set answers its default.
+        {"Port.GetMDL", Pb::List({id(1)}), "L[I32[100],I32[1514]]"},
+        {"Port.SetMDL", Pb::List({id(1), i32(1500)}), "L[I32[100],I32[]]"},
+        {"Port.GetMDL", Pb::List({id(1)}), "L[I32[100],I32[1500]]"},
+        {"Port.GetMDL", Pb::List({id(2)}), "L[I32[100],I32[1514]]"},
+        // A set the server refuses is not taken.
+        {"Port.SetMDL", Pb::List({id(77), i32(9)}), technical + "\"Remote object not found: 77\"]]]"},
+        {"Port.GetMDL", Pb::List({id(77)}), "L[I32[100],I32[1514]]"},
+        // X.SetYByIndex [id, index, value] <-> X.GetYByIndex [id, index].
+        {"VLAN.SetIdByIndex", Pb::List({id(5), i32(1), i32(42)}), "L[I32[100],L[]]"},
+        {"VLAN.GetIdByIndex", Pb::List({id(5), i32(1)}), "L[I32[100],I32[42]]"},
+        {"VLAN.GetIdByIndex", Pb::List({id(5), i32(0)}), "L[I32[100],I32[0]]"},
+        // X.EnableY [id, v] <-> X.GetY.
+        {"HTTP.Server.EnableWindowScaling", Pb::List({id(5), i32(0)}), "L[I32[100],L[]]"},
+        {"HTTP.Server.GetWindowScaling", Pb::List({id(5)}), "L[I32[100],I32[0]]"},
+        // X.SetYEnabled <-> X.IsYEnabled.
+        {"HTTP.MultiClient.SetPragueEnabled", Pb::List({id(3), i32(1)}), "L[I32[100],I32[]]"},
+        {"HTTP.MultiClient.IsPragueEnabled", Pb::List({id(3)}), "L[I32[100],I32[1]]"},
+        // Several values: the list of them, or the array when the get answers one of that length.
+        {"HTTP.MultiClient.SetLocalPortRange", Pb::List({id(3), i32(2000), i32(3000)}), "L[I32[100],I32[]]"},
+        {"HTTP.MultiClient.GetLocalPortRange", Pb::List({id(3)}), "L[I32[100],I32[2000,3000]]"},
+        {"Latency.Tracker.SetRange", Pb::List({id(9), id(5), id(10)}), "L[I32[100],L[]]"},
+        {"Latency.Tracker.GetRange", Pb::List({id(9)}), "L[I32[100],L[I64[5],I64[10]]]"},
+        // X.Set...IntervalBufferLength <-> X.Get...BufferLength.
+        {"HTTP.Client.SetHistoryIntervalBufferLength", Pb::List({id(4), id(20)}), "L[I32[100],I32[]]"},
+        {"HTTP.Client.GetHistoryBufferLength", Pb::List({id(4)}), "L[I32[100],I64[20]]"},
+        // X.SetDefaultY forgets Y: its get answers its default again.
+        {"Latency.Basic.SetTagFormat", Pb::List({id(9), Pb::List({i32(1), i32(1)})}), "L[I32[100],L[]]"},
+        {"Latency.Basic.GetTagFormat", Pb::List({id(9)}), "L[I32[100],L[I32[1],I32[1]]]"},
+        {"Latency.Basic.GetTagFormat", Pb::List({id(8)}), "L[I32[100],L[I32[0],I32[2]]]"},
+        {"Latency.Basic.SetDefaultTagFormat", Pb::List({id(9)}), "L[I32[100],L[]]"},
+        {"Latency.Basic.GetTagFormat", Pb::List({id(9)}), "L[I32[100],L[I32[0],I32[2]]]"},
+        // A value of another shape than the get's reply leaves the get its default.
+        {"IPv4.SetIP", Pb::List({id(9000), i32(1)}), "L[I32[100],L[]]"},
+        {"IPv4.GetIP", Pb::List({id(9000)}), "L[I32[100],S[\"0.0.0.0\"]]"},
+        // A creation forgets what was kept for the identifier it hands out, a destruction for
+        // the one it names.
+        {"FrameModifier.SetFieldModifierMinimumValue", Pb::List({id(501), id(109)}), "L[I32[100],L[]]"},
+        {"FrameModifier.GetFieldModifierMinimumValue", Pb::List({id(501)}), "L[I32[100],I64[109]]"},
+        {"FrameModifier.AddIncrementalFieldModifier", Pb::List({id(7)}), "L[I32[100],I64[501]]"},
+        {"FrameModifier.GetFieldModifierMinimumValue", Pb::List({id(501)}), "L[I32[100],I64[0]]"},
+        {"Port.Destroy", Pb::List({id(1)}), "L[I32[100],I32[]]"},
+        {"Port.GetMDL", Pb::List({id(1)}), "L[I32[100],I32[1514]]"},
+    });
+    // Canned replies come first; RESET leaves the mode on.
+    fake_.reply("VLAN.GetIdByIndex", "I32[7]");
+    EXPECT_EQ(client->call(1, "VLAN.GetIdByIndex", Pb::List({id(5), i32(1)})), "L[I32[100],I32[7]]");
+    fake_.reset();
+    EXPECT_EQ(client->call(2, "VLAN.GetIdByIndex", Pb::List({id(5), i32(1)})), "L[I32[100],I32[42]]");
+    // Off, the gets answer their fixed values again, and on again nothing is remembered.
+    fake_.remember(false);
+    EXPECT_EQ(client->call(3, "VLAN.GetIdByIndex", Pb::List({id(5), i32(1)})), "L[I32[100],I32[0]]");
+    fake_.remember(true);
+    EXPECT_EQ(client->call(4, "VLAN.GetIdByIndex", Pb::List({id(5), i32(1)})), "L[I32[100],I32[0]]");
+}
+
+TEST_F(FakeServerTest, WithoutRememberingGetsAnswerTheirFixedValues)
+{
+    auto client = connect();
+    ExpectReplies(*client, {
+        {"VLAN.SetIdByIndex", Pb::List({Pb::Int64({5}), Pb::Int32({1}), Pb::Int32({42})}), "L[I32[100],L[]]"},
+        {"VLAN.GetIdByIndex", Pb::List({Pb::Int64({5}), Pb::Int32({1})}), "L[I32[100],I32[0]]"},
+        {"Latency.Basic.SetTagFormat", Pb::List({Pb::Int64({9}), Pb::List({Pb::Int32({1}), Pb::Int32({1})})}),
+         "L[I32[100],L[]]"},
+        {"Latency.Basic.GetTagFormat", Pb::List({Pb::Int64({9})}), "L[I32[100],L[I32[0],I32[2]]]"},
+    });
+}
+
+TEST(FakeHubTest, RememberingPairsTheHubsSetAndGetSpellings)
+{
+    FakeServer::Options options;
+    options.commands = "hub";
+    FakeServer hub(options);
+    hub.remember(true);
+    RawFrameClient client(hub.address(), hub.port());
+    auto id = [](std::int64_t n) { return Pb::Int64({n}); };
+    ExpectReplies(client, {
+        // X.YSet <-> X.YGet, and a monitor's setting per device and monitor.
+        {"MobileDevice.LogLevelSet", Pb::List({id(1), Pb::Int32({300})}), "L[I32[100],L[]]"},
+        {"MobileDevice.LogLevelGet", Pb::List({id(1)}), "L[I32[100],I32[300]]"},
+        {"MobileDevice.NetworkInfoMonitorIntervalDurationSet", Pb::List({id(1), id(100), id(5)}), "L[I32[100],L[]]"},
+        {"MobileDevice.NetworkInfoMonitorIntervalDurationGet", Pb::List({id(1), id(100)}), "L[I32[100],I64[5]]"},
+        {"MobileDevice.NetworkInfoMonitorIntervalDurationGet", Pb::List({id(2), id(100)}),
+         "L[I32[100],I64[1000000000]]"},
+    });
+}
+
 TEST_F(FakeServerTest, DeferredRepliesWaitForTheirRelease)
 {
     fake_.defer("Echo");

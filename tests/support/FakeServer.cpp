@@ -289,6 +289,11 @@ void FakeServer::clearLog()
     ok("CLEAR_LOG");
 }
 
+void FakeServer::remember(bool on)
+{
+    ok(on ? "REMEMBER on" : "REMEMBER off");
+}
+
 std::size_t FakeServer::waitLog(std::size_t count, std::chrono::milliseconds timeout)
 {
     sendLine("WAIT_LOG " + std::to_string(count) + " " + std::to_string(timeout.count()));

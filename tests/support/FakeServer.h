@@ -37,6 +37,13 @@
 //                                       canonical value text)
 //   WAIT_LOG n [ms]             OK count, or ERR timeout count (default 5000 ms)
 //   CLEAR_LOG                   OK
+//   REMEMBER on|off             OK      with on, a get request answers what its paired set sent
+//                                       last for the same object, in the shape of the get's own
+//                                       reply (see tests/fake/RememberedValues.h for the pairs and
+//                                       shapes); what matches no set, or has another shape, keeps
+//                                       its reply. Either way forgets what was remembered. RESET
+//                                       leaves the mode as it is; canned and queued replies still
+//                                       come first.
 //   OBJECTS                     OK id:command ...   the objects of the object store (below), in
 //                                       identifier order, each with the command that created it
 //   QUIT                        OK      and the program ends (also when its input closes)
@@ -129,6 +136,8 @@ public:
     /// The commands of the log, in order.
     std::vector<std::string> loggedCommands(std::size_t from = 0);
     void clearLog();
+    /// Turns the remembering mode (REMEMBER) on or off; either forgets what was remembered.
+    void remember(bool on);
     /// Waits until the log holds at least `count` entries; returns the count. Throws
     /// std::runtime_error after the timeout.
     std::size_t waitLog(std::size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));

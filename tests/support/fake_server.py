@@ -207,6 +207,11 @@ class FakeServer(object):
         it ("Stream.Create")."""
         return dict(word.split(":", 1) for word in self.ok("OBJECTS").split())
 
+    def remember(self, on=True):
+        """Turns the remembering mode on (gets answer what their paired sets sent last for the same
+        object; see FakeServer.h) or off; either forgets what was remembered."""
+        self.ok("REMEMBER " + ("on" if on else "off"))
+
     def clear_log(self):
         self.ok("CLEAR_LOG")
 
