@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AbstractObject.h"
@@ -46,13 +47,21 @@ std::string ReportLine(uintptr_t address, const std::string& type)
     return std::string(hex) + " " + type + "\n";
 }
 
-/// The whole report for objects of the given type registered under these addresses.
-std::string ExpectedReport(std::vector<uintptr_t> addresses, const std::string& type)
+/// A line of the report, with the address it lists.
+using ReportEntry = std::pair<uintptr_t, std::string>;
+
+/// The whole report for objects of the given type registered under these addresses, beside the
+/// objects of `others` (each with its line): every line in address order.
+std::string ExpectedReport(const std::vector<uintptr_t>& addresses, const std::string& type,
+                           std::vector<ReportEntry> others = {})
 {
-    std::sort(addresses.begin(), addresses.end());
-    std::string report = "\n*** Leaks detected! ***\n";
     for (uintptr_t address : addresses) {
-        report += ReportLine(address, type);
+        others.emplace_back(address, ReportLine(address, type));
+    }
+    std::sort(others.begin(), others.end());
+    std::string report = "\n*** Leaks detected! ***\n";
+    for (const ReportEntry& entry : others) {
+        report += entry.second;
     }
     return report + "\n";
 }
@@ -165,6 +174,28 @@ private:
     std::streambuf* mPrevious;
 };
 
+/// The objects that earlier tests of this process left registered (a root that lives until the
+/// process ends, say), as the report lists them: a report made now lists them too.
+std::vector<ReportEntry> RegisteredAlready()
+{
+    CapturedStandardError captured;
+    API::LeakChecker::Instance().ReportLeaks();
+    std::istringstream text(captured.Text());
+    std::vector<ReportEntry> entries;
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("0x", 0) == 0) {
+            entries.emplace_back(std::stoull(line, nullptr, 16), line + "\n");
+        }
+    }
+    return entries;
+}
+
+/// The report of `already` alone: nothing when it is empty.
+std::string ReportOf(const std::vector<ReportEntry>& already)
+{
+    return already.empty() ? "" : ExpectedReport({}, "", already);
+}
+
 TEST(LeakChecker, ProcessWithLeaksReportsThemAtExit)
 {
     const ChildRun run = RunInChildProcess(&LeakTwoObjects);
@@ -185,11 +216,7 @@ TEST(LeakChecker, CleanProcessWritesNothing)
 
 TEST(LeakChecker, ReportListsLiveObjectsInAddressOrder)
 {
-    {
-        CapturedStandardError captured;
-        API::LeakChecker::Instance().ReportLeaks();
-        EXPECT_EQ(captured.Text(), "") << "objects of other tests are still registered";
-    }
+    const std::vector<ReportEntry> already = RegisteredAlready();
     std::vector<std::unique_ptr<leaktest::Stream>> objects;
     std::vector<uintptr_t> keys;
     for (int i = 0; i < 3; ++i) {
@@ -198,17 +225,18 @@ TEST(LeakChecker, ReportListsLiveObjectsInAddressOrder)
     }
     CapturedStandardError captured;
     API::LeakChecker::Instance().ReportLeaks();
-    EXPECT_EQ(captured.Text(), ExpectedReport(keys, "leaktest::Stream"));
+    EXPECT_EQ(captured.Text(), ExpectedReport(keys, "leaktest::Stream", already));
 }
 
 TEST(CountedInstance, RegistrationFollowsTheObjectsLife)
 {
+    const std::vector<ReportEntry> already = RegisteredAlready();
     auto object = std::make_unique<leaktest::Stream>(nullptr, "Stream");
     const uintptr_t key = RegistryKey(object.get());
     {
         CapturedStandardError captured;
         API::LeakChecker::Instance().ReportLeaks();
-        EXPECT_EQ(captured.Text(), ExpectedReport({key}, "leaktest::Stream"));
+        EXPECT_EQ(captured.Text(), ExpectedReport({key}, "leaktest::Stream", already));
     }
     // Push and Pop behave as sets: a second Push or Pop of the same address changes nothing.
     API::LeakChecker::Instance().Push(object.get());
@@ -216,7 +244,7 @@ TEST(CountedInstance, RegistrationFollowsTheObjectsLife)
     API::LeakChecker::Instance().Pop(reinterpret_cast<API::CountedInstance*>(key));
     CapturedStandardError captured;
     API::LeakChecker::Instance().ReportLeaks();
-    EXPECT_EQ(captured.Text(), "");
+    EXPECT_EQ(captured.Text(), ReportOf(already));
 }
 
 }  // namespace
