@@ -49,9 +49,9 @@ public:
     void FormatSet(const FrameTagFormat& format);
     /// Sets the format named by the text (any letter case), an encoding of the current format's
     /// kind, even when it is already set; once the request went out, drops the metrics and the
-    /// format held (also when the call is cut short in its wait). Blocks on the server. Throws PrivateExceptions::ParseEnumException ("TimeStampFormat: " or
-    /// "SequenceNumberFormat: " and the text) for another text, sending nothing, and the server's
-    /// errors.
+    /// format held (also when the call is cut short in its wait). Blocks on the server. Throws
+    /// PrivateExceptions::ParseEnumException ("TimeStampFormat: " or "SequenceNumberFormat: " and
+    /// the text) for another text, sending nothing, and the server's errors.
     void FormatSetFromString(const std::string& text);
     /// Puts the server's default format back; once the request went out, drops the metrics and
     /// the format held (also when the call is cut short in its wait). Blocks on the server; throws

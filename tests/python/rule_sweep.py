@@ -2941,11 +2941,22 @@ STAYING = ("PPPoE.Client.Create", "PPP.CreateOnTopOfPPPoE", "DHCPv4.Create", "DH
            "TCP.SessionInfo.Create", "InterfaceMonitor.Create", "RTP.Create", "RTCP.Create")
 CUT_SKIP = {"DestroyInstance": "ends the process's root"}
 # Getters that a call's reply alone can tell, compared with nothing after that call is cut short:
-# (method, getter) and why.
+# (method, getter), or ("Class.method", getter) for one class, and why.
 CUT_UNKNOWN = {
     ("RequestUriSet", "RequestPageGet"): "the page the server read from the URI comes with the reply only",
     ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
+    ("FrameFieldModifierIncremental.MaximumSet", "MaximumGet"):
+        "the maximum the server made of the value comes with the read-back's reply only; cut short in it, the value "
+        "sent is held",
+    ("FrameFieldModifierRandom.MaximumSet", "MaximumGet"):
+        "the maximum the server made of the value comes with the read-back's reply only; cut short in it, the value "
+        "sent is held",
 }
+
+
+def cut_unknown(obj, name, getter):
+    """Whether the getter of the object is compared with nothing after `name` was cut short."""
+    return (name, getter) in CUT_UNKNOWN or ("%s.%s" % (type(obj).__name__, name), getter) in CUT_UNKNOWN
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 FIRST_REQUESTS = 3  # a call's first wait is looked for among its first requests
 UNDO_SECONDS = 0.3  # how long the library may take to send the undo of a creation after its late reply
@@ -3200,7 +3211,8 @@ class CutSweep:
                               else (call.expected, "after the call that returned"))
             after = snapshot(fixture.objects[call.index], call.getters)
             differ = ["%s %s (%s: %s)" % (g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60])
-                      for g in call.getters if after[g] != expected.get(g) and (call.name, g) not in CUT_UNKNOWN]
+                      for g in call.getters
+                      if after[g] != expected.get(g) and not cut_unknown(fixture.objects[call.index], call.name, g)]
             if differ:
                 violations.append(["getters differ from " + what, "; ".join(differ)])
         if left:

@@ -159,7 +159,8 @@ EMPTYING_CUT_SHORT = [
 ]
 
 
-@pytest.mark.parametrize("call, held", [row[1:] for row in EMPTYING_CUT_SHORT], ids=[row[0] for row in EMPTYING_CUT_SHORT])
+@pytest.mark.parametrize("call, held", [row[1:] for row in EMPTYING_CUT_SHORT],
+                         ids=[row[0] for row in EMPTYING_CUT_SHORT])
 def test_a_call_cut_short_after_its_request_went_out_empties_the_snapshot(capture, fake, call, held):
     snapshot = snapshot_of(capture, fake, 3)
     frames = snapshot.FramesGet()

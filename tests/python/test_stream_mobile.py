@@ -168,7 +168,7 @@ def test_the_time_tag_is_made_once_and_switched_off(endpoint, requests):
     assert not hasattr(_packetvane, "FrameMobile_FrameTagSequenceGet")
 
 
-@pytest.mark.parametrize("owner, service", [(lambda stream: stream, "Stream"), (lambda stream: stream.FrameAdd(), "Frame")],
-                         ids=["stream", "frame"])
+@pytest.mark.parametrize("owner, service", [(lambda stream: stream, "Stream"),
+                                            (lambda stream: stream.FrameAdd(), "Frame")], ids=["stream", "frame"])
 def test_a_results_clear_cut_short_leaves_the_results_empty(hub_fake, endpoint, owner, service):
     results_emptied_when_cut_short(hub_fake, owner(endpoint.TxStreamAdd()), service)

@@ -172,12 +172,12 @@ def test_snapshot_counters_and_their_clearing(stream, frame, fake, requests):
     assert snapshot.PacketCountGet() == 1000
 
 
-def results_emptied_when_cut_short(fake, owner, service, clear="ResultClear", counter=lambda snapshot: snapshot.PacketCountGet()):
-    """Cuts the owner's call that empties its results (`clear`) in the wait of its request
-    (<service>.ClearCounters), after its snapshot and, where it has one, its history with one
-    sample were read; checks that they read as after a clear that returned: the snapshot's
-    counters unavailable and its refresh timestamp 0, the history without samples and the sample
-    dropped. Shared by the suites of the other owners of results."""
+def results_emptied_when_cut_short(fake, owner, service):
+    """Cuts the owner's ResultClear in the wait of its request (<service>.ClearCounters), after
+    its snapshot and, where it has one, its history with one sample were read; checks that they
+    read as after a clear that returned: the snapshot's counters unavailable and its refresh
+    timestamp 0, the history without samples and the sample dropped. Shared by the suites of the
+    other owners of results."""
     snapshot = owner.ResultGet()
     sample = None
     if hasattr(owner, "ResultHistoryGet"):
@@ -188,11 +188,11 @@ def results_emptied_when_cut_short(fake, owner, service, clear="ResultClear", co
             fake.reset(service + ".GetHistoryCounters")
         (sample,) = history.CumulativeGet()
     assert snapshot.RefreshTimestampGet() != 0
-    counter(snapshot)
-    cut_short(fake, service + ".ClearCounters", getattr(owner, clear))
+    snapshot.PacketCountGet()
+    cut_short(fake, service + ".ClearCounters", owner.ResultClear)
     assert snapshot.RefreshTimestampGet() == 0
     with pytest.raises(packetvanell.DomainError):
-        counter(snapshot)
+        snapshot.PacketCountGet()
     if sample is not None:
         assert history.CumulativeGet() == ()
         with pytest.raises(ReferenceError):
