@@ -47,9 +47,11 @@ public:
     /// "Capture_<identifier>.out", the file the server keeps. Sends nothing; may throw
     /// std::bad_alloc.
     std::string FileNameRemoteGet() override;
-    /// Sends "Capture.Start"; then, when the result snapshot exists, empties it (see
-    /// CaptureResultSnapshot::Clear, which sends "Capture.Clear"). Blocks on the server; throws
-    /// its errors (the snapshot is not emptied when the start fails).
+    /// Sends "Capture.Start"; once it went out, also when the call is cut short in its wait
+    /// (Ctrl-C or a handler's exception), the result snapshot, when it exists, drops its frames and
+    /// counters; then it clears the server's (CaptureResultSnapshot::Clear, which sends
+    /// "Capture.Clear"). Blocks on the server; throws its errors (the snapshot is not emptied when
+    /// the start fails).
     void Start() override;
     /// Sends "Capture.Stop". Blocks on the server; throws its errors.
     void Stop() override;

@@ -80,8 +80,10 @@ public:
     const std::string& PcapLastFileNameGet() const noexcept;
 
     /// Drops the frames held, then clears the server's ("Capture.Clear", waited for), then empties
-    /// the counters. The refresh timestamp and the last save path stay. Blocks on the server;
-    /// throws its errors (the frames are gone already, the counters stay then).
+    /// the counters: once the request went out, also when the call is cut short in its wait
+    /// (Ctrl-C or a handler's exception). The refresh timestamp and the last save path stay.
+    /// Blocks on the server; throws its errors (the frames are gone already, the counters stay
+    /// then).
     void Clear();
 
     /// Write the frames held, in download order, to a new pcap file at `path` (replacing one
@@ -102,6 +104,12 @@ public:
     void AcceptResult(const Korvanta::Communication::Capture::CaptureResult& result);
 
 private:
+    friend class CaptureRawPacket;
+
+    /// Drops the frames and empties the counters, sending nothing: the capture's start went out.
+    /// Does not block; does not throw.
+    void Empty() noexcept;
+
     std::unique_ptr<Impl> mImpl;
 };
 

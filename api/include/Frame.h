@@ -86,8 +86,10 @@ public:
     bool IsL4AutoLengthEnabled() const noexcept;
 
     /// Sets the counters back to zero on the server ("Frame.ClearCounters"), then empties the
-    /// history and the snapshot held and the size modifier's snapshot (making none). Blocks on the server; throws its remote and
-    /// connection errors, the local results staying as they were.
+    /// history and the snapshot held and the size modifier's snapshot (making none): once the
+    /// request went out, also when the call is cut short in its wait (Ctrl-C or a handler's
+    /// exception). Blocks on the server; throws its remote and connection errors, the local
+    /// results staying as they were.
     void ResultClear();
     /// The result snapshot and history, each made (and fetched once) on the first call and
     /// returned unchanged later (the frame keeps ownership). Block on the server on the first

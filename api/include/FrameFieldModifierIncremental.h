@@ -44,9 +44,10 @@ public:
     int64_t StepGet() const noexcept;
 
     /// Send the value unchecked, then read the initial value, minimum and maximum back (the server
-    /// may adjust them); the argument itself is not kept. Block on the server; throw its remote
-    /// and connection errors: a refused value changes nothing, a failed read keeps the values read
-    /// before it.
+    /// may adjust them), which replace what is held. Block on the server; throw its remote and
+    /// connection errors: a refused value changes nothing; once the value went out it is held (its
+    /// getter answers it), also when the call is cut short (Ctrl-C or a handler's exception in a
+    /// wait), and a read failing or cut short keeps it with the values read before.
     void InitialValueSet(int64_t value);
     void MinimumSet(int64_t value);
     void MaximumSet(int64_t value);

@@ -38,9 +38,11 @@ public:
     /// The values held. Do not block; do not throw.
     int64_t MinimumGet() const noexcept;
     int64_t MaximumGet() const noexcept;
-    /// Send the value unchecked, then read the minimum and maximum back; the argument itself is
-    /// not kept. Block on the server; throw its remote and connection errors: a refused value
-    /// changes nothing, a failed read keeps the values read before it.
+    /// Send the value unchecked, then read the minimum and maximum back (the server may adjust
+    /// them), which replace what is held. Block on the server; throw its remote and connection
+    /// errors: a refused value changes nothing; once the value went out it is held (its getter
+    /// answers it), also when the call is cut short (Ctrl-C or a handler's exception in a wait),
+    /// and a read failing or cut short keeps it with the values read before.
     void MinimumSet(int64_t value);
     void MaximumSet(int64_t value);
 

@@ -57,8 +57,9 @@ public:
     FrameTagTx* FrameTagTimeGet();
 
     /// Sets the counters back to zero on the hub ("Frame.ClearCounters"), then empties the
-    /// history and the snapshot held (making neither). Blocks on the hub; throws its translated
-    /// errors, the local results staying as they were.
+    /// history and the snapshot held (making neither): once the request went out, also when the
+    /// call is cut short in its wait (Ctrl-C or a handler's exception). Blocks on the hub; throws
+    /// its translated errors, the local results staying as they were.
     void ResultClear();
     /// The result snapshot and history, each made (and fetched once) on the first call and
     /// returned unchanged later (the frame keeps ownership). Block on the hub on the first call;

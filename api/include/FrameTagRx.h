@@ -40,33 +40,38 @@ public:
     packet::TagMetrics GetMetrics() override;
 
     /// Sets the format when it differs from the current one (FormatGet(), which may ask the
-    /// server first); then drops the metrics and the format held. The tag's own format object,
-    /// or an equal format, sends nothing and drops nothing. Blocks on the server. Throws
+    /// server first); once the request went out, drops the metrics and the format held (also
+    /// when the call is cut short in its wait). The tag's own format object, or an equal format,
+    /// sends nothing and drops nothing. Blocks on the server. Throws
     /// InvalidEnumException<packet::TagType> for a format of neither kind, PrivateExceptions::
     /// InvalidArgumentException "FrameTagFormat is for different Frame Tag Type" for one of the
     /// other kind (nothing sent), and the server's errors (nothing dropped).
     void FormatSet(const FrameTagFormat& format);
     /// Sets the format named by the text (any letter case), an encoding of the current format's
-    /// kind, even when it is already set; then drops the metrics and the format held. Blocks on
-    /// the server. Throws PrivateExceptions::ParseEnumException ("TimeStampFormat: " or
-    /// "SequenceNumberFormat: " and the text) for another text, sending nothing, and the server's
-    /// errors.
+    /// kind, even when it is already set; once the request went out, drops the metrics and the
+    /// format held (also when the call is cut short in its wait). Blocks on the server. Throws
+    /// PrivateExceptions::ParseEnumException ("TimeStampFormat: " or "SequenceNumberFormat: " and
+    /// the text) for another text, sending nothing, and the server's errors.
     void FormatSetFromString(const std::string& text);
-    /// Puts the server's default format back; then drops the metrics and the format held. Blocks
-    /// on the server; throws its errors (nothing dropped).
+    /// Puts the server's default format back; once the request went out, drops the metrics and
+    /// the format held (also when the call is cut short in its wait). Blocks on the server; throws
+    /// its errors (nothing dropped).
     void FormatDefaultSet();
-    /// Sets the length and alignment of any tag's metrics; then drops the metrics held. Blocks on
-    /// the server; throws its errors (nothing dropped).
+    /// Sets the length and alignment of any tag's metrics; once the request went out, drops the
+    /// metrics held (also when the call is cut short in its wait). Blocks on the server; throws
+    /// its errors (nothing dropped).
     void MetricsSet(const FrameTagMetrics& metrics);
-    /// Puts the server's default metrics back; then drops the metrics held. Blocks on the server;
-    /// throws its errors (nothing dropped).
+    /// Puts the server's default metrics back; once the request went out, drops the metrics held
+    /// (also when the call is cut short in its wait). Blocks on the server; throws its errors
+    /// (nothing dropped).
     void MetricsDefaultSet();
     /// Puts the server's default position back (the tag at the very end of the frame); what the
     /// tag holds stays. Blocks on the server; throws its errors.
     void PositionDefaultSet();
-    /// Sets the format unchecked; then drops the metrics and the format held. Blocks on the
-    /// server; throws its errors (nothing dropped), and std::logic_error "Invalid tag format" for
-    /// a kind other than 0 and 1 (nothing sent).
+    /// Sets the format unchecked; once the request went out, drops the metrics and the format
+    /// held (also when the call is cut short in its wait). Blocks on the server; throws its errors
+    /// (nothing dropped), and std::logic_error "Invalid tag format" for a kind other than 0 and 1
+    /// (nothing sent).
     void SetFormat(const packet::TagFormat& format);
 
     /// The analyser, the tag's parent. Does not block. Throws PrivateExceptions::BadCastException

@@ -49,8 +49,9 @@ public:
     std::string FilterGet() const override;
 
     /// Sets the server's counters to zero ("OutOfSequence.ClearCounters"), then empties the
-    /// snapshot and the history held (their objects stay). Blocks on the server; throws its
-    /// errors (the local results are then untouched).
+    /// snapshot and the history held (their objects stay): once the request went out, also when
+    /// the call is cut short in its wait (Ctrl-C or a handler's exception). Blocks on the server;
+    /// throws its errors (the local results are then untouched).
     void ResultClear();
     /// The counters, fetched on the first call ("OutOfSequence.GetCounters"; a reply without the
     /// interval duration takes it from the history, made then if need be) and the same object

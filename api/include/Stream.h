@@ -75,8 +75,9 @@ public:
     void Stop();
 
     /// Sets the counters back to zero on the server ("Stream.ClearCounters"), then empties the
-    /// snapshot and the history held (making neither). Blocks on the server; throws its remote and
-    /// connection errors, the local results staying as they were.
+    /// snapshot and the history held (making neither): once the request went out, also when the
+    /// call is cut short in its wait (Ctrl-C or a handler's exception). Blocks on the server;
+    /// throws its remote and connection errors, the local results staying as they were.
     void ResultClear() override;
     /// The result snapshot, history and runtime status, each made (and fetched once) on the first
     /// call and returned unchanged later (the stream keeps ownership). Block on the server on the

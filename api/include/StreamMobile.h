@@ -85,8 +85,9 @@ public:
     void DestinationAddressSet(const std::string& address);
 
     /// Sets the counters back to zero on the hub ("Stream.ClearCounters"), then empties the
-    /// snapshot and the history held (making neither). Blocks on the hub; throws its translated
-    /// errors, the local results staying as they were.
+    /// snapshot and the history held (making neither): once the request went out, also when the
+    /// call is cut short in its wait (Ctrl-C or a handler's exception). Blocks on the hub; throws
+    /// its translated errors, the local results staying as they were.
     void ResultClear() override;
     /// The result snapshot and history, each made (and fetched once) on the first call and
     /// returned unchanged later (the stream keeps ownership; the snapshot until the next refresh

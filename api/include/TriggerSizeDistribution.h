@@ -48,8 +48,10 @@ public:
     /// which send nothing (the distribution keeps ownership). Blocks on the server on the first
     /// call; throws the errors of the snapshot's construction, and the next call tries again.
     TriggerSizeDistributionResultSnapshot* ResultGet();
-    /// Sends "SizeDistribution.ClearCounters", then empties the snapshot if there is one. Blocks
-    /// on the server; throws its remote and connection errors (the snapshot stays then).
+    /// Sends "SizeDistribution.ClearCounters", then empties the snapshot if there is one: once the
+    /// request went out, also when the call is cut short in its wait (Ctrl-C or a handler's
+    /// exception). Blocks on the server; throws its remote and connection errors (the snapshot
+    /// stays then).
     void ResultClear();
 
 private:

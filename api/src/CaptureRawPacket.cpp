@@ -61,10 +61,14 @@ std::string CaptureRawPacket::FileNameRemoteGet()
 
 void CaptureRawPacket::Start()
 {
-    // The results below are cleared after the request: they are admitted with the call, so that a
-    // refusal comes before the request.
+    // The results below are emptied once the request went out, also when its wait is cut short
+    // (SendThenKeep), and cleared on the server after it: they are admitted with the call, so that
+    // a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->result)});
-    send<Request::Start>();
+    Detail::SendThenKeep(*this, [this] { send<Request::Start>(); }, [this] {
+        if (CaptureResultSnapshot* result = Detail::HeldChild(mImpl->result))
+            result->Empty();
+    });
     if (CaptureResultSnapshot* result = Detail::HeldChild(mImpl->result))
         result->Clear();
 }

@@ -15,6 +15,7 @@
 #include "PCAPWriter.h"
 #include "RefreshFunctions.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 
 namespace API {
 
@@ -204,10 +205,16 @@ const std::string& CaptureResultSnapshot::PcapLastFileNameGet() const noexcept
 void CaptureResultSnapshot::Clear()
 {
     // The frames go before the request: a refused call must not drop them, nor the offset of a
-    // download under way.
+    // download under way. The counters go once the request went out, also when its wait is cut
+    // short (SendThenKeep).
     Detail::Engagement::Admit(*this);
     mImpl->dropFrames();
-    mImpl->capture.send<Request::Clear>();
+    Detail::SendThenKeep(*this, [this] { mImpl->capture.send<Request::Clear>(); }, [this] { mImpl->status.clear(); });
+}
+
+void CaptureResultSnapshot::Empty() noexcept
+{
+    mImpl->dropFrames();
     mImpl->status.clear();
 }
 

@@ -33,14 +33,16 @@ public:
         SendThenKeep(modifier, held, value, [this, value] { send<Req>(value); });
     }
 
-    /// Sends the setting (Req), then reads the range back (with the initial value when asked),
-    /// keeping each value as it arrives. Blocks on the server; throws the first error, the values
-    /// read before it staying kept.
-    template <class Req>
-    void setAndReread(long long value, bool withInitial)
+    /// Sends the setting (Req) on behalf of `modifier` and keeps the value sent in `held` once it
+    /// went out (SendThenKeep), then reads the range back (with the initial value when asked),
+    /// keeping each value as it arrives: the server may adjust them. Blocks on the server; throws
+    /// the first error: a refused setting keeps nothing, a read failing or cut short keeps the
+    /// value sent and the values read before it.
+    template <class Req, class Modifier>
+    void setAndReread(const Modifier& modifier, int64_t& held, int64_t value, bool withInitial)
     {
         namespace FM = Korvanta::Communication::FrameModifier;
-        send<Req>(value);
+        SendThenKeep(modifier, held, value, [this, value] { send<Req>(static_cast<long long>(value)); });
         if (withInitial)
             initialValue = send<FM::GetFieldModifierInitialValue>();
         minimum = send<FM::GetFieldModifierMinimumValue>();

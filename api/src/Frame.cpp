@@ -244,16 +244,15 @@ bool Frame::IsL4AutoLengthEnabled() const noexcept
 
 void Frame::ResultClear()
 {
-    // The results below are cleared after the request: they are admitted with the call, so that a
-    // refusal comes before the request.
+    // The results below are emptied once the request went out, also when its wait is cut short
+    // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultHistory), Detail::HeldChild(mImpl->resultSnapshot)});
-    send<Request::ClearCounters>();
-    if (FrameResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
-        history->Clear();
-    if (FrameResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
-        snapshot->Clear();
-    if (FrameSizeModifier* modifier = ModifierSizeGet())
-        modifier->ResultClear();
+    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+        Detail::ClearHeld(mImpl->resultHistory);
+        Detail::ClearHeld(mImpl->resultSnapshot);
+        if (FrameSizeModifier* modifier = ModifierSizeGet())
+            modifier->ResultClear();
+    });
 }
 
 FrameResultSnapshot* Frame::ResultGet()

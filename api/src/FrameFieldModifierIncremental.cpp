@@ -80,17 +80,17 @@ int64_t FrameFieldModifierIncremental::StepGet() const noexcept
 
 void FrameFieldModifierIncremental::InitialValueSet(int64_t value)
 {
-    mImpl->setAndReread<FM::SetFieldModifierInitialValue>(value, true);
+    mImpl->setAndReread<FM::SetFieldModifierInitialValue>(*this, mImpl->initialValue, value, true);
 }
 
 void FrameFieldModifierIncremental::MinimumSet(int64_t value)
 {
-    mImpl->setAndReread<FM::SetFieldModifierMinimumValue>(value, true);
+    mImpl->setAndReread<FM::SetFieldModifierMinimumValue>(*this, mImpl->minimum, value, true);
 }
 
 void FrameFieldModifierIncremental::MaximumSet(int64_t value)
 {
-    mImpl->setAndReread<FM::SetFieldModifierMaximumValue>(value, true);
+    mImpl->setAndReread<FM::SetFieldModifierMaximumValue>(*this, mImpl->maximum, value, true);
 }
 
 void FrameFieldModifierIncremental::StepSet(int64_t step)

@@ -67,12 +67,12 @@ int64_t FrameFieldModifierRandom::MaximumGet() const noexcept
 
 void FrameFieldModifierRandom::MinimumSet(int64_t value)
 {
-    mImpl->setAndReread<FM::SetFieldModifierMinimumValue>(value, false);
+    mImpl->setAndReread<FM::SetFieldModifierMinimumValue>(*this, mImpl->minimum, value, false);
 }
 
 void FrameFieldModifierRandom::MaximumSet(int64_t value)
 {
-    mImpl->setAndReread<FM::SetFieldModifierMaximumValue>(value, false);
+    mImpl->setAndReread<FM::SetFieldModifierMaximumValue>(*this, mImpl->maximum, value, false);
 }
 
 } // namespace API

@@ -13,6 +13,7 @@
 #include "HexText.h"
 #include "LazyChild.h"
 #include "ReleaseChildrenOf.h"
+#include "SendThenKeep.h"
 #include "StreamMobile.h"
 #include "StringUtils.h"
 
@@ -91,14 +92,13 @@ FrameTagTx* FrameMobile::FrameTagTimeGet()
 
 void FrameMobile::ResultClear()
 {
-    // The results below are cleared after the request: they are admitted with the call, so that a
-    // refusal comes before the request.
+    // The results below are emptied once the request went out, also when its wait is cut short
+    // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultHistory), Detail::HeldChild(mImpl->resultSnapshot)});
-    send<Request::ClearCounters>();
-    if (FrameResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
-        history->Clear();
-    if (FrameResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
-        snapshot->Clear();
+    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+        Detail::ClearHeld(mImpl->resultHistory);
+        Detail::ClearHeld(mImpl->resultSnapshot);
+    });
 }
 
 FrameResultSnapshot* FrameMobile::ResultGet()

@@ -2,6 +2,7 @@
 
 #include "Engagement.h"
 #include "Exception.h"
+#include "SendThenKeep.h"
 #include "TaggedRx.h"
 
 namespace API {
@@ -11,6 +12,13 @@ namespace {
 bool IsKnownType(packet::TagType type)
 {
     return type == packet::TagType::TimeStamp || type == packet::TagType::SequenceNumber;
+}
+
+/// Drops the metrics, then the format that the tag holds: a new format may change both.
+void DropFormatAndMetrics(FrameTag& tag)
+{
+    tag.MetricsDestroy();
+    tag.FormatDestroy();
 }
 
 } // namespace
@@ -81,30 +89,28 @@ void FrameTagRx::FormatSetFromString(const std::string& text)
     SetFormat(format);
 }
 
+// The setters drop what the tag holds of the setting once its request went out (SendThenKeep),
+// also when the wait is cut short: the server may hold the new setting then, which the next getter
+// call asks for.
 void FrameTagRx::SetFormat(const packet::TagFormat& format)
 {
-    mRx->SetTagFormat(format);
-    MetricsDestroy();
-    FormatDestroy();
+    Detail::SendThenKeep(*this, [&] { mRx->SetTagFormat(format); }, [this] { DropFormatAndMetrics(*this); });
 }
 
 void FrameTagRx::FormatDefaultSet()
 {
-    mRx->SetDefaultTagFormat();
-    MetricsDestroy();
-    FormatDestroy();
+    Detail::SendThenKeep(*this, [this] { mRx->SetDefaultTagFormat(); }, [this] { DropFormatAndMetrics(*this); });
 }
 
 void FrameTagRx::MetricsSet(const FrameTagMetrics& metrics)
 {
-    mRx->SetTagMetrics(metrics.GetPacketTagMetrics());
-    MetricsDestroy();
+    const packet::TagMetrics wanted = metrics.GetPacketTagMetrics();
+    Detail::SendThenKeep(*this, [&] { mRx->SetTagMetrics(wanted); }, [this] { MetricsDestroy(); });
 }
 
 void FrameTagRx::MetricsDefaultSet()
 {
-    mRx->SetDefaultTagMetrics();
-    MetricsDestroy();
+    Detail::SendThenKeep(*this, [this] { mRx->SetDefaultTagMetrics(); }, [this] { MetricsDestroy(); });
 }
 
 void FrameTagRx::PositionDefaultSet()

@@ -71,14 +71,13 @@ std::string OutOfSequence::FilterGet() const
 
 void OutOfSequence::ResultClear()
 {
-    // The results below are cleared after the request: they are admitted with the call, so that a
-    // refusal comes before the request.
+    // The results below are emptied once the request went out, also when its wait is cut short
+    // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     mImpl->admitClear(*this);
-    send<Request::ClearCounters>();
-    if (OutOfSequenceResultSnapshot* snapshot = Detail::HeldChild(mImpl->snapshot))
-        snapshot->Clear();
-    if (OutOfSequenceResultHistory* history = Detail::HeldChild(mImpl->history))
-        history->Clear();
+    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+        Detail::ClearHeld(mImpl->snapshot);
+        Detail::ClearHeld(mImpl->history);
+    });
 }
 
 OutOfSequenceResultSnapshot* OutOfSequence::ResultGet()

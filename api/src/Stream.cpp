@@ -143,14 +143,13 @@ void Stream::Stop()
 
 void Stream::ResultClear()
 {
-    // The results below are cleared after the request: they are admitted with the call, so that a
-    // refusal comes before the request.
+    // The results below are emptied once the request went out, also when its wait is cut short
+    // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultSnapshot), Detail::HeldChild(mImpl->resultHistory)});
-    send<Request::ClearCounters>();
-    if (StreamResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
-        snapshot->Clear();
-    if (StreamResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
-        history->Clear();
+    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+        Detail::ClearHeld(mImpl->resultSnapshot);
+        Detail::ClearHeld(mImpl->resultHistory);
+    });
 }
 
 StreamResultSnapshot* Stream::ResultGet()

@@ -158,14 +158,13 @@ void StreamMobile::DestinationAddressSet(const std::string& address)
 
 void StreamMobile::ResultClear()
 {
-    // The results below are cleared after the request: they are admitted with the call, so that a
-    // refusal comes before the request.
+    // The results below are emptied once the request went out, also when its wait is cut short
+    // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultSnapshot), Detail::HeldChild(mImpl->resultHistory)});
-    send<Request::ClearCounters>();
-    if (StreamResultSnapshot* snapshot = Detail::HeldChild(mImpl->resultSnapshot))
-        snapshot->Clear();
-    if (StreamResultHistory* history = Detail::HeldChild(mImpl->resultHistory))
-        history->Clear();
+    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+        Detail::ClearHeld(mImpl->resultSnapshot);
+        Detail::ClearHeld(mImpl->resultHistory);
+    });
 }
 
 StreamResultSnapshot* StreamMobile::ResultGet()

@@ -69,12 +69,11 @@ TriggerSizeDistributionResultSnapshot* TriggerSizeDistribution::ResultGet()
 
 void TriggerSizeDistribution::ResultClear()
 {
-    // The results below are cleared after the request: they are admitted with the call, so that a
-    // refusal comes before the request.
+    // The results below are emptied once the request went out, also when its wait is cut short
+    // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->result)});
-    send<Request::ClearCounters>();
-    if (TriggerSizeDistributionResultSnapshot* snapshot = Detail::HeldChild(mImpl->result))
-        snapshot->Clear();
+    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); },
+                         [this] { Detail::ClearHeld(mImpl->result); });
 }
 
 } // namespace API

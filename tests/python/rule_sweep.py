@@ -3176,6 +3176,9 @@ class CutCall:
         self.expected = {}
         self.after = {}   # wait -> whether a request the call sends after it changes something
         self.before = {}  # wait -> whether a request the call sends before it changes something
+        # wait -> whether the call clears results with a request of its own after it (a filter's
+        # change, then "...ClearCounters")
+        self.clears_after = {}
         self.changed = True  # given another value (False: the table's own)
         self.fixed = None  # (its arguments, changed) once prepared, when they are plain values
 
@@ -3291,6 +3294,7 @@ class CutSweep:
             others = [c for other, commands in logs.items() if other != key for c in commands]
             call.before[(key, command)] = changing(log[:position] + others)
             call.after[(key, command)] = settings(log[position + 1:] + others)
+            call.clears_after[(key, command)] = any(c.endswith(".ClearCounters") for c in log[position + 1:])
         # The wait after which nothing more is sent: the last request, sent once, to the only fake
         # it sends to.
         own = own_requests(fakes)
@@ -3402,8 +3406,9 @@ class CutSweep:
             first = creation or (undone and not result) or (children and destroyed and not staying)
             expected, what = (before, "before the call") if first else (call.expected, "after the call that returned")
             if result:
-                # Emptied as by the call that returned, or, cut before anything went out, as before.
-                either = undone and not creation
+                # Emptied as by the call that returned, or, cut before anything went out or before
+                # the clear that the call sends for them went out, as before (what the server holds).
+                either = (undone and not creation) or call.clears_after[held]
             else:
                 either = not first and (excused(g, call.after[held]) or bool(children and staying))
             if after[g] == expected.get(g) or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:

@@ -14,7 +14,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, start_fake, wait_for_request
+from conftest import argument_text, cut_short, raises, start_fake, wait_for_request
 
 FIRST_FRAME_TIME = 1700000000000000000
 
@@ -149,6 +149,30 @@ def test_start_after_the_snapshot_clears_it_and_removal_clears_before_destroying
     port.RxCaptureBasicRemove(capture)
     assert wait_for_request(fake, "Capture.Destroy", start)
     assert requests.new() == ["Capture.Clear L[%s]" % capture_id, "Capture.Destroy L[%s]" % capture_id]
+
+
+# A call that empties the snapshot, cut short in the wait of a request that went out.
+EMPTYING_CUT_SHORT = [
+    ("start", lambda capture, snapshot: capture.Start, "Capture.Start"),
+    ("start, in its clear", lambda capture, snapshot: capture.Start, "Capture.Clear"),
+    ("snapshot clear", lambda capture, snapshot: snapshot.Clear, "Capture.Clear"),
+]
+
+
+@pytest.mark.parametrize("call, held", [row[1:] for row in EMPTYING_CUT_SHORT],
+                         ids=[row[0] for row in EMPTYING_CUT_SHORT])
+def test_a_call_cut_short_after_its_request_went_out_empties_the_snapshot(capture, fake, call, held):
+    snapshot = snapshot_of(capture, fake, 3)
+    frames = snapshot.FramesGet()
+    assert (len(frames), snapshot.PacketCountGet()) == (3, 3)
+    cut_short(fake, held, call(capture, snapshot))
+    assert len(snapshot.FramesGet()) == 0
+    with pytest.raises(packetvanell.DomainError):
+        snapshot.PacketCountGet()
+    with pytest.raises(ReferenceError):
+        frames[0].BufferGet()
+    snapshot.Refresh()
+    assert len(snapshot.FramesGet()) == snapshot.PacketCountGet() == 3
 
 
 def test_captures_of_a_server_are_refreshed_by_one_batch(port, fake, requests):

@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, start_fake
+from conftest import argument_text, cut_short, raises, start_fake
 from test_transmit import history_text, identifier
 
 
@@ -139,6 +139,57 @@ def test_a_destroyed_object_passed_by_const_reference_is_refused(latency, reques
     raises(ReferenceError, argument_text("FrameTagRx_%sSet" % kind, 2, declared) + ": the object has been destroyed",
            getattr(tag, kind + "Set"), held)
     assert requests.new() == []
+
+
+# A setting of the receive tag cut short once its request went out: the call on the tag or its
+# analyser (given the tag and a transmit tag whose format and metrics differ from the analyser's),
+# the request held, and what the server then holds anew, which the tag must no longer answer from
+# the objects it held: the format (with the metrics) or the metrics alone.
+NEW_FORMAT, NEW_METRICS = "L[I32[0],I32[0]]", "L[I32[4],I32[1]]"
+TAG_SETTINGS_CUT_SHORT = [
+    ("FormatSetFromString", lambda latency, tag, sent: tag.FormatSetFromString("TimeStamp-Microseconds"),
+     "SetTagFormat", ("Format", "Metrics")),
+    ("FormatSet", lambda latency, tag, sent: tag.FormatSet(sent.FormatGet()), "SetTagFormat", ("Format", "Metrics")),
+    ("FormatDefaultSet", lambda latency, tag, sent: tag.FormatDefaultSet(), "SetDefaultTagFormat",
+     ("Format", "Metrics")),
+    ("MetricsSet", lambda latency, tag, sent: tag.MetricsSet(sent.MetricsGet()), "SetTagMetrics", ("Metrics",)),
+    ("MetricsDefaultSet", lambda latency, tag, sent: tag.MetricsDefaultSet(), "SetDefaultTagMetrics", ("Metrics",)),
+    ("analyser FrameTagSet", lambda latency, tag, sent: latency.FrameTagSet(sent), "SetTagFormat",
+     ("Format", "Metrics")),
+    ("analyser FrameTagDefaultSet", lambda latency, tag, sent: latency.FrameTagDefaultSet(), "SetDefaultTagFormat",
+     ("Format", "Metrics")),
+    ("analyser FrameTagDefaultSet, its metrics", lambda latency, tag, sent: latency.FrameTagDefaultSet(),
+     "SetDefaultTagMetrics", ("Format", "Metrics")),
+]
+
+
+@pytest.mark.parametrize("call, held, changed", [row[1:] for row in TAG_SETTINGS_CUT_SHORT],
+                         ids=[row[0] for row in TAG_SETTINGS_CUT_SHORT])
+def test_a_tag_setting_cut_short_drops_what_the_tag_held_of_it(latency, frame, fake, call, held, changed):
+    sent = frame.FrameTagTimeGet()
+    fake.reply("Frame.GetTagFormat", NEW_FORMAT)
+    fake.reply("Frame.GetTagMetrics", NEW_METRICS)
+    try:
+        sent.FormatGet(), sent.MetricsGet()
+    finally:
+        fake.reset("Frame.GetTagFormat", "Frame.GetTagMetrics")
+    tag = latency.FrameTagGet()
+    before = {"Format": tag.FormatGet(), "Metrics": tag.MetricsGet()}
+    assert (before["Format"].FormatStringGet(), before["Metrics"].LengthGet()) == ("TimeStamp-10Nanoseconds", 8)
+    cut_short(fake, "Latency.Basic." + held, lambda: call(latency, tag, sent))
+    fake.reply("Latency.Basic.GetTagFormat", NEW_FORMAT)
+    fake.reply("Latency.Basic.GetTagMetrics", NEW_METRICS)
+    try:
+        for kind, old in before.items():
+            if kind in changed:
+                with pytest.raises(ReferenceError):
+                    old.LengthGet() if kind == "Metrics" else old.FormatStringGet()
+            else:
+                assert getattr(tag, kind + "Get")().this == old.this
+        assert tag.FormatStringGet() == ("TimeStamp-Microseconds" if "Format" in changed else "TimeStamp-10Nanoseconds")
+        assert tag.MetricsGet().LengthGet() == (4 if "Metrics" in changed else 8)
+    finally:
+        fake.reset("Latency.Basic.GetTagFormat", "Latency.Basic.GetTagMetrics")
 
 
 def test_analyser_wrappers_results_and_clearing(port, latency, frame, requests):

@@ -205,6 +205,31 @@ def test_field_modifiers_read_the_server_and_a_frame_takes_one(frame, requests, 
            _packetvane.FrameFieldModifier_LengthSet, random, 2 ** 31)
 
 
+# A field modifier's setter that reads the range back, cut short in the request held (the setting
+# itself or the read-back of the same value): its kind, the setter and getter, and that request.
+READ_BACK_CUT_SHORT = [
+    ("Incremental", "InitialValue", "SetFieldModifierInitialValue"),
+    ("Incremental", "InitialValue", "GetFieldModifierInitialValue"),
+    ("Incremental", "Minimum", "SetFieldModifierMinimumValue"),
+    ("Incremental", "Minimum", "GetFieldModifierMinimumValue"),
+    ("Incremental", "Maximum", "SetFieldModifierMaximumValue"),
+    ("Random", "Minimum", "SetFieldModifierMinimumValue"),
+    ("Random", "Maximum", "SetFieldModifierMaximumValue"),
+    ("Random", "Maximum", "GetFieldModifierMaximumValue"),
+]
+
+
+@pytest.mark.parametrize("kind, value, held", READ_BACK_CUT_SHORT,
+                         ids=["%s-%s-%s" % row for row in READ_BACK_CUT_SHORT])
+def test_a_field_modifier_setter_cut_short_keeps_the_value_it_sent(frame, fake, kind, value, held):
+    modifier = getattr(frame, "ModifierField%sAdd" % kind)()
+    getters = {name: getattr(modifier, name + "Get") for name in ("InitialValue", "Minimum", "Maximum")
+               if hasattr(modifier, name + "Get")}
+    before = {name: getter() for name, getter in getters.items()}
+    cut_short(fake, "FrameModifier." + held, lambda: getattr(modifier, value + "Set")(109))
+    assert {name: getter() for name, getter in getters.items()} == dict(before, **{value: 109})
+
+
 def test_the_size_modifier_counts_packets_per_size_behind_one_dispatcher(frame, requests):
     fid = frame_id(frame, requests)
     snapshot = frame.ModifierSizeRandomSet().ResultGet()

@@ -8,7 +8,7 @@ import pytest
 import _packetvane
 import packetvanell
 from conftest import argument_text, raises
-from test_transmit import history_text, identifier
+from test_transmit import history_text, identifier, results_emptied_when_cut_short
 
 
 @pytest.fixture
@@ -48,6 +48,10 @@ def test_a_stream_from_one_port_is_checked_on_another_with_the_transmit_tag(serv
         assert isinstance(receiver.RxOutOfSequenceBasicGet(), packetvanell.OutOfSequenceList)
     finally:
         server.PortDestroy(receiver)
+
+
+def test_a_results_clear_cut_short_leaves_the_results_empty(detector, fake):
+    results_emptied_when_cut_short(fake, detector, "OutOfSequence")
 
 
 def test_clearing_empties_the_results_in_place_and_removal_refuses_them(port, detector, fake, requests):

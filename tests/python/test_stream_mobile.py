@@ -11,6 +11,7 @@ import _packetvane
 import packetvanell
 from conftest import argument_text, raises, wait_for_request
 from test_hub import endpoint, requests  # noqa: F401 (the hub suite's fixtures; the hub is conftest's)
+from test_transmit import results_emptied_when_cut_short
 
 
 def handle_in(request, command):
@@ -165,3 +166,9 @@ def test_the_time_tag_is_made_once_and_switched_off(endpoint, requests):
     (sent,) = requests.new()
     assert sent == "Frame.EnableTag L[%s,I32[0],I32[0]]" % handle_in(sent, "Frame.EnableTag")
     assert not hasattr(_packetvane, "FrameMobile_FrameTagSequenceGet")
+
+
+@pytest.mark.parametrize("owner, service", [(lambda stream: stream, "Stream"),
+                                            (lambda stream: stream.FrameAdd(), "Frame")], ids=["stream", "frame"])
+def test_a_results_clear_cut_short_leaves_the_results_empty(hub_fake, endpoint, owner, service):
+    results_emptied_when_cut_short(hub_fake, owner(endpoint.TxStreamAdd()), service)

@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, raises, start_fake
+from conftest import argument_text, cut_short, raises, start_fake
 
 GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop")
 
@@ -170,6 +170,39 @@ def test_snapshot_counters_and_their_clearing(stream, frame, fake, requests):
         snapshot.PacketCountGet()
     _packetvane.AbstractObject_Refresh(snapshot)
     assert snapshot.PacketCountGet() == 1000
+
+
+def results_emptied_when_cut_short(fake, owner, service):
+    """Cuts the owner's ResultClear in the wait of its request (<service>.ClearCounters), after
+    its snapshot and, where it has one, its history with one sample were read; checks that they
+    read as after a clear that returned: the snapshot's counters unavailable and its refresh
+    timestamp 0, the history without samples and the sample dropped. Shared by the suites of the
+    other owners of results."""
+    snapshot = owner.ResultGet()
+    sample = None
+    if hasattr(owner, "ResultHistoryGet"):
+        fake.reply(service + ".GetHistoryCounters", history_text(3, [], [[(120, 7), (100, 9)]]))
+        try:
+            history = owner.ResultHistoryGet()
+        finally:
+            fake.reset(service + ".GetHistoryCounters")
+        (sample,) = history.CumulativeGet()
+    assert snapshot.RefreshTimestampGet() != 0
+    snapshot.PacketCountGet()
+    cut_short(fake, service + ".ClearCounters", owner.ResultClear)
+    assert snapshot.RefreshTimestampGet() == 0
+    with pytest.raises(packetvanell.DomainError):
+        snapshot.PacketCountGet()
+    if sample is not None:
+        assert history.CumulativeGet() == ()
+        with pytest.raises(ReferenceError):
+            sample.TimestampGet()
+
+
+@pytest.mark.parametrize("owner", [lambda stream, frame: stream, lambda stream, frame: frame], ids=["stream", "frame"])
+def test_a_results_clear_cut_short_leaves_the_results_empty(stream, frame, fake, owner):
+    cleared = owner(stream, frame)
+    results_emptied_when_cut_short(fake, cleared, type(cleared).__name__)
 
 
 def test_runtime_status(stream, fake):

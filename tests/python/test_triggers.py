@@ -9,6 +9,7 @@ import pytest
 import _packetvane
 import packetvanell
 from conftest import argument_text, raises, start_fake
+from test_transmit import results_emptied_when_cut_short
 
 TRIGGER_COMMANDS = ("Trigger.GetCounters", "Trigger.GetHistoryCounters", "Trigger.SetFilter",
                     "Trigger.GetIntervalDuration", "SizeDistribution.GetCounters")
@@ -198,6 +199,13 @@ def test_size_distribution_filter_and_clear(port, canned, requests):
     assert (snapshot.RefreshTimestampGet(), snapshot.PacketCountGet(64)) == (0, 0)
     with pytest.raises(packetvanell.DomainError):
         snapshot.PacketCountBelowMinimumGet()
+
+
+@pytest.mark.parametrize("add, service", [("RxTriggerBasicAdd", "Trigger"),
+                                          ("RxTriggerSizeDistributionAdd", "SizeDistribution")],
+                         ids=["basic", "size distribution"])
+def test_a_results_clear_cut_short_leaves_the_results_empty(port, fake, add, service):
+    results_emptied_when_cut_short(fake, getattr(port, add)(), service)
 
 
 def test_binding_errors(port, trigger):
