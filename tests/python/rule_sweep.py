@@ -2953,11 +2953,15 @@ STAYING = ("PPPoE.Client.Create", "PPP.CreateOnTopOfPPPoE", "DHCPv4.Create", "DH
            "DHCPv4.SessionInfo.CreateSessionInfo", "DHCPv6.SessionInfo.CreateSessionInfo",
            "TCP.SessionInfo.Create", "InterfaceMonitor.Create", "RTP.Create", "RTCP.Create")
 CUT_SKIP = {"DestroyInstance": "ends the process's root"}
-# Getters that a call's reply alone can tell, compared with nothing after that call is cut short:
-# (method, getter) and why.
+# Getters compared with nothing after the call is cut short, as neither the call that returned
+# nor the state before it tells what they answer: (method, getter) and why.
 CUT_UNKNOWN = {
     ("RequestUriSet", "RequestPageGet"): "the page the server read from the URI comes with the reply only",
     ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
+    ("RequestStartTypeSet", "RequestInitialTimeToWaitGet"):
+        "cut before the schedule the call made had the wait, the client answers what that new schedule holds",
+    ("RequestStartTypeSet", "ScheduleGet.InitialTimeToWaitGet"):
+        "a schedule the call made, cut before it had the wait, holds what a new schedule holds",
 }
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are made, at most
