@@ -160,7 +160,10 @@ def test_vlan_argument_errors(port, ethernet, server, requests):
     assert "ID: " in _packetvane.AbstractObject_DescriptionGet(tag)
 
 
-def test_a_single_tag_server_keeps_the_tpid_locally():
+@pytest.fixture
+def single_tag_port():
+    """An Ethernet port of a fake server that keeps a single tag per port (no "VLAN.GetCount"),
+    with the log of its requests from then on and its identifier."""
     fake = start_fake()
     try:
         fake.unadvertise("VLAN.GetCount")
@@ -169,40 +172,32 @@ def test_a_single_tag_server_keeps_the_tpid_locally():
             port = server.PortCreate("nontrunk-1")
             port.Layer2EthIISet()
             requests = RequestLog(fake)
-            identifier = identifier_of(port, requests)
-            tag = port.Layer25VlanAdd()
-            assert tag.ProtocolIDGet() == 33024
-            tag.ProtocolIDSet(34984)
-            assert tag.ProtocolIDGet() == 34984
-            tag.IDSet(5)
-            assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
-            tag.ProtocolIDSet(-1)
-            assert "TPID: 0xffffffff" in tag.DescriptionGet()
+            yield fake, port, requests, identifier_of(port, requests)
         finally:
             packetvanell.PV().ServerRemove(server)
     finally:
         fake.close()
 
 
-def test_a_tag_add_cut_short_on_a_single_tag_server_lists_the_port_s_tag():
-    fake = start_fake()
-    try:
-        fake.unadvertise("VLAN.GetCount")
-        server = packetvanell.PV().ServerAdd(fake.address, fake.port)
-        try:
-            port = server.PortCreate("nontrunk-1")
-            port.Layer2EthIISet()
-            requests = RequestLog(fake)
-            identifier = identifier_of(port, requests)
-            cut_short(fake, "VLAN.AddVLANTag", port.Layer25VlanAdd)
-            (tag,) = port.Layer25VlanGet()
-            tag.IDSet(5)
-            assert tag.ProtocolIDGet() == 33024
-            assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
-        finally:
-            packetvanell.PV().ServerRemove(server)
-    finally:
-        fake.close()
+def test_a_single_tag_server_keeps_the_tpid_locally(single_tag_port):
+    _, port, requests, identifier = single_tag_port
+    tag = port.Layer25VlanAdd()
+    assert tag.ProtocolIDGet() == 33024
+    tag.ProtocolIDSet(34984)
+    assert tag.ProtocolIDGet() == 34984
+    tag.IDSet(5)
+    assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
+    tag.ProtocolIDSet(-1)
+    assert "TPID: 0xffffffff" in tag.DescriptionGet()
+
+
+def test_a_tag_add_cut_short_on_a_single_tag_server_lists_the_port_s_tag(single_tag_port):
+    fake, port, requests, identifier = single_tag_port
+    cut_short(fake, "VLAN.AddVLANTag", port.Layer25VlanAdd)
+    (tag,) = port.Layer25VlanGet()
+    tag.IDSet(5)
+    assert tag.ProtocolIDGet() == 33024
+    assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
 
 
 def test_documentation_texts():
