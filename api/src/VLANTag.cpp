@@ -10,7 +10,6 @@
 #include "PacketvanePort.h"
 #include "VLANRequests.h"
 #include "SendThenKeep.h"
-#include "WaitInterruption.h"
 #include "WaitEndedAfterSending.h"
 
 namespace API {
@@ -147,6 +146,18 @@ public:
     /// wait cut short there, or in the count's, leaves the tag made, its index to be learnt.
     void addOnServer();
 
+    /// Sends a setting of `tag` through the way to the server (`send`, a member of it) and keeps
+    /// it in `field` (SendThenKeep). The index is learnt first, so that the value is kept only once
+    /// its own request went out. Blocks on the server; throws ReentrantCall (nothing sent), its
+    /// remote and connection errors (the field unchanged) and Interrupted.
+    template <class T>
+    void set(const VLANTag& tag, std::optional<T>& field, T value, void (Detail::RemoteVLANTag::*send)(T))
+    {
+        Detail::Engagement::Admit(tag);
+        remote->resolve();
+        Detail::SendThenKeep(tag, field, value, [&] { (remote.get()->*send)(value); });
+    }
+
     PacketvanePort& port;
     std::shared_ptr<Detail::VLANStack> stack;
     std::unique_ptr<Detail::RemoteVLANTag> remote;
@@ -197,7 +208,8 @@ bool VLANTag::Initialize()
     RegisterAttribute("TPID", [this] { return TpidText(mImpl->remote->getProtocolId()); });
     RegisterAttribute("Priority", &VLANTag::PriorityGet);
     RegisterAttribute("DropEligible", &VLANTag::DropEligibleGet);
-    Layer25Configuration::Initialize();
+    if (!Layer25Configuration::Initialize())
+        return false;
     mImpl->addOnServer();
     return true;
 }
@@ -227,10 +239,7 @@ int VLANTag::IDGet() const
 
 void VLANTag::IDSet(int id)
 {
-    // The index is learnt first, so that the value is kept only once its own request went out.
-    Detail::Engagement::Admit(*this);
-    mImpl->remote->resolve();
-    Detail::SendThenKeep(*this, mImpl->id, id, [&] { mImpl->remote->setId(id); });
+    mImpl->set(*this, mImpl->id, id, &Detail::RemoteVLANTag::setId);
 }
 
 int VLANTag::PriorityGet() const
@@ -240,10 +249,7 @@ int VLANTag::PriorityGet() const
 
 void VLANTag::PrioritySet(int priority)
 {
-    // The index is learnt first, so that the value is kept only once its own request went out.
-    Detail::Engagement::Admit(*this);
-    mImpl->remote->resolve();
-    Detail::SendThenKeep(*this, mImpl->priority, priority, [&] { mImpl->remote->setPriority(priority); });
+    mImpl->set(*this, mImpl->priority, priority, &Detail::RemoteVLANTag::setPriority);
 }
 
 bool VLANTag::DropEligibleGet() const
@@ -253,10 +259,7 @@ bool VLANTag::DropEligibleGet() const
 
 void VLANTag::DropEligibleSet(bool flag)
 {
-    // The index is learnt first, so that the value is kept only once its own request went out.
-    Detail::Engagement::Admit(*this);
-    mImpl->remote->resolve();
-    Detail::SendThenKeep(*this, mImpl->dropEligible, flag, [&] { mImpl->remote->setDropEligible(flag); });
+    mImpl->set(*this, mImpl->dropEligible, flag, &Detail::RemoteVLANTag::setDropEligible);
 }
 
 } // namespace API
