@@ -217,7 +217,9 @@ PV_DOC(API::InterfaceMonitorResultHistory::RefreshTimestampGet, "Returns the ser
 
 /* The packet dump. */
 PV_DOC(API::PacketDump::Start, "Starts the dump on the server and its download into a local file, which is created or emptied.
-Does nothing while a download runs.
+Does nothing while a download runs. After a Stop cut short, it first waits for the rest of that
+download and closes its file, as a second Stop does (a write error is logged, not raised); cut
+short in that wait, it opens and sends nothing.
 
 :param fileName: the local file.
 :type fileName: str
@@ -232,8 +234,9 @@ Example::
 PV_DOC(API::PacketDump::Stop, "Stops the dump on the server and waits for its download to end (at most the rest of a
 one-second pause, or 5 s for a download request the server does not answer), then closes the
 file. Does nothing when no download runs. Signal handlers run while it waits: an exception they
-raise ends the wait and is raised from the call (the download goes on ending; the next Stop or
-the removal of the dump finishes it).
+raise ends the wait and is raised from the call: the stop went out, so the dump is stopped
+(\"Status: Inactive\"), while the download goes on ending by itself; the next Stop (which then
+sends nothing), Start or the removal of the dump waits for its end and closes the file.
 
 :raises ConfigError: when writing the file failed (\"System error: <file>: <reason>\"; the download
     then ended early); the dump is stopped all the same.")

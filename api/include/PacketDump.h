@@ -33,16 +33,16 @@ public:
     /// dump is destroyed on the server ("PacketDump.Destroy", not waited for) before the error is
     /// passed on.
     explicit PacketDump(PacketvaneInterface& slot);
-    /// Stops a download that is still running (see Stop(); errors are logged). Blocks as Stop()
-    /// does; does not throw.
+    /// Stops a download that is still running, and finishes one still ending (see Stop(); errors
+    /// are logged). Blocks as Stop() does; does not throw.
     ~PacketDump() override;
 
     /// Registers "SnapshotLength", "Filter", "Status", "Size" and "File". Does not block; may
     /// throw std::bad_alloc.
     bool Initialize() override;
-    /// Stops the download as Stop() does (a write error is logged at ERROR), then destroys the
-    /// dump on the server ("PacketDump.Destroy", not waited for). Blocks as Stop() does; does not
-    /// throw.
+    /// Stops the download as Stop() does, and finishes one still ending (a write error is logged
+    /// at ERROR), then destroys the dump on the server ("PacketDump.Destroy", not waited for).
+    /// Blocks as Stop() does; does not throw.
     bool Finalize() override;
 
     /// The kept filter. Does not block; may throw std::bad_alloc.
@@ -63,7 +63,9 @@ public:
     /// connection errors of "PacketDump.Start", and std::system_error when the download thread
     /// cannot start (a "PacketDump.Stop" is sent then, not waited for). A start that the installed
     /// wait check ends (Korvanta::RPC::WaitInterruption::Interrupted) went out: the server dumps,
-    /// so the dump counts as started, its download runs and Stop() stops it.
+    /// so the dump counts as started, its download runs and Stop() stops it. A download still
+    /// ending after a Stop() cut short is finished first, as a second Stop() does (its write error
+    /// is logged at ERROR, not thrown); cut short in that wait, Start opens and sends nothing.
     void Start(const std::string& fileName);
     /// Stops the download: sends "PacketDump.Stop" (not waited for), waits for the download thread
     /// to end and closes the file; does nothing when no download runs. The thread ends within the
@@ -72,15 +74,17 @@ public:
     /// PrivateExceptions::SystemError "<file>: <the system's reason>" when a write to the file
     /// failed (which ended the download early); the download is stopped all the same. Ends
     /// early with Korvanta::RPC::WaitInterruption::Interrupted when the installed wait check
-    /// ends the wait (in Python: a signal handler's exception); the download then goes on ending,
-    /// and the next Stop() or the removal of the dump finishes it.
+    /// ends the wait (in Python: a signal handler's exception): the stop went out, so the dump is
+    /// stopped ("Status" "Inactive"), while its download goes on ending by itself, its file still
+    /// open; the next Stop() (which sends nothing then), Start() or the removal of the dump waits
+    /// for that end and closes the file.
     void Stop();
 
     /// The file name of the last start the server took ("" before any). Does not block; may throw
     /// std::bad_alloc.
     std::string FileNameGet() const;
-    /// The bytes written to the file by the running download, or by the last one. Does not block;
-    /// does not throw.
+    /// The bytes written to the file by the running download, or by the last one (also while it
+    /// still ends after a Stop() cut short). Does not block; does not throw.
     int64_t FileSizeGet() const;
 
     /// The slot the dump was made on, and its server. Do not block; do not throw.

@@ -26,7 +26,9 @@ class PacketDump::Impl
 public:
     Impl(PacketDump& dump, std::string bpf, int length) : owner(dump), filter(std::move(bpf)), snapshotLength(length) {}
 
-    /// Starts the dump and its download into the file; nothing while a download runs. A wait for
+    /// Starts the dump and its download into the file; nothing while a download runs. The rest of
+    /// a download whose stop was cut short ends first (its write error is logged): a wait for it
+    /// that the installed check ends leaves it ending, and nothing is opened or sent. A wait for
     /// the start that ended early (the installed check, a deadline) comes after the request went out: the server
     /// dumps, so the download starts too while the dump lives (`starting`, the call's use of it),
     /// and the interruption goes on.
@@ -34,6 +36,9 @@ public:
     {
         if (download)
             return;
+        const std::string failure = finishEnding(true);
+        if (!failure.empty())
+            KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << failure;
         auto helper = std::make_unique<DownloadHelper>(owner.getClient(), owner.getRemoteId(), name);
         try {
             owner.send<Request::Start>();
@@ -67,30 +72,45 @@ public:
     }
 
     /// Stops the dump and its download; the write error that ended the download, if any, is
-    /// thrown once the file is closed. An interruptible stop runs the installed wait check while
-    /// it waits for the download's end, and throws WaitInterruption::Interrupted when the check
-    /// ends the wait; the download is left stopping, and the next stop (or the removal) finishes
-    /// it.
+    /// thrown once the file is closed. The stop request stops the dump: from then on it is
+    /// stopped (no download runs), also when the wait for the download's end is cut short. An
+    /// interruptible stop runs the installed wait check while it waits for that end, and throws
+    /// WaitInterruption::Interrupted when the check ends the wait; the download is left ending
+    /// (`ending`), and the next stop, start or the removal finishes it. A stop when no download
+    /// runs finishes such a download, sending nothing.
     void stop(bool interruptible)
     {
-        if (!download)
-            return;
-        if (download->requestStop())
-            owner.send_no_return<Request::Stop>();
+        if (download) {
+            if (download->requestStop())
+                owner.send_no_return<Request::Stop>();
+            ending = std::move(download);
+        }
+        const std::string failure = finishEnding(interruptible);
+        if (!failure.empty())
+            throw PrivateExceptions::SystemError(failure);
+    }
+
+    /// Waits for the end of the download whose stop went out, closes its file and keeps its count;
+    /// nothing without one. Returns the write error that ended it as "<file>: <reason>" (empty
+    /// without one). Interruptible: as stop(), the download then left ending.
+    std::string finishEnding(bool interruptible)
+    {
+        if (!ending)
+            return std::string();
         if (interruptible)
-            download->awaitEnd();
-        const std::error_code error = download->finish();
-        lastSize = download->received();
-        const std::string name = download->fileName();
-        download.reset();
-        if (error)
-            throw PrivateExceptions::SystemError(name + ": " + error.message());
+            ending->awaitEnd();
+        const std::unique_ptr<DownloadHelper> done = std::move(ending);
+        const std::error_code error = done->finish();
+        lastSize = done->received();
+        return error ? done->fileName() + ": " + error.message() : std::string();
     }
 
     int64_t size()
     {
         if (download)
             lastSize = download->received();
+        else if (ending)
+            lastSize = ending->received();
         return lastSize;
     }
 
@@ -100,6 +120,8 @@ public:
     int snapshotLength;
     std::string fileName;
     std::unique_ptr<DownloadHelper> download;
+    // A download whose stop went out and whose thread may still run (its stop's wait was cut short).
+    std::unique_ptr<DownloadHelper> ending;
 };
 
 PacketDump::PacketDump(PacketvaneInterface& slot)

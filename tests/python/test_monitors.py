@@ -4,6 +4,7 @@ module's fake traffic server reports one trunk of two slots (identifiers 100 and
 non-trunk (slot 110)."""
 
 import os
+import signal
 import time
 
 import pytest
@@ -317,6 +318,120 @@ def test_a_dump_start_cut_short_counts_as_started(dump, fake, tmp_path):
     start = len(fake.log())
     assert dump.Stop() is None
     assert wait_for_request(fake, "PacketDump.Stop", start)
+
+
+def cut_in_its_wait(call):
+    """Makes `call` with Ctrl-C coming 20 ms after it began (a SIGALRM handler raises
+    KeyboardInterrupt), and checks that it ended with it: for a call that sends nothing while it
+    waits, so that the fake's log cannot tell when it waits."""
+    def tick(number, frame):
+        raise KeyboardInterrupt()
+
+    previous = signal.signal(signal.SIGALRM, tick)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.02)
+        with pytest.raises(KeyboardInterrupt):
+            call()
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+
+
+def status(dump):
+    (line,) = [line.strip() for line in dump.DescriptionGet().splitlines() if line.strip().startswith("Status: ")]
+    return line[len("Status: "):]
+
+
+def stop_again(server, fake, dump, first, second):
+    """A second stop sends nothing: it waits for the end of the download and closes the file."""
+    seen = len(fake.log())
+    assert dump.Stop() is None
+    server.TimestampGet()  # a round trip: anything the stop sent is logged before it
+    assert fake.logged_commands(seen) == ["Server.GetCurrentTimestamp"]
+    assert [status(dump), dump.FileNameGet(), dump.FileSizeGet()] == ["Inactive", first, EARLY_BYTES]
+
+
+def start_cut_short_in_the_wait_for_the_download(server, fake, dump, first, second):
+    """A start cut short while the download still waits for its held reply: nothing is opened or
+    sent, and the dump stays stopped."""
+    seen = len(fake.log())
+    cut_in_its_wait(lambda: dump.Start(second))
+    server.TimestampGet()
+    assert fake.logged_commands(seen) == ["Server.GetCurrentTimestamp"]
+    assert not os.path.exists(second)
+    assert [status(dump), dump.FileNameGet()] == ["Inactive", first]
+
+
+def removal(server, fake, dump, first, second):
+    """The removal finishes the download, and sends no second stop."""
+    seen = len(fake.log())
+    server.PacketDumpDestroy(dump)
+    server.TimestampGet()
+    assert fake.logged_commands(seen) == ["PacketDump.Destroy", "Server.GetCurrentTimestamp"]
+
+
+EARLY = b"\xd4\xc3\xb2\xa1 written before the cut"
+EARLY_BYTES = len(EARLY)
+
+# What comes after the cut; whether it comes while the download still waits for its held request
+# (else once the reply went); whether the dump is still there to be started again then.
+AFTER_A_STOP_CUT_SHORT = [
+    ("Start", None, False, True),
+    ("Stop again", stop_again, False, True),
+    ("Start cut short, then Start", start_cut_short_in_the_wait_for_the_download, True, True),
+    ("removal", removal, False, False),
+]
+
+
+@pytest.mark.parametrize("then,held,kept", [row[1:] for row in AFTER_A_STOP_CUT_SHORT],
+                         ids=[row[0] for row in AFTER_A_STOP_CUT_SHORT])
+def test_a_dump_stop_cut_short_in_the_wait_for_the_download_has_stopped_the_dump(
+        server, fake, tmp_path, then, held, kept):
+    """Ctrl-C in Stop's wait for the end of the download, after its "PacketDump.Stop" went out:
+    the dump is stopped, the download ends by itself, and the next call that needs it finishes it
+    (the bytes written before the cut stay in the file); Start then starts a new dump."""
+    dump = server.PacketDumpCreate("trunk-1-2")
+    first, second = str(tmp_path / "first.pcap"), str(tmp_path / "second.pcap")
+    fake.defer(DOWNLOAD)
+    fake.queue(DOWNLOAD, "S[\"" + "".join("\\x%02x" % b for b in EARLY) + "\"]")
+    try:
+        seen = len(fake.log())
+        dump.Start(first)
+        assert wait_for_request(fake, DOWNLOAD, seen)
+        assert fake.release(DOWNLOAD) == 1
+        # The next part is asked for at the count written: the bytes are in the file. Its reply
+        # (empty) is held, and the download waits for it.
+        asked = "I64[%d],I32[1048576]]" % EARLY_BYTES
+        deadline = time.monotonic() + 10
+        while not any(e.command == DOWNLOAD and e.arguments.endswith(asked) for e in fake.log(seen)):
+            assert time.monotonic() < deadline, fake.logged_commands(seen)
+            time.sleep(0.02)
+
+        cut_short(fake, "PacketDump.Stop", dump.Stop)
+        assert [status(dump), dump.FileNameGet(), dump.FileSizeGet()] == ["Inactive", first, EARLY_BYTES]
+        if then is not None and held:
+            then(server, fake, dump, first, second)
+        fake.release(DOWNLOAD)
+        fake.reset(DOWNLOAD)
+        if then is not None and not held:
+            then(server, fake, dump, first, second)
+        if kept:
+            seen = len(fake.log())
+            assert dump.Start(second) is None
+            assert [e.command for e in fake.log(seen) if e.command != DOWNLOAD] == ["PacketDump.Start"]
+            assert [status(dump), dump.FileNameGet(), os.path.exists(second)] == ["Active", second, True]
+            assert dump.Stop() is None
+            server.TimestampGet()
+            assert [e.command for e in fake.log(seen) if e.command != DOWNLOAD] == [
+                "PacketDump.Start", "PacketDump.Stop", "Server.GetCurrentTimestamp"]
+            assert status(dump) == "Inactive"
+        with open(first, "rb") as file:
+            assert file.read() == EARLY
+    finally:
+        fake.release(DOWNLOAD)
+        fake.reset(DOWNLOAD)
+        if kept:
+            server.PacketDumpDestroy(dump)
 
 
 def test_dump_stop_is_bounded_and_reports_a_failed_write(dump, fake, tmp_path):
