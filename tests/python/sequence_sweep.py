@@ -93,9 +93,9 @@ def _settle_all(fixture):
     held. Two rounds of a clock read on each connection the root holds, the second once the first
     returned on all: a connection's replies are taken in order, and a late reply's undo is queued
     when it is taken, so the second round goes out after every such undo, and returns once the
-    fake logged it. Then each fake is waited for until it holds no more connections than answered
-    (a connection the library closed is logged up to its end). Returns how many clock reads each
-    fake logged (sent_since() leaves them out)."""
+    fake logged it. Then each fake is waited for (at most CLOSE_SECONDS) until it holds no more
+    connections than the root lists for it (a connection the library closed is logged up to its
+    end). Returns how many clock reads each fake logged (sent_since() leaves them out)."""
     root = fixture.objects[0]
     connections = []
     for lister, _, fake in ROUND_TRIPS:
@@ -135,6 +135,7 @@ def sent_since(fixture, reads):
 
 
 def words(name):
+    """The words of a method's name: "EchoLoopStart" -> Echo, Loop, Start."""
     return re.findall(r"[A-Z][a-z0-9]*|[a-z0-9]+", name)
 
 
@@ -206,12 +207,14 @@ def listed(obj, lister):
 
 
 class SequenceCall(CutCall):
+    """A call of the kind: a call of the cut-short kind, its opposite and its reference."""
+
     def __init__(self, index, name):
         CutCall.__init__(self, index, name)
         self.opposite = None   # opposite()
         self.extra = None      # EXTRA's entry
         self.reference = None  # the steps of the sequence with nothing cut short
-        self.marker = None
+        self.marker = None     # EXTRA's request sent before the wait, once logged the call is cut
 
 
 class SequenceSweep(CutSweep):
@@ -224,6 +227,8 @@ class SequenceSweep(CutSweep):
         label = "%s.%s" % (kind.__name__, call.name)
         call.extra = EXTRA.get(label)
         if call.extra is None:
+            # What the calls before it sent is logged before the survey clears the logs.
+            _settle_all(self.fixture)
             why = self.survey(call)
             if why:
                 return why
@@ -244,8 +249,10 @@ class SequenceSweep(CutSweep):
         return None
 
     def start(self, call, defer=None):
-        """The call made afresh and ready to be cut, after what it is made from (PRIMES, EXTRA's
-        first call): the call, its object's getters and the lists of what its opposite removes."""
+        """The call on its object made afresh, ready to be made (a function without arguments),
+        after what it is made from (rule_sweep.PRIMES, EXTRA's first call). With `defer`, the
+        request (fake, command) is held from before EXTRA's first call on, until that call's
+        thread has sent it."""
         fixture = self.fixture
         made = self.prepared(call, call.changed)[0]
         obj = fixture.objects[call.index]
@@ -297,6 +304,8 @@ class SequenceSweep(CutSweep):
         return steps
 
     def lists_of(self, call):
+        """What the getter that lists what the call makes lists now (by address), when its opposite
+        removes what it made."""
         if call.opposite is not None and call.opposite[2] == "made":
             return set(listed(self.fixture.objects[call.index], call.opposite[3]))
         return set()
@@ -321,6 +330,7 @@ class SequenceSweep(CutSweep):
         return out
 
     def getters_now(self, call):
+        """What the compared getters answer now."""
         if not call.getters:
             return {}
         return view_snapshot(cut_view(self.fixture.objects[call.index]), call.getters)
@@ -422,6 +432,7 @@ class SequenceSweep(CutSweep):
 
 
 def changes(commands):
+    """The commands ("fake:command") that change something on the server."""
     return set(command for command in commands if not reads_only(command.split(":", 1)[1]))
 
 
@@ -437,6 +448,7 @@ def finishing(call, sent, taken, pending, between):
 
 
 def counted(sent):
+    """Commands by count, as text."""
     return " ".join(sorted("%s%s" % (command, " x%d" % n if n > 1 else "") for command, n in sent.items())) or "nothing"
 
 
