@@ -10,6 +10,7 @@ back, and checks what the call and the waiting call did.
     FAKE_SERVER_PATH=... python3 rule_sweep.py 0 1 0 waits plan PLAN
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START waits jobs PLAN
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START cut
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START sequence
 
 Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
 index is PART modulo PARTS, from START on. With "destroy", the destruction pass (see "The
@@ -3566,11 +3567,12 @@ def main():
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
-        if sys.argv[4:5] == ["cut"]:
+        if sys.argv[4:5] in (["cut"], ["sequence"]):
             # The calls cut short compare their getters with what the server holds.
             for fake in fakes.values():
                 fake.remember(True)
-        canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (["waits"], ["cut"]) else [])
+        canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (["waits"], ["cut"], ["sequence"])
+                           else [])
         for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)
         addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
@@ -3589,6 +3591,11 @@ def main():
             return
         if sys.argv[4:5] == ["cut"]:
             main_cut(fixture, addresses, part, parts, start, began)
+            return
+        if sys.argv[4:5] == ["sequence"]:
+            sys.modules.setdefault("rule_sweep", sys.modules[__name__])  # imported with this worker's globals
+            import sequence_sweep
+            sequence_sweep.main_sequence(fixture, addresses, part, parts, start, began)
             return
         sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED})
         jobs, skipped, methods, classes, own = plan(fixture, sweep)

@@ -20,7 +20,9 @@ or what they answered before it).
 The calls run in worker processes (rule_sweep.py), each with its own fakes: four for the four
 kinds of wait, and beside them one that plans the waits of teardowns and builds, then four that
 make them, and four that cut calls short (a worker spends most of its time waiting for its fakes
-and its handler's ticks). A
+and its handler's ticks), and four that make the sequences after a call cut short (see
+sequence_sweep.py: the call's opposite, then the call again, compared with the same sequence
+made with nothing cut short). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -345,18 +347,57 @@ def cut_report(outcome):
     return violations_text(lines, outcome, done, lambda record: "%s cut short in %s" % (record["call"], record["on"]))
 
 
-def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
-    # The four kinds, the waits of teardowns and builds and the calls cut short run side by side:
-    # their workers spend most of their time waiting for the fakes and for their handlers' ticks.
+def run_sequence():
+    """The sequences after a call cut short: CUT_PARTS workers, each surveying its share of the
+    calls and making their sequences. Their records and sanitizer reports, and seconds."""
     started = time.monotonic()
-    merged, (units, cut) = side_by_side(lambda: run_parts(PARTS), lambda: side_by_side(run_units, run_cut))
+    merged = run_parts(CUT_PARTS, ["sequence"])
+    merged["seconds"] = time.monotonic() - started
+    return merged
+
+
+def sequence_report(outcome):
+    """The text of the sequences after a call cut short: the counts, the opposites by how they
+    were found, the waits not made, and the violations by kind."""
+    done = outcome["done"]
+    surveys = [r for r in done if r.get("survey")]
+    jobs = [r for r in done if not r.get("survey")]
+    cut = [r for r in surveys if not r["why"]]
+    count = sum(len(r.get("violations", [])) for r in done) + len(outcome["sanitizer"])
+    lines = ["sequences after a cut: %d calls, %d waits, %d violations; %.0f s" % (
+        len(cut), len(jobs), count, outcome["seconds"])]
+    found = collections.Counter(r["opposite"][0] for r in cut if r["opposite"])
+    made = [r for r in jobs if "skipped" not in r]
+    lines.append("calls with an opposite %d (%s), without %d; calls whose wait only the table gives %d; "
+                 "the getters compared after %d; opposites that found nothing to remove %d; "
+                 "scenario replies collected by the call again %d" % (
+                     sum(found.values()), ", ".join("%s %d" % item for item in sorted(found.items())),
+                     len(cut) - sum(found.values()), sum(1 for r in cut if r["extra"]),
+                     sum(1 for r in cut if r["compared"]), sum(1 for r in made if r["opposite_made"] is False),
+                     sum(1 for r in made if r["collected"])))
+    skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
+    lines.append("waits not made (%d):" % sum(skipped.values()))
+    for (call, on, why), number in sorted(skipped.items()):
+        lines.append("  %s in %s: %s (%d)" % (call, on, why, number))
+    return violations_text(lines, outcome, done, lambda record: "%s cut short in %s" % (record["call"], record["on"]))
+
+
+def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
+    # The four kinds, the waits of teardowns and builds, the calls cut short and the sequences after
+    # them run side by side: their workers spend most of their time waiting for the fakes and for
+    # their handlers' ticks.
+    started = time.monotonic()
+    merged, (units, (cut, sequence)) = side_by_side(
+        lambda: run_parts(PARTS), lambda: side_by_side(run_units, lambda: side_by_side(run_cut, run_sequence)))
     assert merged["plan"] is not None, "the first worker wrote no plan"
     seconds = time.monotonic() - started
     text, total = report(merged, seconds, units)
     cut_text, cut_total = cut_report(cut)
+    sequence_text, sequence_total = sequence_report(sequence)
     with capsys.disabled():
-        sys.stdout.write("\n" + text + "\n" + cut_text + "\n")
-    assert total + cut_total == 0, "%d violations of the admission rule (listed above)" % (total + cut_total)
+        sys.stdout.write("\n" + text + "\n" + cut_text + "\n" + sequence_text + "\n")
+    total += cut_total + sequence_total
+    assert total == 0, "%d violations of the admission rule (listed above)" % total
 
 
 def violations_text(lines, outcome, done, where):
@@ -493,10 +534,10 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
 
 
 if __name__ == "__main__":
-    # The calls cut short alone, with their report:
-    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut
-    if sys.argv[1:] != ["cut"]:
-        sys.exit("usage: test_admission_sweep.py cut")
-    cut_text, cut_total = cut_report(run_cut())
-    sys.stdout.write(cut_text + "\n")
-    sys.exit(1 if cut_total else 0)
+    # The calls cut short, or the sequences after them, alone, with their report:
+    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut|sequence
+    if sys.argv[1:] not in (["cut"], ["sequence"]):
+        sys.exit("usage: test_admission_sweep.py cut|sequence")
+    alone_text, alone_total = cut_report(run_cut()) if sys.argv[1] == "cut" else sequence_report(run_sequence())
+    sys.stdout.write(alone_text + "\n")
+    sys.exit(1 if alone_total else 0)
