@@ -1,7 +1,8 @@
 #include "VLANTag.h"
 
-#include <cstdint>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -119,9 +120,12 @@ public:
     {
         if (mIndex)
             return;
+        // By position, each add held while it settles: what runs during a wait may add tags,
+        // which go above this one.
         int taken = 0;
         bool fromMine = false;
-        for (const std::shared_ptr<VLANAdd>& add : mStack->adds) {
+        for (std::size_t i = 0; i < mStack->adds.size(); ++i) {
+            const std::shared_ptr<VLANAdd> add = mStack->adds[i];
             fromMine = fromMine || add == mAdd;
             if (!fromMine)
                 continue;
@@ -205,9 +209,10 @@ public:
     /// ends the wait before the reply came.
     void settle()
     {
-        add->Settle();
-        if (add->refusal)
-            std::rethrow_exception(add->refusal);
+        const std::shared_ptr<Detail::VLANAdd> mine = add; // held while it settles
+        mine->Settle();
+        if (mine->refusal)
+            std::rethrow_exception(mine->refusal);
     }
 
     /// Sends a setting of `tag` through the way to the server (`send`, a member of it) and keeps
