@@ -105,7 +105,9 @@ PV_DOC(API::PacketvanePort::Layer2EthIIGet, "Returns the port's Ethernet layer 2
 :raises ConfigError: when the port has no layer 2 (\"Layer 2 not set\").")
 PV_DOC(API::PacketvanePort::Layer25VlanAdd, "Adds a VLAN tag to the port, which needs its layer 2 first. Blocks until the server has added
 it; on a server that stacks tags each new tag goes outside the ones before. A call cut short once
-the tag's request went out (Ctrl-C) keeps the tag in the port's list.
+the tag's request went out (Ctrl-C) keeps the tag in the port's list, until the late reply of
+that request turns out to be the server's refusal: the port then drops the tag, and the tag's
+calls raise that refusal (or ReferenceError, once dropped).
 
 :returns: the tag (VLANTag), owned by the port.
 :raises ConfigError: when the port has no layer 2 (\"Layer 2 not set\"), or the server refuses

@@ -62,7 +62,9 @@ extern int32_t sObjectId;
 /// lives (Detail::SendThenKeep), and a setting that several requests carry (a stream size
 /// modifier's, handed to each frame) is kept as the first of them went out; a child put into a
 /// one-object slot whose set-up request went out is the one the slot holds (Detail::PlaceChild),
-/// and so is a child of a list that no request removes (a VLAN tag, ChildObjects::AddKeepingSetUp);
+/// and so is a child of a list that no request removes (a VLAN tag, ChildObjects::AddKeepingSetUp),
+/// until the late reply of its set-up comes as an error: the server holds no such child then, and
+/// the list drops it (ChildObjects::DropRefused);
 /// a value handed on to children after the request (an HTTP client's initial time to wait, after
 /// its start type) stays owed until the same call made again hands it on; a start so ended
 /// counts as started, until a request that ends it goes out; and a creation so ended is undone by

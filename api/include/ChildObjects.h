@@ -9,6 +9,7 @@
 
 #include "ChildObject.h"
 #include "Exception.h"
+#include "ReentrantCall.h"
 
 namespace API {
 
@@ -66,8 +67,9 @@ public:
     /// As Add(), for a child whose set-up counts once its request went out (one that no request
     /// removes, a VLAN tag): when a wait check cuts its Initialize() short (the objects above it
     /// living, see ChildObject's constructor that takes `cutShort`), the child is appended all the
-    /// same and the interruption then goes on. Blocks while Initialize() does; throws what Add()
-    /// throws, and the interruption.
+    /// same and the interruption then goes on. Should the late reply of that set-up come as an
+    /// error, the server holds no such child: DropRefused() lets go of it then. Blocks while
+    /// Initialize() does; throws what Add() throws, and the interruption.
     T* AddKeepingSetUp(T* child)
     {
         std::exception_ptr cutShort;
@@ -77,6 +79,28 @@ public:
             std::rethrow_exception(cutShort);
         }
         return child;
+    }
+
+    /// Removes, as Remove() does, each child that `refused(child)` names: one kept by
+    /// AddKeepingSetUp whose set-up the server refused once its late reply came. A child whose
+    /// release is refused (AdmitRelease: a waiting call uses it) stays until a later call. Blocks
+    /// while the Finalize() calls run; throws std::bad_alloc and what `refused` throws.
+    template <class Refused>
+    void DropRefused(Refused refused)
+    {
+        std::vector<T*> dropped;
+        for (const ChildObject<T>& held : mChildren) {
+            if (!held.Empty() && refused(*held.Get())) {
+                dropped.push_back(held.Get());
+            }
+        }
+        for (T* child : dropped) {
+            try {
+                Remove(*child);
+            } catch (const ReentrantCall&) {
+                // Dropped by a later call, once no waiting call uses it.
+            }
+        }
     }
 
     /// Removes the element holding this object and releases it (finalising and deleting the

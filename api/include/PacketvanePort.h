@@ -101,13 +101,17 @@ public:
     /// stacking server) and returns it (the port keeps ownership). Blocks on the server. Throws
     /// PrivateExceptions::Layer2NotSet when the port has no layer 2 (nothing sent), and the errors
     /// of the tag's creation (no tag listed then). A call that the installed check ends once the
-    /// add went out lists the tag, which the server stacked, before the interruption goes on.
+    /// add went out lists the tag, which the server stacked, before the interruption goes on;
+    /// should the add's late reply be the server's refusal, the server holds no such tag, and
+    /// the three calls on the tag list (this one, Layer25VlanGet and Layer25VlanRemove) first let
+    /// go of every tag whose refusal has come (VLANTag::AddRefusedNow), as Layer25VlanRemove would.
     VLANTag* Layer25VlanAdd();
-    /// The port's VLAN tags in the order they were added. Does not block; may throw
-    /// std::bad_alloc.
+    /// The port's VLAN tags in the order they were added, but those the server refused (see
+    /// Layer25VlanAdd). Does not block; may throw std::bad_alloc.
     std::vector<VLANTag*> Layer25VlanGet();
-    /// Finalises and deletes the tag if the port holds it; sends nothing, so the tag stays on the
-    /// server until the port goes. Does not block or throw.
+    /// Finalises and deletes the tag if the port holds it (and those the server refused, see
+    /// Layer25VlanAdd); sends nothing, so the tag stays on the server until the port goes. Does
+    /// not block or throw.
     void Layer25VlanRemove(VLANTag& tag);
 
     /// Adds a PPPoE client to the port ("PPPoE.Client.Create", then "PPP.CreateOnTopOfPPPoE" for

@@ -33,17 +33,26 @@ public:
     /// ("VLAN.GetCount", the index being the count less one). The tag counts as added once its add
     /// went out: when the installed check ends the wait of either request, the tag is made all the
     /// same and the interruption goes on; its index is learnt at its first request then
-    /// ("VLAN.GetCount", less the tags of the port added since). Blocks on the server. Throws the
-    /// remote errors (PrivateExceptions::MaxVLANCountExceeded for one tag too many) and the
-    /// connection's; a tag added before VLAN.GetCount failed stays on the server.
+    /// ("VLAN.GetCount", less the tags of the port that the server took since). Until the late
+    /// reply of an add so cut short is collected, the tag is in doubt: a server that refused it
+    /// (its error reply) stacked nothing. Blocks on the server. Throws the remote errors
+    /// (PrivateExceptions::MaxVLANCountExceeded for one tag too many) and the connection's; a tag
+    /// added before VLAN.GetCount failed stays on the server.
     bool Initialize() override;
     /// Sends nothing (the tag stays on the server until the port goes); the private state goes
     /// with the destructor. Does not throw.
     bool Finalize() override;
 
-    /// Every operation below first learns the index of a tag whose creation was cut short
-    /// ("VLAN.GetCount", see Initialize()) on a stacking server; the setters keep their value only
-    /// once their own request went out.
+    /// Whether the server refused the tag's add, known without waiting: true once the late reply
+    /// of an add whose wait was cut short came as an error (the tag is then not the server's, and
+    /// its port drops it). Does not block; does not throw.
+    bool AddRefusedNow() const noexcept;
+
+    /// Every operation below first collects the add of a tag whose creation was cut short, waiting
+    /// for its late reply: when the server refused it, the operation raises that refusal
+    /// (PrivateExceptions::MaxVLANCountExceeded, say) and sends nothing, and so does every later
+    /// one. It then learns the index of such a tag ("VLAN.GetCount", see Initialize()) on a
+    /// stacking server; the setters keep their value only once their own request went out.
     ///
     /// The TPID: asked on every call from a stacking server ("VLAN.GetProtocolIdByIndex"; a
     /// negative answer raises Korvanta::Communication::InvalidConfig), kept by the library for an

@@ -338,11 +338,13 @@ VLANTag* PacketvanePort::Layer25VlanAdd()
 
 std::vector<VLANTag*> PacketvanePort::Layer25VlanGet()
 {
+    mImpl->children.DropRefusedTags(mImpl->children.vlanTags);
     return mImpl->children.GetChildren(mImpl->children.vlanTags);
 }
 
 void PacketvanePort::Layer25VlanRemove(VLANTag& tag)
 {
+    mImpl->children.DropRefusedTags(mImpl->children.vlanTags);
     mImpl->children.RemoveChild(mImpl->children.vlanTags, tag);
 }
 

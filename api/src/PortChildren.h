@@ -99,13 +99,25 @@ public:
 
     /// Add of the port's VLAN tags: as Layer25Add, but a tag whose set-up a wait check cut short
     /// once its add went out is listed all the same (ChildObjects::AddKeepingSetUp): no request
-    /// removes a tag, so the library holds the tag the server stacked. Throws as Layer25Add, and
-    /// the interruption (the tag listed).
+    /// removes a tag, so the library holds the tag the server stacked, until the late reply of
+    /// its add tells that the server refused it (DropRefusedTags, here first). Throws as
+    /// Layer25Add, and the interruption (the tag listed).
     template <class T, class Port>
     T* Layer25VlanAdd(Port& port, ChildObjects<T>& list)
     {
         RequireLayer2();
+        DropRefusedTags(list);
         return list.AddKeepingSetUp(new T(port));
+    }
+
+    /// Lets go of the VLAN tags whose add's late reply came as the server's refusal
+    /// (ChildObjects::DropRefused, T::AddRefusedNow): the server holds no such tag. Every call on
+    /// the port's tag list makes it first. Blocks while their Finalize() runs (it sends nothing);
+    /// throws std::bad_alloc.
+    template <class T>
+    static void DropRefusedTags(ChildObjects<T>& list)
+    {
+        list.DropRefused([](const T& tag) { return tag.AddRefusedNow(); });
     }
 
     /// Add of a child list: builds a T on the port (its constructor sends the creating requests)

@@ -1,16 +1,21 @@
 #include "VLANTag.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Engagement.h"
+#include "Future.h"
 #include "PacketvanePort.h"
 #include "VLANRequests.h"
 #include "SendThenKeep.h"
-#include "WaitEndedAfterSending.h"
 
 namespace API {
 
@@ -43,31 +48,92 @@ protected:
     PacketvanePort& mPort;
 };
 
-/// The tags added to one port's stack on the server through the library, counted from the add of
-/// the first tag that shares this count (the port's tags share one while any of them lives): each
-/// "VLAN.AddVLANTag" counts once it went out (the server took it, also when its wait was cut
-/// short), and no request removes a tag.
+/// The outcome of one tag's "VLAN.AddVLANTag". An add answered while its caller waited is taken
+/// or refused there; one whose wait was cut short keeps its reply, which the next call that needs
+/// it collects (Settle): until then the tag is in doubt. An error reply (the server's refusal, or
+/// the connection's end) means the server stacked no tag.
+struct VLANAdd
+{
+    /// Collects the reply kept when the add's wait was cut short, if any; nothing once collected.
+    /// Blocks until it came; throws only what ends that wait before it came (the installed
+    /// check's Interrupted, the gate's ReentrantCall), the reply staying kept then.
+    void Settle()
+    {
+        if (!reply)
+            return;
+        try {
+            reply->get();
+        } catch (...) {
+            if (reply->valid())
+                throw; // the wait ended before the reply came
+            reply.reset();
+            refusal = std::current_exception();
+            return;
+        }
+        reply.reset();
+    }
+
+    /// Settle() once the reply is there, without waiting; false while it is not (or while its
+    /// wait is refused). Does not block; does not throw.
+    bool SettledNow() noexcept
+    {
+        try {
+            if (reply && reply->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return false;
+            Settle();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    /// Whether the server stacked the tag, once settled.
+    bool Taken() const noexcept { return !reply && !refusal; }
+
+    std::optional<Korvanta::RPC::Future<void>> reply;
+    std::exception_ptr refusal;
+};
+
+/// The adds of one port's tags sent through the library, in the order they went out, counted from
+/// the add of the first tag that shares this list (the port's tags share one while any of them
+/// lives). No request removes a tag, so the tags the server stacked from one add on are those of
+/// that add and the later ones that it took.
 struct VLANStack
 {
-    int added = 0;
+    std::vector<std::shared_ptr<VLANAdd>> adds;
 };
 
 /// A tag in the port's stack on the server, addressed by its index: the count less one once the
 /// count answered right after the tag's add, or, for a tag whose set-up was cut short before that,
-/// found from the count at the tag's first request (the tags added since it lie above it).
+/// found from the count at the tag's first request, less the tags that the server took from its
+/// add on (the adds in doubt among them settled first, so that a refused one counts for none).
 class RemoteVLANTag_WithStacking : public RemoteVLANTag
 {
 public:
-    RemoteVLANTag_WithStacking(PacketvanePort& port, std::shared_ptr<VLANStack> stack, int ordinal)
-        : RemoteVLANTag(port), mStack(std::move(stack)), mOrdinal(ordinal)
+    RemoteVLANTag_WithStacking(PacketvanePort& port, std::shared_ptr<VLANStack> stack, std::shared_ptr<VLANAdd> add)
+        : RemoteVLANTag(port), mStack(std::move(stack)), mAdd(std::move(add))
     {
     }
 
     /// Learns the index ("VLAN.GetCount") unless known; kept once the count answered.
     void resolve() override
     {
-        if (!mIndex)
-            mIndex = mPort.send<Request::GetCount>() - mStack->added + mOrdinal;
+        if (mIndex)
+            return;
+        // By position, each add held while it settles: what runs during a wait may add tags,
+        // which go above this one.
+        int taken = 0;
+        bool fromMine = false;
+        for (std::size_t i = 0; i < mStack->adds.size(); ++i) {
+            const std::shared_ptr<VLANAdd> add = mStack->adds[i];
+            fromMine = fromMine || add == mAdd;
+            if (!fromMine)
+                continue;
+            add->Settle();
+            if (add->Taken())
+                ++taken;
+        }
+        mIndex = mPort.send<Request::GetCount>() - taken;
     }
 
     int getProtocolId() override { return mPort.send<Request::GetProtocolIdByIndex>(index()); }
@@ -87,7 +153,7 @@ private:
     }
 
     std::shared_ptr<VLANStack> mStack;
-    int mOrdinal;
+    std::shared_ptr<VLANAdd> mAdd;
     std::optional<int> mIndex;
 };
 
@@ -115,15 +181,6 @@ private:
 
 namespace {
 
-/// Reads the cache, filling it from the server first when it is empty.
-template <class T, class Ask>
-T Cached(std::optional<T>& cache, Ask ask)
-{
-    if (!cache)
-        cache = ask();
-    return *cache;
-}
-
 /// "0x" and the value's 32 bits in lower-case hexadecimal, at least four digits (a negative TPID
 /// kept by the library shows as its unsigned form).
 std::string TpidText(int value)
@@ -135,30 +192,57 @@ std::string TpidText(int value)
 
 } // namespace
 
-/// The tag's private state: the port, the port's stack (on a stacking server), the way to the
-/// server, and the cached settings.
+/// The tag's private state: the port, its add, the port's stack (on a stacking server), the way to
+/// the server, and the cached settings.
 class VLANTag::Impl
 {
 public:
     explicit Impl(PacketvanePort& owner) : port(owner) {}
 
     /// Adds the tag on the server and chooses how to reach it. The add counts once it went out: a
-    /// wait cut short there, or in the count's, leaves the tag made, its index to be learnt.
+    /// wait cut short there, or in the count's, leaves the tag made, its add in doubt until its
+    /// reply is collected and its index to be learnt.
     void addOnServer();
 
+    /// Collects the tag's add if it is in doubt (VLANAdd::Settle). Blocks until its reply came;
+    /// throws the server's refusal, every time, for a tag that the server did not stack, and what
+    /// ends the wait before the reply came.
+    void settle()
+    {
+        const std::shared_ptr<Detail::VLANAdd> mine = add; // held while it settles
+        mine->Settle();
+        if (mine->refusal)
+            std::rethrow_exception(mine->refusal);
+    }
+
     /// Sends a setting of `tag` through the way to the server (`send`, a member of it) and keeps
-    /// it in `field` (SendThenKeep). The index is learnt first, so that the value is kept only once
-    /// its own request went out. Blocks on the server; throws ReentrantCall (nothing sent), its
-    /// remote and connection errors (the field unchanged) and Interrupted.
+    /// it in `field` (SendThenKeep). The add is settled and the index learnt first, so that the
+    /// value is kept only once its own request went out. Blocks on the server; throws
+    /// ReentrantCall (nothing sent), the refusal of the tag's add (nothing sent), its remote and
+    /// connection errors (the field unchanged) and Interrupted.
     template <class T>
     void set(const VLANTag& tag, std::optional<T>& field, T value, void (Detail::RemoteVLANTag::*send)(T))
     {
         Detail::Engagement::Admit(tag);
+        settle();
         remote->resolve();
         Detail::SendThenKeep(tag, field, value, [&] { (remote.get()->*send)(value); });
     }
 
+    /// Reads a cached setting: from the cache once it holds one (only a tag the server stacked has
+    /// one), else from the server once the add is settled.
+    template <class T, class Ask>
+    T cached(std::optional<T>& cache, Ask ask)
+    {
+        if (!cache) {
+            settle();
+            cache = ask();
+        }
+        return *cache;
+    }
+
     PacketvanePort& port;
+    std::shared_ptr<Detail::VLANAdd> add;
     std::shared_ptr<Detail::VLANStack> stack;
     std::unique_ptr<Detail::RemoteVLANTag> remote;
     std::optional<int> id;
@@ -176,26 +260,27 @@ void VLANTag::Impl::addOnServer()
                 stack = other->mImpl->stack;
         if (!stack)
             stack = std::make_shared<Detail::VLANStack>();
+        stack->adds.reserve(stack->adds.size() + 1);
     }
-    const auto made = [&] {
-        if (!stacking) {
-            remote = std::make_unique<Detail::RemoteVLANTag_WithoutStacking>(port);
-            return;
-        }
-        remote = std::make_unique<Detail::RemoteVLANTag_WithStacking>(port, stack, stack->added);
-        ++stack->added;
-    };
-    try {
-        port.send<Request::AddVLANTag>();
-    } catch (...) {
-        // A wait that ended early came after the add went out: the server stacked the tag.
-        if (Detail::WaitEndedAfterSending())
-            made();
-        throw;
-    }
-    made();
+    add = std::make_shared<Detail::VLANAdd>();
+    std::unique_ptr<Detail::RemoteVLANTag> way;
+    if (stacking)
+        way = std::make_unique<Detail::RemoteVLANTag_WithStacking>(port, stack, add);
+    else
+        way = std::make_unique<Detail::RemoteVLANTag_WithoutStacking>(port);
+    add->reply.emplace(port.send_async<Request::AddVLANTag>());
+    // It went out: the tag is made. A wait cut short below leaves its add in doubt.
+    remote = std::move(way);
+    if (stacking)
+        stack->adds.push_back(add);
+    settle();
     // The tag just added is the last of the port's stack: the count less one.
     remote->resolve();
+}
+
+bool VLANTag::AddRefusedNow() const noexcept
+{
+    return mImpl && mImpl->add && mImpl->add->SettledNow() && mImpl->add->refusal;
 }
 
 VLANTag::VLANTag(PacketvanePort& port) : Layer25Configuration(port, "VLANTag"), mImpl(new Impl(port)) {}
@@ -205,7 +290,7 @@ VLANTag::~VLANTag() = default;
 bool VLANTag::Initialize()
 {
     RegisterAttribute("ID", &VLANTag::IDGet);
-    RegisterAttribute("TPID", [this] { return TpidText(mImpl->remote->getProtocolId()); });
+    RegisterAttribute("TPID", [this] { return TpidText(ProtocolIDGet()); });
     RegisterAttribute("Priority", &VLANTag::PriorityGet);
     RegisterAttribute("DropEligible", &VLANTag::DropEligibleGet);
     if (!Layer25Configuration::Initialize())
@@ -221,6 +306,7 @@ bool VLANTag::Finalize()
 
 int VLANTag::ProtocolIDGet() const
 {
+    mImpl->settle();
     return mImpl->remote->getProtocolId();
 }
 
@@ -229,12 +315,13 @@ void VLANTag::ProtocolIDSet(int tpid)
     // An older server's TPID is only kept: the call is admitted before that, so that a refused
     // call keeps nothing.
     Detail::Engagement::Admit(*this);
+    mImpl->settle();
     mImpl->remote->setProtocolId(tpid);
 }
 
 int VLANTag::IDGet() const
 {
-    return Cached(mImpl->id, [this] { return mImpl->remote->getId(); });
+    return mImpl->cached(mImpl->id, [this] { return mImpl->remote->getId(); });
 }
 
 void VLANTag::IDSet(int id)
@@ -244,7 +331,7 @@ void VLANTag::IDSet(int id)
 
 int VLANTag::PriorityGet() const
 {
-    return Cached(mImpl->priority, [this] { return mImpl->remote->getPriority(); });
+    return mImpl->cached(mImpl->priority, [this] { return mImpl->remote->getPriority(); });
 }
 
 void VLANTag::PrioritySet(int priority)
@@ -254,7 +341,7 @@ void VLANTag::PrioritySet(int priority)
 
 bool VLANTag::DropEligibleGet() const
 {
-    return Cached(mImpl->dropEligible, [this] { return mImpl->remote->getDropEligible(); });
+    return mImpl->cached(mImpl->dropEligible, [this] { return mImpl->remote->getDropEligible(); });
 }
 
 void VLANTag::DropEligibleSet(bool flag)

@@ -117,6 +117,22 @@ TEST_F(ThreeChildren, ASetUpCutShortIsListedByTheAddThatKeepsSetUps)
     EXPECT_EQ(list->Get(), (std::vector<TreeNode*>{children[0], children[1], children[2], kept}));
 }
 
+TEST_F(ThreeChildren, DropRefusedReleasesTheChildrenItNamesAndKeepsTheOrder)
+{
+    // A child kept on a set-up cut short that the server refused later goes as a removal goes.
+    auto* kept = new TreeNode(&root, "D", &log);
+    kept->onInitialize = [] { throw Korvanta::RPC::WaitInterruption::Interrupted(); };
+    EXPECT_THROW(list->AddKeepingSetUp(kept), Korvanta::RPC::WaitInterruption::Interrupted);
+    log.clear();
+    list->DropRefused([&](const TreeNode& child) { return &child == kept || &child == children[1]; });
+    EXPECT_EQ(log, (EventLog{"finalize B", "delete B", "finalize D", "delete D"}));
+    EXPECT_EQ(list->Get(), (std::vector<TreeNode*>{children[0], children[2]}));
+    log.clear();
+    list->DropRefused([](const TreeNode&) { return false; });
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(list->Back(), children[2]);
+}
+
 TEST_F(ThreeChildren, MovingTakesTheElements)
 {
     List other(std::move(*list));

@@ -159,6 +159,10 @@ void RememberedValues::request(const std::string& command, const RecursiveAttrib
     const std::vector<RecursiveAttribute>* arguments = Elements(argument);
     if (arguments == nullptr || arguments->empty())
         return;
+    if (command == "VLAN.AddVLANTag") {
+        ++tagCounts_[pvtest::ValueText(arguments->front())];
+        return;
+    }
     const auto [type, operation] = SplitName(command);
     const std::size_t count = arguments->size();
     auto keep = [&](const std::string& stem, const RecursiveAttribute& value, std::size_t keyLength) {
@@ -211,6 +215,12 @@ std::optional<RecursiveAttribute> RememberedValues::answer(const std::string& co
     const std::vector<RecursiveAttribute>* arguments = Elements(argument);
     if (attribute.empty() || arguments == nullptr || arguments->empty())
         return std::nullopt;
+    if (command == "VLAN.GetCount") {
+        auto stacked = tagCounts_.find(pvtest::ValueText(arguments->front()));
+        if (stacked == tagCounts_.end())
+            return std::nullopt;
+        return RecursiveAttribute(std::vector<int>{stacked->second});
+    }
     auto found = values_.find(Key(attribute, Texts(arguments->begin(), arguments->end())));
     if (found == values_.end())
         return std::nullopt;
@@ -241,6 +251,7 @@ void RememberedValues::replied(const std::string& command, const RecursiveAttrib
 
 void RememberedValues::forget(const std::string& identifier)
 {
+    tagCounts_.erase(identifier);
     for (auto it = values_.begin(); it != values_.end();) {
         bool names = false;
         for (const std::string& text : it->first.second)

@@ -31,9 +31,13 @@ namespace pvfake {
 /// fixed reply (one of the object store) answers the value as it was sent. A creation forgets what was remembered for the identifier it hands out,
 /// a destruction for the identifier it names last.
 ///
+/// A port's stack of VLAN tags is counted: VLAN.GetCount [port] answers how many VLAN.AddVLANTag
+/// [port] were taken since the port was made (no request removes a tag), so that each tag's
+/// index, and so its values by index, is its own.
+///
 /// Gets that no set pairs with keep their fixed replies: values other requests imply (a latency
-/// tracker's GetBucketWidth and GetBucketCount after SetRange, VLAN.GetCount after
-/// VLAN.AddVLANTag, PPP.IPv4CP.GetLocalIPAddress after SetLocalIPAddressPeerProvided), statuses,
+/// tracker's GetBucketWidth and GetBucketCount after SetRange, PPP.IPv4CP.GetLocalIPAddress after
+/// SetLocalIPAddressPeerProvided), statuses,
 /// counters and results; so do the objects whose canned creations hand out one identifier to all
 /// (every port's IPv4.AddIPv4Protocol 9000): each such creation forgets what the others were set.
 class RememberedValues {
@@ -54,7 +58,11 @@ public:
                  const Korvanta::RPC::RecursiveAttribute& reply);
 
     /// Forgets everything.
-    void clear() { values_.clear(); }
+    void clear()
+    {
+        values_.clear();
+        tagCounts_.clear();
+    }
 
 private:
     /// (X and Y, the object's arguments as value texts) -> the value.
@@ -63,6 +71,8 @@ private:
     void forget(const std::string& identifier);
 
     std::map<Key, Korvanta::RPC::RecursiveAttribute> values_;
+    /// The port (its identifier as a value text) -> the VLAN tags stacked on it.
+    std::map<std::string, int> tagCounts_;
 };
 
 } // namespace pvfake

@@ -145,6 +145,60 @@ def test_a_tag_add_cut_short_lists_the_tag_the_server_stacked(port, ethernet, fa
     assert requests.new() == []
 
 
+REFUSAL = ["DomainError", "ConfigError", "MaxVLANCountExceeded"]
+
+
+def refused_late_add(fake, port):
+    """Layer25VlanAdd cut short in "VLAN.AddVLANTag", whose reply, held meanwhile, is then the
+    server's refusal; returns the tag the port listed while that reply was held."""
+    before = [tag.this for tag in port.Layer25VlanGet()]
+    fake.fail("VLAN.AddVLANTag", REFUSAL, "1")
+    try:
+        cut_short(fake, "VLAN.AddVLANTag", port.Layer25VlanAdd, release=False)
+        (refused,) = [tag for tag in port.Layer25VlanGet() if tag.this not in before]
+    finally:
+        fake.release("VLAN.AddVLANTag")
+        fake.reset("VLAN.AddVLANTag")
+    return refused
+
+
+@pytest.mark.parametrize("first", ["the list", "the tag"])
+def test_a_tag_add_the_server_refused_late_is_dropped(port, ethernet, fake, server, requests, first):
+    # The port holds one tag, set to 7. A second add, cut short, is refused when its reply comes:
+    # the server stacked nothing, so the port drops that tag, and no request of it names the first
+    # tag's index. Its own call, made first, raises the refusal and sends nothing.
+    identifier = identifier_of(port, requests)
+    kept = port.Layer25VlanAdd()
+    kept.IDSet(7)
+    requests.new()
+    refused = refused_late_add(fake, port)
+    server.TimestampGet()  # the refusal has come
+    if first == "the tag":
+        assert config_error(refused.IDSet, 5) == "Too many VLAN tags. Maximum allowed number of VLAN tags is 1."
+    assert [tag.this for tag in port.Layer25VlanGet()] == [kept.this]
+    with pytest.raises(ReferenceError):
+        refused.IDSet(5)
+    assert kept.IDGet() == 7
+    kept.PrioritySet(3)
+    assert [request for request in requests.new() if request.startswith("VLAN.")] == [
+        "VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetPriorityByIndex L[%s,I32[0],I32[3]]" % identifier]
+
+
+def test_a_tag_in_doubt_below_a_refused_one_counts_only_what_the_server_stacked(port, ethernet, fake, server,
+                                                                                  requests):
+    # Two adds cut short: the server takes the first and refuses the second. The first tag's index
+    # is the count less the one tag the server stacked from its add on.
+    identifier = identifier_of(port, requests)
+    cut_short(fake, "VLAN.AddVLANTag", port.Layer25VlanAdd, release=False)
+    refused = refused_late_add(fake, port)
+    (first,) = [tag for tag in port.Layer25VlanGet() if tag.this != refused.this]
+    first.IDSet(5)
+    assert [tag.this for tag in port.Layer25VlanGet()] == [first.this]
+    add = "VLAN.AddVLANTag L[%s]" % identifier
+    assert [request for request in requests.new() if request.startswith("VLAN.")] == [
+        add, add, "VLAN.GetCount L[%s]" % identifier, "VLAN.SetIdByIndex L[%s,I32[0],I32[5]]" % identifier]
+
+
 def test_vlan_argument_errors(port, ethernet, server, requests):
     tag = port.Layer25VlanAdd()
     requests.new()
@@ -198,6 +252,15 @@ def test_a_tag_add_cut_short_on_a_single_tag_server_lists_the_port_s_tag(single_
     tag.IDSet(5)
     assert tag.ProtocolIDGet() == 33024
     assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier, "VLAN.SetId L[%s,I32[5]]" % identifier]
+
+
+def test_a_tag_add_refused_late_on_a_single_tag_server_leaves_the_port_s_tag_alone(single_tag_port):
+    fake, port, requests, identifier = single_tag_port
+    kept = port.Layer25VlanAdd()
+    refused = refused_late_add(fake, port)
+    assert config_error(refused.IDSet, 5) == "Too many VLAN tags. Maximum allowed number of VLAN tags is 1."
+    assert [tag.this for tag in port.Layer25VlanGet()] == [kept.this]
+    assert requests.new() == ["VLAN.AddVLANTag L[%s]" % identifier] * 2
 
 
 def test_documentation_texts():

@@ -254,12 +254,50 @@ TEST_F(FakeServerTest, RememberingGetsAnswerWhatTheirPairedSetSentPerObject)
     EXPECT_EQ(client->call(4, "VLAN.GetIdByIndex", Pb::List({id(5), i32(1)})), "L[I32[100],I32[0]]");
 }
 
+TEST_F(FakeServerTest, RememberingCountsTheVLANTagsEachPortTook)
+{
+    // VLAN.GetCount answers the adds each port took (a refused one is not), so that each tag has
+    // an index, and values by index, of its own; the port's destruction forgets its count, and a
+    // canned reply comes first.
+    fake_.remember(true);
+    auto client = connect();
+    auto id = [](std::int64_t n) { return Pb::Int64({n}); };
+    const std::string added = "L[I32[100],L[]]";
+    ExpectReplies(*client, {
+        {"Port.Create", Pb::List({}), "L[I32[100],I64[1]]"},
+        {"Port.Create", Pb::List({}), "L[I32[100],I64[2]]"},
+        {"VLAN.GetCount", Pb::List({id(1)}), "L[I32[100],I32[1]]"},
+        {"VLAN.AddVLANTag", Pb::List({id(1)}), added},
+        {"VLAN.AddVLANTag", Pb::List({id(1)}), added},
+        {"VLAN.AddVLANTag", Pb::List({id(2)}), added},
+        {"VLAN.GetCount", Pb::List({id(1)}), "L[I32[100],I32[2]]"},
+        {"VLAN.GetCount", Pb::List({id(2)}), "L[I32[100],I32[1]]"},
+        {"VLAN.SetIdByIndex", Pb::List({id(1), Pb::Int32({1}), Pb::Int32({9})}), added},
+        {"VLAN.GetIdByIndex", Pb::List({id(1), Pb::Int32({0})}), "L[I32[100],I32[0]]"},
+        {"VLAN.GetIdByIndex", Pb::List({id(1), Pb::Int32({1})}), "L[I32[100],I32[9]]"},
+    });
+    fake_.fail("VLAN.AddVLANTag", {"DomainError", "ConfigError", "MaxVLANCountExceeded"}, "2");
+    EXPECT_EQ(client->call(1, "VLAN.AddVLANTag", Pb::List({id(1)})),
+              "L[I32[101],L[S[\"DomainError\",\"ConfigError\",\"MaxVLANCountExceeded\"],S[\"2\"]]]");
+    fake_.reset();
+    EXPECT_EQ(client->call(2, "VLAN.GetCount", Pb::List({id(1)})), "L[I32[100],I32[2]]");
+    fake_.reply("VLAN.GetCount", "I32[7]");
+    EXPECT_EQ(client->call(3, "VLAN.GetCount", Pb::List({id(1)})), "L[I32[100],I32[7]]");
+    fake_.reset();
+    EXPECT_EQ(client->call(4, "Port.Destroy", Pb::List({id(1)})), "L[I32[100],I32[]]");
+    EXPECT_EQ(client->call(5, "VLAN.GetCount", Pb::List({id(1)})), "L[I32[100],I32[1]]");
+    EXPECT_EQ(client->call(6, "VLAN.GetCount", Pb::List({id(2)})), "L[I32[100],I32[1]]");
+}
+
 TEST_F(FakeServerTest, WithoutRememberingGetsAnswerTheirFixedValues)
 {
     auto client = connect();
     ExpectReplies(*client, {
         {"VLAN.SetIdByIndex", Pb::List({Pb::Int64({5}), Pb::Int32({1}), Pb::Int32({42})}), "L[I32[100],L[]]"},
         {"VLAN.GetIdByIndex", Pb::List({Pb::Int64({5}), Pb::Int32({1})}), "L[I32[100],I32[0]]"},
+        {"VLAN.AddVLANTag", Pb::List({Pb::Int64({5})}), "L[I32[100],L[]]"},
+        {"VLAN.AddVLANTag", Pb::List({Pb::Int64({5})}), "L[I32[100],L[]]"},
+        {"VLAN.GetCount", Pb::List({Pb::Int64({5})}), "L[I32[100],I32[1]]"},
         {"Latency.Basic.SetTagFormat", Pb::List({Pb::Int64({9}), Pb::List({Pb::Int32({1}), Pb::Int32({1})})}),
          "L[I32[100],L[]]"},
         {"Latency.Basic.GetTagFormat", Pb::List({Pb::Int64({9})}), "L[I32[100],L[I32[0],I32[2]]]"},
