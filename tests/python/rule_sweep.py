@@ -201,6 +201,62 @@ def made_again_if_not_reached(fixture, attempt):
     return result
 
 
+# The connections settle() makes its round trips on: the root's lister of each kind of connection,
+# and the command of the clock read (TimestampGet) that each answers in order.
+ROUND_TRIPS = (("ServerGet", "Server.GetCurrentTimestamp"), ("TrystwellGet", "TWDaemon.GetCurrentTimestamp"))
+CLOSE_SECONDS = 5  # the longest settle() waits for a fake to see a connection the library closed go
+
+
+def settle(fixture, closing=True):
+    """Has the fakes log everything the library sent so far, what its I/O thread sends without
+    waiting once a late reply comes (the undo of a creation) included. Made outside any handler,
+    once the call returned and the replies the fakes held for it were released; before reading
+    getters, the fakes' logs or their stores. Blocks; raises nothing (a connection that fails
+    its round trip is skipped).
+
+    Two round trips on each connection the root holds (each server's, each hub's), the second
+    round once the first returned on every one. A fake answers the requests of a connection in
+    the order it took them, a held reply when it is released, and the library takes the replies
+    of a connection in that order; its I/O thread queues the undo a late reply brings while it
+    takes that reply, before it takes the next. So when the first round trip returned (sent after
+    the release), every late reply that came before it has been taken and its undo queued. The
+    library writes a connection's requests in the order they were queued, and the fake logs them
+    in the order they came: the second round trip, queued after every such undo, returns once
+    each is logged; and so is every request queued by the caller before either round.
+    A connection the library closed meanwhile (a server removed) is written out before its close
+    and the fake logs its requests before it sees the end; so each fake is waited for (at most
+    CLOSE_SECONDS) until it holds no more connections than those that answered a round trip.
+    The round trips' own entries leave the fakes' logs again (and, being reads, change none of
+    their stores).
+
+    Without `closing`, from a handler during a wait: what the handler's own calls sent is logged
+    (a round trip the rule refuses, on a server the waiting call covers, is skipped), and no
+    closed connection is waited for."""
+    fakes = fixture.fakes
+    marks = {key: fake.wait_log(0) for key, fake in fakes.items()}
+    connections = []
+    root = fixture.objects[0] if fixture.objects else None
+    for lister, _ in ROUND_TRIPS:
+        try:
+            connections += list(getattr(root, lister)())
+        except Exception:
+            pass  # the root is gone: no connection is left
+    for _ in range(2):
+        for connection in connections:
+            try:
+                connection.TimestampGet()
+            except Exception:
+                pass
+    commands = set(command for _, command in ROUND_TRIPS)
+    for key, fake in sorted(fakes.items()):
+        own = [entry for entry in fake.log(marks[key]) if entry.command in commands]
+        fake.forget(own)
+        open_ones = len(set(entry.session for entry in own))
+        deadline = time.monotonic() + CLOSE_SECONDS
+        while closing and fake.sessions() > open_ones and time.monotonic() < deadline:
+            time.sleep(0.002)
+
+
 def getter_name(setter):
     """The getters that answer what a setter sets."""
     for suffix in ("Set", "Enable"):
@@ -817,12 +873,14 @@ class Wait:
         return "%s.%s" % (fixture.name(self.index), self.name)
 
 
-def sent_commands(fakes, call):
-    """The outcome of a call and the first command it sent to each fake."""
-    for fake in fakes.values():
+def sent_commands(fixture, call):
+    """The outcome of a call and the commands it sent to each fake."""
+    settle(fixture)
+    for fake in fixture.fakes.values():
         fake.clear_log()
     outcome = outcome_of(call)
-    return outcome, {name: fake.logged_commands() for name, fake in fakes.items()}
+    settle(fixture)
+    return outcome, {name: fake.logged_commands() for name, fake in fixture.fakes.items()}
 
 
 def find_wait(fixture, index):
@@ -848,7 +906,7 @@ def find_wait(fixture, index):
             call = wait.call(fixture)
         except Uncallable:
             continue
-        runs = [sent_commands(fixture.fakes, call) for _ in range(2)]
+        runs = [sent_commands(fixture, call) for _ in range(2)]
         if fixture.dead():
             fixture.rebuild()
             continue
@@ -878,7 +936,7 @@ def find_batch(fixture, index):
         return None
     fake = fixture.steps[results[0]].fake
     wait = Wait(index, "ResultsRefresh", None, fake, results)
-    runs = [sent_commands(fixture.fakes, wait.call(fixture)) for _ in range(2)]
+    runs = [sent_commands(fixture, wait.call(fixture)) for _ in range(2)]
     if fixture.dead():
         fixture.rebuild()
         return None
@@ -1494,9 +1552,11 @@ class DestructionSweep:
         fixture = self.fixture
         run = self.prepared(call)
         before = set(fixture.dead())
+        settle(fixture)
         for fake in fixture.fakes.values():
             fake.clear_log()
         outcome = outcome_of(run)
+        settle(fixture)
         outcome, sent = normalised(call, outcome, logged(fixture.fakes))
         return outcome, sent, [i for i in fixture.dead() if i not in before]
 
@@ -1605,6 +1665,7 @@ class DestructionSweep:
         fake_name, held = wait
         fake = fakes[fake_name]
         releasing = Wait(call.index, None, held, fake_name)
+        settle(fixture)
         for each in fakes.values():
             each.clear_log()
         if held is not None:
@@ -1639,6 +1700,7 @@ class DestructionSweep:
             if held is not None:
                 self.sweep.release(releasing)
             return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
+        settle(fixture)
         log = logged(fakes)
         marks, ends = state["marks"], state["ends"]
         # The destroy requests of a teardown may reach the fake after the handler has ended: they
@@ -2070,9 +2132,11 @@ class BuildTree(Fixture):
         self.value = None
         before = set(hooks.AddressGet(self.objects[i]) for i in [0] + self.build["chain"]
                      if isinstance(self.objects[i], pv.AbstractObject) and self.alive_object(self.objects[i]))
+        settle(self)
         for fake in self.fakes.values():
             fake.clear_log()
         outcome = outcome_of(lambda: self.held_value(call))
+        settle(self)
         sent = {name: fake.logged_commands() for name, fake in self.fakes.items() if name != "server2"}
         built = self.value is not None and hooks.AddressGet(self.value) not in before
         waits = []
@@ -2094,6 +2158,7 @@ class BuildTree(Fixture):
         destroy = self.destruction(kind)
         fake_name, held, occurrence = wait
         fake = self.fakes[fake_name]
+        settle(self)
         for each in self.fakes.values():
             each.clear_log()
         fake.defer(held)
@@ -2533,10 +2598,12 @@ def distinct_requests(fakes):
 def alive_while_held(fixture, sweep, call, requests, tick=TICK):
     """Makes the call with each of the requests held at its first sending; the objects of the tree
     alive while each was held, by request, for those the call waits for. A request is a wait
-    when it stays the last its fake logged, the call going on, for SENT_SETTLE; one the call sends
-    and forgets (a teardown's Destroy, mostly) is followed by the call's next request, or the
-    call ends while it is held: those are left out."""
+    when it stays the last its fake logged, the call going on, for SENT_SETTLE, and still is once
+    the handler's round trips (settle()) had the fakes log what the call sent before the handler
+    ran; one the call sends and forgets (a teardown's Destroy, mostly) is followed by the call's
+    next request, or the call ends while it is held: those are left out."""
     fakes = fixture.fakes
+    settle(fixture)
     for each in fakes.values():
         each.clear_log()
     for key, command in requests:
@@ -2554,6 +2621,11 @@ def alive_while_held(fixture, sweep, call, requests, tick=TICK):
             if log[-1] == command:
                 if now - seen.setdefault((key, command), now) < SENT_SETTLE:
                     continue
+                # The call's next request may not be logged yet (a busy machine).
+                settle(fixture, closing=False)
+                logs = {}
+                log = logs.setdefault(key, fakes[key].logged_commands())
+            if log[-1] == command:
                 found[(key, command)] = set(i for i in fixture.kept() if fixture.alive(i))
             sweep.release(Wait(None, None, command, key))
             left.remove((key, command))
@@ -2601,9 +2673,11 @@ def plan_units(fixture, destructions, sweep):
                 without[key] = str(why)
                 fixture.rebuild()
                 continue
+            settle(fixture)
             for fake in fixture.fakes.values():
                 fake.clear_log()
             outcome = outcome_of(call)
+            settle(fixture)
             sent = distinct_requests(fixture.fakes)
             fixture.rebuild()
             if outcome[0] != "returned":
@@ -2717,6 +2791,7 @@ class UnitSweep:
         fake_name, held = unit.held
         fake = fakes[fake_name]
         releasing = Wait(unit.index, None, held, fake_name)
+        settle(fixture)
         for each in fakes.values():
             each.clear_log()
         fake.defer(held)
@@ -2806,7 +2881,9 @@ class UnitSweep:
         if before is None or sorted(before) != sorted(getters):
             before = snapshot(obj, getters)
         if context["dirty"]:
-            # What an admitted call (or an argument's getter) sent is not this call's.
+            # What an admitted call (or an argument's getter) sent, also without waiting, is not
+            # this call's.
+            settle(fixture, closing=False)
             self.logged_since(context)
             context["dirty"] = False
         outcome = outcome_of(lambda: getattr(obj, name)(*arguments))
@@ -2919,7 +2996,9 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # its object made afresh with each of its requests held in turn, to find which of them it waits
 # for (alive_while_held: "only waits are waits"). It is cut short in each of those waits, first,
 # middle and last (at most MIDDLE_WAITS middle ones, spread evenly over them); the fake holds that
-# request's reply, the handler raises KeyboardInterrupt in the wait, then the reply goes.
+# request's reply, the handler raises KeyboardInterrupt in the wait, then the reply goes. Nothing
+# is read after a call (getters, the fakes' logs or stores) before settle() has had the fakes log
+# what the library sent for it, the undo that a late reply brings included.
 #
 # Checked: (1) every object the fakes' object stores handed out during the call is destroyed (a
 # creation cut short is undone once its late reply brings the new identifier) or held by the
@@ -2965,7 +3044,6 @@ CUT_UNKNOWN = {
 }
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are made, at most
-UNDO_SECONDS = 0.3  # how long the library may take to send the undo of a creation after its late reply
 # The requests a dump's download sends from a thread of its own once its Start returned.
 BACKGROUND = ("PacketDump.DownloadPart",)
 READS = ("Get", "Is", "Has", "List")  # the operations (a command's last part) that read only
@@ -3262,11 +3340,14 @@ class CutSweep:
                 return str(why)
             primed(fixture.objects[call.index], call.name)
             refreshed(fixture.objects[call.index])
+            settle(fixture)
             for fake in fakes.values():
                 fake.clear_log()
             outcome = outcome_of(made)
             if outcome[0] == "returned" or not call.changed:
                 break
+        # What the call sent without waiting counts too.
+        settle(fixture)
         if outcome[0] != "returned":
             return "ends with %s: %s" % (outcome[0], outcome[1][:100])
         sent = distinct_requests(fakes)
@@ -3285,6 +3366,7 @@ class CutSweep:
             # (the counters of results emptied).
             answering = view_getters(refreshed(fixture.objects[call.index]))
         _, alive = alive_while_held(fixture, self.sweep, made, sent, CUT_TICK)
+        settle(fixture)
         call.waits = [held for held in sent if held in alive]
         if not call.waits:
             return "waits for no reply: sends its requests and forgets them"
@@ -3339,6 +3421,7 @@ class CutSweep:
         if compared:
             primed(fixture.objects[call.index], call.name)
             state["before"] = view_snapshot(refreshed(fixture.objects[call.index]), call.getters)
+        settle(fixture)  # what the preparation sent without waiting stays out of the call's log
         before = self.listed()
         for each in fakes.values():
             each.clear_log()
@@ -3355,21 +3438,17 @@ class CutSweep:
 
         waited = alarmed(handler, marking_end(made, state), CUT_TICK)
         self.sweep.release(Wait(None, None, command, fake_name))
+        # What the library sent for the call, the undo its late reply brings included, is logged
+        # and in the stores before anything is read.
+        settle(fixture)
         if not state.get("cut"):
             return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
         violations = []
         if waited[0] != "KeyboardInterrupt":
             violations.append(["the call cut short did not end with KeyboardInterrupt", ": ".join(waited)[:200]])
-        # The objects handed out meanwhile; the creation cut short, once the library had the time
-        # to undo it (nothing else is destroyed after the call; a creation outside the stores is
-        # undone by a destroy request alone).
-        deadline = time.monotonic() + (UNDO_SECONDS if creates(command) else 0)
-        while True:
-            left = self.left_over(before)
-            if (not left and not (creates(command) and not any(destroyed_ids(fakes).values()))
-                    or time.monotonic() > deadline):
-                break
-            time.sleep(0.01)
+        # The objects handed out meanwhile (nothing else is destroyed after the call; a creation
+        # outside the stores is undone by a destroy request alone).
+        left = self.left_over(before)
         if compared and fixture.alive(call.index):
             logged = [entry.command for each in fakes.values() for entry in each.log()]
             # The library undid a creation of the call: it destroyed what a creating request made.
@@ -3379,6 +3458,7 @@ class CutSweep:
         if left:
             # Those the library holds are named by the destroy requests of their teardown.
             self.afresh(call.index)
+            settle(fixture)
             left = [item for item in self.left_over(before) if item in left]
             if left:
                 violations.append(["objects the server holds, the library neither holds nor destroyed",
