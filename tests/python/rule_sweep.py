@@ -3011,12 +3011,18 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # normally (those that answered the same after the two calls of its survey are compared); a
 # getter that names a value that a later request of the call, never sent, would have set (every
 # word of Y of its X.SetY: see settings()), or any getter when such a request creates or destroys,
-# may also answer what it answered before the call. A call cut short in a request that reads, or
+# may also answer what it answered before the call. When only a request never sent sets the value
+# it names (none that went out does), the getter answers what it answered before the call and not
+# what the call that returned leaves; where those are one value, and the call made an object
+# before the cut (or the getter's object was not there before the call), any value but that one:
+# the new object holds what a new one holds. A call cut short in a request that reads, or
 # that creates what the library then destroys (its undo) or what stays, before any request that
 # changes something went out, leaves the getters answering what they answered before it. The
 # results answer what the call that returned leaves them (a clear cut short, as a clear that
 # returned), but for a creation undone; cut in a read before anything went out, they may also
-# answer as before. A getter that hands out a list of children answers as many as after the call that
+# answer as before; cut once something changing went out (a filter's change) but before the clear
+# the call sends for them, with no clear gone out before, as before only (nothing emptied them on
+# the server). A getter that hands out a list of children answers as many as after the call that
 # returned, but when the library destroyed what the call made (its undo: as before it) or the call
 # made an object that stays (STAYING: either).
 #
@@ -3037,10 +3043,6 @@ CUT_SKIP = {"DestroyInstance": "ends the process's root"}
 CUT_UNKNOWN = {
     ("RequestUriSet", "RequestPageGet"): "the page the server read from the URI comes with the reply only",
     ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
-    ("RequestStartTypeSet", "RequestInitialTimeToWaitGet"):
-        "cut before the schedule the call made had the wait, the client answers what that new schedule holds",
-    ("RequestStartTypeSet", "ScheduleGet.InitialTimeToWaitGet"):
-        "a schedule the call made, cut before it had the wait, holds what a new schedule holds",
 }
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are made, at most
@@ -3187,11 +3189,17 @@ def settings(commands):
     they create or destroy an object; else the words that name each value a set among them
     sets (X.SetY, X.YSet, X.EnableY, X.DisableY: the words of Y, "TagFormat" ("Format",)). The
     others (a start, a clear...) leave the fakes answering as they did."""
+    if any(creates(command) or torn(command) for command in commands):
+        return "all"
+    return set_words(commands) or None
+
+
+def set_words(commands):
+    """The words that name each value a set among the logged commands sets (see settings()),
+    creations and destroys left out."""
     named = []
     for command in commands:
         operation = command.rsplit(".", 1)[-1]
-        if creates(command) or torn(command):
-            return "all"
         stem = None
         if operation.endswith("Set") and len(operation) > 3:
             stem = operation[:-3]
@@ -3201,7 +3209,7 @@ def settings(commands):
         if stem is not None:
             words = tuple(w for w in re.findall(r"[A-Z][a-z0-9]*|[a-z0-9]+", stem) if w not in UNNAMED)
             named.append(words or (stem,))
-    return named or None
+    return named
 
 
 def excused(getter, unsent):
@@ -3261,6 +3269,12 @@ class CutCall:
         # wait -> whether the call clears results with a request of its own after it (a filter's
         # change, then "...ClearCounters")
         self.clears_after = {}
+        self.cleared = {}  # wait -> whether a clear of the call's results went out with it or before it
+        # wait -> the words of the values that requests the call sends up to it and with it (sent)
+        # and after it (unsent) set (set_words())
+        self.set_sent = {}
+        self.set_unsent = {}
+        self.created = {}  # wait -> whether a request that creates went out with it or before it
         self.changed = True  # given another value (False: the table's own)
         self.fixed = None  # (its arguments, changed) once prepared, when they are plain values
 
@@ -3381,6 +3395,10 @@ class CutSweep:
             call.before[(key, command)] = changing(log[:position] + others)
             call.after[(key, command)] = settings(log[position + 1:] + others)
             call.clears_after[(key, command)] = any(c.endswith(".ClearCounters") for c in log[position + 1:])
+            call.cleared[(key, command)] = any(c.endswith(".ClearCounters") for c in log[:position + 1])
+            call.set_sent[(key, command)] = set_words(log[:position + 1] + others)
+            call.set_unsent[(key, command)] = set_words(log[position + 1:] + others)
+            call.created[(key, command)] = any(creates(c) for c in log[:position + 1] + others)
         # The wait after which nothing more is sent: the last request, sent once, to the only fake
         # it sends to.
         own = own_requests(fakes)
@@ -3474,7 +3492,11 @@ class CutSweep:
         before anything changing went out, what they answered before the call (results: that or
         what they answer after the call returned); else what they answer after the call returned,
         or, for a getter that names what a request the call would have sent later sets
-        (excused()), that or what it answered before. A list of
+        (excused()), that or what it answered before; what it answered before only, when no
+        request that went out sets it too (or, where that is the returning call's value and
+        the call made an object before the cut, any other value). Results cut before the clear
+        the call sends for them, once something changing went out and no clear before, answer as
+        before. A list of
         children answers as before the call when the library `destroyed` what the call made (its
         undo), as before or after when the call made an object that stays (`staying`), else as
         after it."""
@@ -3489,16 +3511,33 @@ class CutSweep:
             children = CHILD_LIST.match(call.expected[g][1] if call.expected[g][0] == "returned" else "")
             first = creation or (undone and not result) or (children and destroyed and not staying)
             expected, what = (before, "before the call") if first else (call.expected, "after the call that returned")
+            unlike = False  # any value but the returning call's
             if result:
-                # Emptied as by the call that returned, or, cut before anything went out or before
-                # the clear that the call sends for them went out, as before (what the server holds).
-                either = (undone and not creation) or call.clears_after[held]
+                # Emptied as by the call that returned, or, cut in a read before anything went out,
+                # as before. Cut after something changing went out (a filter's change) but before
+                # the clear that the call sends for them, with none gone out before, as before
+                # only: nothing emptied them on the server.
+                either = undone and not creation
+                if not first and not undone and call.clears_after[held] and not call.cleared[held]:
+                    expected, what = before, "before the call"
             else:
                 either = not first and (excused(g, call.after[held]) or bool(children and staying))
-            if after[g] == expected.get(g) or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:
+                if (either and excused(g, call.set_unsent[held]) and not excused(g, call.set_sent[held])
+                        and not (children and staying)):
+                    # The request that sets it did not go out: the value the returning call leaves
+                    # is not the server's, but where it was the value before the call. What it
+                    # held before, unless that is the same value; then, on an object the call made
+                    # (or that was not there before it), any other value (what the new object holds).
+                    either = False
+                    if before[g][0] != "missing" and before[g] != call.expected[g]:
+                        expected, what = before, "before the call"
+                    elif before[g][0] == "missing" or call.created[held]:
+                        unlike = True
+            if (after[g] != call.expected[g] if unlike else after[g] == expected.get(g)) \
+                    or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:
                 continue
             differ[what].append("%s %s (%s: %s%s)" % (
-                g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60],
+                g, ": ".join(after[g])[:60], what, ("not " if unlike else "") + ": ".join(expected[g])[:60],
                 "; or before it: " + ": ".join(before[g])[:60] if either else ""))
         return [["getters differ from " + what, "; ".join(texts)] for what, texts in sorted(differ.items())]
 
