@@ -166,6 +166,13 @@ def destroyed_by(destroy, threaded):
     return box[0] if box else ["hang", "the destroying thread did not end"]
 
 
+def waiting():
+    """Whether a handler runs inside a wait of the library (its check ran it), rather than where
+    Python ran it between two steps of its own (once the call returned, or before a call that
+    sends and goes on has come to a wait): only there is the call waiting."""
+    return hooks.WaitDepthGet() > 0
+
+
 def marking_end(call, state):
     """`call`, setting state["ended"] once it has returned or raised: a handler that runs after
     that does nothing."""
@@ -231,7 +238,7 @@ def settle(fixture, closing=True):
 
     Without `closing`, from a handler during a wait: what the handler's own calls sent is logged
     (a round trip the rule refuses, on a server the waiting call covers, is skipped), and no
-    closed connection is waited for."""
+    closed connection is waited for. Never while a fake holds back the clock reads' replies."""
     fakes = fixture.fakes
     marks = {key: fake.wait_log(0) for key, fake in fakes.items()}
     connections = []
@@ -980,7 +987,7 @@ class Sweep:
         state = {"done": False}
 
         def handler(number, frame):
-            if state["done"]:
+            if state["done"] or not waiting():
                 return
             try:
                 if wait.held not in fake.logged_commands():
@@ -1673,7 +1680,7 @@ class DestructionSweep:
         state = {"done": False}
 
         def handler(number, frame):
-            if state["done"] or state.get("ended"):
+            if state["done"] or state.get("ended") or not waiting():
                 return
             try:
                 if held is None:
@@ -2171,7 +2178,7 @@ class BuildTree(Fixture):
                 fake.reply(held, canned[(fake_name, held)])
 
         def handler(number, frame):
-            if state["done"] or state.get("ended"):
+            if state["done"] or state.get("ended") or not waiting():
                 return
             try:
                 count = fake.logged_commands().count(held)
@@ -2609,9 +2616,12 @@ def alive_while_held(fixture, sweep, call, requests, tick=TICK):
     for key, command in requests:
         fakes[key].defer(command)
     left, seen, found, state = list(requests), {}, {}, {}
+    # The round trips go only while the fakes hold back none of their requests.
+    clocks = set(command for _, command in ROUND_TRIPS)
+    syncing = not any(command in clocks for _, command in requests)
 
     def handler(number, frame):
-        if state.get("ended"):
+        if state.get("ended") or not waiting():
             return
         logs, now = {}, time.monotonic()
         for key, command in list(left):
@@ -2622,9 +2632,10 @@ def alive_while_held(fixture, sweep, call, requests, tick=TICK):
                 if now - seen.setdefault((key, command), now) < SENT_SETTLE:
                     continue
                 # The call's next request may not be logged yet (a busy machine).
-                settle(fixture, closing=False)
-                logs = {}
-                log = logs.setdefault(key, fakes[key].logged_commands())
+                if syncing:
+                    settle(fixture, closing=False)
+                    logs = {}
+                    log = logs.setdefault(key, fakes[key].logged_commands())
             if log[-1] == command:
                 found[(key, command)] = set(i for i in fixture.kept() if fixture.alive(i))
             sweep.release(Wait(None, None, command, key))
@@ -2798,7 +2809,7 @@ class UnitSweep:
         state = {"done": False, "records": []}
 
         def handler(number, frame):
-            if state["done"] or state.get("ended"):
+            if state["done"] or state.get("ended") or not waiting():
                 return
             try:
                 if held not in fake.logged_commands():
@@ -3446,7 +3457,7 @@ class CutSweep:
         fake.defer(command)
 
         def handler(number, frame):
-            if state.get("cut") or state.get("ended"):
+            if state.get("cut") or state.get("ended") or not waiting():
                 return
             if command not in fake.logged_commands():
                 return
