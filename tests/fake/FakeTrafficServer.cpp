@@ -1,6 +1,8 @@
 #include "FakeTrafficServer.h"
 
+#include <algorithm>
 #include <future>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
@@ -324,6 +326,21 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
     if (verb == "CLEAR_LOG") {
         log_.clear();
         return "OK";
+    }
+    if (verb == "FORGET") {
+        // Pairs of session and message identifier: those entries leave the log.
+        if (words.empty() || words.size() % 2 != 0)
+            throw std::invalid_argument("expects pairs of session and message identifier");
+        std::set<std::pair<long long, long long>> named;
+        for (std::size_t i = 0; i < words.size(); i += 2)
+            named.emplace(Number(words[i]), Number(words[i + 1]));
+        const std::size_t before = log_.size();
+        log_.erase(std::remove_if(log_.begin(), log_.end(),
+                                  [&named](const LoggedRequest& entry) {
+                                      return named.count({entry.session, entry.messageId}) != 0;
+                                  }),
+                   log_.end());
+        return "OK " + std::to_string(before - log_.size());
     }
     throw std::invalid_argument("unknown control command");
 }

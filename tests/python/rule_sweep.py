@@ -167,6 +167,13 @@ def destroyed_by(destroy, threaded):
     return box[0] if box else ["hang", "the destroying thread did not end"]
 
 
+def waiting():
+    """Whether a handler runs inside a wait of the library (its check ran it), rather than where
+    Python ran it between two steps of its own (once the call returned, or before a call that
+    sends and goes on has come to a wait): only there is the call waiting."""
+    return hooks.WaitDepthGet() > 0
+
+
 def marking_end(call, state):
     """`call`, setting state["ended"] once it has returned or raised: a handler that runs after
     that does nothing."""
@@ -200,6 +207,62 @@ def made_again_if_not_reached(fixture, attempt):
         result = attempt()
         result.pop("not_reached", None)
     return result
+
+
+# The connections settle() makes its round trips on: the root's lister of each kind of connection,
+# and the command of the clock read (TimestampGet) that each answers in order.
+ROUND_TRIPS = (("ServerGet", "Server.GetCurrentTimestamp"), ("TrystwellGet", "TWDaemon.GetCurrentTimestamp"))
+CLOSE_SECONDS = 5  # the longest settle() waits for a fake to see a connection the library closed go
+
+
+def settle(fixture, closing=True):
+    """Has the fakes log everything the library sent so far, what its I/O thread sends without
+    waiting once a late reply comes (the undo of a creation) included. Made outside any handler,
+    once the call returned and the replies the fakes held for it were released; before reading
+    getters, the fakes' logs or their stores. Blocks; raises nothing (a connection that fails
+    its round trip is skipped).
+
+    Two round trips on each connection the root holds (each server's, each hub's), the second
+    round once the first returned on every one. A fake answers the requests of a connection in
+    the order it took them, a held reply when it is released, and the library takes the replies
+    of a connection in that order; its I/O thread queues the undo a late reply brings while it
+    takes that reply, before it takes the next. So when the first round trip returned (sent after
+    the release), every late reply that came before it has been taken and its undo queued. The
+    library writes a connection's requests in the order they were queued, and the fake logs them
+    in the order they came: the second round trip, queued after every such undo, returns once
+    each is logged; and so is every request queued by the caller before either round.
+    A connection the library closed meanwhile (a server removed) is written out before its close
+    and the fake logs its requests before it sees the end; so each fake is waited for (at most
+    CLOSE_SECONDS) until it holds no more connections than those that answered a round trip.
+    The round trips' own entries leave the fakes' logs again (and, being reads, change none of
+    their stores).
+
+    Without `closing`, from a handler during a wait: what the handler's own calls sent is logged
+    (a round trip the rule refuses, on a server the waiting call covers, is skipped), and no
+    closed connection is waited for. Never while a fake holds back the clock reads' replies."""
+    fakes = fixture.fakes
+    marks = {key: fake.wait_log(0) for key, fake in fakes.items()}
+    connections = []
+    root = fixture.objects[0] if fixture.objects else None
+    for lister, _ in ROUND_TRIPS:
+        try:
+            connections += list(getattr(root, lister)())
+        except Exception:
+            pass  # the root is gone: no connection is left
+    for _ in range(2):
+        for connection in connections:
+            try:
+                connection.TimestampGet()
+            except Exception:
+                pass
+    commands = set(command for _, command in ROUND_TRIPS)
+    for key, fake in sorted(fakes.items()):
+        own = [entry for entry in fake.log(marks[key]) if entry.command in commands]
+        fake.forget(own)
+        open_ones = len(set(entry.session for entry in own))
+        deadline = time.monotonic() + CLOSE_SECONDS
+        while closing and fake.sessions() > open_ones and time.monotonic() < deadline:
+            time.sleep(0.002)
 
 
 def getter_name(setter):
@@ -818,12 +881,14 @@ class Wait:
         return "%s.%s" % (fixture.name(self.index), self.name)
 
 
-def sent_commands(fakes, call):
-    """The outcome of a call and the first command it sent to each fake."""
-    for fake in fakes.values():
+def sent_commands(fixture, call):
+    """The outcome of a call and the commands it sent to each fake."""
+    settle(fixture)
+    for fake in fixture.fakes.values():
         fake.clear_log()
     outcome = outcome_of(call)
-    return outcome, {name: fake.logged_commands() for name, fake in fakes.items()}
+    settle(fixture)
+    return outcome, {name: fake.logged_commands() for name, fake in fixture.fakes.items()}
 
 
 def find_wait(fixture, index):
@@ -849,7 +914,7 @@ def find_wait(fixture, index):
             call = wait.call(fixture)
         except Uncallable:
             continue
-        runs = [sent_commands(fixture.fakes, call) for _ in range(2)]
+        runs = [sent_commands(fixture, call) for _ in range(2)]
         if fixture.dead():
             fixture.rebuild()
             continue
@@ -879,7 +944,7 @@ def find_batch(fixture, index):
         return None
     fake = fixture.steps[results[0]].fake
     wait = Wait(index, "ResultsRefresh", None, fake, results)
-    runs = [sent_commands(fixture.fakes, wait.call(fixture)) for _ in range(2)]
+    runs = [sent_commands(fixture, wait.call(fixture)) for _ in range(2)]
     if fixture.dead():
         fixture.rebuild()
         return None
@@ -923,7 +988,7 @@ class Sweep:
         state = {"done": False}
 
         def handler(number, frame):
-            if state["done"]:
+            if state["done"] or not waiting():
                 return
             try:
                 if wait.held not in fake.logged_commands():
@@ -1495,9 +1560,11 @@ class DestructionSweep:
         fixture = self.fixture
         run = self.prepared(call)
         before = set(fixture.dead())
+        settle(fixture)
         for fake in fixture.fakes.values():
             fake.clear_log()
         outcome = outcome_of(run)
+        settle(fixture)
         outcome, sent = normalised(call, outcome, logged(fixture.fakes))
         return outcome, sent, [i for i in fixture.dead() if i not in before]
 
@@ -1606,6 +1673,7 @@ class DestructionSweep:
         fake_name, held = wait
         fake = fakes[fake_name]
         releasing = Wait(call.index, None, held, fake_name)
+        settle(fixture)
         for each in fakes.values():
             each.clear_log()
         if held is not None:
@@ -1613,7 +1681,7 @@ class DestructionSweep:
         state = {"done": False}
 
         def handler(number, frame):
-            if state["done"] or state.get("ended"):
+            if state["done"] or state.get("ended") or not waiting():
                 return
             try:
                 if held is None:
@@ -1640,6 +1708,7 @@ class DestructionSweep:
             if held is not None:
                 self.sweep.release(releasing)
             return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
+        settle(fixture)
         log = logged(fakes)
         marks, ends = state["marks"], state["ends"]
         # The destroy requests of a teardown may reach the fake after the handler has ended: they
@@ -2071,9 +2140,11 @@ class BuildTree(Fixture):
         self.value = None
         before = set(hooks.AddressGet(self.objects[i]) for i in [0] + self.build["chain"]
                      if isinstance(self.objects[i], pv.AbstractObject) and self.alive_object(self.objects[i]))
+        settle(self)
         for fake in self.fakes.values():
             fake.clear_log()
         outcome = outcome_of(lambda: self.held_value(call))
+        settle(self)
         sent = {name: fake.logged_commands() for name, fake in self.fakes.items() if name != "server2"}
         built = self.value is not None and hooks.AddressGet(self.value) not in before
         waits = []
@@ -2095,6 +2166,7 @@ class BuildTree(Fixture):
         destroy = self.destruction(kind)
         fake_name, held, occurrence = wait
         fake = self.fakes[fake_name]
+        settle(self)
         for each in self.fakes.values():
             each.clear_log()
         fake.defer(held)
@@ -2107,7 +2179,7 @@ class BuildTree(Fixture):
                 fake.reply(held, canned[(fake_name, held)])
 
         def handler(number, frame):
-            if state["done"] or state.get("ended"):
+            if state["done"] or state.get("ended") or not waiting():
                 return
             try:
                 count = fake.logged_commands().count(held)
@@ -2534,18 +2606,23 @@ def distinct_requests(fakes):
 def alive_while_held(fixture, sweep, call, requests, tick=TICK):
     """Makes the call with each of the requests held at its first sending; the objects of the tree
     alive while each was held, by request, for those the call waits for. A request is a wait
-    when it stays the last its fake logged, the call going on, for SENT_SETTLE; one the call sends
-    and forgets (a teardown's Destroy, mostly) is followed by the call's next request, or the
-    call ends while it is held: those are left out."""
+    when it stays the last its fake logged, the call going on, for SENT_SETTLE, and still is once
+    the handler's round trips (settle()) had the fakes log what the call sent before the handler
+    ran; one the call sends and forgets (a teardown's Destroy, mostly) is followed by the call's
+    next request, or the call ends while it is held: those are left out."""
     fakes = fixture.fakes
+    settle(fixture)
     for each in fakes.values():
         each.clear_log()
     for key, command in requests:
         fakes[key].defer(command)
     left, seen, found, state = list(requests), {}, {}, {}
+    # The round trips go only while the fakes hold back none of their requests.
+    clocks = set(command for _, command in ROUND_TRIPS)
+    syncing = not any(command in clocks for _, command in requests)
 
     def handler(number, frame):
-        if state.get("ended"):
+        if state.get("ended") or not waiting():
             return
         logs, now = {}, time.monotonic()
         for key, command in list(left):
@@ -2555,6 +2632,12 @@ def alive_while_held(fixture, sweep, call, requests, tick=TICK):
             if log[-1] == command:
                 if now - seen.setdefault((key, command), now) < SENT_SETTLE:
                     continue
+                # The call's next request may not be logged yet (a busy machine).
+                if syncing:
+                    settle(fixture, closing=False)
+                    logs = {}
+                    log = logs.setdefault(key, fakes[key].logged_commands())
+            if log[-1] == command:
                 found[(key, command)] = set(i for i in fixture.kept() if fixture.alive(i))
             sweep.release(Wait(None, None, command, key))
             left.remove((key, command))
@@ -2602,9 +2685,11 @@ def plan_units(fixture, destructions, sweep):
                 without[key] = str(why)
                 fixture.rebuild()
                 continue
+            settle(fixture)
             for fake in fixture.fakes.values():
                 fake.clear_log()
             outcome = outcome_of(call)
+            settle(fixture)
             sent = distinct_requests(fixture.fakes)
             fixture.rebuild()
             if outcome[0] != "returned":
@@ -2718,13 +2803,14 @@ class UnitSweep:
         fake_name, held = unit.held
         fake = fakes[fake_name]
         releasing = Wait(unit.index, None, held, fake_name)
+        settle(fixture)
         for each in fakes.values():
             each.clear_log()
         fake.defer(held)
         state = {"done": False, "records": []}
 
         def handler(number, frame):
-            if state["done"] or state.get("ended"):
+            if state["done"] or state.get("ended") or not waiting():
                 return
             try:
                 if held not in fake.logged_commands():
@@ -2807,7 +2893,9 @@ class UnitSweep:
         if before is None or sorted(before) != sorted(getters):
             before = snapshot(obj, getters)
         if context["dirty"]:
-            # What an admitted call (or an argument's getter) sent is not this call's.
+            # What an admitted call (or an argument's getter) sent, also without waiting, is not
+            # this call's.
+            settle(fixture, closing=False)
             self.logged_since(context)
             context["dirty"] = False
         outcome = outcome_of(lambda: getattr(obj, name)(*arguments))
@@ -2920,7 +3008,9 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # its object made afresh with each of its requests held in turn, to find which of them it waits
 # for (alive_while_held: "only waits are waits"). It is cut short in each of those waits, first,
 # middle and last (at most MIDDLE_WAITS middle ones, spread evenly over them); the fake holds that
-# request's reply, the handler raises KeyboardInterrupt in the wait, then the reply goes.
+# request's reply, the handler raises KeyboardInterrupt in the wait, then the reply goes. Nothing
+# is read after a call (getters, the fakes' logs or stores) before settle() has had the fakes log
+# what the library sent for it, the undo that a late reply brings included.
 #
 # Checked: (1) every object the fakes' object stores handed out during the call is destroyed (a
 # creation cut short is undone once its late reply brings the new identifier) or held by the
@@ -2933,12 +3023,18 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # normally (those that answered the same after the two calls of its survey are compared); a
 # getter that names a value that a later request of the call, never sent, would have set (every
 # word of Y of its X.SetY: see settings()), or any getter when such a request creates or destroys,
-# may also answer what it answered before the call. A call cut short in a request that reads, or
+# may also answer what it answered before the call. When only a request never sent sets the value
+# it names (none that went out does), the getter answers what it answered before the call and not
+# what the call that returned leaves; where those are one value, and the call made an object
+# before the cut (or the getter's object was not there before the call), any value but that one:
+# the new object holds what a new one holds. A call cut short in a request that reads, or
 # that creates what the library then destroys (its undo) or what stays, before any request that
 # changes something went out, leaves the getters answering what they answered before it. The
 # results answer what the call that returned leaves them (a clear cut short, as a clear that
 # returned), but for a creation undone; cut in a read before anything went out, they may also
-# answer as before. A getter that hands out a list of children answers as many as after the call that
+# answer as before; cut once something changing went out (a filter's change) but before the clear
+# the call sends for them, with no clear gone out before, as before only (nothing emptied them on
+# the server). A getter that hands out a list of children answers as many as after the call that
 # returned, but when the library destroyed what the call made (its undo: as before it) or the call
 # made an object that stays (STAYING: either).
 #
@@ -2959,14 +3055,9 @@ CUT_SKIP = {"DestroyInstance": "ends the process's root"}
 CUT_UNKNOWN = {
     ("RequestUriSet", "RequestPageGet"): "the page the server read from the URI comes with the reply only",
     ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
-    ("RequestStartTypeSet", "RequestInitialTimeToWaitGet"):
-        "cut before the schedule the call made had the wait, the client answers what that new schedule holds",
-    ("RequestStartTypeSet", "ScheduleGet.InitialTimeToWaitGet"):
-        "a schedule the call made, cut before it had the wait, holds what a new schedule holds",
 }
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are made, at most
-UNDO_SECONDS = 0.3  # how long the library may take to send the undo of a creation after its late reply
 # The requests a dump's download sends from a thread of its own once its Start returned.
 BACKGROUND = ("PacketDump.DownloadPart",)
 READS = ("Get", "Is", "Has", "List")  # the operations (a command's last part) that read only
@@ -3110,11 +3201,17 @@ def settings(commands):
     they create or destroy an object; else the words that name each value a set among them
     sets (X.SetY, X.YSet, X.EnableY, X.DisableY: the words of Y, "TagFormat" ("Format",)). The
     others (a start, a clear...) leave the fakes answering as they did."""
+    if any(creates(command) or torn(command) for command in commands):
+        return "all"
+    return set_words(commands) or None
+
+
+def set_words(commands):
+    """The words that name each value a set among the logged commands sets (see settings()),
+    creations and destroys left out."""
     named = []
     for command in commands:
         operation = command.rsplit(".", 1)[-1]
-        if creates(command) or torn(command):
-            return "all"
         stem = None
         if operation.endswith("Set") and len(operation) > 3:
             stem = operation[:-3]
@@ -3124,7 +3221,7 @@ def settings(commands):
         if stem is not None:
             words = tuple(w for w in re.findall(r"[A-Z][a-z0-9]*|[a-z0-9]+", stem) if w not in UNNAMED)
             named.append(words or (stem,))
-    return named or None
+    return named
 
 
 def excused(getter, unsent):
@@ -3184,6 +3281,12 @@ class CutCall:
         # wait -> whether the call clears results with a request of its own after it (a filter's
         # change, then "...ClearCounters")
         self.clears_after = {}
+        self.cleared = {}  # wait -> whether a clear of the call's results went out with it or before it
+        # wait -> the words of the values that requests the call sends up to it and with it (sent)
+        # and after it (unsent) set (set_words())
+        self.set_sent = {}
+        self.set_unsent = {}
+        self.created = {}  # wait -> whether a request that creates went out with it or before it
         self.changed = True  # given another value (False: the table's own)
         self.fixed = None  # (its arguments, changed) once prepared, when they are plain values
 
@@ -3263,11 +3366,14 @@ class CutSweep:
                 return str(why)
             primed(fixture.objects[call.index], call.name)
             refreshed(fixture.objects[call.index])
+            settle(fixture)
             for fake in fakes.values():
                 fake.clear_log()
             outcome = outcome_of(made)
             if outcome[0] == "returned" or not call.changed:
                 break
+        # What the call sent without waiting counts too.
+        settle(fixture)
         if outcome[0] != "returned":
             return "ends with %s: %s" % (outcome[0], outcome[1][:100])
         sent = distinct_requests(fakes)
@@ -3286,6 +3392,7 @@ class CutSweep:
             # (the counters of results emptied).
             answering = view_getters(refreshed(fixture.objects[call.index]))
         _, alive = alive_while_held(fixture, self.sweep, made, sent, CUT_TICK)
+        settle(fixture)
         call.waits = [held for held in sent if held in alive]
         if not call.waits:
             return "waits for no reply: sends its requests and forgets them"
@@ -3300,6 +3407,10 @@ class CutSweep:
             call.before[(key, command)] = changing(log[:position] + others)
             call.after[(key, command)] = settings(log[position + 1:] + others)
             call.clears_after[(key, command)] = any(c.endswith(".ClearCounters") for c in log[position + 1:])
+            call.cleared[(key, command)] = any(c.endswith(".ClearCounters") for c in log[:position + 1])
+            call.set_sent[(key, command)] = set_words(log[:position + 1] + others)
+            call.set_unsent[(key, command)] = set_words(log[position + 1:] + others)
+            call.created[(key, command)] = any(creates(c) for c in log[:position + 1] + others)
         # The wait after which nothing more is sent: the last request, sent once, to the only fake
         # it sends to.
         own = own_requests(fakes)
@@ -3340,13 +3451,14 @@ class CutSweep:
         if compared:
             primed(fixture.objects[call.index], call.name)
             state["before"] = view_snapshot(refreshed(fixture.objects[call.index]), call.getters)
+        settle(fixture)  # what the preparation sent without waiting stays out of the call's log
         before = self.listed()
         for each in fakes.values():
             each.clear_log()
         fake.defer(command)
 
         def handler(number, frame):
-            if state.get("cut") or state.get("ended"):
+            if state.get("cut") or state.get("ended") or not waiting():
                 return
             if command not in fake.logged_commands():
                 return
@@ -3356,21 +3468,17 @@ class CutSweep:
 
         waited = alarmed(handler, marking_end(made, state), CUT_TICK)
         self.sweep.release(Wait(None, None, command, fake_name))
+        # What the library sent for the call, the undo its late reply brings included, is logged
+        # and in the stores before anything is read.
+        settle(fixture)
         if not state.get("cut"):
             return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
         violations = []
         if waited[0] != "KeyboardInterrupt":
             violations.append(["the call cut short did not end with KeyboardInterrupt", ": ".join(waited)[:200]])
-        # The objects handed out meanwhile; the creation cut short, once the library had the time
-        # to undo it (nothing else is destroyed after the call; a creation outside the stores is
-        # undone by a destroy request alone).
-        deadline = time.monotonic() + (UNDO_SECONDS if creates(command) else 0)
-        while True:
-            left = self.left_over(before)
-            if (not left and not (creates(command) and not any(destroyed_ids(fakes).values()))
-                    or time.monotonic() > deadline):
-                break
-            time.sleep(0.01)
+        # The objects handed out meanwhile (nothing else is destroyed after the call; a creation
+        # outside the stores is undone by a destroy request alone).
+        left = self.left_over(before)
         if compared and fixture.alive(call.index):
             logged = [entry.command for each in fakes.values() for entry in each.log()]
             # The library undid a creation of the call: it destroyed what a creating request made.
@@ -3380,6 +3488,7 @@ class CutSweep:
         if left:
             # Those the library holds are named by the destroy requests of their teardown.
             self.afresh(call.index)
+            settle(fixture)
             left = [item for item in self.left_over(before) if item in left]
             if left:
                 violations.append(["objects the server holds, the library neither holds nor destroyed",
@@ -3395,7 +3504,11 @@ class CutSweep:
         before anything changing went out, what they answered before the call (results: that or
         what they answer after the call returned); else what they answer after the call returned,
         or, for a getter that names what a request the call would have sent later sets
-        (excused()), that or what it answered before. A list of
+        (excused()), that or what it answered before; what it answered before only, when no
+        request that went out sets it too (or, where that is the returning call's value and
+        the call made an object before the cut, any other value). Results cut before the clear
+        the call sends for them, once something changing went out and no clear before, answer as
+        before. A list of
         children answers as before the call when the library `destroyed` what the call made (its
         undo), as before or after when the call made an object that stays (`staying`), else as
         after it."""
@@ -3410,16 +3523,33 @@ class CutSweep:
             children = CHILD_LIST.match(call.expected[g][1] if call.expected[g][0] == "returned" else "")
             first = creation or (undone and not result) or (children and destroyed and not staying)
             expected, what = (before, "before the call") if first else (call.expected, "after the call that returned")
+            unlike = False  # any value but the returning call's
             if result:
-                # Emptied as by the call that returned, or, cut before anything went out or before
-                # the clear that the call sends for them went out, as before (what the server holds).
-                either = (undone and not creation) or call.clears_after[held]
+                # Emptied as by the call that returned, or, cut in a read before anything went out,
+                # as before. Cut after something changing went out (a filter's change) but before
+                # the clear that the call sends for them, with none gone out before, as before
+                # only: nothing emptied them on the server.
+                either = undone and not creation
+                if not first and not undone and call.clears_after[held] and not call.cleared[held]:
+                    expected, what = before, "before the call"
             else:
                 either = not first and (excused(g, call.after[held]) or bool(children and staying))
-            if after[g] == expected.get(g) or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:
+                if (either and excused(g, call.set_unsent[held]) and not excused(g, call.set_sent[held])
+                        and not (children and staying)):
+                    # The request that sets it did not go out: the value the returning call leaves
+                    # is not the server's, but where it was the value before the call. What it
+                    # held before, unless that is the same value; then, on an object the call made
+                    # (or that was not there before it), any other value (what the new object holds).
+                    either = False
+                    if before[g][0] != "missing" and before[g] != call.expected[g]:
+                        expected, what = before, "before the call"
+                    elif before[g][0] == "missing" or call.created[held]:
+                        unlike = True
+            if (after[g] != call.expected[g] if unlike else after[g] == expected.get(g)) \
+                    or (either and after[g] == before[g]) or (call.name, g) in CUT_UNKNOWN:
                 continue
             differ[what].append("%s %s (%s: %s%s)" % (
-                g, ": ".join(after[g])[:60], what, ": ".join(expected[g])[:60],
+                g, ": ".join(after[g])[:60], what, ("not " if unlike else "") + ": ".join(expected[g])[:60],
                 "; or before it: " + ": ".join(before[g])[:60] if either else ""))
         return [["getters differ from " + what, "; ".join(texts)] for what, texts in sorted(differ.items())]
 

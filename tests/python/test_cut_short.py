@@ -75,8 +75,11 @@ def test_a_creation_refused_by_the_server_after_it_was_cut_short_destroys_nothin
     try:
         seen = cut_short(fake, "Stream.Create", port.TxStreamAdd, interrupt_main, release=False)
         fake.release("Stream.Create")
+        # The first round trip's reply comes after the late one, which the library has then
+        # taken; a destroy it queued for it would be logged before the second.
         port.MDLGet()
-        assert fake.logged_commands(seen)[-1] == "Port.GetMDL"
+        port.MDLGet()
+        assert fake.logged_commands(seen)[-2:] == ["Port.GetMDL"] * 2
         assert "Stream.Destroy" not in fake.logged_commands(seen)
     finally:
         fake.reset()
@@ -87,6 +90,9 @@ def test_a_configuration_made_late_whose_removal_sends_nothing_stays_on_the_serv
     creation, nothing undoes it either once the late reply came."""
     port.Layer2EthIISet()
     seen = cut_short(fake, "IPv4.AddIPv4Protocol", port.Layer3IPv4Set, interrupt_main)
-    port.MDLGet()  # a round trip after the late reply
-    assert fake.logged_commands(seen) == ["IPv4.AddIPv4Protocol", "Port.GetMDL"]
+    # A round trip whose reply comes after the late one, then one after whatever the library
+    # queued when it took the late reply.
+    port.MDLGet()
+    port.MDLGet()
+    assert fake.logged_commands(seen) == ["IPv4.AddIPv4Protocol", "Port.GetMDL", "Port.GetMDL"]
     assert port.Layer3IPv4Set() is not None  # made again as if the first had not been

@@ -128,12 +128,12 @@ def test_a_stale_port_is_refused_whatever_takes_its_address(server, requests, po
     reaches nor destroys the new one, however often that happens."""
     for _ in range(3):
         stale = server.PortCreate("trunk-1-1")
-        address = hooks.AddressGet(stale)
         server.PortDestroy(stale)
         ports.append(server.PortCreate("trunk-1-1"))
-        while hooks.AddressGet(ports[-1]) != address and len(ports) < 50:
-            ports.append(server.PortCreate("trunk-1-1"))
-        assert hooks.AddressGet(ports[-1]) == address, "no new port at the old address"
+        # The hook points the stale proxy where the library's reuse of the destroyed port's memory
+        # for the new one would leave it.
+        assert hooks.HandleOccupy(stale, ports[-1]) == hooks.AddressGet(ports[-1])
+        server.TimestampGet()  # the destroy, sent without waiting, is logged before the mark
         requests.new()
         for call in (stale.InterfaceNameGet, stale.MDLGet, lambda: server.PortDestroy(stale),
                      lambda: server.PortsStart(packetvanell.PacketvanePortList([stale]))):

@@ -37,6 +37,8 @@
 //                                       canonical value text)
 //   WAIT_LOG n [ms]             OK count, or ERR timeout count (default 5000 ms)
 //   CLEAR_LOG                   OK
+//   FORGET session id...        OK n    removes the entries of those requests (pairs of session
+//                                       and message identifier) from the log; n removed
 //   REMEMBER on|off             OK      with on, a get request answers what its paired set sent
 //                                       last for the same object, in the shape of the get's own
 //                                       reply (see tests/fake/RememberedValues.h for the pairs and

@@ -215,6 +215,12 @@ class FakeServer(object):
     def clear_log(self):
         self.ok("CLEAR_LOG")
 
+    def forget(self, entries):
+        """Removes the entries (LogEntry) from the log; returns how many went."""
+        if not entries:
+            return 0
+        return int(self.ok(" ".join(["FORGET"] + ["%d %d" % (e.session, e.message_id) for e in entries])))
+
     def wait_log(self, count, timeout=5.0):
         """Waits until the log holds at least `count` entries; returns the count."""
         answer = self.control("WAIT_LOG %d %d" % (count, int(timeout * 1000)))

@@ -43,6 +43,7 @@
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
 #include "SchedulableObject.h"
+#include "WaitInterruption.h"
 #include "ScheduleHelper.h"
 #include "ServerRequests.h"
 #include "TimeUnit.h"
@@ -330,6 +331,14 @@ inline API::Capability* PortCapabilityGet(API::PacketvanePort& port, const std::
 inline void EntryAdmissionEnable(bool on)
 {
     PythonBinding::EntryAdmission::Enable(on);
+}
+
+/// How many wait checks run on this thread at this moment, one inside another
+/// (WaitInterruption::Depth): 0 in a signal handler that Python ran outside the library's waits
+/// (once the call returned, say), 1 in one that the check of a call's wait ran. Does not block.
+inline int WaitDepthGet()
+{
+    return static_cast<int>(Korvanta::RPC::WaitInterruption::Depth());
 }
 
 /// Turns the module's copy of the containers that calls are handed off (false) and on again.

@@ -146,6 +146,10 @@ void EntryAdmissionEnable(bool on);
  * of its cost). */
 void HandedContainersCopy(bool on);
 
+/* How many wait checks run on this thread now (0 in a signal handler run outside the library's
+ * waits, 1 in one that a call's wait ran). */
+int WaitDepthGet();
+
 /* The entry rule the module compiles into a wrapper of that name (EntryAdmission::RuleOf), as
  * python/manifest.txt shows it. */
 std::string EntryRuleOf(std::string const &symbol);
