@@ -28,7 +28,7 @@ After each of the calls that follow the cut:
   call's unsent requests would have set (rule_sweep.excused()), or results that a clear the cut
   call would have sent later would have emptied, may also answer what it answered before the cut.
 
-Before any log, store or getter is read, _settle_all() has the fakes log everything the library
+Before any log, store or getter is read, settle() has the fakes log everything the library
 sent without waiting (the undo of a creation once a late reply came, a destroy, a stop)."""
 
 import collections
@@ -42,13 +42,7 @@ import pvtesthooks as hooks
 from rule_sweep import (BACKGROUND, CANNED, CUT_TICK, CUT_UNKNOWN, CUT_WAIT, DESTRUCTION_CANNED, CutCall, CutSweep,
                         Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, cut_calls, cut_view, emit,
                         excused, marking_end, outcome_of, parameters_of, position, primed, reads_only, refreshed,
-                        sampled, view_getters, view_snapshot)
-
-# The round trips that order what the library sent before them: the root's lister of each kind of
-# connection, the command of the clock read each answers, and the fake it goes to.
-ROUND_TRIPS = (("ServerGet", "Server.GetCurrentTimestamp", "server"),
-               ("TrystwellGet", "TWDaemon.GetCurrentTimestamp", "hub"))
-CLOSE_SECONDS = 5  # the longest the fakes are waited for to see a connection the library closed go
+                        sampled, settle, view_getters, view_snapshot)
 
 # Words that name opposite operations: a call whose name holds one has the method named with the
 # other in its place as its opposite (EchoLoopStart, EchoLoopStop; PortsStartAll, PortsStopAll).
@@ -87,50 +81,12 @@ SCENARIO = {"Prepare": "MobileDevice.Prepare", "Start": "MobileDevice.Start", "S
 ARRIVAL_SECONDS = 10  # the longest a request the call's thread sends by itself is waited for
 
 
-def _settle_all(fixture):
-    """Has the fakes log everything the library sent so far, the requests its I/O thread sends
-    without waiting once a late reply comes (the undo of a creation) included; made with no reply
-    held. Two rounds of a clock read on each connection the root holds, the second once the first
-    returned on all: a connection's replies are taken in order, and a late reply's undo is queued
-    when it is taken, so the second round goes out after every such undo, and returns once the
-    fake logged it. Then each fake is waited for (at most CLOSE_SECONDS) until it holds no more
-    connections than the root lists for it (a connection the library closed is logged up to its
-    end). Returns how many clock reads each fake logged (sent_since() leaves them out)."""
-    root = fixture.objects[0]
-    connections = []
-    for lister, _, fake in ROUND_TRIPS:
-        try:
-            connections += [(fake, each) for each in getattr(root, lister)()]
-        except Exception:
-            pass
-    reads = collections.Counter()
-    for _ in range(2):
-        for fake, connection in connections:
-            try:
-                connection.TimestampGet()
-                reads[fake] += 1
-            except Exception:
-                pass
-    deadline = time.monotonic() + CLOSE_SECONDS
-    for key, fake in sorted(fixture.fakes.items()):
-        answered = len(set(id(c) for f, c in connections if f == key))
-        while fake.sessions() > answered and time.monotonic() < deadline:
-            time.sleep(0.002)
-    return reads
-
-
-def sent_since(fixture, reads):
+def sent_since(fixture):
     """The commands the fakes logged since their logs were cleared, by count (a download's parts
-    and the last `reads` clock reads of each fake, those of _settle_all(), left out)."""
+    left out; settle() leaves out its own clock reads)."""
     sent = collections.Counter()
-    clocks = dict((fake, command) for _, command, fake in ROUND_TRIPS)
     for key, fake in fixture.fakes.items():
-        commands = [command for command in fake.logged_commands() if command not in BACKGROUND]
-        for _ in range((reads or {}).get(key, 0)):
-            last = max((i for i, c in enumerate(commands) if c == clocks.get(key)), default=None)
-            if last is not None:
-                del commands[last]
-        sent.update("%s:%s" % (key, command) for command in commands)
+        sent.update("%s:%s" % (key, command) for command in fake.logged_commands() if command not in BACKGROUND)
     return sent
 
 
@@ -156,7 +112,6 @@ def opposite(kind, name):
     """The call that ends or undoes a call of `name` on an object of the class: (how it was found,
     method, how its arguments are made: "table", "other flag", "same" (the call's own), "made"
     (what the call made, by the getter that lists it)) plus that getter; or None."""
-    key = "%s.%s" % (kind.__name__, name)
     for base in kind.__mro__:
         if "%s.%s" % (base.__name__, name) in OPPOSITES:
             return ("table", OPPOSITES["%s.%s" % (base.__name__, name)], "table", None)
@@ -228,7 +183,7 @@ class SequenceSweep(CutSweep):
         call.extra = EXTRA.get(label)
         if call.extra is None:
             # What the calls before it sent is logged before the survey clears the logs.
-            _settle_all(self.fixture)
+            settle(self.fixture)
             why = self.survey(call)
             if why:
                 return why
@@ -316,7 +271,7 @@ class SequenceSweep(CutSweep):
         fixture = self.fixture
         made = self.start(call)
         lists = self.lists_of(call)
-        _settle_all(fixture)
+        settle(fixture)
         steps = [("the call", lambda: made)] + self.following(call, made, lists)
         out = []
         for label, give in steps:
@@ -324,8 +279,8 @@ class SequenceSweep(CutSweep):
                 fake.clear_log()
             function = give()
             outcome = outcome_of(function) if function is not None else ["not made", ""]
-            reads = _settle_all(fixture)
-            out.append({"label": label, "outcome": outcome[0], "sent": sent_since(fixture, reads),
+            settle(fixture)
+            out.append({"label": label, "outcome": outcome[0], "sent": sent_since(fixture),
                         "getters": self.getters_now(call)})
         return out
 
@@ -341,7 +296,7 @@ class SequenceSweep(CutSweep):
         fake_name, command = held
         fake = fakes[fake_name]
         try:
-            _settle_all(fixture)
+            settle(fixture)
             deferred = held if call.extra is not None and call.extra[2] is not None else None
             made = self.start(call, deferred)
         except Uncallable as why:
@@ -349,7 +304,7 @@ class SequenceSweep(CutSweep):
             return {"skipped": str(why)}
         lists = self.lists_of(call)
         if deferred is None:
-            _settle_all(fixture)
+            settle(fixture)
         before = self.getters_now(call)
         for each in fakes.values():
             each.clear_log()
@@ -371,11 +326,11 @@ class SequenceSweep(CutSweep):
         self.sweep.release(Wait(None, None, command, fake_name))
         if not state.get("cut"):
             return {"skipped": "the wait was not reached (%s)" % waited[0]}
-        reads = _settle_all(fixture)
+        settle(fixture)
         # The scenario requests that the call sent: their replies are pending (an endpoint's own
         # call, or a group's, which makes that call on each endpoint).
         scenario = set("hub:" + request for request in SCENARIO.values())
-        taken = set(sent_since(fixture, reads))
+        taken = set(sent_since(fixture))
         pending = set(request for request in taken if request in scenario)
         violations = []
         if call.extra is not None and waited[0] != "KeyboardInterrupt":
@@ -390,8 +345,8 @@ class SequenceSweep(CutSweep):
             function = give()
             outcome = outcome_of(function) if function is not None else ["not made", ""]
             between = between or (function is not None and not again)
-            reads = _settle_all(fixture)
-            sent = sent_since(fixture, reads)
+            settle(fixture)
+            sent = sent_since(fixture)
             after = self.getters_now(call)
             where = "%s (%s)" % (label, outcome[0])
             if outcome[0] != expected["outcome"] and "not made" not in (outcome[0], expected["outcome"]):
