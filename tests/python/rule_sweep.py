@@ -3607,6 +3607,13 @@ def main_cut(fixture, addresses, part, parts, start, began):
     calls, skipped = cut_calls(fixture)
     emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, middle=MIDDLE_WAITS,
          seconds=round(time.monotonic() - began, 1))
+    cut_each(fixture, calls, part, parts, start, runner.survey, runner.run, lambda call, why: {"changed": call.changed})
+
+
+def cut_each(fixture, calls, part, parts, start, survey, run, noted):
+    """Makes the calls whose number is `part` modulo `parts`, from `start` on: `survey(call)` (why
+    it is not made, or None), then `run(call, held)` cut short in each of its sampled waits; writes
+    a record of each, the survey's with the fields `noted(call, why)` gives, then the end."""
     for number in range(start, len(calls)):
         if number % parts != part:
             continue
@@ -3614,16 +3621,16 @@ def main_cut(fixture, addresses, part, parts, start, began):
         label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
         emit(kind="try", job=number, call=label, wait=CUT_WAIT, on="its survey")
         started = time.monotonic()
-        why = runner.survey(call)
+        why = survey(call)
+        waits = sampled(call) if call.waits and not why else []
         emit(kind="done", job=number, call=label, wait=CUT_WAIT, on="its survey", survey=True, why=why,
-             waits=["%s:%s" % held for held in call.waits], made=len(sampled(call)) if call.waits else 0,
-             compared=len(call.getters), changed=call.changed,
-             seconds=round(time.monotonic() - started, 3))
-        for held in sampled(call) if call.waits else []:
+             waits=["%s:%s" % held for held in call.waits], made=len(waits), compared=len(call.getters),
+             seconds=round(time.monotonic() - started, 3), **noted(call, why))
+        for held in waits:
             on = "%s:%s (its %s)" % (held + (position(call, held),))
             emit(kind="try", job=number, call=label, wait=CUT_WAIT, on=on)
             started = time.monotonic()
-            result = runner.run(call, held)
+            result = run(call, held)
             result["seconds"] = round(time.monotonic() - started, 3)
             emit(kind="done", job=number, call=label, wait=CUT_WAIT, on=on, position=position(call, held), **result)
     emit(kind="end")

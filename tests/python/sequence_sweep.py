@@ -39,10 +39,10 @@ import time
 import packetvanell as pv
 import pvtesthooks as hooks
 
-from rule_sweep import (BACKGROUND, CANNED, CUT_TICK, CUT_UNKNOWN, CUT_WAIT, DESTRUCTION_CANNED, CutCall, CutSweep,
-                        Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, cut_calls, cut_view, emit,
-                        excused, marking_end, outcome_of, parameters_of, position, primed, reads_only, refreshed,
-                        sampled, settle, view_getters, view_snapshot)
+from rule_sweep import (BACKGROUND, CANNED, CUT_TICK, CUT_UNKNOWN, DESTRUCTION_CANNED, CutCall, CutSweep,
+                        Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, cut_calls, cut_each,
+                        cut_view, emit, excused, marking_end, outcome_of, parameters_of, primed, reads_only,
+                        refreshed, settle, view_getters, view_snapshot)
 
 # Words that name opposite operations: a call whose name holds one has the method named with the
 # other in its place as its opposite (EchoLoopStart, EchoLoopStop; PortsStartAll, PortsStopAll).
@@ -420,23 +420,6 @@ def main_sequence(fixture, addresses, part, parts, start, began):
     runner = SequenceSweep(fixture, sweep, Destructions(fixture))
     calls, skipped = sequence_calls(fixture)
     emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, seconds=round(time.monotonic() - began, 1))
-    for number in range(start, len(calls)):
-        if number % parts != part:
-            continue
-        call = calls[number]
-        label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
-        emit(kind="try", job=number, call=label, wait=CUT_WAIT, on="its survey")
-        started = time.monotonic()
-        why = runner.survey_sequence(call)
-        emit(kind="done", job=number, call=label, wait=CUT_WAIT, on="its survey", survey=True, why=why,
-             waits=["%s:%s" % held for held in call.waits], made=len(sampled(call)) if call.waits and not why else 0,
-             opposite=call.opposite[:2] if call.opposite and not why else None, extra=call.extra is not None,
-             compared=len(call.getters), seconds=round(time.monotonic() - started, 3))
-        for held in sampled(call) if call.waits and not why else []:
-            on = "%s:%s (its %s)" % (held + (position(call, held),))
-            emit(kind="try", job=number, call=label, wait=CUT_WAIT, on=on)
-            started = time.monotonic()
-            result = runner.run(call, held)
-            result["seconds"] = round(time.monotonic() - started, 3)
-            emit(kind="done", job=number, call=label, wait=CUT_WAIT, on=on, position=position(call, held), **result)
-    emit(kind="end")
+    cut_each(fixture, calls, part, parts, start, runner.survey_sequence, runner.run,
+             lambda call, why: {"opposite": call.opposite[:2] if call.opposite and not why else None,
+                                "extra": call.extra is not None})
