@@ -174,6 +174,19 @@ def waiting():
     return hooks.WaitDepthGet() > 0
 
 
+def cutting(state, reached):
+    """The handler that cuts a call short: once, inside a wait of the library (waiting()) and
+    before the call ended (marking_end()), as soon as `reached()` tells that the request it waits
+    for went out, it stops the timer, sets state["cut"] and raises KeyboardInterrupt."""
+    def handler(number, frame):
+        if state.get("cut") or state.get("ended") or not waiting() or not reached():
+            return
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        state["cut"] = True
+        raise KeyboardInterrupt()
+    return handler
+
+
 def marking_end(call, state):
     """`call`, setting state["ended"] once it has returned or raised: a handler that runs after
     that does nothing."""
@@ -3457,15 +3470,7 @@ class CutSweep:
             each.clear_log()
         fake.defer(command)
 
-        def handler(number, frame):
-            if state.get("cut") or state.get("ended") or not waiting():
-                return
-            if command not in fake.logged_commands():
-                return
-            signal.setitimer(signal.ITIMER_REAL, 0)
-            state["cut"] = True
-            raise KeyboardInterrupt()
-
+        handler = cutting(state, lambda: command in fake.logged_commands())
         waited = alarmed(handler, marking_end(made, state), CUT_TICK)
         self.sweep.release(Wait(None, None, command, fake_name))
         # What the library sent for the call, the undo its late reply brings included, is logged

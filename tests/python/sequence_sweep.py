@@ -33,7 +33,6 @@ sent without waiting (the undo of a creation once a late reply came, a destroy, 
 
 import collections
 import re
-import signal
 import time
 
 import packetvanell as pv
@@ -41,7 +40,7 @@ import pvtesthooks as hooks
 
 from rule_sweep import (BACKGROUND, CANNED, CUT_TICK, CUT_UNKNOWN, DESTRUCTION_CANNED, CutCall, CutSweep,
                         Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, cut_calls, cut_each,
-                        cut_view, emit, excused, marking_end, outcome_of, parameters_of, primed, reads_only,
+                        cut_view, cutting, emit, excused, marking_end, outcome_of, parameters_of, primed, reads_only,
                         refreshed, settle, view_getters, view_snapshot)
 
 # Words that name opposite operations: a call whose name holds one has the method named with the
@@ -312,17 +311,11 @@ class SequenceSweep(CutSweep):
         marker = call.marker or command
         state = {}
 
-        def handler(number, frame):
-            if state.get("cut") or state.get("ended"):
-                return
+        def reached():
             logged = fake.logged_commands()
-            if marker not in logged or (call.marker is None and command not in logged):
-                return
-            signal.setitimer(signal.ITIMER_REAL, 0)
-            state["cut"] = True
-            raise KeyboardInterrupt()
+            return marker in logged and (call.marker is not None or command in logged)
 
-        waited = alarmed(handler, marking_end(made, state), CUT_TICK)
+        waited = alarmed(cutting(state, reached), marking_end(made, state), CUT_TICK)
         self.sweep.release(Wait(None, None, command, fake_name))
         if not state.get("cut"):
             return {"skipped": "the wait was not reached (%s)" % waited[0]}
