@@ -160,10 +160,11 @@ public:
     std::vector<ScheduleGroup*> ScheduleGroupGet();
 
     /// Refreshes the results in batches: every result goes to the traffic server or hub found
-    /// among its first ten ancestors (a result without one, or a null entry, is skipped); the
-    /// traffic servers' groups are sent first, then the hubs'; each server or hub gets
-    /// one batch per result type (or, lacking the batch command, one request per result), all
-    /// sent before any reply is awaited; the replies are then applied, the last sent first.
+    /// among its first ten ancestors (a result without one, or a null entry, is skipped; a result
+    /// listed more than once is refreshed once, at its first place); the traffic servers' groups
+    /// are sent first, then the hubs'; each server or hub gets one batch per result type (or,
+    /// lacking the batch command, one request per result), all sent before any reply is awaited;
+    /// the replies are then applied, the last sent first.
     /// Blocks on the servers. Throws PrivateExceptions::NotImplemented for a result type that
     /// cannot be refreshed in bulk (before that server's requests are sent), and the first
     /// remote or connection error; replies not yet applied are dropped then.

@@ -1,6 +1,7 @@
 #include "RefreshFunctions.h"
 
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 
 #include "AbstractRefreshableResult.h"
@@ -26,9 +27,14 @@ std::vector<std::shared_ptr<AbstractAsyncResult>> RefreshResults(const Korvanta:
     };
     std::vector<Group> groups;
     std::unordered_map<std::type_index, std::size_t> groupOfType;
+    // A result listed again is refreshed once, at its first place: a second entry would ask a
+    // capture for the frames from the same offset again and merge a history's samples twice.
+    std::unordered_set<const AbstractRefreshableResult*> listed;
     for (AbstractRefreshableResult* result : results) {
         if (result == nullptr)
             throw std::bad_typeid();
+        if (!listed.insert(result).second)
+            continue;
         const std::type_index type = typeid(*result);
         auto found = groupOfType.find(type);
         if (found == groupOfType.end()) {

@@ -36,9 +36,10 @@ extern std::unordered_map<std::type_index, RefreshFunction> gRefreshFunctions;
 void RegisterRefreshFunction(std::type_index type, RefreshFunction function);
 
 /// Groups the results by dynamic type (each group in the order given, the groups in the order of
-/// their first result) and sends each group's refresh through its type's function: one batch
-/// message per type when the server knows the batch command, else one waited-for request per
-/// object. Returns one pending result per type, in group order; the caller accepts each of them.
+/// their first result; a result listed more than once goes in once, at its first place) and
+/// sends each group's refresh through its type's function: one batch message per type when the
+/// server knows the batch command, else one waited-for request per object. Returns one pending
+/// result per type, in group order; the caller accepts each of them.
 /// Every result must belong to `server`. Nothing is sent for an empty list.
 /// Blocks only for the per-object requests of a server without batch commands. Throws
 /// std::bad_typeid for a null entry and PrivateExceptions::NotImplemented (info: the type's name)

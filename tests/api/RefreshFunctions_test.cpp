@@ -108,6 +108,49 @@ TEST(RefreshResults, WithoutBatchCommandsEachObjectIsRefreshedAtOnce)
     EXPECT_TRUE(server.newRequests().empty());
 }
 
+TEST(RefreshResults, AnObjectListedMoreThanOnceIsRefreshedOnceAtItsFirstPlace)
+{
+    // With batches, reply i still reaches the i-th distinct object; without, each distinct object
+    // is asked once, in the order of its first place.
+    struct Road {
+        bool withBatches;
+        std::vector<std::string> requests;
+        std::vector<long long> meters;
+        std::vector<std::string> gauges;
+    };
+    const std::vector<Road> roads = {
+        {true,
+         {"Gauge.GetReading/Batch L[I64[4],I32[100]]", "Meter.GetResult/Batch L[I64[7,3]]"},
+         {10, 20},
+         {"low"}},
+        {false,
+         {"Gauge.GetReading L[I64[4],I32[100]]", "Meter.GetResult L[I64[3]]", "Meter.GetResult L[I64[7]]"},
+         {1, 2},
+         {"mid"}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.withBatches ? "with batches" : "without batches");
+        ResultServer server(road.withBatches);
+        server.fake.reply("Meter.GetResult/Batch", "I64[10,20]");
+        server.fake.reply("Gauge.GetReading/Batch", "S[\"low\"]");
+        server.fake.queue("Meter.GetResult", "I64[1]");
+        server.fake.queue("Meter.GetResult", "I64[2]");
+        server.fake.queue("Meter.GetResult", "I64[3]");
+        server.fake.reply("Gauge.GetReading", "S[\"mid\"]");
+        pvtest::MeasuredObject owner;
+        MeterResult m7(owner, *server.client, 7), m3(owner, *server.client, 3);
+        GaugeResult g4(owner, *server.client, 4, 100);
+
+        const auto pending = RefreshResults(*server.carrier, {&m7, &g4, &m7, &m3, &g4, &m7});
+        ASSERT_EQ(2u, pending.size());
+        AcceptAll(pending);
+
+        EXPECT_EQ(road.requests, Sorted(server.newRequests()));
+        EXPECT_EQ(road.meters, (std::vector<long long>{m7.value, m3.value}));
+        EXPECT_EQ(road.gauges, std::vector<std::string>{g4.value});
+    }
+}
+
 TEST(RefreshResults, ResultsOfTwoServersGoToTheirOwnServer)
 {
     ResultServer first(true), second(true);

@@ -3,7 +3,9 @@ defaults of the connection function, the errors of a failed connection, and the 
 the objects of several servers. Scripts that end the root or block while the test drives the
 fake server run in their own interpreter."""
 
+import re
 import socket
+import struct
 import time
 
 import pytest
@@ -298,6 +300,110 @@ def test_results_refresh_takes_a_list_object(tree):
                 " const &")
     raises(TypeError, argument_text("Packetvane_ResultsRefresh", 2, declared), _packetvane.Packetvane_ResultsRefresh,
            root, list(results))
+
+
+def frame_numbers(snapshot):
+    """The numbers the fake writes into its made-up frames (bytes 14 to 17), in the order held."""
+    return [struct.unpack(">I", bytes(frame.BufferGet())[14:18])[0] for frame in snapshot.FramesGet()]
+
+
+def named_id(entry):
+    """The number of the object a logged request names first."""
+    return re.match(r"L\[I64\[(\d+)\]", entry.arguments).group(1)
+
+
+def interval_times(history):
+    return [sample.TimestampGet() for sample in history.IntervalGet()]
+
+
+def history_text(*times):
+    """A history reply with interval samples at the times (counter 120) and no cumulative one."""
+    return "L[I64[5],L[%s],L[]]" % ",".join("L[I32[120],I64[%d]]" % time for time in times)
+
+
+def capture_status(packets):
+    return "L[I32[100,110,120,130,140],I64[%d,%d,0,1000000000,2]]" % (packets, packets * 60)
+
+
+def new_capture_snapshot(port, fake, first):
+    fake.reply("Capture.GetStatus", capture_status(3 if first else 0))
+    return port.RxCaptureBasicAdd().ResultGet()
+
+
+class Accumulating:
+    """A result kind whose accept adds to what the object holds (frames appended, samples merged
+    by time): how to make one ("first" and "second", so that their replies differ), the request
+    whose argument names it, what it holds, and its batch and single refreshes: the batch's
+    arguments for the two, the replies and what each then holds."""
+
+    def __init__(self, make, names, held, batch, batch_arguments, batch_reply, batch_held, single, single_replies,
+                 single_held):
+        self.make, self.names, self.held = make, names, held
+        self.batch, self.batch_arguments, self.batch_reply, self.batch_held = (batch, batch_arguments, batch_reply,
+                                                                               batch_held)
+        self.single, self.single_replies, self.single_held = single, single_replies, single_held
+
+
+ACCUMULATING = {
+    "capture snapshot": Accumulating(
+        new_capture_snapshot, "Capture.GetStatus", frame_numbers,
+        "Capture.GetFrames/Batch", "L[I64[%s,%s],I64[3,0],I64[1000,1000]]", None,
+        (list(range(1003)), list(range(1000))),
+        ["Capture.GetStatus", "Capture.GetFrames", "Capture.GetStatus"], {"Capture.GetStatus": capture_status(5)},
+        (list(range(5)), list(range(5)))),
+    "stream history": Accumulating(
+        lambda port, fake, first: port.TxStreamAdd().ResultHistoryGet(), "Stream.GetHistoryCounters", interval_times,
+        "Stream.GetHistoryCounters/Batch", "L[I64[%s,%s]]",
+        "L[%s,%s]" % (history_text(10, 20, 30), history_text(40, 50)), ([10, 20, 30], [40, 50]),
+        ["Stream.GetHistoryCounters"], {"Stream.GetHistoryCounters": history_text(10, 20, 30)},
+        ([10, 20, 30], [10, 20, 30])),
+    "trigger history": Accumulating(
+        lambda port, fake, first: port.RxTriggerBasicAdd().ResultHistoryGet(), "Trigger.GetHistoryCounters",
+        interval_times,
+        "Trigger.GetHistoryCounters/Batch", "L[I64[%s,%s]]",
+        "L[%s,%s]" % (history_text(10, 20, 30), history_text(40, 50)), ([10, 20, 30], [40, 50]),
+        ["Trigger.GetHistoryCounters"], {"Trigger.GetHistoryCounters": history_text(10, 20, 30)},
+        ([10, 20, 30], [10, 20, 30])),
+}
+
+
+@pytest.mark.parametrize("batched", [True, False], ids=["batched", "one by one"])
+@pytest.mark.parametrize("kind", list(ACCUMULATING.values()), ids=list(ACCUMULATING))
+def test_a_result_listed_more_than_once_is_refreshed_as_if_listed_once(kind, batched):
+    fake = start_fake()
+    root = packetvanell.PV()
+    try:
+        (fake.advertise if batched else fake.unadvertise)(kind.batch)
+        server = root.ServerAdd(fake.address, fake.port)
+        try:
+            port = server.PortCreate("trunk-1-1")
+            made, ids = [], []
+            for first in (True, False):
+                start = len(fake.log())
+                made.append(kind.make(port, fake, first))
+                named = [entry for entry in fake.log(start) if entry.command == kind.names]
+                ids.append(named_id(named[0]))
+            twice, once = made
+            if batched and kind.batch_reply:
+                fake.reply(kind.batch, kind.batch_reply)
+            for command, reply in ({} if batched else kind.single_replies).items():
+                fake.reply(command, reply)
+            start = len(fake.log())
+            root.ResultsRefresh(packetvanell.AbstractRefreshableResultList([twice, twice, once, twice]))
+            assert (kind.held(twice), kind.held(once)) == (kind.batch_held if batched else kind.single_held)
+            # Every request was answered before the call returned, so the log holds them all; a
+            # new sample may ask for its sampling interval, which is not the refresh's concern.
+            sent = [entry for entry in fake.log(start) if entry.command in [kind.batch] + kind.single]
+            if batched:
+                assert ["%s %s" % (entry.command, entry.arguments) for entry in sent] == [
+                    "%s %s" % (kind.batch, kind.batch_arguments % tuple(ids))]
+            else:
+                assert [(entry.command, named_id(entry)) for entry in sent] == [
+                    (command, named) for named in ids for command in kind.single]
+        finally:
+            root.ServerRemove(server)
+    finally:
+        fake.close()
 
 
 def test_a_fresh_root_and_its_end(isolated):
