@@ -32,6 +32,9 @@ Then, once settle() had the fakes log what the library sent (the undo of a creat
   index (…ByIndex) with their arguments too; their getters, those that answer the same on two
   objects made afresh.
 
+The calls of DOCUMENTED change what they hold before their request goes: their getters are not
+compared with those before them after a refusal; the report lists those that differ.
+
 Not refused: NOT_REFUSED, and the destroy requests of a teardown (and the other requests of a
 removal: a port's capture clear). The calls whose object is made again under its removal
 (REMADE_WITH_OWNER) are made afresh with the object above it."""
@@ -43,10 +46,9 @@ import time
 import packetvanell as pv
 
 from rule_sweep import (BACKGROUND, CANNED, CHILD_LIST, CUT_TICK, CUT_UNKNOWN, DESTRUCTION_CANNED, STAYING, CutSweep,
-                        arguments_for, creates, torn,
-                        Destructions, Sweep, Uncallable, Wait, alarmed, cut_each, cut_view, cutting, emit, excused,
-                        marking_end, methods_of, outcome_of, parameters_of, primed, reads_only, refreshed,
-                        set_words, settle, view_getters, view_snapshot)
+                        Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, creates, cut_each, cut_view,
+                        cutting, emit, excused, marking_end, methods_of, outcome_of, parameters_of, primed, reads_only,
+                        refreshed, set_words, settle, torn, view_getters, view_snapshot)
 from sequence_sweep import SequenceCall, opposite, listed, sequence_calls
 
 REFUSAL = ["DomainError", "ConfigError"]  # the type chain of the refusal
@@ -58,6 +60,19 @@ MODES = ("refused", "refused late")
 # go whatever the server answers them.
 NOT_REFUSED = {"HTTP.Client.RethrowException": "its answer is the server's error"}
 REMOVALS = ("Destroy", "Remove", "RemoveAll")
+# The calls documented to change what they hold before their request goes, so that a refusal
+# finds it changed ("Class.Method": what they change); their getters are not compared with those
+# before the call once their request was refused. The report lists them.
+DOCUMENTED = {
+    "Frame.BytesSet": "holds the new content before it sends it",
+    "FrameMobile.PayloadSet": "holds the new payload before it sends it",
+    "CaptureResultSnapshot.Clear": "drops the frames before it sends the clear",
+    "PacketvanePort.ResultClear": "empties the results held before it sends the reset",
+    "LatencyBasic.ResultClear": "empties the results held before it sends the clear",
+    "LatencyBasicMobile.ResultClear": "empties the results held before it sends the clear",
+    "TriggerBasic.ResultClear": "empties the results held before it sends the clear",
+    "TriggerBasicMobile.ResultClear": "empties the results held before it sends the clear",
+}
 # The classes whose removal leaves the object on the server (a VLAN tag stays stacked until its
 # port goes): made afresh with the object above them, so that each is made on the same state.
 REMADE_WITH_OWNER = ("VLANTag",)
@@ -296,7 +311,8 @@ class RefusalSweep(CutSweep):
             if changed_before and not (children and created) and not (excused(g, own) and not excused(g, taken)):
                 continue  # set by what the server took before the refusal
             differ.append("%s %s (before: %s)" % (g, ": ".join(after[g])[:60], ": ".join(before[g])[:60]))
-        if differ:
+        documented = "%s.%s" % (type(obj).__name__, call.name) in DOCUMENTED
+        if differ and not documented:
             violations.append(["getters after a refused request answer otherwise than before the call",
                                "; ".join(differ)])
         compared = not changed_before or (created and not any(c in STAYING for c in earlier))
@@ -326,7 +342,8 @@ class RefusalSweep(CutSweep):
         del made
         if fixture.dead():
             fixture.rebuild()
-        return {"violations": violations, "waited": outcome[0], "first": not changed_before, "followed": compared}
+        return {"violations": violations, "waited": outcome[0], "first": not changed_before, "followed": compared,
+                "documented": bool(differ) and documented}
 
     def jobs(self, call):
         """The jobs of a call: each request refused, and refused late when it creates."""

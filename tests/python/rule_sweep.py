@@ -21,7 +21,8 @@ that file holds, "builds" those of the calls that build a child (see "Builds cut
 starts fakes of its own and makes its jobs in processes of their own). With "waits", the waits
 of teardowns and builds (see "The waits of teardowns and builds" below), planned and made the
 same way; there the jobs of one wait go to one worker (its number modulo PARTS is PART). With
-"cut", the calls cut short (see "Calls cut short" below), each worker surveying its own. Writes
+"cut", the calls cut short (see "Calls cut short" below), each worker surveying its own; with
+"sequence" and "refusal", the kinds of sequence_sweep.py and refusal_sweep.py, made the same way. Writes
 one JSON object per line: "plan" (the counts and what the argument table cannot call), "try" before each job, "done"
 after it (with the violations it found), "restart" after a call that destroyed the process's root (made once only),
 and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts

@@ -22,7 +22,9 @@ kinds of wait, and beside them one that plans the waits of teardowns and builds,
 make them, and four that cut calls short (a worker spends most of its time waiting for its fakes
 and its handler's ticks), and four that make the sequences after a call cut short (see
 sequence_sweep.py: the call's opposite, then the call again, compared with the same sequence
-made with nothing cut short). A
+made with nothing cut short), and four that have the server refuse each changing request of those
+calls (see refusal_sweep.py: the call raises the refusal, and the object, the server and the calls
+after it are as if the call had not been made). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -409,6 +411,9 @@ def refusal_report(outcome):
                      ", ".join("%s %d" % item for item in sorted(modes.items())),
                      sum(1 for r in made if r.get("first")), sum(1 for r in made if r.get("followed")),
                      sum(1 for r in refused if r["opposite"])))
+    documented = collections.Counter(r["call"] for r in made if r.get("documented"))
+    lines.append("refused calls documented to change what they hold before their request goes, found changed "
+                 "(%d): %s" % (sum(documented.values()), ", ".join("%s %d" % item for item in sorted(documented.items()))))
     without = collections.Counter(r["why"].split(":")[0] for r in surveys if r["why"])
     lines.append("calls without a refused request: " + ", ".join("%s %d" % item for item in sorted(without.items())))
     skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
