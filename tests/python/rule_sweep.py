@@ -307,6 +307,29 @@ def settle(fixture, closing=True):
     return unordered
 
 
+def hooked_settle(fixture, connections):
+    """settle() for a handler whose round trips the rule refuses: a round trip
+    (hooks.RoundTripGet, the clock read past the rule and the wait check) on each of the
+    connections (servers and hubs, listed before the call), twice; their entries leave the fakes'
+    logs again. Returns the fakes that hold a connection no round trip answered on (its server
+    gone, or torn down meanwhile)."""
+    fakes = fixture.fakes
+    marks = {key: fake.wait_log(0) for key, fake in fakes.items()}
+    for _ in range(2):
+        for connection in connections:
+            try:
+                hooks.RoundTripGet(connection)
+            except Exception:
+                pass  # counted below: its fake holds a connection that did not answer
+    unordered = set()
+    for key, fake in sorted(fakes.items()):
+        own = [entry for entry in fake.log(marks[key]) if entry.command in set(c for _, c in ROUND_TRIPS)]
+        fake.forget(own)
+        if fake.sessions() > len(set(entry.session for entry in own)):
+            unordered.add(key)
+    return unordered
+
+
 def getter_name(setter):
     """The getters that answer what a setter sets."""
     for suffix in ("Set", "Enable"):
@@ -2653,9 +2676,11 @@ def alive_while_held(fixture, sweep, call, requests, tick=TICK):
     ran: the call sends nothing after it, and waits. One the call sends and forgets (a teardown's
     Destroy, mostly) is followed by the call's next request, or the call ends while it is held:
     those are left out. Where the rule refuses the round trips on the request's fake (the call
-    covers that server), or the request is a clock read (the round trips' own), nothing orders
-    that fake's log: there the request counts as a wait once it has stayed the last logged for
-    SENT_SETTLE, the only decision left to the clock."""
+    covers that server), the test hooks' round trips (hooked_settle(), past the rule and the wait
+    check) order it, on the connections the root held before the call. Where neither answers
+    (a connection torn down meanwhile), or the request is a clock read (the round trips' own),
+    nothing orders that fake's log: there the request counts as a wait once it has stayed the
+    last logged for SENT_SETTLE, the only decision left to the clock."""
     fakes = fixture.fakes
     settle(fixture)
     for each in fakes.values():
@@ -2666,6 +2691,12 @@ def alive_while_held(fixture, sweep, call, requests, tick=TICK):
     # The round trips go only while the fakes hold back none of their requests.
     clocks = set(command for _, command in ROUND_TRIPS)
     syncing = not any(command in clocks for _, command in requests)
+    connections = []
+    for lister, _ in ROUND_TRIPS:
+        try:
+            connections += list(getattr(fixture.objects[0], lister)())
+        except Exception:
+            pass
 
     def handler(number, frame):
         if state.get("ended") or not waiting():
@@ -2681,6 +2712,8 @@ def alive_while_held(fixture, sweep, call, requests, tick=TICK):
                     # Whatever the call sent before the handler ran is logged, on each fake
                     # whose round trips the rule admits.
                     unordered = settle(fixture, closing=False) if syncing else set(fakes)
+                    if unordered and syncing:
+                        unordered = hooked_settle(fixture, connections)
                     logs = {}
                     log = logs.setdefault(key, fakes[key].logged_commands())
                 if log[-1] == command and key in unordered \
