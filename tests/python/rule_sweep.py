@@ -11,6 +11,7 @@ back, and checks what the call and the waiting call did.
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START waits jobs PLAN
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START cut
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START sequence
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START refusal
 
 Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
 index is PART modulo PARTS, from START on. With "destroy", the destruction pass (see "The
@@ -20,7 +21,8 @@ that file holds, "builds" those of the calls that build a child (see "Builds cut
 starts fakes of its own and makes its jobs in processes of their own). With "waits", the waits
 of teardowns and builds (see "The waits of teardowns and builds" below), planned and made the
 same way; there the jobs of one wait go to one worker (its number modulo PARTS is PART). With
-"cut", the calls cut short (see "Calls cut short" below), each worker surveying its own. Writes
+"cut", the calls cut short (see "Calls cut short" below), each worker surveying its own; with
+"sequence" and "refusal", the kinds of sequence_sweep.py and refusal_sweep.py, made the same way. Writes
 one JSON object per line: "plan" (the counts and what the argument table cannot call), "try" before each job, "done"
 after it (with the violations it found), "restart" after a call that destroyed the process's root (made once only),
 and "end". A job that crashes the process or hangs has a "try" and no "done"; the driver starts
@@ -54,10 +56,20 @@ DEBUG = False
 TICK = 0.003  # the handler's polling period while the waiting call has not sent its request
 CALL_SECONDS = 10  # how long a handler waits for the thread that destroys for it
 SETTLE = 0.05  # how long a call goes on after its last request before its handler destroys
-SENT_SETTLE = 0.02  # longer than a request the call has sent takes to reach the fake's log
+SENT_SETTLE = 0.02  # longer than a request the call has sent takes to reach the fake's log (where no
+# round trip can order it: alive_while_held())
+
+
+# What settle() could not order since the last record: a record of a finished job carries it as a
+# violation, so that an order it weakened does not pass unseen.
+UNSETTLED = []
 
 
 def emit(**fields):
+    if fields.get("kind") == "done" and UNSETTLED:
+        fields["violations"] = list(fields.get("violations", [])) + [
+            ["settle() could not order what the library sent", "; ".join(UNSETTLED)[:300]]]
+        del UNSETTLED[:]
     sys.stdout.write(json.dumps(fields, sort_keys=True) + "\n")
     sys.stdout.flush()
 
@@ -232,8 +244,10 @@ def settle(fixture, closing=True):
     """Has the fakes log everything the library sent so far, what its I/O thread sends without
     waiting once a late reply comes (the undo of a creation) included. Made outside any handler,
     once the call returned and the replies the fakes held for it were released; before reading
-    getters, the fakes' logs or their stores. Blocks; raises nothing (a connection that fails
-    its round trip is skipped).
+    getters, the fakes' logs or their stores. Blocks; raises nothing: what it could not order (a
+    round trip that failed twice on a connection the fake still holds, a fake that still holds
+    a connection no round trip answered on after CLOSE_SECONDS) goes to UNSETTLED, which the
+    record of the job reports as a violation.
 
     Two round trips on each connection the root holds (each server's, each hub's), the second
     round once the first returned on every one. A fake answers the requests of a connection in
@@ -243,7 +257,9 @@ def settle(fixture, closing=True):
     the release), every late reply that came before it has been taken and its undo queued. The
     library writes a connection's requests in the order they were queued, and the fake logs them
     in the order they came: the second round trip, queued after every such undo, returns once
-    each is logged; and so is every request queued by the caller before either round.
+    each is logged; and so is every request queued by the caller before either round. A round
+    trip that fails (a connection the fake closed) is made again once: the library connects
+    anew, and the fake logged what the old connection carried before it saw it end.
     A connection the library closed meanwhile (a server removed) is written out before its close
     and the fake logs its requests before it sees the end; so each fake is waited for (at most
     CLOSE_SECONDS) until it holds no more connections than those that answered a round trip.
@@ -251,8 +267,10 @@ def settle(fixture, closing=True):
     their stores).
 
     Without `closing`, from a handler during a wait: what the handler's own calls sent is logged
-    (a round trip the rule refuses, on a server the waiting call covers, is skipped), and no
-    closed connection is waited for. Never while a fake holds back the clock reads' replies."""
+    on every connection whose round trip the rule admits, and no closed connection is waited for;
+    returns the fakes that hold a connection no round trip answered on (a server the waiting call
+    covers, whose calls the rule refuses), whose logs are not ordered. Never while a fake holds
+    back the clock reads' replies."""
     fakes = fixture.fakes
     marks = {key: fake.wait_log(0) for key, fake in fakes.items()}
     connections = []
@@ -262,13 +280,18 @@ def settle(fixture, closing=True):
             connections += list(getattr(root, lister)())
         except Exception:
             pass  # the root is gone: no connection is left
+    failed = {}
     for _ in range(2):
-        for connection in connections:
-            try:
-                connection.TimestampGet()
-            except Exception:
-                pass
+        for number, connection in enumerate(connections):
+            for attempt in range(1 if not closing else 2):
+                try:
+                    connection.TimestampGet()
+                    failed.pop(number, None)
+                    break
+                except Exception as error:  # noqa: B902 - counted below
+                    failed[number] = "%s: %s" % (type(error).__name__, str(error)[:100])
     commands = set(command for _, command in ROUND_TRIPS)
+    unordered = set()
     for key, fake in sorted(fakes.items()):
         own = [entry for entry in fake.log(marks[key]) if entry.command in commands]
         fake.forget(own)
@@ -276,6 +299,35 @@ def settle(fixture, closing=True):
         deadline = time.monotonic() + CLOSE_SECONDS
         while closing and fake.sessions() > open_ones and time.monotonic() < deadline:
             time.sleep(0.002)
+        if fake.sessions() > open_ones:
+            unordered.add(key)
+            if closing:
+                UNSETTLED.append("%s holds %d connections, %d answered a round trip (%s)" % (
+                    key, fake.sessions(), open_ones, ", ".join(sorted(failed.values())) or "none failed"))
+    return unordered
+
+
+def hooked_settle(fixture, connections):
+    """settle() for a handler whose round trips the rule refuses: a round trip
+    (hooks.RoundTripGet, the clock read past the rule and the wait check) on each of the
+    connections (servers and hubs, listed before the call), twice; their entries leave the fakes'
+    logs again. Returns the fakes that hold a connection no round trip answered on (its server
+    gone, or torn down meanwhile)."""
+    fakes = fixture.fakes
+    marks = {key: fake.wait_log(0) for key, fake in fakes.items()}
+    for _ in range(2):
+        for connection in connections:
+            try:
+                hooks.RoundTripGet(connection)
+            except Exception:
+                pass  # counted below: its fake holds a connection that did not answer
+    unordered = set()
+    for key, fake in sorted(fakes.items()):
+        own = [entry for entry in fake.log(marks[key]) if entry.command in set(c for _, c in ROUND_TRIPS)]
+        fake.forget(own)
+        if fake.sessions() > len(set(entry.session for entry in own)):
+            unordered.add(key)
+    return unordered
 
 
 def getter_name(setter):
@@ -2618,11 +2670,17 @@ def distinct_requests(fakes):
 
 def alive_while_held(fixture, sweep, call, requests, tick=TICK):
     """Makes the call with each of the requests held at its first sending; the objects of the tree
-    alive while each was held, by request, for those the call waits for. A request is a wait
-    when it stays the last its fake logged, the call going on, for SENT_SETTLE, and still is once
+    alive while each was held, by request, for those the call waits for. A request is a wait when
+    the handler runs inside a wait of the call (waiting()) and it is the last its fake logged once
     the handler's round trips (settle()) had the fakes log what the call sent before the handler
-    ran; one the call sends and forgets (a teardown's Destroy, mostly) is followed by the call's
-    next request, or the call ends while it is held: those are left out."""
+    ran: the call sends nothing after it, and waits. One the call sends and forgets (a teardown's
+    Destroy, mostly) is followed by the call's next request, or the call ends while it is held:
+    those are left out. Where the rule refuses the round trips on the request's fake (the call
+    covers that server), the test hooks' round trips (hooked_settle(), past the rule and the wait
+    check) order it, on the connections the root held before the call. Where neither answers
+    (a connection torn down meanwhile), or the request is a clock read (the round trips' own),
+    nothing orders that fake's log: there the request counts as a wait once it has stayed the
+    last logged for SENT_SETTLE, the only decision left to the clock."""
     fakes = fixture.fakes
     settle(fixture)
     for each in fakes.values():
@@ -2633,23 +2691,34 @@ def alive_while_held(fixture, sweep, call, requests, tick=TICK):
     # The round trips go only while the fakes hold back none of their requests.
     clocks = set(command for _, command in ROUND_TRIPS)
     syncing = not any(command in clocks for _, command in requests)
+    connections = []
+    for lister, _ in ROUND_TRIPS:
+        try:
+            connections += list(getattr(fixture.objects[0], lister)())
+        except Exception:
+            pass
 
     def handler(number, frame):
         if state.get("ended") or not waiting():
             return
         logs, now = {}, time.monotonic()
+        unordered = None
         for key, command in list(left):
             log = logs.setdefault(key, fakes[key].logged_commands())
             if command not in log:
                 continue
             if log[-1] == command:
-                if now - seen.setdefault((key, command), now) < SENT_SETTLE:
-                    continue
-                # The call's next request may not be logged yet (a busy machine).
-                if syncing:
-                    settle(fixture, closing=False)
+                if unordered is None:
+                    # Whatever the call sent before the handler ran is logged, on each fake
+                    # whose round trips the rule admits.
+                    unordered = settle(fixture, closing=False) if syncing else set(fakes)
+                    if unordered and syncing:
+                        unordered = hooked_settle(fixture, connections)
                     logs = {}
                     log = logs.setdefault(key, fakes[key].logged_commands())
+                if log[-1] == command and key in unordered \
+                        and now - seen.setdefault((key, command), now) < SENT_SETTLE:
+                    continue
             if log[-1] == command:
                 found[(key, command)] = set(i for i in fixture.kept() if fixture.alive(i))
             sweep.release(Wait(None, None, command, key))
@@ -3615,29 +3684,35 @@ def main_cut(fixture, addresses, part, parts, start, began):
     cut_each(fixture, calls, part, parts, start, runner.survey, runner.run, lambda call, why: {"changed": call.changed})
 
 
-def cut_each(fixture, calls, part, parts, start, survey, run, noted):
+def cut_each(fixture, calls, part, parts, start, survey, run, noted, jobs=None, label=None):
     """Makes the calls whose number is `part` modulo `parts`, from `start` on: `survey(call)` (why
     it is not made, or None), then `run(call, held)` cut short in each of its sampled waits; writes
-    a record of each, the survey's with the fields `noted(call, why)` gives, then the end."""
+    a record of each, the survey's with the fields `noted(call, why)` gives, then the end. With
+    `jobs`, `run(call, job)` for each of `jobs(call)` instead, each told by `label(job)`."""
     for number in range(start, len(calls)):
         if number % parts != part:
             continue
         call = calls[number]
-        label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
-        emit(kind="try", job=number, call=label, wait=CUT_WAIT, on="its survey")
+        name = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
+        emit(kind="try", job=number, call=name, wait=CUT_WAIT, on="its survey")
         started = time.monotonic()
         why = survey(call)
-        waits = sampled(call) if call.waits and not why else []
-        emit(kind="done", job=number, call=label, wait=CUT_WAIT, on="its survey", survey=True, why=why,
+        if jobs is None:
+            waits = sampled(call) if call.waits and not why else []
+        else:
+            waits = jobs(call) if not why else []
+        emit(kind="done", job=number, call=name, wait=CUT_WAIT, on="its survey", survey=True, why=why,
              waits=["%s:%s" % held for held in call.waits], made=len(waits), compared=len(call.getters),
              seconds=round(time.monotonic() - started, 3), **noted(call, why))
         for held in waits:
-            on = "%s:%s (its %s)" % (held + (position(call, held),))
-            emit(kind="try", job=number, call=label, wait=CUT_WAIT, on=on)
+            on = "%s:%s (its %s)" % (held + (position(call, held),)) if jobs is None else label(held)
+            emit(kind="try", job=number, call=name, wait=CUT_WAIT, on=on)
             started = time.monotonic()
             result = run(call, held)
             result["seconds"] = round(time.monotonic() - started, 3)
-            emit(kind="done", job=number, call=label, wait=CUT_WAIT, on=on, position=position(call, held), **result)
+            if jobs is None:
+                result["position"] = position(call, held)
+            emit(kind="done", job=number, call=name, wait=CUT_WAIT, on=on, **result)
     emit(kind="end")
 
 
@@ -3709,12 +3784,12 @@ def main():
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
-        if sys.argv[4:5] in (["cut"], ["sequence"]):
+        if sys.argv[4:5] in (["cut"], ["sequence"], ["refusal"]):
             # The calls cut short compare their getters with what the server holds.
             for fake in fakes.values():
                 fake.remember(True)
-        canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (["waits"], ["cut"], ["sequence"])
-                           else [])
+        canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (
+            ["waits"], ["cut"], ["sequence"], ["refusal"]) else [])
         for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)
         addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
@@ -3738,6 +3813,11 @@ def main():
             sys.modules.setdefault("rule_sweep", sys.modules[__name__])  # imported with this worker's globals
             import sequence_sweep
             sequence_sweep.main_sequence(fixture, addresses, part, parts, start, began)
+            return
+        if sys.argv[4:5] == ["refusal"]:
+            sys.modules.setdefault("rule_sweep", sys.modules[__name__])
+            import refusal_sweep
+            refusal_sweep.main_refusal(fixture, addresses, part, parts, start, began)
             return
         sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED})
         jobs, skipped, methods, classes, own = plan(fixture, sweep)

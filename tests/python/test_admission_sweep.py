@@ -22,7 +22,9 @@ kinds of wait, and beside them one that plans the waits of teardowns and builds,
 make them, and four that cut calls short (a worker spends most of its time waiting for its fakes
 and its handler's ticks), and four that make the sequences after a call cut short (see
 sequence_sweep.py: the call's opposite, then the call again, compared with the same sequence
-made with nothing cut short). A
+made with nothing cut short), and four that have the server refuse each changing request of those
+calls (see refusal_sweep.py: the call raises the refusal, and the object, the server and the calls
+after it are as if the call had not been made). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -382,21 +384,62 @@ def sequence_report(outcome):
     return violations_text(lines, outcome, done, lambda record: "%s cut short in %s" % (record["call"], record["on"]))
 
 
+def run_refusal():
+    """The requests the server refuses: CUT_PARTS workers, each surveying its share of the calls
+    and having each of their changing requests refused (see refusal_sweep.py). Their records and
+    sanitizer reports, and seconds."""
+    started = time.monotonic()
+    merged = run_parts(CUT_PARTS, ["refusal"])
+    merged["seconds"] = time.monotonic() - started
+    return merged
+
+
+def refusal_report(outcome):
+    """The text of the requests refused: the counts, the jobs not made, and the violations by
+    kind."""
+    done = outcome["done"]
+    surveys = [r for r in done if r.get("survey")]
+    jobs = [r for r in done if not r.get("survey")]
+    made = [r for r in jobs if "skipped" not in r]
+    refused = [r for r in surveys if not r["why"]]
+    count = sum(len(r.get("violations", [])) for r in done) + len(outcome["sanitizer"])
+    lines = ["requests refused: %d calls, %d requests refused, %d jobs made, %d violations; %.0f s" % (
+        len(refused), sum(r["refused"] for r in refused), len(made), count, outcome["seconds"])]
+    modes = collections.Counter(r["on"].rsplit("(", 1)[-1].rstrip(")") for r in made)
+    lines.append("jobs by mode: %s; refused first of the call's changes %d, the calls after compared %d; "
+                 "calls with an opposite %d" % (
+                     ", ".join("%s %d" % item for item in sorted(modes.items())),
+                     sum(1 for r in made if r.get("first")), sum(1 for r in made if r.get("followed")),
+                     sum(1 for r in refused if r["opposite"])))
+    documented = collections.Counter(r["call"] for r in made if r.get("documented"))
+    lines.append("refused calls documented to change what they hold before their request goes, found changed "
+                 "(%d): %s" % (sum(documented.values()), ", ".join("%s %d" % item for item in sorted(documented.items()))))
+    without = collections.Counter(r["why"].split(":")[0] for r in surveys if r["why"])
+    lines.append("calls without a refused request: " + ", ".join("%s %d" % item for item in sorted(without.items())))
+    skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
+    lines.append("jobs not made (%d):" % sum(skipped.values()))
+    for (call, on, why), number in sorted(skipped.items()):
+        lines.append("  %s, %s: %s (%d)" % (call, on, why, number))
+    return violations_text(lines, outcome, done, lambda record: "%s, %s" % (record["call"], record["on"]))
+
+
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
     # The four kinds, the waits of teardowns and builds, the calls cut short and the sequences after
     # them run side by side: their workers spend most of their time waiting for the fakes and for
     # their handlers' ticks.
     started = time.monotonic()
-    merged, (units, (cut, sequence)) = side_by_side(
-        lambda: run_parts(PARTS), lambda: side_by_side(run_units, lambda: side_by_side(run_cut, run_sequence)))
+    merged, (units, (cut, (sequence, refusal))) = side_by_side(
+        lambda: run_parts(PARTS), lambda: side_by_side(run_units, lambda: side_by_side(
+            run_cut, lambda: side_by_side(run_sequence, run_refusal))))
     assert merged["plan"] is not None, "the first worker wrote no plan"
     seconds = time.monotonic() - started
     text, total = report(merged, seconds, units)
     cut_text, cut_total = cut_report(cut)
     sequence_text, sequence_total = sequence_report(sequence)
+    refusal_text, refusal_total = refusal_report(refusal)
     with capsys.disabled():
-        sys.stdout.write("\n" + text + "\n" + cut_text + "\n" + sequence_text + "\n")
-    total += cut_total + sequence_total
+        sys.stdout.write("\n" + text + "\n" + cut_text + "\n" + sequence_text + "\n" + refusal_text + "\n")
+    total += cut_total + sequence_total + refusal_total
     assert total == 0, "%d violations of the admission rule (listed above)" % total
 
 
@@ -534,10 +577,12 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
 
 
 if __name__ == "__main__":
-    # The calls cut short, or the sequences after them, alone, with their report:
-    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut|sequence
-    if sys.argv[1:] not in (["cut"], ["sequence"]):
-        sys.exit("usage: test_admission_sweep.py cut|sequence")
-    alone_text, alone_total = cut_report(run_cut()) if sys.argv[1] == "cut" else sequence_report(run_sequence())
+    # The calls cut short, the sequences after them, or the requests refused, alone, with their report:
+    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut|sequence|refusal
+    alone = {"cut": (run_cut, cut_report), "sequence": (run_sequence, sequence_report),
+             "refusal": (run_refusal, refusal_report)}
+    if len(sys.argv) != 2 or sys.argv[1] not in alone:
+        sys.exit("usage: test_admission_sweep.py cut|sequence|refusal")
+    alone_text, alone_total = alone[sys.argv[1]][1](alone[sys.argv[1]][0]())
     sys.stdout.write(alone_text + "\n")
     sys.exit(1 if alone_total else 0)

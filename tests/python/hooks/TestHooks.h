@@ -42,6 +42,9 @@
 #include "Pack.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
+#include "ServerRequests.h"
+#include "TrystwellRequests.h"
+#include "Trystwell.h"
 #include "SchedulableObject.h"
 #include "WaitInterruption.h"
 #include "ScheduleHelper.h"
@@ -319,6 +322,36 @@ private:
     mutable std::mutex mMutex;
     int mBroken = 0;
 };
+
+namespace Detail {
+
+/// RoundTripGet's body: the clock read Req through the connection, its reply awaited at most
+/// ten seconds.
+template <class Req>
+bool RoundTripThrough(Korvanta::RPC::Client& client)
+{
+    auto reply = API::Detail::OffTreeSender(client, Korvanta::RPC::RemoteId()).send_async<Req>();
+    return reply.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+} // namespace Detail
+
+/// Sends a clock read ("Server.GetCurrentTimestamp", a hub's "TWDaemon.GetCurrentTimestamp")
+/// through the server's (or hub's) connection, past the wait check and, being a read, the entry
+/// rule, and waits for its reply (Future::wait_for, which runs neither) at most ten seconds:
+/// true once it came. A fake server logs a connection's requests in the order they came, so once
+/// the reply came every request queued on that connection before is in its log. Made from a
+/// signal handler during a wait that covers the server, where the rule refuses its calls.
+/// Blocks; throws std::bad_alloc.
+inline bool RoundTripGet(API::PacketvaneServer& server)
+{
+    return Detail::RoundTripThrough<Korvanta::Communication::Server::GetCurrentTimestamp>(server.getClient());
+}
+
+inline bool RoundTripGet(API::Trystwell& hub)
+{
+    return Detail::RoundTripThrough<Korvanta::Communication::TWDaemon::GetCurrentTimestamp>(hub.getClient());
+}
 
 /// The port's capability of that name (the port's own operation, which the module does not
 /// offer yet).

@@ -59,6 +59,7 @@ class PacketvanePort;
 class PacketvaneServer;
 class SchedulableObject;
 class Schedule;
+class Trystwell;
 
 /* Values that only the library makes; here they can be made and released. */
 %nodefaultctor DataSize;
@@ -135,6 +136,10 @@ public:
     int BrokenCountGet() const;
 };
 
+/* A clock read through the server's (or hub's) connection, past the wait check (and, a read, the
+ * entry rule); true once its reply came (at most ten seconds). */
+bool RoundTripGet(API::PacketvaneServer &server);
+bool RoundTripGet(API::Trystwell &hub);
 /* The port's capability of that name. */
 API::Capability *PortCapabilityGet(API::PacketvanePort &port, std::string const &name);
 
