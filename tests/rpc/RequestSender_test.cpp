@@ -230,15 +230,17 @@ TEST_F(RequestSenderTest, AReplyThatIsThereIsTakenWithoutTheWaitCheckOrTheGate)
 
     // get() of a reply that is there runs both, as every wait does.
     auto pending = roster->send_async<Roster::Get>();
-    session.reply(session.expect("Roster.Get"), Pb::List({}));
+    session.reply(session.expect("Roster.Get"), Pb::List({Pb::Int64({}), Pb::Strings({})}));
     ASSERT_EQ(std::future_status::ready, pending.wait_for(4s));
     checksRun = 0;
     waitsAdmitted = 0;
     WaitInterruption::Install(&CountedCheck);
     SendGate::Install(&CountedEnter, &NoLeave);
-    std::thread([&] { pending.get(); }).join();
+    std::string outcome;
+    std::thread([&] { outcome = pvtest::ErrorText([&] { pending.get(); }); }).join();
     WaitInterruption::Install(nullptr);
     SendGate::Install(nullptr, nullptr);
+    EXPECT_EQ("no error", outcome);
     EXPECT_EQ(1, checksRun);
     EXPECT_EQ(1, waitsAdmitted);
 }
