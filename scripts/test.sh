@@ -47,12 +47,16 @@ fi
 # short by the removal of its server or of the root run there too: their scripts end with the
 # sanitizer's report (and a failed status) should the child's release read the freed connection.
 # So do those of a port mapping's socket whose creation is answered after its server's removal
-# or the root's end, should the late reply reach the freed connection.
+# or the root's end, should the late reply reach the freed connection. And so do those of a port
+# destroyed by a handler in the first wait check of its VLAN list calls, should the call go on
+# over the freed port's tags.
 CHILD_SET_UP=tests/python/test_handlers_in_waits.py::test_a_child_whose_set_up_waits_when_its_server_or_the_root_goes_is_dropped_and_the_call_ends
 SOCKET_GONE=tests/python/test_tcp.py::test_a_socket_creation_whose_connection_went_undoes_nothing_when_its_reply_comes
+VLAN_PORT_GONE=tests/python/test_linklayer.py::test_a_port_destroyed_in_the_first_wait_check_of_a_vlan_list_call_ends_it_soundly
 echo "== Python destruction pass (AddressSanitizer + UndefinedBehaviorSanitizer module)"
 LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
-  /usr/bin/python3 -m pytest -q -p no:cacheprovider "$DESTRUCTION_PASS" "$CHILD_SET_UP" "$SOCKET_GONE" || status=1
+  /usr/bin/python3 -m pytest -q -p no:cacheprovider "$DESTRUCTION_PASS" "$CHILD_SET_UP" "$SOCKET_GONE" \
+  "$VLAN_PORT_GONE" || status=1
 exit $status

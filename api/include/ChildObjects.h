@@ -82,9 +82,11 @@ public:
     }
 
     /// Removes, as Remove() does, each child that `refused(child)` names: one kept by
-    /// AddKeepingSetUp whose set-up the server refused once its late reply came. A child whose
-    /// release is refused (AdmitRelease: a waiting call uses it) stays until a later call. Blocks
-    /// while the Finalize() calls run; throws std::bad_alloc and what `refused` throws.
+    /// AddKeepingSetUp whose set-up the server refused once its late reply came. `refused` must
+    /// not wait (it runs during the walk over the list, where no script code may run): it tells
+    /// from a reply that is there already. A child whose release is refused (AdmitRelease: a
+    /// waiting call uses it) stays until a later call. Blocks while the Finalize() calls run;
+    /// throws std::bad_alloc and what `refused` throws.
     template <class Refused>
     void DropRefused(Refused refused)
     {

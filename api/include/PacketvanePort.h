@@ -105,13 +105,18 @@ public:
     /// should the add's late reply be the server's refusal, the server holds no such tag, and
     /// the three calls on the tag list (this one, Layer25VlanGet and Layer25VlanRemove) first let
     /// go of every tag whose refusal has come (VLANTag::AddRefusedNow), as Layer25VlanRemove would.
+    /// They collect only the late replies that are there already, without a wait: no code of the
+    /// program's (a script's handler) runs there.
     VLANTag* Layer25VlanAdd();
     /// The port's VLAN tags in the order they were added, but those the server refused (see
-    /// Layer25VlanAdd). Does not block; may throw std::bad_alloc.
+    /// Layer25VlanAdd): first lets go of those, collecting the late replies of cut adds that are
+    /// there already. Does not block; may throw std::bad_alloc.
     std::vector<VLANTag*> Layer25VlanGet();
     /// Finalises and deletes the tag if the port holds it (and those the server refused, see
-    /// Layer25VlanAdd); sends nothing, so the tag stays on the server until the port goes. Does
-    /// not block or throw.
+    /// Layer25VlanAdd: the late replies of cut adds that are there already are collected first);
+    /// sends nothing, so the tag stays on the server until the port goes. Does not block; throws
+    /// ReentrantCall when the tag's release is refused (see AbstractObject; it stays then) and
+    /// std::bad_alloc.
     void Layer25VlanRemove(VLANTag& tag);
 
     /// Adds a PPPoE client to the port ("PPPoE.Client.Create", then "PPP.CreateOnTopOfPPPoE" for

@@ -45,7 +45,8 @@ public:
 
     /// Whether the server refused the tag's add, known without waiting: true once the late reply
     /// of an add whose wait was cut short came as an error (the tag is then not the server's, and
-    /// its port drops it). Does not block; does not throw.
+    /// its port drops it). Takes a late reply that is there already without a wait: runs no code
+    /// of the program's (no wait check). Does not block; does not throw.
     bool AddRefusedNow() const noexcept;
 
     /// Every operation below first collects the add of a tag whose creation was cut short, waiting

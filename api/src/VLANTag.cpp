@@ -1,11 +1,9 @@
 #include "VLANTag.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,18 +71,24 @@ struct VLANAdd
         reply.reset();
     }
 
-    /// Settle() once the reply is there, without waiting; false while it is not (or while its
-    /// wait is refused). Does not block; does not throw.
+    /// Settle() once the reply is there, without a wait; false while it is not. The reply is
+    /// taken as it is (Future::take_ready): neither the installed check nor the admission of waits
+    /// runs, so no code of the program's (a script's handler) runs here, and callers may go on
+    /// over what they walk. Does not block; does not throw.
     bool SettledNow() noexcept
     {
-        try {
-            if (reply && reply->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                return false;
-            Settle();
+        if (!reply)
             return true;
-        } catch (...) {
+        if (!reply->ready())
             return false;
+        try {
+            reply->take_ready();
+        } catch (...) {
+            // The error that came instead of the reply: nothing else is thrown here.
+            refusal = std::current_exception();
         }
+        reply.reset();
+        return true;
     }
 
     /// Whether the server stacked the tag, once settled.

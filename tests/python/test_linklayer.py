@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import RequestLog, argument_text, cut_short, identifier_of, raises, start_fake
+from conftest import RequestLog, argument_text, cut_short, identifier_of, raises, run_isolated, start_fake
 
 
 @pytest.fixture
@@ -197,6 +197,105 @@ def test_a_tag_in_doubt_below_a_refused_one_counts_only_what_the_server_stacked(
     add = "VLAN.AddVLANTag L[%s]" % identifier
     assert [request for request in requests.new() if request.startswith("VLAN.")] == [
         add, add, "VLAN.GetCount L[%s]" % identifier, "VLAN.SetIdByIndex L[%s,I32[0],I32[5]]" % identifier]
+
+
+# A port with two tags: `kept`, and one whose add was cut short in its wait and whose late reply
+# has come (a round trip after it) with no call to collect it yet. Then, inside the wait of another
+# port's withheld request (where the check has not run for a slice, so that the next one runs at
+# once), `call` is made on the port with a handler armed for its first wait check: the handler
+# orders what the call sent so far (a round trip on the connection), notes the adds logged by then
+# and destroys the port, or raises KeyboardInterrupt. The script prints the call's outcome, the
+# adds logged when the handler ran ("-": it did not run inside the call) and all the adds logged
+# once the call ended.
+IN_FIRST_CHECK = """
+import signal
+import packetvanell
+import pvtesthooks as hooks
+from fake_server import FakeServer
+
+signal.signal(signal.SIGINT, signal.default_int_handler)
+
+class Done(Exception):
+    pass
+
+def outcome_of(call):
+    try:
+        call()
+        return "returned"
+    except BaseException as error:
+        return type(error).__name__
+
+def interrupt(number, frame):
+    raise KeyboardInterrupt()
+
+fake = FakeServer()
+server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+port = server.PortCreate("trunk-1-1")
+other = server.PortCreate("trunk-1-2")
+port.Layer2EthIISet()
+kept = port.Layer25VlanAdd()
+
+seen = len(fake.log())
+fake.defer("VLAN.AddVLANTag")
+signal.signal(signal.SIGUSR1, interrupt)
+hooks.SignalAtNextCheck(signal.SIGUSR1)
+assert outcome_of(port.Layer25VlanAdd) == "KeyboardInterrupt"
+fake.wait_log(seen + 1)
+fake.release("VLAN.AddVLANTag")
+fake.reset("VLAN.AddVLANTag")
+server.TimestampGet()  # the late reply has come
+
+calls = {"get": port.Layer25VlanGet, "add": port.Layer25VlanAdd, "remove": lambda: port.Layer25VlanRemove(kept)}
+start = len(fake.log())
+noted = {}
+
+def in_first_check(number, frame):
+    server.TimestampGet()
+    noted["adds"] = fake.logged_commands(start).count("VLAN.AddVLANTag")
+    if %(destroys)r:
+        server.PortDestroy(port)
+    else:
+        raise KeyboardInterrupt()
+
+def in_other_wait(number, frame):
+    signal.signal(signal.SIGUSR1, in_first_check)
+    hooks.SignalAtNextCheck(signal.SIGUSR1)
+    try:
+        noted["outcome"] = outcome_of(calls[%(call)r])
+    finally:
+        hooks.SignalAtNextCheck(0)
+    raise Done()
+
+fake.withhold("Port.GetMDL")
+signal.signal(signal.SIGUSR2, in_other_wait)
+hooks.SignalAtNextCheck(signal.SIGUSR2)
+assert outcome_of(other.MDLGet) == "Done"
+fake.reset("Port.GetMDL")
+server.TimestampGet()
+print(noted["outcome"], noted.get("adds", "-"), fake.logged_commands(start).count("VLAN.AddVLANTag"), flush=True)
+packetvanell.PV().ServerRemove(server)
+fake.close()
+"""
+
+VLAN_LIST_CALLS = ["get", "add", "remove"]
+
+
+@pytest.mark.parametrize("call", VLAN_LIST_CALLS)
+def test_a_port_destroyed_in_the_first_wait_check_of_a_vlan_list_call_ends_it_soundly(call):
+    # The late adds are collected without a wait: the handler runs in no wait of the list calls
+    # but the add's own, which then ends with ReferenceError, and the script goes on.
+    finished = run_isolated(IN_FIRST_CHECK % {"call": call, "destroys": True})
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    outcome, _, _ = finished.stdout.split()
+    assert outcome == ("ReferenceError" if call == "add" else "returned")
+
+
+def test_a_keyboard_interrupt_in_the_first_wait_check_of_a_vlan_add_ends_it_there():
+    # The handler runs in the wait of the new tag's add (which went out before it, and so counts):
+    # the call ends with the KeyboardInterrupt, and no add goes out after the handler.
+    finished = run_isolated(IN_FIRST_CHECK % {"call": "add", "destroys": False})
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.split() == ["KeyboardInterrupt", "1", "1"]
 
 
 def test_vlan_argument_errors(port, ethernet, server, requests):

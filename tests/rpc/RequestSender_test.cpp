@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "HexBytes.h"
 #include "RawSession.h"
 #include "Request.h"
+#include "SendGate.h"
+#include "WaitInterruption.h"
 
 namespace Korvanta {
 namespace Communication {
@@ -159,6 +162,87 @@ TEST_F(RequestSenderTest, AMalformedReplyRaisesItsDecodingErrorOnEveryRoad)
     session.reply(session.expect("Roster.Get"), Pb::Error({"TechnicalError"}, "lost"), 101);
     EXPECT_EQ("std::logic_error: translated", pvtest::ErrorText([&] { pending.get(); }));
     EXPECT_EQ(1, mapped);
+}
+
+// What a take of a reply runs: the installed wait check, and the gate's admissions of waits.
+int checksRun = 0;
+int waitsAdmitted = 0;
+bool CountedCheck() noexcept
+{
+    ++checksRun;
+    return false;
+}
+unsigned long long CountedEnter(const Korvanta::RPC::RequestSender&, bool waits)
+{
+    if (waits)
+        ++waitsAdmitted;
+    return 1;
+}
+void NoLeave(unsigned long long) noexcept {}
+
+TEST_F(RequestSenderTest, AReplyThatIsThereIsTakenWithoutTheWaitCheckOrTheGate)
+{
+    using Korvanta::RPC::SendGate;
+    using Korvanta::RPC::WaitInterruption;
+    struct Case {
+        const char* name;
+        bool error;           // the server's error reply
+        const char* outcome;  // what the take gives
+    };
+    const Case cases[] = {{"a value", false, "1:ada"}, {"an error", true, "std::logic_error: translated"}};
+    session.client->setExceptionMapper([] { throw std::logic_error("translated"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pending = roster->send_async<Roster::Get>();
+        const ReceivedFrame request = session.expect("Roster.Get");
+        EXPECT_FALSE(pending.ready());
+        EXPECT_THROW(pending.take_ready(), std::logic_error);  // not there yet: the future stays
+        EXPECT_TRUE(pending.valid());
+        if (c.error)
+            session.reply(request, Pb::Error({"TechnicalError"}, "refused"), 101);
+        else
+            session.reply(request, Pb::List({Pb::Int64({1}), Pb::Strings({"ada"})}));
+        ASSERT_EQ(std::future_status::ready, pending.wait_for(4s));  // runs no check
+        EXPECT_TRUE(pending.ready());
+
+        // On a thread of its own, where the check has never run and so is due at the first wait.
+        checksRun = 0;
+        waitsAdmitted = 0;
+        WaitInterruption::Install(&CountedCheck);
+        SendGate::Install(&CountedEnter, &NoLeave);
+        std::string value;
+        std::string error;
+        std::thread([&] {
+            error = pvtest::ErrorText([&] {
+                for (const auto& [number, name] : pending.take_ready())
+                    value += std::to_string(number) + ":" + name;
+            });
+        }).join();
+        const std::string outcome = error == "no error" ? value : error;
+        WaitInterruption::Install(nullptr);
+        SendGate::Install(nullptr, nullptr);
+        EXPECT_EQ(c.outcome, outcome);
+        EXPECT_EQ(0, checksRun);
+        EXPECT_EQ(0, waitsAdmitted);
+        EXPECT_FALSE(pending.valid());
+        EXPECT_FALSE(pending.ready());
+    }
+
+    // get() of a reply that is there runs both, as every wait does.
+    auto pending = roster->send_async<Roster::Get>();
+    session.reply(session.expect("Roster.Get"), Pb::List({Pb::Int64({}), Pb::Strings({})}));
+    ASSERT_EQ(std::future_status::ready, pending.wait_for(4s));
+    checksRun = 0;
+    waitsAdmitted = 0;
+    WaitInterruption::Install(&CountedCheck);
+    SendGate::Install(&CountedEnter, &NoLeave);
+    std::string outcome;
+    std::thread([&] { outcome = pvtest::ErrorText([&] { pending.get(); }); }).join();
+    WaitInterruption::Install(nullptr);
+    SendGate::Install(nullptr, nullptr);
+    EXPECT_EQ("no error", outcome);
+    EXPECT_EQ(1, checksRun);
+    EXPECT_EQ(1, waitsAdmitted);
 }
 
 } // namespace

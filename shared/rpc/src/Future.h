@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -20,7 +21,8 @@ namespace RPC {
 /// decoder that turns them into R on the thread that calls get(). The reply of an object's request
 /// (RequestSender::send_async) remembers its sender: the installed SendGate sees each wait for it
 /// that runs the interruption check (get(), wait_until()) as a wait of that sender's, admitted
-/// first. Such a reply is waited for while its sender lives.
+/// first. Such a reply is waited for while its sender lives. A reply that is there already can
+/// also be taken without a wait (ready(), take_ready()): neither the check nor the gate runs then.
 template <class R>
 class Future {
     friend class RequestSender;
@@ -77,6 +79,33 @@ public:
             return decoder_(reply->take());
         }
         WaitInterruption::Await(reply_);
+        return decoder_(reply_.get());
+    }
+
+    /// Whether the reply bytes (or the error that replaced them) are there, so that take_ready()
+    /// gives them; false once taken. Runs neither the installed check nor the SendGate. Does not
+    /// block; never throws.
+    bool ready() const noexcept
+    {
+        if (pending_)
+            return pending_->done();
+        return reply_.valid() && reply_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    /// Decodes a reply that is there already (ready()), as get() does, but without a wait: neither
+    /// the installed check nor the SendGate runs, so no code of the program's (a script's signal
+    /// handler) runs inside it; for callers that must not wait. May be called once. Does not
+    /// block; throws std::logic_error while the reply is not there (the future stays as it was),
+    /// else what get() throws past its wait: the error stored instead of the reply, or the
+    /// decoder's errors.
+    R take_ready()
+    {
+        if (!ready())
+            throw std::logic_error("the reply is not there yet");
+        if (pending_) {
+            std::shared_ptr<PendingReply> const reply = std::move(pending_);
+            return decoder_(reply->take());
+        }
         return decoder_(reply_.get());
     }
 

@@ -8,6 +8,7 @@
 // with _packetvane, so that objects made here can be passed to _packetvane's functions.
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -372,6 +373,55 @@ inline void EntryAdmissionEnable(bool on)
 inline int WaitDepthGet()
 {
     return static_cast<int>(Korvanta::RPC::WaitInterruption::Depth());
+}
+
+namespace Detail {
+
+/// The check that SignalAtNextCheck arms and the one it stands in front of (the module's).
+inline Korvanta::RPC::WaitInterruption::Check& UnderlyingCheck()
+{
+    static Korvanta::RPC::WaitInterruption::Check check = nullptr;
+    return check;
+}
+
+inline std::atomic<int>& ArmedSignal()
+{
+    static std::atomic<int> number{0};
+    return number;
+}
+
+/// The armed check: on the thread that holds the interpreter, once, the armed signal comes as if
+/// it had just arrived, then the module's check runs (and with it the signal's Python handler).
+inline bool SignallingCheck() noexcept
+{
+    if (Py_IsInitialized() && PyGILState_Check()) {
+        const int number = ArmedSignal().exchange(0);
+        if (number != 0) {
+            Korvanta::RPC::WaitInterruption::Install(UnderlyingCheck());
+            PyErr_SetInterruptEx(number);
+        }
+    }
+    const Korvanta::RPC::WaitInterruption::Check underlying = UnderlyingCheck();
+    return underlying != nullptr && underlying();
+}
+
+} // namespace Detail
+
+/// At the next wait check that runs on the interpreter's thread, the signal `number` comes first,
+/// as if it had just arrived: its Python handler runs inside that check, so inside the wait of
+/// the call that makes it, and not before. Python itself runs a handler as soon as it gets back
+/// to its own code, and so cannot place one in a wait that ends without sleeping (a reply that is
+/// there already, whose check runs at once or not at all). Once only; 0 disarms. Does not block.
+inline void SignalAtNextCheck(int number)
+{
+    using Korvanta::RPC::WaitInterruption;
+    if (WaitInterruption::Installed() != &Detail::SignallingCheck) {
+        if (number == 0)
+            return;
+        Detail::UnderlyingCheck() = WaitInterruption::Installed();
+    }
+    Detail::ArmedSignal() = number;
+    WaitInterruption::Install(number != 0 ? &Detail::SignallingCheck : Detail::UnderlyingCheck());
 }
 
 /// Turns the module's copy of the containers that calls are handed off (false) and on again.

@@ -155,6 +155,10 @@ void HandedContainersCopy(bool on);
  * waits, 1 in one that a call's wait ran). */
 int WaitDepthGet();
 
+/* At the next wait check on the interpreter's thread, the signal `number` comes first, so that
+ * its Python handler runs inside that check (once; 0 disarms). */
+void SignalAtNextCheck(int number);
+
 /* The entry rule the module compiles into a wrapper of that name (EntryAdmission::RuleOf), as
  * python/manifest.txt shows it. */
 std::string EntryRuleOf(std::string const &symbol);
