@@ -12,7 +12,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Capture;
+namespace CaptureRequests = Korvanta::Communication::Capture;
 
 class CaptureRawPacket::Impl
 {
@@ -23,7 +23,7 @@ public:
 
 CaptureRawPacket::CaptureRawPacket(PacketvanePort& port)
     : Capture(port, "CaptureRawPacket"),
-      Korvanta::RPC::ClientObject<CaptureRawPacket>(port.getClient(), port.send<Request::Add>()),
+      Korvanta::RPC::ClientObject<CaptureRawPacket>(port.getClient(), port.send<CaptureRequests::Add>()),
       mImpl(new Impl)
 {
 }
@@ -40,13 +40,13 @@ bool CaptureRawPacket::Finalize()
 {
     // The snapshot's teardown clears the server's frames (waiting) before the capture goes.
     Detail::ReleaseChildrenOf(mImpl, &Impl::result);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<CaptureRequests::Destroy>();
     return Rx::Finalize();
 }
 
 void CaptureRawPacket::FilterSet(const std::string& bpf)
 {
-    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, bpf);
+    Detail::SendThenKeep<CaptureRequests::SetFilter>(*this, mImpl->filter, bpf);
 }
 
 std::string CaptureRawPacket::FilterGet() const
@@ -65,7 +65,7 @@ void CaptureRawPacket::Start()
     // (SendThenKeep), and cleared on the server after it: they are admitted with the call, so that
     // a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->result)});
-    Detail::SendThenKeep(*this, [this] { send<Request::Start>(); }, [this] {
+    Detail::SendThenKeep(*this, [this] { send<CaptureRequests::Start>(); }, [this] {
         if (CaptureResultSnapshot* result = Detail::HeldChild(mImpl->result))
             result->Empty();
     });
@@ -75,7 +75,7 @@ void CaptureRawPacket::Start()
 
 void CaptureRawPacket::Stop()
 {
-    send<Request::Stop>();
+    send<CaptureRequests::Stop>();
 }
 
 CaptureResultSnapshot& CaptureRawPacket::ResultGet()

@@ -19,7 +19,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Capture;
+namespace CaptureRequests = Korvanta::Communication::Capture;
 using Korvanta::Communication::Capture::StatusInfoId;
 
 class CaptureResultSnapshot::Impl
@@ -33,16 +33,16 @@ public:
     CaptureRawPacket& capture;
     CaptureResultSnapshot& owner;
     ChildObjects<CapturedFrame> frames;
-    Request::Status status;
+    CaptureRequests::Status status;
     std::string lastSavePath;
     long long refreshTimestamp = 0;
     /// The number of frames held: the offset of the next download.
     long long held = 0;
 
     /// Appends the frames of a reply, in order, and takes its timestamp.
-    void take(const Request::CaptureResult& reply)
+    void take(const CaptureRequests::CaptureResult& reply)
     {
-        for (const Request::FrameInfo& frame : reply.frames) {
+        for (const CaptureRequests::FrameInfo& frame : reply.frames) {
             frames.Add(new CapturedFrame(owner, frame.timestamp, frame.data));
             ++held;
         }
@@ -80,7 +80,7 @@ CaptureResultSnapshot::CaptureResultSnapshot(CaptureRawPacket& capture)
 {
     Detail::RegisterRefreshFunction(
         typeid(CaptureResultSnapshot),
-        &RefreshableResultImpl<CaptureResultSnapshot, Request::GetFrames>::RefreshObjects);
+        &RefreshableResultImpl<CaptureResultSnapshot, CaptureRequests::GetFrames>::RefreshObjects);
     mImpl.reset(new Impl(capture, *this));
     RefreshImpl();
     // Owned through the capture's result slot only: a refresh of the capture or its port does not
@@ -108,7 +108,7 @@ bool CaptureResultSnapshot::Finalize()
     // (which wait for nothing as they go) follow it, and the rest goes with the destructor, also
     // when the clear fails (its error then reaches the owner, which logs it).
     if (mImpl) {
-        mImpl->capture.send<Request::Clear>();
+        mImpl->capture.send<CaptureRequests::Clear>();
         Detail::ReleaseChildrenOf(mImpl, &Impl::frames);
     }
     return AbstractObject::Finalize();
@@ -119,14 +119,14 @@ void CaptureResultSnapshot::RefreshImpl()
     Impl& impl = *mImpl;
     long long total = 0;
     {
-        const Request::Status first = impl.capture.send<Request::GetStatus>();
+        const CaptureRequests::Status first = impl.capture.send<CaptureRequests::GetStatus>();
         const auto count = first.find(StatusInfoId::PacketCount);
         total = count == first.end() ? 0 : *count;
     }
     for (long long remaining = total - impl.held; remaining > 0; remaining = total - impl.held) {
         const long long asked = remaining <= Impl::kChunk ? remaining : static_cast<long long>(Impl::kChunk);
         const long long offset = impl.held;
-        const Request::CaptureResult reply = impl.capture.send<Request::GetFrames>(offset, asked);
+        const CaptureRequests::CaptureResult reply = impl.capture.send<CaptureRequests::GetFrames>(offset, asked);
         if (impl.held != offset) {
             // A refresh that ran during the wait (a script's signal handler) took or dropped
             // frames: this reply would repeat or skip some, so ask again from where that left off.
@@ -141,7 +141,7 @@ void CaptureResultSnapshot::RefreshImpl()
         }
         impl.take(reply);
     }
-    impl.status = impl.capture.send<Request::GetStatus>();
+    impl.status = impl.capture.send<CaptureRequests::GetStatus>();
 }
 
 long long CaptureResultSnapshot::PacketCountGet() const
@@ -209,7 +209,7 @@ void CaptureResultSnapshot::Clear()
     // short (SendThenKeep).
     Detail::Engagement::Admit(*this);
     mImpl->dropFrames();
-    Detail::SendThenKeep(*this, [this] { mImpl->capture.send<Request::Clear>(); }, [this] { mImpl->status.clear(); });
+    Detail::SendThenKeep(*this, [this] { mImpl->capture.send<CaptureRequests::Clear>(); }, [this] { mImpl->status.clear(); });
 }
 
 void CaptureResultSnapshot::Empty() noexcept
@@ -233,7 +233,7 @@ void CaptureResultSnapshot::AppendToBatch(Batch& batch)
     mImpl->capture.append_to(batch, mImpl->held, static_cast<long long>(Impl::kChunk));
 }
 
-void CaptureResultSnapshot::AcceptResult(const Request::CaptureResult& result)
+void CaptureResultSnapshot::AcceptResult(const CaptureRequests::CaptureResult& result)
 {
     mImpl->take(result);
 }

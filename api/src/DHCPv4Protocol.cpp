@@ -15,7 +15,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::DHCPv4;
+namespace DHCPv4Requests = Korvanta::Communication::DHCPv4;
 
 /// The client's private state: a pending start and the session information once asked for
 /// (released in the reverse order: the session information first, then the start, unread).
@@ -62,92 +62,92 @@ void DHCPv4Protocol::Perform()
     if (mImpl->pendingStart.Pending())
         mImpl->pendingStart.Collect();
     else
-        send<Request::Perform>();
+        send<DHCPv4Requests::Perform>();
 }
 
 void DHCPv4Protocol::PerformAsync()
 {
-    mImpl->pendingStart.StartUnlessPending([this] { return send_async<Request::Perform>(); });
+    mImpl->pendingStart.StartUnlessPending([this] { return send_async<DHCPv4Requests::Perform>(); });
 }
 
 void DHCPv4Protocol::Release()
 {
-    send<Request::Release>();
+    send<DHCPv4Requests::Release>();
 }
 
 RetransmissionPolicy DHCPv4Protocol::RetransmissionPolicyGet() const
 {
-    return Detail::RetransmissionPolicyFromWire(static_cast<int>(send<Request::GetRetransmissionPolicy>()));
+    return Detail::RetransmissionPolicyFromWire(static_cast<int>(send<DHCPv4Requests::GetRetransmissionPolicy>()));
 }
 
 void DHCPv4Protocol::RetransmissionPolicySet(RetransmissionPolicy policy)
 {
     const int wire = Detail::RetransmissionPolicyToWire(policy);
-    send<Request::SetRetransmissionPolicy>(static_cast<Request::RetransmissionPolicy>(wire));
+    send<DHCPv4Requests::SetRetransmissionPolicy>(static_cast<DHCPv4Requests::RetransmissionPolicy>(wire));
 }
 
 bool DHCPv4Protocol::BroadcastFlagIsEnabled() const
 {
-    if (!getClient().hasCommand<Request::GetBroadcastFlag>())
+    if (!getClient().hasCommand<DHCPv4Requests::GetBroadcastFlag>())
         return true;
-    return send<Request::GetBroadcastFlag>();
+    return send<DHCPv4Requests::GetBroadcastFlag>();
 }
 
 void DHCPv4Protocol::BroadcastFlagEnable(bool enable)
 {
-    if (!getClient().hasCommand<Request::SetBroadcastFlag>())
+    if (!getClient().hasCommand<DHCPv4Requests::SetBroadcastFlag>())
         throw UnsupportedFeature("Unable to configure the Broadcast flag in DHCP.  Please update your server.");
-    send<Request::SetBroadcastFlag>(enable);
+    send<DHCPv4Requests::SetBroadcastFlag>(enable);
 }
 
 bool DHCPv4Protocol::ReleaseIsEnabled() const
 {
-    return send<Request::GetReleaseEnabled>();
+    return send<DHCPv4Requests::GetReleaseEnabled>();
 }
 
 void DHCPv4Protocol::ReleaseEnable(bool enable)
 {
-    send<Request::SetReleaseEnabled>(enable);
+    send<DHCPv4Requests::SetReleaseEnabled>(enable);
 }
 
 long long DHCPv4Protocol::DiscoverInitialTimeoutGet() const
 {
-    return send<Request::GetInitialDiscoverTimeout>();
+    return send<DHCPv4Requests::GetInitialDiscoverTimeout>();
 }
 
 void DHCPv4Protocol::DiscoverInitialTimeoutSet(long long timeout)
 {
-    send<Request::SetInitialDiscoverTimeout>(timeout);
+    send<DHCPv4Requests::SetInitialDiscoverTimeout>(timeout);
 }
 
 int DHCPv4Protocol::DiscoverMaxRetriesGet() const
 {
-    return send<Request::GetMaximumDiscoverRetries>();
+    return send<DHCPv4Requests::GetMaximumDiscoverRetries>();
 }
 
 void DHCPv4Protocol::DiscoverMaxRetriesSet(int retries)
 {
-    send<Request::SetMaximumDiscoverRetries>(retries);
+    send<DHCPv4Requests::SetMaximumDiscoverRetries>(retries);
 }
 
 long long DHCPv4Protocol::RequestInitialTimeoutGet() const
 {
-    return send<Request::GetInitialRequestTimeout>();
+    return send<DHCPv4Requests::GetInitialRequestTimeout>();
 }
 
 void DHCPv4Protocol::RequestInitialTimeoutSet(long long timeout)
 {
-    send<Request::SetInitialRequestTimeout>(timeout);
+    send<DHCPv4Requests::SetInitialRequestTimeout>(timeout);
 }
 
 int DHCPv4Protocol::RequestMaxRetriesGet() const
 {
-    return send<Request::GetMaximumRequestRetries>();
+    return send<DHCPv4Requests::GetMaximumRequestRetries>();
 }
 
 void DHCPv4Protocol::RequestMaxRetriesSet(int retries)
 {
-    send<Request::SetMaximumRequestRetries>(retries);
+    send<DHCPv4Requests::SetMaximumRequestRetries>(retries);
 }
 
 DHCPv4SessionInfo* DHCPv4Protocol::DHCPv4SessionInfoGet()

@@ -7,14 +7,14 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::DHCPv4::SessionInfo;
+namespace DHCPv4SessionInfoRequests = Korvanta::Communication::DHCPv4::SessionInfo;
 
 namespace {
 
 /// Creates the object on the server, for the client, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(DHCPv4Protocol& client)
+Korvanta::RPC::RemoteId CreateDHCPv4SessionInfoOnServer(DHCPv4Protocol& client)
 {
-    return client.send<Request::CreateSessionInfo>();
+    return client.send<DHCPv4SessionInfoRequests::CreateSessionInfo>();
 }
 
 } // namespace
@@ -28,7 +28,7 @@ public:
 
 DHCPv4SessionInfo::DHCPv4SessionInfo(DHCPv4Protocol& client)
     : AbstractObject(client, "DHCPv4SessionInfo"),
-      Korvanta::RPC::ClientObject<DHCPv4SessionInfo>(client.getClient(), CreateOnServer(client)),
+      Korvanta::RPC::ClientObject<DHCPv4SessionInfo>(client.getClient(), CreateDHCPv4SessionInfoOnServer(client)),
       mImpl(new Impl)
 {
     RefreshImpl();
@@ -60,7 +60,7 @@ bool DHCPv4SessionInfo::Finalize()
 
 void DHCPv4SessionInfo::RefreshImpl()
 {
-    mImpl->counters.Take(send<Request::GetCurrentStats>());
+    mImpl->counters.Take(send<DHCPv4SessionInfoRequests::GetCurrentStats>());
 }
 
 int64_t DHCPv4SessionInfo::RefreshTimestampGet() const
@@ -100,32 +100,32 @@ int64_t DHCPv4SessionInfo::AckTimestampLastGet() const
 
 std::string DHCPv4SessionInfo::SiAddrGet() const
 {
-    return send<Request::GetSiAddr>();
+    return send<DHCPv4SessionInfoRequests::GetSiAddr>();
 }
 
 std::string DHCPv4SessionInfo::GiAddrGet() const
 {
-    return send<Request::GetGiAddr>();
+    return send<DHCPv4SessionInfoRequests::GetGiAddr>();
 }
 
 std::string DHCPv4SessionInfo::DHCPServerAddrGet() const
 {
-    return send<Request::GetDHCPServerAddr>();
+    return send<DHCPv4SessionInfoRequests::GetDHCPServerAddr>();
 }
 
 int64_t DHCPv4SessionInfo::LeaseTimeGet() const
 {
-    return send<Request::GetLeaseTime>();
+    return send<DHCPv4SessionInfoRequests::GetLeaseTime>();
 }
 
 int64_t DHCPv4SessionInfo::TransactionIDGet() const
 {
-    return static_cast<int64_t>(send<Request::GetTransactionID>());
+    return static_cast<int64_t>(send<DHCPv4SessionInfoRequests::GetTransactionID>());
 }
 
 std::map<long long, std::string> DHCPv4SessionInfo::DHCPOptionGet() const
 {
-    return send<Request::GetDHCPOptions>();
+    return send<DHCPv4SessionInfoRequests::GetDHCPOptions>();
 }
 
 } // namespace API

@@ -14,7 +14,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::DHCPv6;
+namespace DHCPv6Requests = Korvanta::Communication::DHCPv6;
 
 /// The client's private state: a pending start and the session information once asked for
 /// (released in the reverse order: the session information first, then the start, unread).
@@ -75,238 +75,238 @@ void DHCPv6Protocol::Perform()
     if (mImpl->pendingStart.Pending())
         mImpl->pendingStart.Collect();
     else
-        send<Request::Perform>();
+        send<DHCPv6Requests::Perform>();
 }
 
 void DHCPv6Protocol::PerformAsync()
 {
-    mImpl->pendingStart.StartUnlessPending([this] { return send_async<Request::Perform>(); });
+    mImpl->pendingStart.StartUnlessPending([this] { return send_async<DHCPv6Requests::Perform>(); });
 }
 
 void DHCPv6Protocol::Release()
 {
-    send<Request::Release>();
+    send<DHCPv6Requests::Release>();
 }
 
 void DHCPv6Protocol::ReleaseEnable(bool enable)
 {
-    send<Request::SetReleaseEnabled>(enable);
+    send<DHCPv6Requests::SetReleaseEnabled>(enable);
 }
 
 bool DHCPv6Protocol::ReleaseIsEnabled() const
 {
-    return send<Request::GetReleaseEnabled>();
+    return send<DHCPv6Requests::GetReleaseEnabled>();
 }
 
 RetransmissionPolicy DHCPv6Protocol::RetransmissionPolicyGet() const
 {
-    return Detail::RetransmissionPolicyFromWire(static_cast<int>(send<Request::GetRetransmissionPolicy>()));
+    return Detail::RetransmissionPolicyFromWire(static_cast<int>(send<DHCPv6Requests::GetRetransmissionPolicy>()));
 }
 
 void DHCPv6Protocol::RetransmissionPolicySet(RetransmissionPolicy policy)
 {
     const int wire = Detail::RetransmissionPolicyToWire(policy);
-    send<Request::SetRetransmissionPolicy>(static_cast<Request::RetransmissionPolicy>(wire));
+    send<DHCPv6Requests::SetRetransmissionPolicy>(static_cast<DHCPv6Requests::RetransmissionPolicy>(wire));
 }
 
 void DHCPv6Protocol::SolicitInitialTimeoutSet(long long value)
 {
-    send<Request::SetSolicitInitialTimeout>(value);
+    send<DHCPv6Requests::SetSolicitInitialTimeout>(value);
 }
 
 long long DHCPv6Protocol::SolicitInitialTimeoutGet() const
 {
-    return send<Request::GetSolicitInitialTimeout>();
+    return send<DHCPv6Requests::GetSolicitInitialTimeout>();
 }
 
 void DHCPv6Protocol::SolicitMaxTimeoutSet(long long value)
 {
-    send<Request::SetSolicitMaxTimeout>(value);
+    send<DHCPv6Requests::SetSolicitMaxTimeout>(value);
 }
 
 long long DHCPv6Protocol::SolicitMaxTimeoutGet() const
 {
-    return send<Request::GetSolicitMaxTimeout>();
+    return send<DHCPv6Requests::GetSolicitMaxTimeout>();
 }
 
 void DHCPv6Protocol::SolicitMaxRetriesSet(int value)
 {
-    send<Request::SetSolicitMaxRetries>(value);
+    send<DHCPv6Requests::SetSolicitMaxRetries>(value);
 }
 
 int DHCPv6Protocol::SolicitMaxRetriesGet() const
 {
-    return send<Request::GetSolicitMaxRetries>();
+    return send<DHCPv6Requests::GetSolicitMaxRetries>();
 }
 
 void DHCPv6Protocol::SolicitMaxDurationSet(long long value)
 {
-    send<Request::SetSolicitMaxDuration>(value);
+    send<DHCPv6Requests::SetSolicitMaxDuration>(value);
 }
 
 long long DHCPv6Protocol::SolicitMaxDurationGet() const
 {
-    return send<Request::GetSolicitMaxDuration>();
+    return send<DHCPv6Requests::GetSolicitMaxDuration>();
 }
 
 void DHCPv6Protocol::RequestInitialTimeoutSet(long long value)
 {
-    send<Request::SetRequestInitialTimeout>(value);
+    send<DHCPv6Requests::SetRequestInitialTimeout>(value);
 }
 
 long long DHCPv6Protocol::RequestInitialTimeoutGet() const
 {
-    return send<Request::GetRequestInitialTimeout>();
+    return send<DHCPv6Requests::GetRequestInitialTimeout>();
 }
 
 void DHCPv6Protocol::RequestMaxTimeoutSet(long long value)
 {
-    send<Request::SetRequestMaxTimeout>(value);
+    send<DHCPv6Requests::SetRequestMaxTimeout>(value);
 }
 
 long long DHCPv6Protocol::RequestMaxTimeoutGet() const
 {
-    return send<Request::GetRequestMaxTimeout>();
+    return send<DHCPv6Requests::GetRequestMaxTimeout>();
 }
 
 void DHCPv6Protocol::RequestMaxRetriesSet(int value)
 {
-    send<Request::SetRequestMaxRetries>(value);
+    send<DHCPv6Requests::SetRequestMaxRetries>(value);
 }
 
 int DHCPv6Protocol::RequestMaxRetriesGet() const
 {
-    return send<Request::GetRequestMaxRetries>();
+    return send<DHCPv6Requests::GetRequestMaxRetries>();
 }
 
 void DHCPv6Protocol::RequestMaxDurationSet(long long value)
 {
-    send<Request::SetRequestMaxDuration>(value);
+    send<DHCPv6Requests::SetRequestMaxDuration>(value);
 }
 
 long long DHCPv6Protocol::RequestMaxDurationGet() const
 {
-    return send<Request::GetRequestMaxDuration>();
+    return send<DHCPv6Requests::GetRequestMaxDuration>();
 }
 
 void DHCPv6Protocol::ConfirmInitialTimeoutSet(long long value)
 {
-    send<Request::SetConfirmInitialTimeout>(value);
+    send<DHCPv6Requests::SetConfirmInitialTimeout>(value);
 }
 
 long long DHCPv6Protocol::ConfirmInitialTimeoutGet() const
 {
-    return send<Request::GetConfirmInitialTimeout>();
+    return send<DHCPv6Requests::GetConfirmInitialTimeout>();
 }
 
 void DHCPv6Protocol::ConfirmMaxTimeoutSet(long long value)
 {
-    send<Request::SetConfirmMaxTimeout>(value);
+    send<DHCPv6Requests::SetConfirmMaxTimeout>(value);
 }
 
 long long DHCPv6Protocol::ConfirmMaxTimeoutGet() const
 {
-    return send<Request::GetConfirmMaxTimeout>();
+    return send<DHCPv6Requests::GetConfirmMaxTimeout>();
 }
 
 void DHCPv6Protocol::ConfirmMaxRetriesSet(int value)
 {
-    send<Request::SetConfirmMaxRetries>(value);
+    send<DHCPv6Requests::SetConfirmMaxRetries>(value);
 }
 
 int DHCPv6Protocol::ConfirmMaxRetriesGet() const
 {
-    return send<Request::GetConfirmMaxRetries>();
+    return send<DHCPv6Requests::GetConfirmMaxRetries>();
 }
 
 void DHCPv6Protocol::ConfirmMaxDurationSet(long long value)
 {
-    send<Request::SetConfirmMaxDuration>(value);
+    send<DHCPv6Requests::SetConfirmMaxDuration>(value);
 }
 
 long long DHCPv6Protocol::ConfirmMaxDurationGet() const
 {
-    return send<Request::GetConfirmMaxDuration>();
+    return send<DHCPv6Requests::GetConfirmMaxDuration>();
 }
 
 void DHCPv6Protocol::RenewInitialTimeoutSet(long long value)
 {
-    send<Request::SetRenewInitialTimeout>(value);
+    send<DHCPv6Requests::SetRenewInitialTimeout>(value);
 }
 
 long long DHCPv6Protocol::RenewInitialTimeoutGet() const
 {
-    return send<Request::GetRenewInitialTimeout>();
+    return send<DHCPv6Requests::GetRenewInitialTimeout>();
 }
 
 void DHCPv6Protocol::RenewMaxTimeoutSet(long long value)
 {
-    send<Request::SetRenewMaxTimeout>(value);
+    send<DHCPv6Requests::SetRenewMaxTimeout>(value);
 }
 
 long long DHCPv6Protocol::RenewMaxTimeoutGet() const
 {
-    return send<Request::GetRenewMaxTimeout>();
+    return send<DHCPv6Requests::GetRenewMaxTimeout>();
 }
 
 void DHCPv6Protocol::RenewMaxRetriesSet(int value)
 {
-    send<Request::SetRenewMaxRetries>(value);
+    send<DHCPv6Requests::SetRenewMaxRetries>(value);
 }
 
 int DHCPv6Protocol::RenewMaxRetriesGet() const
 {
-    return send<Request::GetRenewMaxRetries>();
+    return send<DHCPv6Requests::GetRenewMaxRetries>();
 }
 
 void DHCPv6Protocol::RenewMaxDurationSet(long long value)
 {
-    send<Request::SetRenewMaxDuration>(value);
+    send<DHCPv6Requests::SetRenewMaxDuration>(value);
 }
 
 long long DHCPv6Protocol::RenewMaxDurationGet() const
 {
-    return send<Request::GetRenewMaxDuration>();
+    return send<DHCPv6Requests::GetRenewMaxDuration>();
 }
 
 void DHCPv6Protocol::InformInitialTimeoutSet(long long value)
 {
-    send<Request::SetInformInitialTimeout>(value);
+    send<DHCPv6Requests::SetInformInitialTimeout>(value);
 }
 
 long long DHCPv6Protocol::InformInitialTimeoutGet() const
 {
-    return send<Request::GetInformInitialTimeout>();
+    return send<DHCPv6Requests::GetInformInitialTimeout>();
 }
 
 void DHCPv6Protocol::InformMaxTimeoutSet(long long value)
 {
-    send<Request::SetInformMaxTimeout>(value);
+    send<DHCPv6Requests::SetInformMaxTimeout>(value);
 }
 
 long long DHCPv6Protocol::InformMaxTimeoutGet() const
 {
-    return send<Request::GetInformMaxTimeout>();
+    return send<DHCPv6Requests::GetInformMaxTimeout>();
 }
 
 void DHCPv6Protocol::InformMaxRetriesSet(int value)
 {
-    send<Request::SetInformMaxRetries>(value);
+    send<DHCPv6Requests::SetInformMaxRetries>(value);
 }
 
 int DHCPv6Protocol::InformMaxRetriesGet() const
 {
-    return send<Request::GetInformMaxRetries>();
+    return send<DHCPv6Requests::GetInformMaxRetries>();
 }
 
 void DHCPv6Protocol::InformMaxDurationSet(long long value)
 {
-    send<Request::SetInformMaxDuration>(value);
+    send<DHCPv6Requests::SetInformMaxDuration>(value);
 }
 
 long long DHCPv6Protocol::InformMaxDurationGet() const
 {
-    return send<Request::GetInformMaxDuration>();
+    return send<DHCPv6Requests::GetInformMaxDuration>();
 }
 
 DHCPv6SessionInfo* DHCPv6Protocol::DHCPv6SessionInfoGet()

@@ -6,14 +6,14 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::DHCPv6::SessionInfo;
+namespace DHCPv6SessionInfoRequests = Korvanta::Communication::DHCPv6::SessionInfo;
 
 namespace {
 
 /// Creates the object on the server, for the client, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(DHCPv6Protocol& client)
+Korvanta::RPC::RemoteId CreateDHCPv6SessionInfoOnServer(DHCPv6Protocol& client)
 {
-    return client.send<Request::CreateSessionInfo>();
+    return client.send<DHCPv6SessionInfoRequests::CreateSessionInfo>();
 }
 
 } // namespace
@@ -27,7 +27,7 @@ public:
 
 DHCPv6SessionInfo::DHCPv6SessionInfo(DHCPv6Protocol& client)
     : AbstractObject(client, "DHCPv6SessionInfo"),
-      Korvanta::RPC::ClientObject<DHCPv6SessionInfo>(client.getClient(), CreateOnServer(client)),
+      Korvanta::RPC::ClientObject<DHCPv6SessionInfo>(client.getClient(), CreateDHCPv6SessionInfoOnServer(client)),
       mImpl(new Impl)
 {
     RefreshImpl();
@@ -54,7 +54,7 @@ bool DHCPv6SessionInfo::Finalize()
 
 void DHCPv6SessionInfo::RefreshImpl()
 {
-    mImpl->counters.Take(send<Request::GetCurrentStats>());
+    mImpl->counters.Take(send<DHCPv6SessionInfoRequests::GetCurrentStats>());
 }
 
 int64_t DHCPv6SessionInfo::RefreshTimestampGet() const

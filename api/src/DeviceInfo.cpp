@@ -15,7 +15,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MobileDevice;
+namespace MobileDeviceRequests = Korvanta::Communication::MobileDevice;
 
 /// Members go in reverse order of their release: the monitors before the network information.
 class DeviceInfo::Impl
@@ -63,24 +63,24 @@ bool DeviceInfo::Finalize()
 
 int64_t DeviceInfo::BatteryLevelGet() const
 {
-    return impl().endpoint.send<Request::DeviceBatteryLevelGet>();
+    return impl().endpoint.send<MobileDeviceRequests::DeviceBatteryLevelGet>();
 }
 
 DeviceOsType DeviceInfo::OsTypeGet() const
 {
-    const auto type = static_cast<Request::OsType>(impl().endpoint.send<Request::DeviceOsTypeGet>());
+    const auto type = static_cast<MobileDeviceRequests::OsType>(impl().endpoint.send<MobileDeviceRequests::DeviceOsTypeGet>());
     switch (type) {
-    case Request::OsType::iOS:
+    case MobileDeviceRequests::OsType::iOS:
         return DeviceOsType::iOS;
-    case Request::OsType::Android:
+    case MobileDeviceRequests::OsType::Android:
         return DeviceOsType::Android;
-    case Request::OsType::OSx:
+    case MobileDeviceRequests::OsType::OSx:
         return DeviceOsType::OSx;
-    case Request::OsType::Linux:
+    case MobileDeviceRequests::OsType::Linux:
         return DeviceOsType::Linux;
-    case Request::OsType::Windows:
+    case MobileDeviceRequests::OsType::Windows:
         return DeviceOsType::Windows;
-    case Request::OsType::Unknown:
+    case MobileDeviceRequests::OsType::Unknown:
         return DeviceOsType::Unknown;
     }
     throw InvalidEnumerator(type);
@@ -88,17 +88,17 @@ DeviceOsType DeviceInfo::OsTypeGet() const
 
 std::string DeviceInfo::OsVersionGet() const
 {
-    return impl().endpoint.send<Request::DeviceOsVersionGet>();
+    return impl().endpoint.send<MobileDeviceRequests::DeviceOsVersionGet>();
 }
 
 std::string DeviceInfo::TypeGet() const
 {
-    return impl().endpoint.send<Request::DeviceTypeGet>();
+    return impl().endpoint.send<MobileDeviceRequests::DeviceTypeGet>();
 }
 
 std::string DeviceInfo::GivenNameGet() const
 {
-    return impl().endpoint.send<Request::DeviceGivenNameGet>();
+    return impl().endpoint.send<MobileDeviceRequests::DeviceGivenNameGet>();
 }
 
 NetworkInfo* DeviceInfo::NetworkInfoGet() const

@@ -15,7 +15,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::PacketDump;
+namespace PacketDumpRequests = Korvanta::Communication::PacketDump;
 
 namespace {
 
@@ -163,7 +163,7 @@ void DownloadHelper::run() noexcept
 {
     try {
         while (!mStopRequested.load()) {
-            auto reply = mDump.send_async<Request::DownloadPart>(static_cast<long long>(mReceived.load()), kPartLength);
+            auto reply = mDump.send_async<PacketDumpRequests::DownloadPart>(static_cast<long long>(mReceived.load()), kPartLength);
             // A reply that does not come in time after the stop is dropped: it is never written.
             if (!awaitReply(reply))
                 return;

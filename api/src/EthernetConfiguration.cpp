@@ -11,7 +11,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Port;
+namespace PortRequests = Korvanta::Communication::Port;
 
 /// The layer's private state: the port, the layer's road to the port's connection (its requests
 /// name the port), the MAC address text the server last accepted and the encoding.
@@ -49,7 +49,7 @@ bool EthernetConfiguration::Finalize()
 
 void EthernetConfiguration::MacSet(const std::string& mac)
 {
-    Detail::SendThenKeep(*this, mImpl->mac, mac, [&] { mImpl->road.send<Request::SetMAC>(mac); });
+    Detail::SendThenKeep(*this, mImpl->mac, mac, [&] { mImpl->road.send<PortRequests::SetMAC>(mac); });
 }
 
 std::string EthernetConfiguration::MacGet() const

@@ -28,13 +28,13 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Frame;
+namespace FrameRequests = Korvanta::Communication::Frame;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnServer(Stream& stream)
+Korvanta::RPC::RemoteId CreateFrameOnServer(Stream& stream)
 {
-    return stream.send<Request::Create>();
+    return stream.send<FrameRequests::Create>();
 }
 
 /// The bytes of a hexadecimal text (see Frame::BytesSet()).
@@ -99,19 +99,19 @@ public:
 
 Frame::Frame(Stream& stream)
     : AbstractObject(stream, "Frame"),
-      Korvanta::RPC::ClientObject<Frame>(stream.getClient(), CreateOnServer(stream))
+      Korvanta::RPC::ClientObject<Frame>(stream.getClient(), CreateFrameOnServer(stream))
 {
     try {
         mImpl.reset(new Impl(stream));
-        mImpl->l3AutoChecksum = Impl::readSwitch<Request::GetL3AutoChecksumEnabled>(*this);
-        mImpl->l3AutoLength = Impl::readSwitch<Request::GetL3AutoLengthEnabled>(*this);
-        mImpl->l4AutoChecksum = Impl::readSwitch<Request::GetL4AutoChecksumEnabled>(*this);
-        mImpl->l4AutoLength = Impl::readSwitch<Request::GetL4AutoLengthEnabled>(*this);
+        mImpl->l3AutoChecksum = Impl::readSwitch<FrameRequests::GetL3AutoChecksumEnabled>(*this);
+        mImpl->l3AutoLength = Impl::readSwitch<FrameRequests::GetL3AutoLengthEnabled>(*this);
+        mImpl->l4AutoChecksum = Impl::readSwitch<FrameRequests::GetL4AutoChecksumEnabled>(*this);
+        mImpl->l4AutoLength = Impl::readSwitch<FrameRequests::GetL4AutoLengthEnabled>(*this);
     } catch (...) {
         // No client object will own the server's frame: remove it there (unless a handler run by
         // the wait removed what this frame hangs from).
         if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            send_cleanup<Request::Destroy>();
+            send_cleanup<FrameRequests::Destroy>();
         throw;
     }
 }
@@ -131,7 +131,7 @@ bool Frame::Initialize()
 bool Frame::Finalize()
 {
     // The field modifier's removal on the server follows the frame's.
-    send_cleanup<Request::Destroy>();
+    send_cleanup<FrameRequests::Destroy>();
     Detail::ReleaseChildrenOf(mImpl, &Impl::resultHistory, &Impl::resultSnapshot, &Impl::fieldModifier,
                               &Impl::sizeModifier, &Impl::sequenceTag, &Impl::timeTag);
     return AbstractObject::Finalize();
@@ -154,7 +154,7 @@ void Frame::BytesSet(const std::string& text)
     std::vector<unsigned char> bytes = ParseBytes(text);
     Detail::Engagement::Admit(*this);
     mImpl->bytes = std::move(bytes);
-    send<Request::SetBytes>(mImpl->bytes);
+    send<FrameRequests::SetBytes>(mImpl->bytes);
 }
 
 std::string Frame::BytesGet() const
@@ -164,7 +164,7 @@ std::string Frame::BytesGet() const
 
 void Frame::L3AutoChecksumEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetL3AutoChecksumEnabled>(*this, mImpl->l3AutoChecksum, enable);
+    Detail::SendThenKeep<FrameRequests::SetL3AutoChecksumEnabled>(*this, mImpl->l3AutoChecksum, enable);
 }
 
 void Frame::SetL3AutoChecksum(bool enable)
@@ -174,7 +174,7 @@ void Frame::SetL3AutoChecksum(bool enable)
 
 void Frame::L3AutoLengthEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetL3AutoLengthEnabled>(*this, mImpl->l3AutoLength, enable);
+    Detail::SendThenKeep<FrameRequests::SetL3AutoLengthEnabled>(*this, mImpl->l3AutoLength, enable);
 }
 
 void Frame::SetL3AutoLength(bool enable)
@@ -184,7 +184,7 @@ void Frame::SetL3AutoLength(bool enable)
 
 void Frame::L4AutoChecksumEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetL4AutoChecksumEnabled>(*this, mImpl->l4AutoChecksum, enable);
+    Detail::SendThenKeep<FrameRequests::SetL4AutoChecksumEnabled>(*this, mImpl->l4AutoChecksum, enable);
 }
 
 void Frame::SetL4AutoChecksum(bool enable)
@@ -194,7 +194,7 @@ void Frame::SetL4AutoChecksum(bool enable)
 
 void Frame::L4AutoLengthEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetL4AutoLengthEnabled>(*this, mImpl->l4AutoLength, enable);
+    Detail::SendThenKeep<FrameRequests::SetL4AutoLengthEnabled>(*this, mImpl->l4AutoLength, enable);
 }
 
 void Frame::SetL4AutoLength(bool enable)
@@ -247,7 +247,7 @@ void Frame::ResultClear()
     // The results below are emptied once the request went out, also when its wait is cut short
     // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultHistory), Detail::HeldChild(mImpl->resultSnapshot)});
-    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+    Detail::SendThenKeep(*this, [this] { send<FrameRequests::ClearCounters>(); }, [this] {
         Detail::ClearHeld(mImpl->resultHistory);
         Detail::ClearHeld(mImpl->resultSnapshot);
         if (FrameSizeModifier* modifier = ModifierSizeGet())

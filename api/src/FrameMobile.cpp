@@ -19,13 +19,13 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Frame;
+namespace FrameRequests = Korvanta::Communication::Frame;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnHub(StreamMobile& stream)
+Korvanta::RPC::RemoteId CreateFrameMobileOnHub(StreamMobile& stream)
 {
-    return stream.send<Request::Create>();
+    return stream.send<FrameRequests::Create>();
 }
 
 } // namespace
@@ -45,7 +45,7 @@ public:
 
 FrameMobile::FrameMobile(StreamMobile& stream)
     : AbstractObject(stream, "FrameMobile"),
-      Korvanta::RPC::ClientObject<FrameMobile>(stream.getClient(), CreateOnHub(stream)),
+      Korvanta::RPC::ClientObject<FrameMobile>(stream.getClient(), CreateFrameMobileOnHub(stream)),
       mImpl(new Impl(stream))
 {
 }
@@ -60,7 +60,7 @@ bool FrameMobile::Initialize()
 
 bool FrameMobile::Finalize()
 {
-    send_cleanup<Request::Destroy>();
+    send_cleanup<FrameRequests::Destroy>();
     Detail::ReleaseChildrenOf(mImpl, &Impl::resultHistory, &Impl::resultSnapshot, &Impl::timeTag);
     return AbstractObject::Finalize();
 }
@@ -77,7 +77,7 @@ void FrameMobile::PayloadSet(const std::string& text)
     std::vector<unsigned char> payload = Detail::BytesFromHexText(text);
     Detail::Engagement::Admit(*this);
     mImpl->payload = std::move(payload);
-    send<Request::SetPayload>(mImpl->payload);
+    send<FrameRequests::SetPayload>(mImpl->payload);
 }
 
 std::string FrameMobile::PayloadGet() const
@@ -95,7 +95,7 @@ void FrameMobile::ResultClear()
     // The results below are emptied once the request went out, also when its wait is cut short
     // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultHistory), Detail::HeldChild(mImpl->resultSnapshot)});
-    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+    Detail::SendThenKeep(*this, [this] { send<FrameRequests::ClearCounters>(); }, [this] {
         Detail::ClearHeld(mImpl->resultHistory);
         Detail::ClearHeld(mImpl->resultSnapshot);
     });

@@ -8,7 +8,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Frame;
+namespace FrameRequests = Korvanta::Communication::Frame;
 
 /// The frame the tag belongs to (the sender of its requests) and the switch last accepted.
 class FrameTagTx::Impl
@@ -55,7 +55,7 @@ FrameTagTx::~FrameTagTx() = default;
 
 bool FrameTagTx::Initialize()
 {
-    mImpl->send<Request::EnableTag>(mImpl->enabled);
+    mImpl->send<FrameRequests::EnableTag>(mImpl->enabled);
     RegisterAttribute("Enabled", &FrameTagTx::IsEnabled);
     return FrameTag::Initialize();
 }
@@ -72,32 +72,32 @@ bool FrameTagTx::IsEnabled() const noexcept
 
 void FrameTagTx::Enable(bool enable)
 {
-    Detail::SendThenKeep(*this, mImpl->enabled, enable, [&] { mImpl->send<Request::EnableTag>(enable); });
+    Detail::SendThenKeep(*this, mImpl->enabled, enable, [&] { mImpl->send<FrameRequests::EnableTag>(enable); });
 }
 
 FrameTag::frame_position_type FrameTagTx::PositionGet()
 {
-    return static_cast<frame_position_type>(mImpl->send<Request::GetTagPosition>());
+    return static_cast<frame_position_type>(mImpl->send<FrameRequests::GetTagPosition>());
 }
 
 void FrameTagTx::PositionSet(frame_position_type position)
 {
-    mImpl->send<Request::SetTagPosition>(static_cast<int>(position));
+    mImpl->send<FrameRequests::SetTagPosition>(static_cast<int>(position));
 }
 
 void FrameTagTx::PositionAutomaticSet()
 {
-    mImpl->send<Request::SetAutomaticTagPosition>();
+    mImpl->send<FrameRequests::SetAutomaticTagPosition>();
 }
 
 packet::TagFormat FrameTagTx::GetFormat()
 {
-    return mImpl->send<Request::GetTagFormat>();
+    return mImpl->send<FrameRequests::GetTagFormat>();
 }
 
 packet::TagMetrics FrameTagTx::GetMetrics()
 {
-    return mImpl->send<Request::GetTagMetrics>();
+    return mImpl->send<FrameRequests::GetTagMetrics>();
 }
 
 } // namespace API

@@ -32,7 +32,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::HTTP::Client;
+namespace HTTPClientRequests = Korvanta::Communication::HTTP::Client;
 using Korvanta::Communication::HTTP::PortNumber;
 
 namespace {
@@ -51,9 +51,9 @@ int64_t Grown(int64_t stepMs)
 }
 
 /// Creates the client on the server, on the port, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateHTTPClientOnServer(PacketvanePort& port)
 {
-    return port.send<Request::Create>();
+    return port.send<HTTPClientRequests::Create>();
 }
 
 } // namespace
@@ -100,7 +100,7 @@ public:
 
 HTTPClient::HTTPClient(PacketvanePort& port)
     : SchedulableObject(port, "HTTPClient"),
-      Korvanta::RPC::ClientObject<HTTPClient>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<HTTPClient>(port.getClient(), CreateHTTPClientOnServer(port)),
       mImpl(new Impl)
 {
 }
@@ -142,7 +142,7 @@ bool HTTPClient::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::capture, &Impl::sessionInfo);
     ScheduleRemoveAll();
-    send_cleanup<Request::Destroy>();
+    send_cleanup<HTTPClientRequests::Destroy>();
     return SchedulableObject::Finalize();
 }
 
@@ -156,7 +156,7 @@ Schedule* HTTPClient::createSchedule(const std::type_info& type)
 void HTTPClient::RequestSizeSet(int64_t bytes)
 {
     Detail::SendThenKeep(
-        *this, [&] { send<Request::SetRequestSize>(static_cast<long long>(bytes)); },
+        *this, [&] { send<HTTPClientRequests::SetRequestSize>(static_cast<long long>(bytes)); },
         [&] {
             mImpl->requestValue = bytes;
             mImpl->requestType = HTTPRequestType::Size;
@@ -166,7 +166,7 @@ void HTTPClient::RequestSizeSet(int64_t bytes)
 void HTTPClient::RequestDurationSet(int64_t nanoseconds)
 {
     Detail::SendThenKeep(
-        *this, [&] { send<Request::SetRequestDuration>(static_cast<long long>(nanoseconds)); },
+        *this, [&] { send<HTTPClientRequests::SetRequestDuration>(static_cast<long long>(nanoseconds)); },
         [&] {
             mImpl->requestValue = nanoseconds;
             mImpl->requestType = HTTPRequestType::Duration;
@@ -185,7 +185,7 @@ int64_t HTTPClient::RequestDurationGet() const
 
 void HTTPClient::RequestRateLimitSet(int64_t bytesPerSecond)
 {
-    Detail::SendThenKeep<Request::SetRateLimit>(*this, mImpl->rateLimit, static_cast<long long>(bytesPerSecond));
+    Detail::SendThenKeep<HTTPClientRequests::SetRateLimit>(*this, mImpl->rateLimit, static_cast<long long>(bytesPerSecond));
 }
 
 int64_t HTTPClient::RequestRateLimitGet() const
@@ -195,7 +195,7 @@ int64_t HTTPClient::RequestRateLimitGet() const
 
 void HTTPClient::RequestPageSet(const std::string& page)
 {
-    Detail::SendThenKeep<Request::SetRequestPage>(*this, mImpl->requestPage, page);
+    Detail::SendThenKeep<HTTPClientRequests::SetRequestPage>(*this, mImpl->requestPage, page);
 }
 
 std::string HTTPClient::RequestPageGet() const
@@ -209,20 +209,20 @@ void HTTPClient::RequestUriSet(const std::string& uri)
     // out has none: the remote address and port are forgotten then, so that their getters ask.
     std::optional<std::map<int, std::string>> parts;
     Detail::SendThenKeep(
-        *this, [&] { parts = send<Request::SetRequestURI>(uri); },
+        *this, [&] { parts = send<HTTPClientRequests::SetRequestURI>(uri); },
         [&] {
             if (!parts) {
                 mImpl->remoteAddress.clear();
                 mImpl->remotePort.reset();
                 return;
             }
-            auto part = parts->find(Request::RemoteAddress);
+            auto part = parts->find(HTTPClientRequests::RemoteAddress);
             if (part != parts->end())
                 mImpl->remoteAddress = part->second;
-            part = parts->find(Request::RemotePort);
+            part = parts->find(HTTPClientRequests::RemotePort);
             if (part != parts->end())
                 mImpl->remotePort = boost::lexical_cast<int32_t>(part->second);
-            part = parts->find(Request::Page);
+            part = parts->find(HTTPClientRequests::Page);
             if (part != parts->end())
                 mImpl->requestPage = part->second;
         });
@@ -230,13 +230,13 @@ void HTTPClient::RequestUriSet(const std::string& uri)
 
 std::string HTTPClient::RequestUriGet() const
 {
-    return send<Request::GetRequestURI>();
+    return send<HTTPClientRequests::GetRequestURI>();
 }
 
 void HTTPClient::HttpMethodSet(HTTPRequestMethod method)
 {
     const std::string text = ConvertHTTPRequestMethodToString(method);
-    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<Request::SetMethod>(text); });
+    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<HTTPClientRequests::SetMethod>(text); });
 }
 
 void HTTPClient::HttpMethodSet(const std::string& method)
@@ -261,7 +261,7 @@ void HTTPClient::RequestStartTypeSet(RequestStartType type)
     switch (type) {
     case RequestStartType::Direct:
         ScheduleRemoveAll();
-        Detail::SendThenKeep(*this, [&] { send<Request::SetRequestStartType>(Wire::Direct); },
+        Detail::SendThenKeep(*this, [&] { send<HTTPClientRequests::SetRequestStartType>(Wire::Direct); },
                              [&] {
                                  mImpl->startType = type;
                                  mImpl->waitOwed = false;
@@ -273,7 +273,7 @@ void HTTPClient::RequestStartTypeSet(RequestStartType type)
         if (mImpl->startType != RequestStartType::Scheduled) {
             if (ScheduleGet().empty())
                 createSchedule(typeid(HTTPScheduleRequestPage));
-            Detail::SendThenKeep(*this, [&] { send<Request::SetRequestStartType>(Wire::Scheduled); },
+            Detail::SendThenKeep(*this, [&] { send<HTTPClientRequests::SetRequestStartType>(Wire::Scheduled); },
                                  [&] {
                                      mImpl->startType = type;
                                      mImpl->waitOwed = true;
@@ -330,17 +330,17 @@ int64_t HTTPClient::RequestInitialTimeToWaitGet()
 
 void HTTPClient::RequestStart()
 {
-    send<Request::StartRequest>();
+    send<HTTPClientRequests::StartRequest>();
 }
 
 void HTTPClient::RequestStop()
 {
-    send<Request::StopRequest>();
+    send<HTTPClientRequests::StopRequest>();
 }
 
 HTTPRequestStatus HTTPClient::RequestStatusGet() const
 {
-    return Detail::StatusFromWire(send<Request::GetRequestStatus>());
+    return Detail::StatusFromWire(send<HTTPClientRequests::GetRequestStatus>());
 }
 
 bool HTTPClient::HasError() const
@@ -350,18 +350,18 @@ bool HTTPClient::HasError() const
 
 bool HTTPClient::FinishedGet() const
 {
-    return send<Request::IsFinished>();
+    return send<HTTPClientRequests::IsFinished>();
 }
 
 bool HTTPClient::HasSession() const
 {
-    return send<Request::HasSession>();
+    return send<HTTPClientRequests::HasSession>();
 }
 
 std::string HTTPClient::ErrorMessageGet() const
 {
     try {
-        send<Request::RethrowException>();
+        send<HTTPClientRequests::RethrowException>();
     } catch (const TechnicalError&) {
         return "No error message available.";
     } catch (const DomainError& error) {
@@ -423,7 +423,7 @@ bool HTTPClient::WaitUntilFinished(int64_t timeoutNs)
             throw PrivateExceptions::InvalidActionForState(ConvertHTTPRequestStatusToString(status));
         case HTTPRequestStatus::Error:
             HttpSessionInfoGet();
-            send<Request::RethrowException>();
+            send<HTTPClientRequests::RethrowException>();
             // The server reports an error but keeps none: the same report as WaitUntilConnected.
             throw TechnicalError(ConvertHTTPRequestStatusToString(status));
         }
@@ -442,17 +442,17 @@ bool HTTPClient::WaitUntilFinished(int64_t timeoutNs)
 
 std::string HTTPClient::ClientIdGet() const
 {
-    return send<Request::GetClientId>();
+    return send<HTTPClientRequests::GetClientId>();
 }
 
 std::string HTTPClient::ServerIdGet() const
 {
-    return send<Request::GetServerId>();
+    return send<HTTPClientRequests::GetServerId>();
 }
 
 std::string HTTPClient::ServerClientIdGet() const
 {
-    return Detail::AskedOnce(mImpl->serverClientId, [this] { return send<Request::GetServerClientId>(); });
+    return Detail::AskedOnce(mImpl->serverClientId, [this] { return send<HTTPClientRequests::GetServerClientId>(); });
 }
 
 HTTPSessionInfo* HTTPClient::HttpSessionInfoGet()
@@ -477,113 +477,113 @@ HTTPResultHistory* HTTPClient::ResultHistoryGet()
 
 void HTTPClient::LocalPortSet(int port)
 {
-    send<Request::SetLocalPort>(PortNumber(try_instantiate<PortNumber>(*ServerGet(), port)));
+    send<HTTPClientRequests::SetLocalPort>(PortNumber(try_instantiate<PortNumber>(*ServerGet(), port)));
 }
 
 int HTTPClient::LocalPortGet() const
 {
-    return send<Request::GetLocalPort>();
+    return send<HTTPClientRequests::GetLocalPort>();
 }
 
 void HTTPClient::RemotePortSet(int port)
 {
     const PortNumber checked(try_instantiate<PortNumber>(*ServerGet(), port));
-    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<Request::SetRemotePort>(checked); });
+    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<HTTPClientRequests::SetRemotePort>(checked); });
 }
 
 int HTTPClient::RemotePortGet() const
 {
-    return Detail::AskedOnce(mImpl->remotePort, [this] { return send<Request::GetRemotePort>(); });
+    return Detail::AskedOnce(mImpl->remotePort, [this] { return send<HTTPClientRequests::GetRemotePort>(); });
 }
 
 void HTTPClient::RemoteAddressSet(const std::string& address)
 {
-    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
+    Detail::SendThenKeep<HTTPClientRequests::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string HTTPClient::RemoteAddressGet() const
 {
     if (mImpl->remoteAddress.empty())
-        mImpl->remoteAddress = send<Request::GetRemoteAddress>();
+        mImpl->remoteAddress = send<HTTPClientRequests::GetRemoteAddress>();
     return mImpl->remoteAddress;
 }
 
 void HTTPClient::MaximumSegmentSizeSet(int size)
 {
-    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
+    Detail::SendThenKeep<HTTPClientRequests::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPClient::MaximumSegmentSizeGet() const
 {
-    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<HTTPClientRequests::GetMaximumSegmentSize>(); });
 }
 
 void HTTPClient::ReceiveWindowInitialSizeSet(int size)
 {
-    send<Request::SetInitialWindowSize>(size);
+    send<HTTPClientRequests::SetInitialWindowSize>(size);
 }
 
 int HTTPClient::ReceiveWindowInitialSizeGet() const
 {
-    return send<Request::GetInitialWindowSize>();
+    return send<HTTPClientRequests::GetInitialWindowSize>();
 }
 
 void HTTPClient::ReceiveWindowScalingEnable(bool enable)
 {
-    send<Request::SetWindowScaleEnabled>(enable);
+    send<HTTPClientRequests::SetWindowScaleEnabled>(enable);
 }
 
 bool HTTPClient::ReceiveWindowScalingIsEnabled() const
 {
-    return send<Request::IsWindowScaleEnabled>();
+    return send<HTTPClientRequests::IsWindowScaleEnabled>();
 }
 
 void HTTPClient::ReceiveWindowScalingValueSet(int scale)
 {
-    Detail::SendThenKeep<Request::SetReceiveWindowScale>(*this, mImpl->receiveWindowScale, scale);
+    Detail::SendThenKeep<HTTPClientRequests::SetReceiveWindowScale>(*this, mImpl->receiveWindowScale, scale);
 }
 
 int HTTPClient::ReceiveWindowScalingValueGet() const
 {
-    return Detail::AskedOnce(mImpl->receiveWindowScale, [this] { return send<Request::GetReceiveWindowScale>(); });
+    return Detail::AskedOnce(mImpl->receiveWindowScale, [this] { return send<HTTPClientRequests::GetReceiveWindowScale>(); });
 }
 
 void HTTPClient::SlowStartThresholdSet(int threshold)
 {
-    send<Request::SetSlowStartThreshold>(threshold);
+    send<HTTPClientRequests::SetSlowStartThreshold>(threshold);
 }
 
 int HTTPClient::SlowStartThresholdGet() const
 {
-    return send<Request::GetSlowStartThreshold>();
+    return send<HTTPClientRequests::GetSlowStartThreshold>();
 }
 
 void HTTPClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
 {
-    send<Request::SetCongestionAvoidanceAlgorithm>(
+    send<HTTPClientRequests::SetCongestionAvoidanceAlgorithm>(
         StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
 }
 
 TCPCongestionAvoidanceAlgorithm HTTPClient::TcpCongestionAvoidanceAlgorithmGet() const
 {
-    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<HTTPClientRequests::GetCongestionAvoidanceAlgorithm>());
 }
 
 void HTTPClient::TcpPragueEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
+    Detail::SendThenKeep<HTTPClientRequests::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPClient::TcpPragueIsEnabled() const
 {
     if (mImpl->prague)
         return *mImpl->prague;
-    return send<Request::IsPragueEnabled>();
+    return send<HTTPClientRequests::IsPragueEnabled>();
 }
 
 void HTTPClient::TypeOfServiceSet(int tos)
 {
-    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, tos);
+    Detail::SendThenKeep<HTTPClientRequests::SetTypeOfService>(*this, mImpl->typeOfService, tos);
 }
 
 int HTTPClient::TypeOfServiceGet() const
@@ -593,7 +593,7 @@ int HTTPClient::TypeOfServiceGet() const
 
 void HTTPClient::FlowLabelSet(int label)
 {
-    Detail::SendThenKeep<Request::SetFlowLabel>(*this, mImpl->flowLabel, label);
+    Detail::SendThenKeep<HTTPClientRequests::SetFlowLabel>(*this, mImpl->flowLabel, label);
 }
 
 int HTTPClient::FlowLabelGet() const
@@ -604,7 +604,7 @@ int HTTPClient::FlowLabelGet() const
 void HTTPClient::LatencyEnable(bool enable)
 {
     Detail::SendThenKeep(*this, mImpl->latencyEnabled, enable,
-                         [&] { send<Request::SetLatencyEnabled>(enable ? 1 : 0); });
+                         [&] { send<HTTPClientRequests::SetLatencyEnabled>(enable ? 1 : 0); });
 }
 
 bool HTTPClient::IsLatencyEnabled() const
@@ -614,7 +614,7 @@ bool HTTPClient::IsLatencyEnabled() const
 
 void HTTPClient::CaptureEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetCaptureEnabled>(*this, mImpl->captureEnabled, enable);
+    Detail::SendThenKeep<HTTPClientRequests::SetCaptureEnabled>(*this, mImpl->captureEnabled, enable);
 }
 
 bool HTTPClient::IsCaptureEnabled() const
@@ -634,48 +634,48 @@ void HTTPClient::CaptureClear()
 
 void HTTPClient::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+    Detail::SendThenKeep<HTTPClientRequests::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
                                                               static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClient::HistorySamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
+    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<HTTPClientRequests::GetHistoryIntervalDuration>(); });
 }
 
 void HTTPClient::HistorySamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep<Request::SetHistoryIntervalBufferLength>(*this, mImpl->historyBufferLength,
+    Detail::SendThenKeep<HTTPClientRequests::SetHistoryIntervalBufferLength>(*this, mImpl->historyBufferLength,
                                                                   static_cast<long long>(length));
 }
 
 int64_t HTTPClient::HistorySamplingBufferLengthGet() const
 {
-    return Detail::AskedOnce(mImpl->historyBufferLength, [this] { return send<Request::GetHistoryBufferLength>(); });
+    return Detail::AskedOnce(mImpl->historyBufferLength, [this] { return send<HTTPClientRequests::GetHistoryBufferLength>(); });
 }
 
 void HTTPClient::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetTcpHistoryIntervalDuration>(*this, mImpl->tcpHistoryInterval,
+    Detail::SendThenKeep<HTTPClientRequests::SetTcpHistoryIntervalDuration>(*this, mImpl->tcpHistoryInterval,
                                                                  static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const
 {
     return Detail::AskedOnce(mImpl->tcpHistoryInterval,
-                             [this] { return send<Request::GetTcpHistoryIntervalDuration>(); });
+                             [this] { return send<HTTPClientRequests::GetTcpHistoryIntervalDuration>(); });
 }
 
 void HTTPClient::TcpHistorySamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep<Request::SetTcpHistoryIntervalBufferLength>(*this, mImpl->tcpHistoryBufferLength,
+    Detail::SendThenKeep<HTTPClientRequests::SetTcpHistoryIntervalBufferLength>(*this, mImpl->tcpHistoryBufferLength,
                                                                      static_cast<long long>(length));
 }
 
 int64_t HTTPClient::TcpHistorySamplingBufferLengthGet() const
 {
     return Detail::AskedOnce(mImpl->tcpHistoryBufferLength,
-                             [this] { return send<Request::GetTcpHistoryBufferLength>(); });
+                             [this] { return send<HTTPClientRequests::GetTcpHistoryBufferLength>(); });
 }
 
 std::string ConvertRequestStartTypeToString(HTTPClient::RequestStartType type)

@@ -16,15 +16,15 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::HTTP::Client;
+namespace HTTPClientRequests = Korvanta::Communication::HTTP::Client;
 using Korvanta::Communication::HTTP::PortNumber;
 
 namespace {
 
 /// Creates the client on the hub, on the endpoint, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnHub(WirelessEndpoint& endpoint)
+Korvanta::RPC::RemoteId CreateHTTPClientMobileOnHub(WirelessEndpoint& endpoint)
 {
-    return endpoint.send<Request::Create>();
+    return endpoint.send<HTTPClientRequests::Create>();
 }
 
 } // namespace
@@ -51,7 +51,7 @@ public:
 
 HTTPClientMobile::HTTPClientMobile(WirelessEndpoint& endpoint)
     : AbstractObject(endpoint, "HTTPClientMobile"),
-      Korvanta::RPC::ClientObject<HTTPClientMobile>(endpoint.getClient(), CreateOnHub(endpoint)),
+      Korvanta::RPC::ClientObject<HTTPClientMobile>(endpoint.getClient(), CreateHTTPClientMobileOnHub(endpoint)),
       mImpl(new Impl)
 {
 }
@@ -76,50 +76,50 @@ bool HTTPClientMobile::Initialize()
 bool HTTPClientMobile::Finalize()
 {
     // The session information's own destroy request follows the client's.
-    send_cleanup<Request::Destroy>();
+    send_cleanup<HTTPClientRequests::Destroy>();
     Detail::ReleaseChildrenOf(mImpl, &Impl::sessionInfo);
     return AbstractObject::Finalize();
 }
 
 void HTTPClientMobile::LocalPortSet(int port)
 {
-    send<Request::SetLocalPort>(PortNumber(port));
+    send<HTTPClientRequests::SetLocalPort>(PortNumber(port));
 }
 
 int HTTPClientMobile::LocalPortGet() const
 {
-    return send<Request::GetLocalPort>();
+    return send<HTTPClientRequests::GetLocalPort>();
 }
 
 void HTTPClientMobile::RemotePortSet(int port)
 {
     const PortNumber checked(port);
-    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<Request::SetRemotePort>(checked); });
+    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<HTTPClientRequests::SetRemotePort>(checked); });
 }
 
 int HTTPClientMobile::RemotePortGet() const
 {
     if (mImpl->remotePort == -1)
-        mImpl->remotePort = send<Request::GetRemotePort>();
+        mImpl->remotePort = send<HTTPClientRequests::GetRemotePort>();
     return mImpl->remotePort;
 }
 
 void HTTPClientMobile::RemoteAddressSet(const std::string& address)
 {
-    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
+    Detail::SendThenKeep<HTTPClientRequests::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string HTTPClientMobile::RemoteAddressGet() const
 {
     if (mImpl->remoteAddress.empty())
-        mImpl->remoteAddress = send<Request::GetRemoteAddress>();
+        mImpl->remoteAddress = send<HTTPClientRequests::GetRemoteAddress>();
     return mImpl->remoteAddress;
 }
 
 void HTTPClientMobile::HttpMethodSet(HTTPRequestMethod method)
 {
     const std::string text = ConvertHTTPRequestMethodToString(method);
-    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<Request::SetMethod>(text); });
+    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<HTTPClientRequests::SetMethod>(text); });
 }
 
 void HTTPClientMobile::HttpMethodSet(const std::string& method)
@@ -135,7 +135,7 @@ HTTPRequestMethod HTTPClientMobile::HttpMethodGet() const
 void HTTPClientMobile::RequestSizeSet(int64_t bytes)
 {
     Detail::SendThenKeep(
-        *this, [&] { send<Request::SetRequestSize>(static_cast<long long>(bytes)); },
+        *this, [&] { send<HTTPClientRequests::SetRequestSize>(static_cast<long long>(bytes)); },
         [&] {
             mImpl->requestValue = bytes;
             mImpl->requestType = HTTPRequestType::Size;
@@ -145,7 +145,7 @@ void HTTPClientMobile::RequestSizeSet(int64_t bytes)
 void HTTPClientMobile::RequestDurationSet(int64_t nanoseconds)
 {
     Detail::SendThenKeep(
-        *this, [&] { send<Request::SetRequestDuration>(static_cast<long long>(nanoseconds)); },
+        *this, [&] { send<HTTPClientRequests::SetRequestDuration>(static_cast<long long>(nanoseconds)); },
         [&] {
             mImpl->requestValue = nanoseconds;
             mImpl->requestType = HTTPRequestType::Duration;
@@ -164,7 +164,7 @@ int64_t HTTPClientMobile::RequestDurationGet() const
 
 void HTTPClientMobile::RequestRateLimitSet(int64_t bytesPerSecond)
 {
-    Detail::SendThenKeep<Request::SetRateLimit>(*this, mImpl->rateLimit, static_cast<long long>(bytesPerSecond));
+    Detail::SendThenKeep<HTTPClientRequests::SetRateLimit>(*this, mImpl->rateLimit, static_cast<long long>(bytesPerSecond));
 }
 
 int64_t HTTPClientMobile::RequestRateLimitGet() const
@@ -174,7 +174,7 @@ int64_t HTTPClientMobile::RequestRateLimitGet() const
 
 void HTTPClientMobile::RequestInitialTimeToWaitSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetRequestInitialTimeToWait>(*this, mImpl->initialTimeToWait,
+    Detail::SendThenKeep<HTTPClientRequests::SetRequestInitialTimeToWait>(*this, mImpl->initialTimeToWait,
                                                                static_cast<long long>(nanoseconds));
 }
 
@@ -185,7 +185,7 @@ int64_t HTTPClientMobile::RequestInitialTimeToWaitGet()
 
 void HTTPClientMobile::TypeOfServiceSet(int tos)
 {
-    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, tos);
+    Detail::SendThenKeep<HTTPClientRequests::SetTypeOfService>(*this, mImpl->typeOfService, tos);
 }
 
 int HTTPClientMobile::TypeOfServiceGet() const
@@ -195,12 +195,12 @@ int HTTPClientMobile::TypeOfServiceGet() const
 
 void HTTPClientMobile::LatencyEnable(bool enable)
 {
-    send<Request::SetLatencyEnabled>(enable ? 1 : 0);
+    send<HTTPClientRequests::SetLatencyEnabled>(enable ? 1 : 0);
 }
 
 void HTTPClientMobile::RestartEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::EnableTcpRestart>(*this, mImpl->restartEnabled, enable);
+    Detail::SendThenKeep<HTTPClientRequests::EnableTcpRestart>(*this, mImpl->restartEnabled, enable);
 }
 
 bool HTTPClientMobile::RestartIsEnabled() const
@@ -216,46 +216,46 @@ void HTTPClientMobile::TcpPragueEnable(bool enable)
     Detail::SendThenKeep(
         *this,
         [&] {
-            send<Request::SetPragueEnabled>(enable);
-            reported = send<Request::IsPragueEnabled>();
+            send<HTTPClientRequests::SetPragueEnabled>(enable);
+            reported = send<HTTPClientRequests::IsPragueEnabled>();
         },
         [&] { mImpl->prague = reported; });
 }
 
 bool HTTPClientMobile::TcpPragueIsEnabled() const
 {
-    return mImpl->prague || send<Request::IsPragueEnabled>();
+    return mImpl->prague || send<HTTPClientRequests::IsPragueEnabled>();
 }
 
 void HTTPClientMobile::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+    Detail::SendThenKeep<HTTPClientRequests::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
                                                               static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPClientMobile::HistorySamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
+    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<HTTPClientRequests::GetHistoryIntervalDuration>(); });
 }
 
 std::string HTTPClientMobile::ClientIdGet() const
 {
-    return send<Request::GetClientId>();
+    return send<HTTPClientRequests::GetClientId>();
 }
 
 std::string HTTPClientMobile::ServerIdGet() const
 {
-    return send<Request::GetServerId>();
+    return send<HTTPClientRequests::GetServerId>();
 }
 
 std::string HTTPClientMobile::ServerClientIdGet() const
 {
-    return Detail::AskedOnce(mImpl->serverClientId, [this] { return send<Request::GetServerClientId>(); });
+    return Detail::AskedOnce(mImpl->serverClientId, [this] { return send<HTTPClientRequests::GetServerClientId>(); });
 }
 
 HTTPRequestStatus HTTPClientMobile::RequestStatusGet() const
 {
-    return Detail::StatusFromWire(send<Request::GetRequestStatus>());
+    return Detail::StatusFromWire(send<HTTPClientRequests::GetRequestStatus>());
 }
 
 std::string HTTPClientMobile::ErrorMessageGet() const

@@ -19,7 +19,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::HTTP::MultiClient;
+namespace HTTPMultiClientRequests = Korvanta::Communication::HTTP::MultiClient;
 
 namespace {
 
@@ -31,26 +31,26 @@ constexpr auto kStatuses = Korvanta::MakeEnumNames<HTTPMultiClientStatus>({
     {HTTPMultiClientStatus::Stopped, "Stopped"},
 });
 
-HTTPMultiClientStatus StatusFromWire(Request::Status wire)
+HTTPMultiClientStatus StatusFromWire(HTTPMultiClientRequests::Status wire)
 {
     switch (wire) {
-    case Request::Status::Configuration:
+    case HTTPMultiClientRequests::Status::Configuration:
         return HTTPMultiClientStatus::Configuration;
-    case Request::Status::Scheduled:
+    case HTTPMultiClientRequests::Status::Scheduled:
         return HTTPMultiClientStatus::Scheduled;
-    case Request::Status::Running:
+    case HTTPMultiClientRequests::Status::Running:
         return HTTPMultiClientStatus::Running;
-    case Request::Status::Finished:
+    case HTTPMultiClientRequests::Status::Finished:
         return HTTPMultiClientStatus::Finished;
-    case Request::Status::Stopped:
+    case HTTPMultiClientRequests::Status::Stopped:
         return HTTPMultiClientStatus::Stopped;
     }
     throw InvalidEnumerator(wire);
 }
 
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateHTTPMultiClientOnServer(PacketvanePort& port)
 {
-    return port.send<Request::Create>();
+    return port.send<HTTPMultiClientRequests::Create>();
 }
 
 } // namespace
@@ -96,7 +96,7 @@ public:
 
 HTTPMultiClient::HTTPMultiClient(PacketvanePort& port)
     : AbstractObject(port, "HTTPMultiClient"),
-      Korvanta::RPC::ClientObject<HTTPMultiClient>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<HTTPMultiClient>(port.getClient(), CreateHTTPMultiClientOnServer(port)),
       mImpl(new Impl)
 {
 }
@@ -120,33 +120,33 @@ bool HTTPMultiClient::Initialize()
 bool HTTPMultiClient::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<HTTPMultiClientRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
 HTTPMultiClientStatus HTTPMultiClient::StatusGet() const
 {
-    return StatusFromWire(send<Request::GetStatus>());
+    return StatusFromWire(send<HTTPMultiClientRequests::GetStatus>());
 }
 
 bool HTTPMultiClient::FinishedGet() const
 {
-    return send<Request::IsFinished>();
+    return send<HTTPMultiClientRequests::IsFinished>();
 }
 
 void HTTPMultiClient::Start()
 {
-    send<Request::Start>();
+    send<HTTPMultiClientRequests::Start>();
 }
 
 void HTTPMultiClient::Stop()
 {
-    send<Request::Stop>();
+    send<HTTPMultiClientRequests::Stop>();
 }
 
 void HTTPMultiClient::DurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetTotalDuration>(*this, mImpl->totalDuration, static_cast<long long>(nanoseconds));
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetTotalDuration>(*this, mImpl->totalDuration, static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::DurationGet() const
@@ -156,7 +156,7 @@ int64_t HTTPMultiClient::DurationGet() const
 
 void HTTPMultiClient::SizeSet(int64_t bytes)
 {
-    Detail::SendThenKeep<Request::SetTotalSize>(*this, mImpl->totalSize, static_cast<long long>(bytes));
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetTotalSize>(*this, mImpl->totalSize, static_cast<long long>(bytes));
 }
 
 int64_t HTTPMultiClient::SizeGet() const
@@ -166,7 +166,7 @@ int64_t HTTPMultiClient::SizeGet() const
 
 void HTTPMultiClient::SessionDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetSessionDuration>(*this, mImpl->sessionDuration,
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetSessionDuration>(*this, mImpl->sessionDuration,
                                                       static_cast<long long>(nanoseconds));
 }
 
@@ -177,7 +177,7 @@ int64_t HTTPMultiClient::SessionDurationGet() const
 
 void HTTPMultiClient::SessionSizeSet(int64_t bytes)
 {
-    Detail::SendThenKeep<Request::SetSessionSize>(*this, mImpl->sessionSize, static_cast<long long>(bytes));
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetSessionSize>(*this, mImpl->sessionSize, static_cast<long long>(bytes));
 }
 
 int64_t HTTPMultiClient::SessionSizeGet() const
@@ -187,7 +187,7 @@ int64_t HTTPMultiClient::SessionSizeGet() const
 
 void HTTPMultiClient::SessionRateLimitSet(int64_t bytesPerSecond)
 {
-    Detail::SendThenKeep<Request::SetSessionRateLimit>(*this, mImpl->sessionRateLimit,
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetSessionRateLimit>(*this, mImpl->sessionRateLimit,
                                                        static_cast<long long>(bytesPerSecond));
 }
 
@@ -198,7 +198,7 @@ int64_t HTTPMultiClient::SessionRateLimitGet() const
 
 void HTTPMultiClient::MaximumConcurrentRequestsSet(int requests)
 {
-    Detail::SendThenKeep<Request::SetMaximumConcurrentRequests>(*this, mImpl->maximumConcurrentRequests, requests);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetMaximumConcurrentRequests>(*this, mImpl->maximumConcurrentRequests, requests);
 }
 
 int HTTPMultiClient::MaximumConcurrentRequestsGet() const
@@ -208,7 +208,7 @@ int HTTPMultiClient::MaximumConcurrentRequestsGet() const
 
 void HTTPMultiClient::CumulativeConnectionLimitSet(int connections)
 {
-    Detail::SendThenKeep<Request::SetCumulativeConnectionLimit>(*this, mImpl->cumulativeConnectionLimit, connections);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetCumulativeConnectionLimit>(*this, mImpl->cumulativeConnectionLimit, connections);
 }
 
 int HTTPMultiClient::CumulativeConnectionLimitGet() const
@@ -218,19 +218,19 @@ int HTTPMultiClient::CumulativeConnectionLimitGet() const
 
 void HTTPMultiClient::MaximumConcurrentConnectionAttemptsSet(int attempts)
 {
-    Detail::SendThenKeep<Request::SetMaximumConcurrentConnectionAttempts>(
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetMaximumConcurrentConnectionAttempts>(
         *this, mImpl->maximumConcurrentConnectionAttempts, attempts);
 }
 
 int HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() const
 {
     return Detail::AskedOnce(mImpl->maximumConcurrentConnectionAttempts,
-                             [this] { return send<Request::GetMaximumConcurrentConnectionAttempts>(); });
+                             [this] { return send<HTTPMultiClientRequests::GetMaximumConcurrentConnectionAttempts>(); });
 }
 
 void HTTPMultiClient::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait,
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait,
                                                         static_cast<long long>(nanoseconds));
 }
 
@@ -241,7 +241,7 @@ int64_t HTTPMultiClient::InitialTimeToWaitGet() const
 
 void HTTPMultiClient::RemoteAddressSet(const std::string& address)
 {
-    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string HTTPMultiClient::RemoteAddressGet() const
@@ -251,7 +251,7 @@ std::string HTTPMultiClient::RemoteAddressGet() const
 
 void HTTPMultiClient::RemotePortSet(int port)
 {
-    Detail::SendThenKeep<Request::SetRemotePort>(*this, mImpl->remotePort, port);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetRemotePort>(*this, mImpl->remotePort, port);
 }
 
 int HTTPMultiClient::RemotePortGet() const
@@ -262,7 +262,7 @@ int HTTPMultiClient::RemotePortGet() const
 void HTTPMultiClient::LocalPortRangeSet(int first, int last)
 {
     Detail::SendThenKeep(
-        *this, [&] { send<Request::SetLocalPortRange>(first, last); },
+        *this, [&] { send<HTTPMultiClientRequests::SetLocalPortRange>(first, last); },
         [&] {
             mImpl->localPortRange = {first, last};
         });
@@ -271,87 +271,87 @@ void HTTPMultiClient::LocalPortRangeSet(int first, int last)
 std::vector<int> HTTPMultiClient::LocalPortRangeGet() const
 {
     if (mImpl->localPortRange.empty())
-        mImpl->localPortRange = send<Request::GetLocalPortRange>();
+        mImpl->localPortRange = send<HTTPMultiClientRequests::GetLocalPortRange>();
     return mImpl->localPortRange;
 }
 
 void HTTPMultiClient::MaximumSegmentSizeSet(int size)
 {
-    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPMultiClient::MaximumSegmentSizeGet() const
 {
     if (mImpl->maximumSegmentSize == 0)
-        mImpl->maximumSegmentSize = send<Request::GetMaximumSegmentSize>();
+        mImpl->maximumSegmentSize = send<HTTPMultiClientRequests::GetMaximumSegmentSize>();
     return mImpl->maximumSegmentSize;
 }
 
 void HTTPMultiClient::ReceiveWindowInitialSizeSet(int size)
 {
-    send<Request::SetInitialWindowSize>(size);
+    send<HTTPMultiClientRequests::SetInitialWindowSize>(size);
 }
 
 int HTTPMultiClient::ReceiveWindowInitialSizeGet() const
 {
-    return send<Request::GetInitialWindowSize>();
+    return send<HTTPMultiClientRequests::GetInitialWindowSize>();
 }
 
 void HTTPMultiClient::ReceiveWindowScalingEnable(bool enable)
 {
-    send<Request::SetWindowScaleEnabled>(enable);
+    send<HTTPMultiClientRequests::SetWindowScaleEnabled>(enable);
 }
 
 bool HTTPMultiClient::ReceiveWindowScalingIsEnabled() const
 {
-    return send<Request::IsWindowScaleEnabled>();
+    return send<HTTPMultiClientRequests::IsWindowScaleEnabled>();
 }
 
 void HTTPMultiClient::ReceiveWindowScalingValueSet(int scale)
 {
-    Detail::SendThenKeep<Request::SetReceiveWindowScale>(*this, mImpl->receiveWindowScale, scale);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetReceiveWindowScale>(*this, mImpl->receiveWindowScale, scale);
 }
 
 int HTTPMultiClient::ReceiveWindowScalingValueGet() const
 {
-    return Detail::AskedOnce(mImpl->receiveWindowScale, [this] { return send<Request::GetReceiveWindowScale>(); });
+    return Detail::AskedOnce(mImpl->receiveWindowScale, [this] { return send<HTTPMultiClientRequests::GetReceiveWindowScale>(); });
 }
 
 void HTTPMultiClient::SlowStartThresholdSet(int threshold)
 {
-    send<Request::SetSlowStartThreshold>(threshold);
+    send<HTTPMultiClientRequests::SetSlowStartThreshold>(threshold);
 }
 
 int HTTPMultiClient::SlowStartThresholdGet() const
 {
-    return send<Request::GetSlowStartThreshold>();
+    return send<HTTPMultiClientRequests::GetSlowStartThreshold>();
 }
 
 void HTTPMultiClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
 {
-    send<Request::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
+    send<HTTPMultiClientRequests::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
 }
 
 TCPCongestionAvoidanceAlgorithm HTTPMultiClient::TcpCongestionAvoidanceAlgorithmGet() const
 {
-    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<HTTPMultiClientRequests::GetCongestionAvoidanceAlgorithm>());
 }
 
 void HTTPMultiClient::TcpPragueEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPMultiClient::TcpPragueIsEnabled()
 {
     if (mImpl->prague)
         return *mImpl->prague;
-    return send<Request::IsPragueEnabled>();
+    return send<HTTPMultiClientRequests::IsPragueEnabled>();
 }
 
 void HTTPMultiClient::TypeOfServiceSet(int typeOfService)
 {
-    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
 }
 
 int HTTPMultiClient::TypeOfServiceGet() const
@@ -361,7 +361,7 @@ int HTTPMultiClient::TypeOfServiceGet() const
 
 void HTTPMultiClient::FlowLabelSet(int label)
 {
-    Detail::SendThenKeep<Request::SetFlowLabel>(*this, mImpl->flowLabel, label);
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetFlowLabel>(*this, mImpl->flowLabel, label);
 }
 
 int HTTPMultiClient::FlowLabelGet() const
@@ -372,7 +372,7 @@ int HTTPMultiClient::FlowLabelGet() const
 void HTTPMultiClient::HttpMethodSet(HTTPRequestMethod method)
 {
     const std::string text = ConvertHTTPRequestMethodToString(method);
-    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<Request::SetHTTPMethod>(text); });
+    Detail::SendThenKeep(*this, mImpl->method, method, [&] { send<HTTPMultiClientRequests::SetHTTPMethod>(text); });
 }
 
 void HTTPMultiClient::HttpMethodSet(const std::string& method)
@@ -383,29 +383,29 @@ void HTTPMultiClient::HttpMethodSet(const std::string& method)
 HTTPRequestMethod HTTPMultiClient::HttpMethodGet() const
 {
     return Detail::AskedOnce(mImpl->method,
-                             [this] { return ParseHTTPRequestMethodFromString(send<Request::GetHTTPMethod>()); });
+                             [this] { return ParseHTTPRequestMethodFromString(send<HTTPMultiClientRequests::GetHTTPMethod>()); });
 }
 
 void HTTPMultiClient::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetSnapshotInterval>(*this, mImpl->samplingInterval,
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetSnapshotInterval>(*this, mImpl->samplingInterval,
                                                        static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPMultiClient::SamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(mImpl->samplingInterval, [this] { return send<Request::GetSnapshotInterval>(); });
+    return Detail::AskedOnce(mImpl->samplingInterval, [this] { return send<HTTPMultiClientRequests::GetSnapshotInterval>(); });
 }
 
 void HTTPMultiClient::SamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep<Request::SetSnapshotBufferLength>(*this, mImpl->samplingBufferLength,
+    Detail::SendThenKeep<HTTPMultiClientRequests::SetSnapshotBufferLength>(*this, mImpl->samplingBufferLength,
                                                            static_cast<long long>(length));
 }
 
 int64_t HTTPMultiClient::SamplingBufferLengthGet() const
 {
-    return Detail::AskedOnce(mImpl->samplingBufferLength, [this] { return send<Request::GetSnapshotBufferLength>(); });
+    return Detail::AskedOnce(mImpl->samplingBufferLength, [this] { return send<HTTPMultiClientRequests::GetSnapshotBufferLength>(); });
 }
 
 HTTPMultiResultSnapshot* HTTPMultiClient::ResultGet()

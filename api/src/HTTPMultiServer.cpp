@@ -16,14 +16,14 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::HTTP::MultiServer;
+namespace HTTPMultiServerRequests = Korvanta::Communication::HTTP::MultiServer;
 using Korvanta::Communication::HTTP::PortNumber;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateHTTPMultiServerOnServer(PacketvanePort& port)
 {
-    return port.send<Request::Create>();
+    return port.send<HTTPMultiServerRequests::Create>();
 }
 
 } // namespace
@@ -61,7 +61,7 @@ public:
 
 HTTPMultiServer::HTTPMultiServer(PacketvanePort& port)
     : AbstractObject(port, "HTTPMultiServer"),
-      Korvanta::RPC::ClientObject<HTTPMultiServer>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<HTTPMultiServer>(port.getClient(), CreateHTTPMultiServerOnServer(port)),
       mPort(port),
       mImpl(new Impl)
 {
@@ -79,7 +79,7 @@ bool HTTPMultiServer::Initialize()
 bool HTTPMultiServer::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<HTTPMultiServerRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -90,119 +90,119 @@ HTTPMultiServerStatus HTTPMultiServer::StatusGet() const
 
 void HTTPMultiServer::Start()
 {
-    Detail::SendThenKeep(*this, mImpl->status, HTTPMultiServerStatus::Started, [&] { send<Request::Start>(); });
+    Detail::SendThenKeep(*this, mImpl->status, HTTPMultiServerStatus::Started, [&] { send<HTTPMultiServerRequests::Start>(); });
 }
 
 void HTTPMultiServer::Stop()
 {
-    Detail::SendThenKeep(*this, mImpl->status, HTTPMultiServerStatus::Stopped, [&] { send<Request::Stop>(); });
+    Detail::SendThenKeep(*this, mImpl->status, HTTPMultiServerStatus::Stopped, [&] { send<HTTPMultiServerRequests::Stop>(); });
 }
 
 void HTTPMultiServer::PortSet(int port)
 {
     const PortNumber checked(try_instantiate<PortNumber>(*mPort.ServerGet(), port));
-    Detail::SendThenKeep(*this, mImpl->port, port, [&] { send<Request::SetPort>(checked); });
+    Detail::SendThenKeep(*this, mImpl->port, port, [&] { send<HTTPMultiServerRequests::SetPort>(checked); });
 }
 
 int HTTPMultiServer::PortGet() const
 {
-    return Detail::AskedOnce(mImpl->port, [this] { return send<Request::GetPort>(); });
+    return Detail::AskedOnce(mImpl->port, [this] { return send<HTTPMultiServerRequests::GetPort>(); });
 }
 
 void HTTPMultiServer::MaximumSegmentSizeSet(int size)
 {
-    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
+    Detail::SendThenKeep<HTTPMultiServerRequests::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPMultiServer::MaximumSegmentSizeGet() const
 {
-    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<HTTPMultiServerRequests::GetMaximumSegmentSize>(); });
 }
 
 void HTTPMultiServer::ReceiveWindowInitialSizeSet(int size)
 {
-    Detail::SendThenKeep<Request::SetInitialWindowSize>(*this, mImpl->receiveWindowInitialSize, size);
+    Detail::SendThenKeep<HTTPMultiServerRequests::SetInitialWindowSize>(*this, mImpl->receiveWindowInitialSize, size);
 }
 
 int HTTPMultiServer::ReceiveWindowInitialSizeGet() const
 {
-    return Detail::AskedOnce(mImpl->receiveWindowInitialSize, [this] { return send<Request::GetInitialWindowSize>(); });
+    return Detail::AskedOnce(mImpl->receiveWindowInitialSize, [this] { return send<HTTPMultiServerRequests::GetInitialWindowSize>(); });
 }
 
 void HTTPMultiServer::ReceiveWindowScalingEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetWindowScaleEnabled>(*this, mImpl->windowScaling, enable);
+    Detail::SendThenKeep<HTTPMultiServerRequests::SetWindowScaleEnabled>(*this, mImpl->windowScaling, enable);
 }
 
 bool HTTPMultiServer::ReceiveWindowScalingIsEnabled() const
 {
-    return Detail::AskedOnce(mImpl->windowScaling, [this] { return send<Request::IsWindowScaleEnabled>() != 0; });
+    return Detail::AskedOnce(mImpl->windowScaling, [this] { return send<HTTPMultiServerRequests::IsWindowScaleEnabled>() != 0; });
 }
 
 void HTTPMultiServer::ReceiveWindowScalingValueSet(int scale)
 {
-    Detail::SendThenKeep<Request::SetWindowScaleFactor>(*this, mImpl->windowScaleFactor, scale);
+    Detail::SendThenKeep<HTTPMultiServerRequests::SetWindowScaleFactor>(*this, mImpl->windowScaleFactor, scale);
 }
 
 int HTTPMultiServer::ReceiveWindowScalingValueGet() const
 {
-    return Detail::AskedOnce(mImpl->windowScaleFactor, [this] { return send<Request::GetWindowScaleFactor>(); });
+    return Detail::AskedOnce(mImpl->windowScaleFactor, [this] { return send<HTTPMultiServerRequests::GetWindowScaleFactor>(); });
 }
 
 void HTTPMultiServer::SlowStartThresholdSet(int threshold)
 {
-    Detail::SendThenKeep<Request::SetSlowStartThreshold>(*this, mImpl->slowStartThreshold, threshold);
+    Detail::SendThenKeep<HTTPMultiServerRequests::SetSlowStartThreshold>(*this, mImpl->slowStartThreshold, threshold);
 }
 
 int HTTPMultiServer::SlowStartThresholdGet() const
 {
-    return Detail::AskedOnce(mImpl->slowStartThreshold, [this] { return send<Request::GetSlowStartThreshold>(); });
+    return Detail::AskedOnce(mImpl->slowStartThreshold, [this] { return send<HTTPMultiServerRequests::GetSlowStartThreshold>(); });
 }
 
 void HTTPMultiServer::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
 {
     const std::string text = ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm);
     Detail::SendThenKeep(*this, mImpl->algorithm, algorithm,
-                         [&] { send<Request::SetCongestionAvoidanceAlgorithm>(text); });
+                         [&] { send<HTTPMultiServerRequests::SetCongestionAvoidanceAlgorithm>(text); });
 }
 
 TCPCongestionAvoidanceAlgorithm HTTPMultiServer::TcpCongestionAvoidanceAlgorithmGet() const
 {
     return Detail::AskedOnce(mImpl->algorithm, [this] {
-        return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+        return ParseTCPCongestionAvoidanceAlgorithmFromString(send<HTTPMultiServerRequests::GetCongestionAvoidanceAlgorithm>());
     });
 }
 
 void HTTPMultiServer::TcpPragueEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
+    Detail::SendThenKeep<HTTPMultiServerRequests::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPMultiServer::TcpPragueIsEnabled()
 {
     if (mImpl->prague)
         return *mImpl->prague;
-    return send<Request::IsPragueEnabled>();
+    return send<HTTPMultiServerRequests::IsPragueEnabled>();
 }
 
 void HTTPMultiServer::SamplingIntervalDurationSet(long long nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetSnapshotInterval>(*this, mImpl->samplingInterval, nanoseconds);
+    Detail::SendThenKeep<HTTPMultiServerRequests::SetSnapshotInterval>(*this, mImpl->samplingInterval, nanoseconds);
 }
 
 long long HTTPMultiServer::SamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(mImpl->samplingInterval, [this] { return send<Request::GetSnapshotInterval>(); });
+    return Detail::AskedOnce(mImpl->samplingInterval, [this] { return send<HTTPMultiServerRequests::GetSnapshotInterval>(); });
 }
 
 void HTTPMultiServer::SamplingBufferLengthSet(long long length)
 {
-    Detail::SendThenKeep<Request::SetSnapshotBufferLength>(*this, mImpl->samplingBufferLength, length);
+    Detail::SendThenKeep<HTTPMultiServerRequests::SetSnapshotBufferLength>(*this, mImpl->samplingBufferLength, length);
 }
 
 long long HTTPMultiServer::SamplingBufferLengthGet() const
 {
-    return Detail::AskedOnce(mImpl->samplingBufferLength, [this] { return send<Request::GetSnapshotBufferLength>(); });
+    return Detail::AskedOnce(mImpl->samplingBufferLength, [this] { return send<HTTPMultiServerRequests::GetSnapshotBufferLength>(); });
 }
 
 HTTPMultiResultSnapshot* HTTPMultiServer::ResultGet()

@@ -14,18 +14,18 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::HTTP::SessionInfo;
+namespace HTTPSessionInfoRequests = Korvanta::Communication::HTTP::SessionInfo;
 
 namespace {
 
 /// Merges the received samples of one kind into their list, in reply order. Only the newest held
 /// sample is compared: an equal time updates it, any other time makes a new sample. A received
 /// sample without a time counts as time 0 (and keeps the counter, with value 0).
-void Take(HTTPResultHistory& history, const std::vector<Request::Counters>& samples, bool cumulative,
+void Take(HTTPResultHistory& history, const std::vector<HTTPSessionInfoRequests::Counters>& samples, bool cumulative,
           ResultSampleList<HTTPResultData>& list)
 {
-    for (Request::Counters counters : samples) {
-        const int64_t time = counters[Request::CounterId::TimeSnapshotCreated];
+    for (HTTPSessionInfoRequests::Counters counters : samples) {
+        const int64_t time = counters[HTTPSessionInfoRequests::CounterId::TimeSnapshotCreated];
         list.Merge(
             time, [&counters](HTTPResultData& held) { held.update(std::move(counters)); },
             [&] { return new HTTPResultData(history, std::move(counters), cumulative); });
@@ -69,32 +69,32 @@ bool HTTPResultHistory::Finalize()
 
 void HTTPResultHistory::RefreshImpl()
 {
-    AcceptResult(mImpl->session.send<Request::GetCombinedSnapshotHistory>());
+    AcceptResult(mImpl->session.send<HTTPSessionInfoRequests::GetCombinedSnapshotHistory>());
 }
 
 int64_t HTTPResultHistory::SamplingIntervalDurationGet() const
 {
     return Detail::AskedOnce(*this, mImpl->intervalDuration,
-                             [this] { return mImpl->session.send<Request::GetIntervalDuration>(); });
+                             [this] { return mImpl->session.send<HTTPSessionInfoRequests::GetIntervalDuration>(); });
 }
 
 int64_t HTTPResultHistory::SamplingBufferLengthGet() const
 {
     return Detail::AskedOnce(*this, mImpl->bufferLength,
-                             [this] { return mImpl->session.send<Request::GetBufferLength>(); });
+                             [this] { return mImpl->session.send<HTTPSessionInfoRequests::GetBufferLength>(); });
 }
 
 void HTTPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     Detail::SamplingIntervalChange(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
-        mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+        mImpl->session.send<HTTPSessionInfoRequests::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     });
 }
 
 void HTTPResultHistory::SamplingBufferLengthSet(int64_t length)
 {
     Detail::SendThenKeep(*this, mImpl->bufferLength, length, [&] {
-        mImpl->session.send<Request::SetIntervalBufferLength>(static_cast<long long>(length));
+        mImpl->session.send<HTTPSessionInfoRequests::SetIntervalBufferLength>(static_cast<long long>(length));
     });
 }
 
@@ -114,7 +114,7 @@ void HTTPResultHistory::AppendToBatch(Batch& batch)
     mImpl->session.append_to(batch);
 }
 
-void HTTPResultHistory::AcceptResult(const Request::History& history)
+void HTTPResultHistory::AcceptResult(const HTTPSessionInfoRequests::History& history)
 {
     RefreshTimestampSet(history.timestamp);
     Take(*this, history.cumulativeSamples, true, CumulativeSamples());

@@ -12,8 +12,8 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::HTTP::SessionInfo;
-using CounterId = Request::CounterId;
+namespace HTTPSessionInfoRequests = Korvanta::Communication::HTTP::SessionInfo;
+using CounterId = HTTPSessionInfoRequests::CounterId;
 
 class HTTPResultSnapshot::Impl
 {
@@ -23,7 +23,7 @@ public:
     Detail::HTTPCounters read() const { return Detail::HTTPCounters(counters, true); }
 
     HTTPSessionInfo& session;
-    Request::Counters counters;
+    HTTPSessionInfoRequests::Counters counters;
     int64_t timestamp = 0;
 };
 
@@ -68,7 +68,7 @@ bool HTTPResultSnapshot::Finalize()
 
 void HTTPResultSnapshot::RefreshImpl()
 {
-    AcceptResult(mImpl->session.send<Request::GetCumulativeSnapshot>());
+    AcceptResult(mImpl->session.send<HTTPSessionInfoRequests::GetCumulativeSnapshot>());
 }
 
 int64_t HTTPResultSnapshot::TxByteCountHeaderGet() const
@@ -188,7 +188,7 @@ void HTTPResultSnapshot::AppendToBatch(Batch& batch)
     mImpl->session.append_to(batch);
 }
 
-void HTTPResultSnapshot::AcceptResult(const Request::Snapshot& reply)
+void HTTPResultSnapshot::AcceptResult(const HTTPSessionInfoRequests::Snapshot& reply)
 {
     mImpl->timestamp = std::get<0>(reply);
     mImpl->counters = std::get<1>(reply);

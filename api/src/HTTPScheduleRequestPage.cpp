@@ -8,7 +8,7 @@ namespace API {
 namespace {
 
 /// Creates the schedule on the server, for the client, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(HTTPClient& client)
+Korvanta::RPC::RemoteId CreateHTTPScheduleRequestPageOnServer(HTTPClient& client)
 {
     return client.send<Korvanta::Communication::HTTP::Client::CreatePageRequestSchedule>();
 }
@@ -16,7 +16,7 @@ Korvanta::RPC::RemoteId CreateOnServer(HTTPClient& client)
 } // namespace
 
 HTTPScheduleRequestPage::HTTPScheduleRequestPage(HTTPClient& client)
-    : ScheduleHelper(client, CreateOnServer(client), "HTTPRequestPage"), mClient(client)
+    : ScheduleHelper(client, CreateHTTPScheduleRequestPageOnServer(client), "HTTPRequestPage"), mClient(client)
 {
 }
 

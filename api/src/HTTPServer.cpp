@@ -20,7 +20,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::HTTP::Server;
+namespace HTTPServerRequests = Korvanta::Communication::HTTP::Server;
 using Korvanta::Communication::HTTP::PortNumber;
 
 namespace {
@@ -28,9 +28,9 @@ namespace {
 /// The server's status numbers.
 enum WireStatus { WireRunning = 100, WireStopped = 110, WireError = 900 };
 
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateHTTPServerOnServer(PacketvanePort& port)
 {
-    return port.send<Request::Create>();
+    return port.send<HTTPServerRequests::Create>();
 }
 
 } // namespace
@@ -66,7 +66,7 @@ public:
 
 HTTPServer::HTTPServer(PacketvanePort& port)
     : AbstractObject(port, "HTTPServer"),
-      Korvanta::RPC::ClientObject<HTTPServer>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<HTTPServer>(port.getClient(), CreateHTTPServerOnServer(port)),
       mPort(port),
       mImpl(new Impl)
 {
@@ -94,23 +94,23 @@ bool HTTPServer::Initialize()
 bool HTTPServer::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::sessions);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<HTTPServerRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
 void HTTPServer::Start()
 {
-    send<Request::Start>();
+    send<HTTPServerRequests::Start>();
 }
 
 void HTTPServer::Stop()
 {
-    send<Request::Stop>();
+    send<HTTPServerRequests::Stop>();
 }
 
 HTTPServerStatus HTTPServer::StatusGet() const
 {
-    switch (send<Request::GetStatus>()) {
+    switch (send<HTTPServerRequests::GetStatus>()) {
     case WireRunning:
         return HTTPServerStatus::Running;
     case WireStopped:
@@ -124,17 +124,17 @@ HTTPServerStatus HTTPServer::StatusGet() const
 
 void HTTPServer::PortSet(int port)
 {
-    send<Request::SetPort>(PortNumber(try_instantiate<PortNumber>(*mPort.ServerGet(), port)));
+    send<HTTPServerRequests::SetPort>(PortNumber(try_instantiate<PortNumber>(*mPort.ServerGet(), port)));
 }
 
 int HTTPServer::PortGet() const
 {
-    return send<Request::GetPort>();
+    return send<HTTPServerRequests::GetPort>();
 }
 
 std::vector<std::string> HTTPServer::ClientIdentifiersGet() const
 {
-    return send<Request::GetClientIdentifiers>();
+    return send<HTTPServerRequests::GetClientIdentifiers>();
 }
 
 bool HTTPServer::HasSession(const std::string& clientId) const
@@ -170,7 +170,7 @@ void HTTPServer::HttpSessionInfoDestroy(const std::string& clientId)
 
 void HTTPServer::SessionStorageEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::StoreSessions>(*this, mImpl->sessionStorage, enable);
+    Detail::SendThenKeep<HTTPServerRequests::StoreSessions>(*this, mImpl->sessionStorage, enable);
 }
 
 bool HTTPServer::SessionStorageIsEnabled()
@@ -180,120 +180,120 @@ bool HTTPServer::SessionStorageIsEnabled()
 
 void HTTPServer::MaximumSegmentSizeSet(int size)
 {
-    Detail::SendThenKeep<Request::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
+    Detail::SendThenKeep<HTTPServerRequests::SetMaximumSegmentSize>(*this, mImpl->maximumSegmentSize, size);
 }
 
 int HTTPServer::MaximumSegmentSizeGet() const
 {
-    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+    return Detail::AskedOnce(mImpl->maximumSegmentSize, [this] { return send<HTTPServerRequests::GetMaximumSegmentSize>(); });
 }
 
 void HTTPServer::ReceiveWindowInitialSizeSet(int size)
 {
-    send<Request::SetInitialWindowSize>(size);
+    send<HTTPServerRequests::SetInitialWindowSize>(size);
 }
 
 int HTTPServer::ReceiveWindowInitialSizeGet() const
 {
-    return send<Request::GetInitialWindowSize>();
+    return send<HTTPServerRequests::GetInitialWindowSize>();
 }
 
 void HTTPServer::ReceiveWindowScalingEnable(bool enable)
 {
-    send<Request::EnableWindowScaling>(enable);
+    send<HTTPServerRequests::EnableWindowScaling>(enable);
 }
 
 bool HTTPServer::ReceiveWindowScalingIsEnabled() const
 {
-    return send<Request::GetWindowScaling>() != 0;
+    return send<HTTPServerRequests::GetWindowScaling>() != 0;
 }
 
 void HTTPServer::ReceiveWindowScalingValueSet(int scale)
 {
-    send<Request::SetReceiveWindowScale>(scale);
+    send<HTTPServerRequests::SetReceiveWindowScale>(scale);
 }
 
 int HTTPServer::ReceiveWindowScalingValueGet() const
 {
-    return send<Request::GetReceiveWindowScale>();
+    return send<HTTPServerRequests::GetReceiveWindowScale>();
 }
 
 void HTTPServer::SlowStartThresholdSet(int threshold)
 {
-    send<Request::SetSlowStartThreshold>(threshold);
+    send<HTTPServerRequests::SetSlowStartThreshold>(threshold);
 }
 
 int HTTPServer::SlowStartThresholdGet() const
 {
-    return send<Request::GetSlowStartThreshold>();
+    return send<HTTPServerRequests::GetSlowStartThreshold>();
 }
 
 void HTTPServer::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm)
 {
-    send<Request::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
+    send<HTTPServerRequests::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
 }
 
 TCPCongestionAvoidanceAlgorithm HTTPServer::TcpCongestionAvoidanceAlgorithmGet() const
 {
-    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<HTTPServerRequests::GetCongestionAvoidanceAlgorithm>());
 }
 
 void HTTPServer::TcpPragueEnable(bool enable)
 {
-    Detail::SendThenKeep<Request::SetPragueEnabled>(*this, mImpl->prague, enable);
+    Detail::SendThenKeep<HTTPServerRequests::SetPragueEnabled>(*this, mImpl->prague, enable);
 }
 
 bool HTTPServer::TcpPragueIsEnabled()
 {
     if (mImpl->prague)
         return *mImpl->prague;
-    return send<Request::IsPragueEnabled>();
+    return send<HTTPServerRequests::IsPragueEnabled>();
 }
 
 void HTTPServer::HistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
+    Detail::SendThenKeep<HTTPServerRequests::SetHistoryIntervalDuration>(*this, mImpl->historyInterval,
                                                               static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPServer::HistorySamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<Request::GetHistoryIntervalDuration>(); });
+    return Detail::AskedOnce(mImpl->historyInterval, [this] { return send<HTTPServerRequests::GetHistoryIntervalDuration>(); });
 }
 
 void HTTPServer::HistorySamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep<Request::SetHistoryIntervalBufferLength>(*this, mImpl->historyBufferLength,
+    Detail::SendThenKeep<HTTPServerRequests::SetHistoryIntervalBufferLength>(*this, mImpl->historyBufferLength,
                                                                   static_cast<long long>(length));
 }
 
 int64_t HTTPServer::HistorySamplingBufferLengthGet() const
 {
-    return Detail::AskedOnce(mImpl->historyBufferLength, [this] { return send<Request::GetHistoryBufferLength>(); });
+    return Detail::AskedOnce(mImpl->historyBufferLength, [this] { return send<HTTPServerRequests::GetHistoryBufferLength>(); });
 }
 
 void HTTPServer::TcpHistorySamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetTcpHistoryIntervalDuration>(*this, mImpl->tcpHistoryInterval,
+    Detail::SendThenKeep<HTTPServerRequests::SetTcpHistoryIntervalDuration>(*this, mImpl->tcpHistoryInterval,
                                                                  static_cast<long long>(nanoseconds));
 }
 
 int64_t HTTPServer::TcpHistorySamplingIntervalDurationGet() const
 {
     return Detail::AskedOnce(mImpl->tcpHistoryInterval,
-                             [this] { return send<Request::GetTcpHistoryIntervalDuration>(); });
+                             [this] { return send<HTTPServerRequests::GetTcpHistoryIntervalDuration>(); });
 }
 
 void HTTPServer::TcpHistorySamplingBufferLengthSet(int64_t length)
 {
-    Detail::SendThenKeep<Request::SetTcpHistoryIntervalBufferLength>(*this, mImpl->tcpHistoryBufferLength,
+    Detail::SendThenKeep<HTTPServerRequests::SetTcpHistoryIntervalBufferLength>(*this, mImpl->tcpHistoryBufferLength,
                                                                      static_cast<long long>(length));
 }
 
 int64_t HTTPServer::TcpHistorySamplingBufferLengthGet() const
 {
     return Detail::AskedOnce(mImpl->tcpHistoryBufferLength,
-                             [this] { return send<Request::GetTcpHistoryBufferLength>(); });
+                             [this] { return send<HTTPServerRequests::GetTcpHistoryBufferLength>(); });
 }
 
 PacketvanePort& HTTPServer::PacketvanePortGet() const

@@ -20,7 +20,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::HTTP::SessionInfo;
+namespace HTTPSessionInfoRequests = Korvanta::Communication::HTTP::SessionInfo;
 using WireType = Korvanta::Communication::HTTP::RequestType;
 
 namespace {
@@ -30,19 +30,19 @@ constexpr auto kRoles = Korvanta::MakeEnumNames<HTTPSessionInfo::Role>({
     {HTTPSessionInfo::Role::Server, "Server"},
 });
 
-Korvanta::RPC::RemoteId CreateOnServer(HTTPClient& client)
+Korvanta::RPC::RemoteId CreateHTTPSessionInfoOnServer(HTTPClient& client)
 {
-    return client.send<Request::CreateClientInfo>();
+    return client.send<HTTPSessionInfoRequests::CreateClientInfo>();
 }
 
-Korvanta::RPC::RemoteId CreateOnServer(HTTPClientMobile& client)
+Korvanta::RPC::RemoteId CreateHTTPSessionInfoOnServer(HTTPClientMobile& client)
 {
-    return client.send<Request::CreateClientInfo>();
+    return client.send<HTTPSessionInfoRequests::CreateClientInfo>();
 }
 
-Korvanta::RPC::RemoteId CreateOnServer(HTTPServer& server, const std::string& clientId)
+Korvanta::RPC::RemoteId CreateHTTPSessionInfoOnServer(HTTPServer& server, const std::string& clientId)
 {
-    return server.send<Request::CreateServerInfoForClient>(clientId);
+    return server.send<HTTPSessionInfoRequests::CreateServerInfoForClient>(clientId);
 }
 
 } // namespace
@@ -67,9 +67,9 @@ public:
     /// Reads the request's fixed facts from the session on the server.
     void readRequest(const HTTPSessionInfo& session)
     {
-        requestType = session.send<Request::GetRequestType>();
-        requestValue = session.send<Request::GetRequestValue>();
-        method = ParseHTTPRequestMethodFromString(session.send<Request::GetMethod>());
+        requestType = session.send<HTTPSessionInfoRequests::GetRequestType>();
+        requestValue = session.send<HTTPSessionInfoRequests::GetRequestValue>();
+        method = ParseHTTPRequestMethodFromString(session.send<HTTPSessionInfoRequests::GetMethod>());
     }
 
     /// readRequest(), destroying the session on the server when it fails.
@@ -79,7 +79,7 @@ public:
             readRequest(session);
         } catch (...) {
             if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-                session.send_cleanup<Request::Destroy>();
+                session.send_cleanup<HTTPSessionInfoRequests::Destroy>();
             throw;
         }
     }
@@ -87,7 +87,7 @@ public:
 
 HTTPSessionInfo::HTTPSessionInfo(HTTPClient& client)
     : AbstractObject(client, "HTTPSessionInfo"),
-      Korvanta::RPC::ClientObject<HTTPSessionInfo>(client.getClient(), CreateOnServer(client)),
+      Korvanta::RPC::ClientObject<HTTPSessionInfo>(client.getClient(), CreateHTTPSessionInfoOnServer(client)),
       mImpl(new Impl)
 {
     mImpl->client = &client;
@@ -96,7 +96,7 @@ HTTPSessionInfo::HTTPSessionInfo(HTTPClient& client)
 
 HTTPSessionInfo::HTTPSessionInfo(HTTPClientMobile& client)
     : AbstractObject(client, "HTTPSessionInfo"),
-      Korvanta::RPC::ClientObject<HTTPSessionInfo>(client.getClient(), CreateOnServer(client)),
+      Korvanta::RPC::ClientObject<HTTPSessionInfo>(client.getClient(), CreateHTTPSessionInfoOnServer(client)),
       mImpl(new Impl)
 {
     mImpl->mobileClient = &client;
@@ -105,7 +105,7 @@ HTTPSessionInfo::HTTPSessionInfo(HTTPClientMobile& client)
 
 HTTPSessionInfo::HTTPSessionInfo(HTTPServer& server, const std::string& clientId)
     : AbstractObject(server, "HTTPSessionInfo"),
-      Korvanta::RPC::ClientObject<HTTPSessionInfo>(server.getClient(), CreateOnServer(server, clientId)),
+      Korvanta::RPC::ClientObject<HTTPSessionInfo>(server.getClient(), CreateHTTPSessionInfoOnServer(server, clientId)),
       mImpl(new Impl)
 {
     mImpl->server = &server;
@@ -138,7 +138,7 @@ bool HTTPSessionInfo::Initialize()
 
 bool HTTPSessionInfo::Finalize()
 {
-    send_cleanup<Request::Destroy>();
+    send_cleanup<HTTPSessionInfoRequests::Destroy>();
     Detail::ReleaseChildrenOf(mImpl, &Impl::tcp, &Impl::history, &Impl::snapshot);
     return AbstractObject::Finalize();
 }
@@ -184,7 +184,7 @@ HTTPRequestStatus HTTPSessionInfo::RequestStatusGet() const
         return mImpl->client->RequestStatusGet();
     if (mImpl->mobileClient != nullptr)
         return mImpl->mobileClient->RequestStatusGet();
-    return Detail::StatusFromWire(send<Request::GetRequestStatus>());
+    return Detail::StatusFromWire(send<HTTPSessionInfoRequests::GetRequestStatus>());
 }
 
 std::string HTTPSessionInfo::ErrorMessageGet() const

@@ -16,7 +16,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::ICMPv4;
+namespace ICMPv4Requests = Korvanta::Communication::ICMPv4;
 
 /// The session's cached settings and its counters once asked for (released first).
 class ICMPEchoSession::Impl
@@ -48,10 +48,10 @@ ICMPEchoSession::~ICMPEchoSession() = default;
 
 bool ICMPEchoSession::Initialize()
 {
-    send<Request::SetDataSize>(mImpl->dataSize);
-    send<Request::SetEchoLoopCount>(mImpl->count);
-    send<Request::SetEchoLoopInterval>(mImpl->interval);
-    send<Request::SetTTL>(mImpl->ttl);
+    send<ICMPv4Requests::SetDataSize>(mImpl->dataSize);
+    send<ICMPv4Requests::SetEchoLoopCount>(mImpl->count);
+    send<ICMPv4Requests::SetEchoLoopInterval>(mImpl->interval);
+    send<ICMPv4Requests::SetTTL>(mImpl->ttl);
     RegisterAttribute("PacketSize", &ICMPEchoSession::DataSizeGet);
     RegisterAttribute("DestinationIP", &ICMPEchoSession::RemoteAddressGet);
     return AbstractObject::Initialize();
@@ -60,7 +60,7 @@ bool ICMPEchoSession::Initialize()
 bool ICMPEchoSession::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::info);
-    send_cleanup<Request::DestroySession>();
+    send_cleanup<ICMPv4Requests::DestroySession>();
     return AbstractObject::Finalize();
 }
 
@@ -68,7 +68,7 @@ void ICMPEchoSession::RemoteAddressSet(const std::string& address)
 {
     if (!Korvanta::IPv4Address::IsValidAddress(address))
         throw PrivateExceptions::BadIPAddress(address);
-    Detail::SendThenKeep<Request::SetDestinationIP>(*this, mImpl->destination, address);
+    Detail::SendThenKeep<ICMPv4Requests::SetDestinationIP>(*this, mImpl->destination, address);
 }
 
 std::string ICMPEchoSession::RemoteAddressGet() const
@@ -78,27 +78,27 @@ std::string ICMPEchoSession::RemoteAddressGet() const
 
 void ICMPEchoSession::DataSizeSet(int size)
 {
-    Detail::SendThenKeep<Request::SetDataSize>(*this, mImpl->dataSize, size);
+    Detail::SendThenKeep<ICMPv4Requests::SetDataSize>(*this, mImpl->dataSize, size);
 }
 
 void ICMPEchoSession::TtlSet(int ttl)
 {
-    Detail::SendThenKeep<Request::SetTTL>(*this, mImpl->ttl, ttl);
+    Detail::SendThenKeep<ICMPv4Requests::SetTTL>(*this, mImpl->ttl, ttl);
 }
 
 void ICMPEchoSession::TypeOfServiceSet(int typeOfService) const
 {
-    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
+    Detail::SendThenKeep<ICMPv4Requests::SetTypeOfService>(*this, mImpl->typeOfService, typeOfService);
 }
 
 void ICMPEchoSession::EchoLoopIntervalSet(long long interval)
 {
-    Detail::SendThenKeep<Request::SetEchoLoopInterval>(*this, mImpl->interval, interval);
+    Detail::SendThenKeep<ICMPv4Requests::SetEchoLoopInterval>(*this, mImpl->interval, interval);
 }
 
 void ICMPEchoSession::EchoLoopCountSet(long long count)
 {
-    Detail::SendThenKeep<Request::SetEchoLoopCount>(*this, mImpl->count, count);
+    Detail::SendThenKeep<ICMPv4Requests::SetEchoLoopCount>(*this, mImpl->count, count);
 }
 
 int ICMPEchoSession::DataSizeGet() const
@@ -133,22 +133,22 @@ int ICMPEchoSession::IdentifierGet() const
 
 void ICMPEchoSession::EchoRequestSend()
 {
-    send<Request::SendEchoRequest>();
+    send<ICMPv4Requests::SendEchoRequest>();
 }
 
 void ICMPEchoSession::EchoLoopStart()
 {
-    send<Request::StartEchoLoop>();
+    send<ICMPv4Requests::StartEchoLoop>();
 }
 
 void ICMPEchoSession::EchoLoopStop()
 {
-    send<Request::StopEchoLoop>();
+    send<ICMPv4Requests::StopEchoLoop>();
 }
 
 void ICMPEchoSession::EchoStatsClear()
 {
-    send<Request::ClearStats>();
+    send<ICMPv4Requests::ClearStats>();
 }
 
 ICMPEchoSessionInfo* ICMPEchoSession::SessionInfoGet()

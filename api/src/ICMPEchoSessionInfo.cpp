@@ -8,7 +8,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::ICMPv4;
+namespace ICMPv4Requests = Korvanta::Communication::ICMPv4;
 
 class ICMPEchoSessionInfo::Impl
 {
@@ -44,7 +44,7 @@ bool ICMPEchoSessionInfo::Finalize()
 
 void ICMPEchoSessionInfo::RefreshImpl()
 {
-    mImpl->cache.refresh<Request::SessionInfo::GetCumulativeSnapshot, Request::GetStats>(
+    mImpl->cache.refresh<ICMPv4Requests::SessionInfo::GetCumulativeSnapshot, ICMPv4Requests::GetStats>(
         mImpl->session,
         "Using a pre 2.3.x call command to update the ICMPv4 session statistics.  Please update your server.");
 }
@@ -80,7 +80,7 @@ void ICMPEchoSessionInfo::AppendToBatch(Batch& batch)
     mImpl->session.append_to(batch);
 }
 
-void ICMPEchoSessionInfo::AcceptResult(const Request::ICMPv4Result& result)
+void ICMPEchoSessionInfo::AcceptResult(const ICMPv4Requests::ICMPv4Result& result)
 {
     mImpl->cache.accept(result);
 }

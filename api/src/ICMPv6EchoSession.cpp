@@ -16,7 +16,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::ICMPv6;
+namespace ICMPv6Requests = Korvanta::Communication::ICMPv6;
 
 /// The session's cached settings and its counters once asked for (released first).
 class ICMPv6EchoSession::Impl
@@ -41,9 +41,9 @@ public:
 namespace {
 
 /// Creates the session on the server, for the protocol's port, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(ICMPv6Protocol& protocol, int identifier)
+Korvanta::RPC::RemoteId CreateICMPv6EchoSessionOnServer(ICMPv6Protocol& protocol, int identifier)
 {
-    return protocol.PortGet()->send<Request::CreateSession>(identifier);
+    return protocol.PortGet()->send<ICMPv6Requests::CreateSession>(identifier);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ Korvanta::RPC::RemoteId CreateOnServer(ICMPv6Protocol& protocol, int identifier)
 ICMPv6EchoSession::ICMPv6EchoSession(ICMPv6Protocol& protocol, int identifier)
     : AbstractObject(protocol, "ICMPv6EchoSession"),
       Korvanta::RPC::ClientObject<ICMPv6EchoSession>(protocol.PortGet()->getClient(),
-                                                     CreateOnServer(protocol, identifier)),
+                                                     CreateICMPv6EchoSessionOnServer(protocol, identifier)),
       mImpl(new Impl(protocol, identifier))
 {
 }
@@ -60,10 +60,10 @@ ICMPv6EchoSession::~ICMPv6EchoSession() = default;
 
 bool ICMPv6EchoSession::Initialize()
 {
-    send<Request::SetDataSize>(mImpl->dataSize);
-    send<Request::SetEchoLoopCount>(mImpl->count);
-    send<Request::SetEchoLoopInterval>(mImpl->interval);
-    send<Request::SetHopLimit>(mImpl->hopLimit);
+    send<ICMPv6Requests::SetDataSize>(mImpl->dataSize);
+    send<ICMPv6Requests::SetEchoLoopCount>(mImpl->count);
+    send<ICMPv6Requests::SetEchoLoopInterval>(mImpl->interval);
+    send<ICMPv6Requests::SetHopLimit>(mImpl->hopLimit);
     RegisterAttribute("PacketSize", &ICMPv6EchoSession::DataSizeGet);
     RegisterAttribute("Remote Address", &ICMPv6EchoSession::RemoteAddressGet);
     return AbstractObject::Initialize();
@@ -72,7 +72,7 @@ bool ICMPv6EchoSession::Initialize()
 bool ICMPv6EchoSession::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::info);
-    send<Request::DestroySession>();
+    send<ICMPv6Requests::DestroySession>();
     return AbstractObject::Finalize();
 }
 
@@ -82,7 +82,7 @@ void ICMPv6EchoSession::RemoteAddressSet(const std::string& address)
 {
     if (!Korvanta::IPv6Address::IsValidAddress(address))
         throw PrivateExceptions::BadIPAddress(address);
-    Detail::SendThenKeep<Request::SetDestinationIP>(*this, mImpl->destination, address);
+    Detail::SendThenKeep<ICMPv6Requests::SetDestinationIP>(*this, mImpl->destination, address);
 }
 
 std::string ICMPv6EchoSession::RemoteAddressGet() const
@@ -92,27 +92,27 @@ std::string ICMPv6EchoSession::RemoteAddressGet() const
 
 void ICMPv6EchoSession::DataSizeSet(int size)
 {
-    Detail::SendThenKeep<Request::SetDataSize>(*this, mImpl->dataSize, size);
+    Detail::SendThenKeep<ICMPv6Requests::SetDataSize>(*this, mImpl->dataSize, size);
 }
 
 void ICMPv6EchoSession::HopLimitSet(int hopLimit)
 {
-    Detail::SendThenKeep<Request::SetHopLimit>(*this, mImpl->hopLimit, hopLimit);
+    Detail::SendThenKeep<ICMPv6Requests::SetHopLimit>(*this, mImpl->hopLimit, hopLimit);
 }
 
 void ICMPv6EchoSession::TrafficClassSet(int trafficClass)
 {
-    Detail::SendThenKeep<Request::SetTrafficClass>(*this, mImpl->trafficClass, trafficClass);
+    Detail::SendThenKeep<ICMPv6Requests::SetTrafficClass>(*this, mImpl->trafficClass, trafficClass);
 }
 
 void ICMPv6EchoSession::EchoLoopIntervalSet(long long interval)
 {
-    Detail::SendThenKeep<Request::SetEchoLoopInterval>(*this, mImpl->interval, interval);
+    Detail::SendThenKeep<ICMPv6Requests::SetEchoLoopInterval>(*this, mImpl->interval, interval);
 }
 
 void ICMPv6EchoSession::EchoLoopCountSet(long long count)
 {
-    Detail::SendThenKeep<Request::SetEchoLoopCount>(*this, mImpl->count, count);
+    Detail::SendThenKeep<ICMPv6Requests::SetEchoLoopCount>(*this, mImpl->count, count);
 }
 
 int ICMPv6EchoSession::DataSizeGet() const
@@ -147,22 +147,22 @@ int ICMPv6EchoSession::IdentifierGet() const
 
 void ICMPv6EchoSession::EchoRequestSend()
 {
-    send<Request::SendEchoRequest>();
+    send<ICMPv6Requests::SendEchoRequest>();
 }
 
 void ICMPv6EchoSession::EchoLoopStart()
 {
-    send<Request::StartEchoLoop>();
+    send<ICMPv6Requests::StartEchoLoop>();
 }
 
 void ICMPv6EchoSession::EchoLoopStop()
 {
-    send<Request::StopEchoLoop>();
+    send<ICMPv6Requests::StopEchoLoop>();
 }
 
 void ICMPv6EchoSession::EchoStatisticsClear()
 {
-    send<Request::ClearStats>();
+    send<ICMPv6Requests::ClearStats>();
 }
 
 ICMPv6EchoSessionInfo* ICMPv6EchoSession::SessionInfoGet()

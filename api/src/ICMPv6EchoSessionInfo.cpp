@@ -8,7 +8,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::ICMPv6;
+namespace ICMPv6Requests = Korvanta::Communication::ICMPv6;
 
 class ICMPv6EchoSessionInfo::Impl
 {
@@ -44,7 +44,7 @@ bool ICMPv6EchoSessionInfo::Finalize()
 
 void ICMPv6EchoSessionInfo::RefreshImpl()
 {
-    mImpl->cache.refresh<Request::SessionInfo::GetCumulativeSnapshot, Request::GetStats>(
+    mImpl->cache.refresh<ICMPv6Requests::SessionInfo::GetCumulativeSnapshot, ICMPv6Requests::GetStats>(
         mImpl->session,
         "Using a pre 2.3.x call command to update the ICMPv6 session statistics.  Please update your server.");
 }
@@ -80,7 +80,7 @@ void ICMPv6EchoSessionInfo::AppendToBatch(Batch& batch)
     mImpl->session.append_to(batch);
 }
 
-void ICMPv6EchoSessionInfo::AcceptResult(const Request::ICMPv6Result& result)
+void ICMPv6EchoSessionInfo::AcceptResult(const ICMPv6Requests::ICMPv6Result& result)
 {
     mImpl->cache.accept(result);
 }

@@ -7,7 +7,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IGMP;
+namespace IGMPRequests = Korvanta::Communication::IGMP;
 
 /// The filter the server last accepted for the schedule.
 class IGMPIPMulticastListen::Impl
@@ -17,7 +17,7 @@ public:
 };
 
 IGMPIPMulticastListen::IGMPIPMulticastListen(IGMPv3MemberSession& session)
-    : ScheduleHelper<IGMPIPMulticastListen>(session, session.send<Request::CreateIPMulticastListenSchedule>(),
+    : ScheduleHelper<IGMPIPMulticastListen>(session, session.send<IGMPRequests::CreateIPMulticastListenSchedule>(),
                                             "IpMulticastListen"),
       mImpl(new Impl)
 {
@@ -30,7 +30,7 @@ IGMPIPMulticastListen::~IGMPIPMulticastListen() = default;
 void IGMPIPMulticastListen::SourceFilterSet(MulticastSourceFilter filter)
 {
     RequireOwner();
-    mImpl->filter.setMode<Request::Schedule::SetFilterMode, Request::FilterMode>(*this, filter);
+    mImpl->filter.setMode<IGMPRequests::Schedule::SetFilterMode, IGMPRequests::FilterMode>(*this, filter);
 }
 
 MulticastSourceFilter IGMPIPMulticastListen::SourceFilterGet() const
@@ -41,7 +41,7 @@ MulticastSourceFilter IGMPIPMulticastListen::SourceFilterGet() const
 void IGMPIPMulticastListen::MulticastSourcesSet(std::vector<std::string> sources)
 {
     RequireOwner();
-    mImpl->filter.setSources<Request::Schedule::SetSourceList, Korvanta::IPv4Address>(*this, sources);
+    mImpl->filter.setSources<IGMPRequests::Schedule::SetSourceList, Korvanta::IPv4Address>(*this, sources);
 }
 
 std::vector<std::string> IGMPIPMulticastListen::MulticastSourcesGet() const

@@ -12,17 +12,17 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IGMP;
+namespace IGMPRequests = Korvanta::Communication::IGMP;
 
 /// The session's group and version, and its counters once asked for.
 class IGMPMemberSession::Impl
 {
 public:
-    Impl(Request::Version sessionVersion, const Korvanta::IPv4Address& group) : version(sessionVersion), address(group)
+    Impl(IGMPRequests::Version sessionVersion, const Korvanta::IPv4Address& group) : version(sessionVersion), address(group)
     {
     }
 
-    Request::Version version;
+    IGMPRequests::Version version;
     Korvanta::IPv4Address address;
     ChildObject<IGMPMemberSessionInfo> info;
 };
@@ -52,7 +52,7 @@ bool IGMPMemberSession::Finalize()
     // The information goes first, then the session's own removal is sent and waited for; an
     // information made anew meanwhile goes after it.
     Detail::ReleaseChildrenOf(mImpl, &Impl::info);
-    send<Request::DestroySession>();
+    send<IGMPRequests::DestroySession>();
     Detail::ReleaseChildrenOf(mImpl, &Impl::info);
     return SchedulableObject::Finalize();
 }
@@ -65,9 +65,9 @@ std::string IGMPMemberSession::MulticastAddressGet() const
 IGMPVersion IGMPMemberSession::VersionGet() const
 {
     switch (mImpl->version) {
-    case Request::Version::IGMPv1:
-    case Request::Version::IGMPv2:
-    case Request::Version::IGMPv3:
+    case IGMPRequests::Version::IGMPv1:
+    case IGMPRequests::Version::IGMPv2:
+    case IGMPRequests::Version::IGMPv3:
         return static_cast<IGMPVersion>(mImpl->version);
     }
     throw InvalidEnumerator(mImpl->version);

@@ -9,7 +9,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IGMP;
+namespace IGMPRequests = Korvanta::Communication::IGMP;
 using CounterId = Korvanta::Communication::IGMP::SessionInfo::CounterId;
 
 class IGMPMemberSessionInfo::Impl
@@ -24,11 +24,11 @@ public:
 IGMPMemberSessionInfo::IGMPMemberSessionInfo(IGMPMemberSession& owner)
     : AbstractRefreshableResult(owner, "IGMPMemberSessionInfo"),
       Korvanta::RPC::ClientObject<IGMPMemberSessionInfo>(owner.getClient(),
-                                                         owner.send<Request::SessionInfo::CreateMemberInfo>())
+                                                         owner.send<IGMPRequests::SessionInfo::CreateMemberInfo>())
 {
     Detail::RegisterRefreshFunction(typeid(IGMPMemberSessionInfo), &RefreshObjects);
     mImpl.reset(new Impl(owner));
-    Detail::FirstReadingOrDestroy<Request::SessionInfo::Destroy>(*this, [this] { RefreshImpl(); });
+    Detail::FirstReadingOrDestroy<IGMPRequests::SessionInfo::Destroy>(*this, [this] { RefreshImpl(); });
 }
 
 IGMPMemberSessionInfo::~IGMPMemberSessionInfo() = default;
@@ -52,7 +52,7 @@ bool IGMPMemberSessionInfo::Initialize()
 
 bool IGMPMemberSessionInfo::Finalize()
 {
-    send<Request::SessionInfo::Destroy>();
+    send<IGMPRequests::SessionInfo::Destroy>();
     return AbstractObject::Finalize();
 }
 

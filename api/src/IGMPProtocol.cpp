@@ -14,7 +14,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IGMP;
+namespace IGMPRequests = Korvanta::Communication::IGMP;
 
 /// The protocol's private state: its counters once asked for and its sessions (released in the
 /// reverse order: the sessions first, the one added last first).
@@ -25,9 +25,9 @@ public:
 
     /// Creates a session of the version on the server, then adopts its handle.
     template <class Session>
-    Session* addSession(Request::Version version, const std::string& text)
+    Session* addSession(IGMPRequests::Version version, const std::string& text)
     {
-        return Detail::AddSession<Session, Request::CreateSession, Korvanta::IPv4Address>(owner, sessions, version,
+        return Detail::AddSession<Session, IGMPRequests::CreateSession, Korvanta::IPv4Address>(owner, sessions, version,
                                                                                           text);
     }
 
@@ -38,7 +38,7 @@ public:
 
 IGMPProtocol::IGMPProtocol(IPv4Configuration& configuration)
     : AbstractObject(configuration, "IGMPProtocol"),
-      Korvanta::RPC::ClientObject<IGMPProtocol>(configuration.getClient(), configuration.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<IGMPProtocol>(configuration.getClient(), configuration.send<IGMPRequests::Create>()),
       mImpl(new Impl(*this))
 {
 }
@@ -53,7 +53,7 @@ bool IGMPProtocol::Initialize()
 bool IGMPProtocol::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::sessions, &Impl::info);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<IGMPRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -69,17 +69,17 @@ void IGMPProtocol::ProtocolInfoDestroy(IGMPProtocolInfo& info)
 
 IGMPv1MemberSession* IGMPProtocol::SessionV1Add(const std::string& groupAddress)
 {
-    return mImpl->addSession<IGMPv1MemberSession>(Request::Version::IGMPv1, groupAddress);
+    return mImpl->addSession<IGMPv1MemberSession>(IGMPRequests::Version::IGMPv1, groupAddress);
 }
 
 IGMPv2MemberSession* IGMPProtocol::SessionV2Add(const std::string& groupAddress)
 {
-    return mImpl->addSession<IGMPv2MemberSession>(Request::Version::IGMPv2, groupAddress);
+    return mImpl->addSession<IGMPv2MemberSession>(IGMPRequests::Version::IGMPv2, groupAddress);
 }
 
 IGMPv3MemberSession* IGMPProtocol::SessionV3Add(const std::string& groupAddress)
 {
-    return mImpl->addSession<IGMPv3MemberSession>(Request::Version::IGMPv3, groupAddress);
+    return mImpl->addSession<IGMPv3MemberSession>(IGMPRequests::Version::IGMPv3, groupAddress);
 }
 
 std::vector<IGMPMemberSession*> IGMPProtocol::SessionGet()

@@ -9,7 +9,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IGMP;
+namespace IGMPRequests = Korvanta::Communication::IGMP;
 using CounterId = Korvanta::Communication::IGMP::ProtocolInfo::CounterId;
 
 class IGMPProtocolInfo::Impl
@@ -23,11 +23,11 @@ public:
 
 IGMPProtocolInfo::IGMPProtocolInfo(IGMPProtocol& owner)
     : AbstractRefreshableResult(owner, "IGMPProtocolInfo"),
-      Korvanta::RPC::ClientObject<IGMPProtocolInfo>(owner.getClient(), owner.send<Request::ProtocolInfo::Create>())
+      Korvanta::RPC::ClientObject<IGMPProtocolInfo>(owner.getClient(), owner.send<IGMPRequests::ProtocolInfo::Create>())
 {
     Detail::RegisterRefreshFunction(typeid(IGMPProtocolInfo), &RefreshObjects);
     mImpl.reset(new Impl(owner));
-    Detail::FirstReadingOrDestroy<Request::ProtocolInfo::Destroy>(*this, [this] { RefreshImpl(); });
+    Detail::FirstReadingOrDestroy<IGMPRequests::ProtocolInfo::Destroy>(*this, [this] { RefreshImpl(); });
 }
 
 IGMPProtocolInfo::~IGMPProtocolInfo() = default;
@@ -58,7 +58,7 @@ bool IGMPProtocolInfo::Initialize()
 
 bool IGMPProtocolInfo::Finalize()
 {
-    send<Request::ProtocolInfo::Destroy>();
+    send<IGMPRequests::ProtocolInfo::Destroy>();
     return AbstractObject::Finalize();
 }
 

@@ -7,11 +7,11 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IGMP;
+namespace IGMPRequests = Korvanta::Communication::IGMP;
 
 IGMPv1MemberSession::IGMPv1MemberSession(IGMPProtocol& protocol, const Korvanta::RPC::RemoteId& id,
                                          Korvanta::IPv4Address address)
-    : IGMPMemberSession(protocol, id, Request::Version::IGMPv1, address)
+    : IGMPMemberSession(protocol, id, IGMPRequests::Version::IGMPv1, address)
 {
 }
 
@@ -29,12 +29,12 @@ bool IGMPv1MemberSession::Finalize()
 
 void IGMPv1MemberSession::Join()
 {
-    send<Request::Join>();
+    send<IGMPRequests::Join>();
 }
 
 void IGMPv1MemberSession::Leave()
 {
-    send<Request::Leave>();
+    send<IGMPRequests::Leave>();
 }
 
 Schedule* IGMPv1MemberSession::createSchedule(const std::type_info& type)

@@ -7,11 +7,11 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IGMP;
+namespace IGMPRequests = Korvanta::Communication::IGMP;
 
 IGMPv2MemberSession::IGMPv2MemberSession(IGMPProtocol& protocol, const Korvanta::RPC::RemoteId& id,
                                          Korvanta::IPv4Address address)
-    : IGMPMemberSession(protocol, id, Request::Version::IGMPv2, address)
+    : IGMPMemberSession(protocol, id, IGMPRequests::Version::IGMPv2, address)
 {
 }
 
@@ -29,12 +29,12 @@ bool IGMPv2MemberSession::Finalize()
 
 void IGMPv2MemberSession::Join()
 {
-    send<Request::Join>();
+    send<IGMPRequests::Join>();
 }
 
 void IGMPv2MemberSession::Leave()
 {
-    send<Request::Leave>();
+    send<IGMPRequests::Leave>();
 }
 
 Schedule* IGMPv2MemberSession::createSchedule(const std::type_info& type)

@@ -7,7 +7,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IGMP;
+namespace IGMPRequests = Korvanta::Communication::IGMP;
 
 /// The filter the server last accepted.
 class IGMPv3MemberSession::Impl
@@ -18,7 +18,7 @@ public:
 
 IGMPv3MemberSession::IGMPv3MemberSession(IGMPProtocol& protocol, const Korvanta::RPC::RemoteId& id,
                                          Korvanta::IPv4Address address)
-    : IGMPMemberSession(protocol, id, Request::Version::IGMPv3, address), mImpl(new Impl)
+    : IGMPMemberSession(protocol, id, IGMPRequests::Version::IGMPv3, address), mImpl(new Impl)
 {
 }
 
@@ -40,7 +40,7 @@ bool IGMPv3MemberSession::Finalize()
 
 void IGMPv3MemberSession::MulticastListen(MulticastSourceFilter filter, const std::vector<std::string>& list)
 {
-    mImpl->filter.listen<Request::IPMulticastListen, Request::FilterMode, Korvanta::IPv4Address>(*this, filter, list);
+    mImpl->filter.listen<IGMPRequests::IPMulticastListen, IGMPRequests::FilterMode, Korvanta::IPv4Address>(*this, filter, list);
 }
 
 MulticastSourceFilter IGMPv3MemberSession::SourceFilterModeGet() const

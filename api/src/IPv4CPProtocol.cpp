@@ -5,7 +5,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::PPP::IPv4CP;
+namespace PPPIPv4CPRequests = Korvanta::Communication::PPP::IPv4CP;
 
 /// The protocol's private state: the session its requests address.
 class IPv4CPProtocol::Impl
@@ -37,32 +37,32 @@ bool IPv4CPProtocol::Finalize()
 
 void IPv4CPProtocol::Open()
 {
-    mImpl->session.send<Request::Open>();
+    mImpl->session.send<PPPIPv4CPRequests::Open>();
 }
 
 void IPv4CPProtocol::Close()
 {
-    mImpl->session.send<Request::Close>();
+    mImpl->session.send<PPPIPv4CPRequests::Close>();
 }
 
 std::string IPv4CPProtocol::IpAddressGet() const
 {
-    return mImpl->session.send<Request::GetLocalIPAddress>();
+    return mImpl->session.send<PPPIPv4CPRequests::GetLocalIPAddress>();
 }
 
 void IPv4CPProtocol::IpAddressSet(const std::string& address)
 {
-    mImpl->session.send<Request::SetLocalIPAddress>(address);
+    mImpl->session.send<PPPIPv4CPRequests::SetLocalIPAddress>(address);
 }
 
 std::string IPv4CPProtocol::IpAddressRemoteGet() const
 {
-    return mImpl->session.send<Request::GetRemoteIPAddress>();
+    return mImpl->session.send<PPPIPv4CPRequests::GetRemoteIPAddress>();
 }
 
 void IPv4CPProtocol::IpAddressPeerProvided()
 {
-    mImpl->session.send<Request::SetLocalIPAddressPeerProvided>();
+    mImpl->session.send<PPPIPv4CPRequests::SetLocalIPAddressPeerProvided>();
 }
 
 } // namespace API

@@ -26,7 +26,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IPv4;
+namespace IPv4Requests = Korvanta::Communication::IPv4;
 
 /// An address, a slash and a prefix length: four octets of 0..255 without leading zeros (the
 /// single digit 0 aside) and a prefix of 0..32 written with one or two digits.
@@ -39,9 +39,9 @@ const RegexHelper sIPv4WithNetMaskRegex(
 namespace {
 
 /// Creates the protocol on the server, for the port, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateIPv4ConfigurationOnServer(PacketvanePort& port)
 {
-    return port.send<Request::AddIPv4Protocol>();
+    return port.send<IPv4Requests::AddIPv4Protocol>();
 }
 
 /// Throws PrivateExceptions::BadIPAddress unless the text is an IPv4 address.
@@ -83,7 +83,7 @@ public:
         RequireAddress(address);
         const auto found = pending.find(Key(address, cached));
         if (found == pending.end())
-            return owner.send<Request::ResolveIP>(address, cached ? 1 : 0);
+            return owner.send<IPv4Requests::ResolveIP>(address, cached ? 1 : 0);
         // Taken out before the wait, so that an error or an interrupted wait consumes it too.
         Korvanta::RPC::Future<std::string> reply = std::move(found->second);
         pending.erase(found);
@@ -96,7 +96,7 @@ public:
         RequireAddress(address);
         const Key key(address, cached);
         if (pending.find(key) == pending.end())
-            pending.emplace(key, owner.send_async<Request::ResolveIP>(address, cached ? 1 : 0));
+            pending.emplace(key, owner.send_async<IPv4Requests::ResolveIP>(address, cached ? 1 : 0));
     }
 
     PacketvanePort& port;
@@ -109,7 +109,7 @@ public:
 
 IPv4Configuration::IPv4Configuration(PacketvanePort& port)
     : Layer3Configuration(port, "IPv4Configuration"),
-      Korvanta::RPC::ClientObject<IPv4Configuration>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<IPv4Configuration>(port.getClient(), CreateIPv4ConfigurationOnServer(port)),
       mImpl(new Impl(port, *this))
 {
 }
@@ -135,38 +135,38 @@ void IPv4Configuration::IpSet(const std::string& address)
     const std::vector<std::string> fields = sIPv4WithNetMaskRegex.getMatches(address, 16);
     if (fields.size() != 6) {
         RequireAddress(address);
-        send<Request::SetIP>(address);
+        send<IPv4Requests::SetIP>(address);
         return;
     }
     const long prefix = std::strtol(fields[5].c_str(), nullptr, 10);
-    send<Request::SetIP>(fields[1] + "." + fields[2] + "." + fields[3] + "." + fields[4]);
-    send<Request::SetNetmask>(NetmaskOfPrefix(prefix));
+    send<IPv4Requests::SetIP>(fields[1] + "." + fields[2] + "." + fields[3] + "." + fields[4]);
+    send<IPv4Requests::SetNetmask>(NetmaskOfPrefix(prefix));
 }
 
 std::string IPv4Configuration::IpGet() const
 {
-    return send<Request::GetIP>();
+    return send<IPv4Requests::GetIP>();
 }
 
 void IPv4Configuration::NetmaskSet(const std::string& netmask)
 {
-    send<Request::SetNetmask>(netmask);
+    send<IPv4Requests::SetNetmask>(netmask);
 }
 
 std::string IPv4Configuration::NetmaskGet() const
 {
-    return send<Request::GetNetmask>();
+    return send<IPv4Requests::GetNetmask>();
 }
 
 void IPv4Configuration::GatewaySet(const std::string& gateway)
 {
     RequireAddress(gateway);
-    send<Request::SetGateway>(gateway);
+    send<IPv4Requests::SetGateway>(gateway);
 }
 
 std::string IPv4Configuration::GatewayGet() const
 {
-    return send<Request::GetGateway>();
+    return send<IPv4Requests::GetGateway>();
 }
 
 std::string IPv4Configuration::Resolve(const std::string& address)
@@ -191,12 +191,12 @@ void IPv4Configuration::ProtocolArpAsync(const std::string& address)
 
 void IPv4Configuration::ProtocolGratuitousArpRequest()
 {
-    send<Request::SendGratuitousARPRequest>();
+    send<IPv4Requests::SendGratuitousARPRequest>();
 }
 
 void IPv4Configuration::ProtocolGratuitousArpReply()
 {
-    send<Request::SendGratuitousARPReply>();
+    send<IPv4Requests::SendGratuitousARPReply>();
 }
 
 DHCPv4Protocol* IPv4Configuration::ProtocolDhcpGet()

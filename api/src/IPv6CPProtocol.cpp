@@ -5,7 +5,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::PPP::IPv6CP;
+namespace PPPIPv6CPRequests = Korvanta::Communication::PPP::IPv6CP;
 
 /// The protocol's private state: the session its requests address.
 class IPv6CPProtocol::Impl
@@ -37,22 +37,22 @@ bool IPv6CPProtocol::Finalize()
 
 void IPv6CPProtocol::Open()
 {
-    mImpl->session.send<Request::Open>();
+    mImpl->session.send<PPPIPv6CPRequests::Open>();
 }
 
 void IPv6CPProtocol::Close()
 {
-    mImpl->session.send<Request::Close>();
+    mImpl->session.send<PPPIPv6CPRequests::Close>();
 }
 
 std::string IPv6CPProtocol::InterfaceIdentifierGet() const
 {
-    return mImpl->session.send<Request::GetLocalInterfaceId>();
+    return mImpl->session.send<PPPIPv6CPRequests::GetLocalInterfaceId>();
 }
 
 std::string IPv6CPProtocol::InterfaceIdentifierRemoteGet() const
 {
-    return mImpl->session.send<Request::GetRemoteInterfaceId>();
+    return mImpl->session.send<PPPIPv6CPRequests::GetRemoteInterfaceId>();
 }
 
 } // namespace API

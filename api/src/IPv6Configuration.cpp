@@ -22,7 +22,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::IPv6;
+namespace IPv6Requests = Korvanta::Communication::IPv6;
 
 /// An address part of hexadecimal digits and colons (possibly empty), a slash and a prefix
 /// length of one to three decimal digits.
@@ -34,9 +34,9 @@ namespace {
 const char* const kNoGateway = "0000:0000:0000:0000:0000:0000:0000:0000";
 
 /// Creates the protocol on the server, for the port, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateIPv6ConfigurationOnServer(PacketvanePort& port)
 {
-    return port.send<Request::AddIPv6Protocol>();
+    return port.send<IPv6Requests::AddIPv6Protocol>();
 }
 
 } // namespace
@@ -60,7 +60,7 @@ public:
 
 IPv6Configuration::IPv6Configuration(PacketvanePort& port)
     : Layer3Configuration(port, "IPv6Configuration"),
-      Korvanta::RPC::ClientObject<IPv6Configuration>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<IPv6Configuration>(port.getClient(), CreateIPv6ConfigurationOnServer(port)),
       mImpl(new Impl(port, *this))
 {
 }
@@ -86,44 +86,44 @@ bool IPv6Configuration::Finalize()
 
 std::string IPv6Configuration::IpLinkLocalGet() const
 {
-    return send<Request::GetLinkLocalIP>();
+    return send<IPv6Requests::GetLinkLocalIP>();
 }
 
 std::vector<std::string> IPv6Configuration::IpManualGet() const
 {
-    return send<Request::GetManualIPs>();
+    return send<IPv6Requests::GetManualIPs>();
 }
 
 std::vector<std::string> IPv6Configuration::IpStatelessGet() const
 {
-    return send<Request::GetStatelessIPs>();
+    return send<IPv6Requests::GetStatelessIPs>();
 }
 
 std::vector<std::string> IPv6Configuration::IpDhcpGet() const
 {
-    return send<Request::GetDHCPIPs>();
+    return send<IPv6Requests::GetDHCPIPs>();
 }
 
 void IPv6Configuration::IpManualAdd(const std::string& address)
 {
     int prefixLength = 64;
     const std::string part = GetIPv6AddressWithoutNetmask(address, prefixLength);
-    send<Request::AddManualIP>(part, prefixLength);
+    send<IPv6Requests::AddManualIP>(part, prefixLength);
 }
 
 void IPv6Configuration::IpManualRemove(const std::string& address)
 {
-    send<Request::RemoveManualIP>(address);
+    send<IPv6Requests::RemoveManualIP>(address);
 }
 
 void IPv6Configuration::IpManualClear()
 {
-    send<Request::ClearManualIPs>();
+    send<IPv6Requests::ClearManualIPs>();
 }
 
 std::string IPv6Configuration::GatewayManualGet() const
 {
-    const std::string gateway = send<Request::GetGateway>();
+    const std::string gateway = send<IPv6Requests::GetGateway>();
     return gateway.empty() ? kNoGateway : gateway;
 }
 
@@ -136,7 +136,7 @@ void IPv6Configuration::GatewayManualSet(const std::string& gateway)
 {
     if (!IsValidLayer3Address(gateway))
         throw PrivateExceptions::BadIPAddress(gateway);
-    send<Request::SetGateway>(gateway);
+    send<IPv6Requests::SetGateway>(gateway);
 }
 
 void IPv6Configuration::GatewaySet(const std::string& gateway)
@@ -146,7 +146,7 @@ void IPv6Configuration::GatewaySet(const std::string& gateway)
 
 std::vector<std::string> IPv6Configuration::GatewayAdvertisedGet() const
 {
-    return send<Request::GetRouters>();
+    return send<IPv6Requests::GetRouters>();
 }
 
 void IPv6Configuration::StatelessAutoconfiguration()
@@ -157,28 +157,28 @@ void IPv6Configuration::StatelessAutoconfiguration()
     if (mImpl->pendingAutoconfiguration.Pending())
         mImpl->pendingAutoconfiguration.Collect();
     else
-        send<Request::StatelessAutoconfiguration>();
+        send<IPv6Requests::StatelessAutoconfiguration>();
 }
 
 void IPv6Configuration::StatelessAutoconfigurationAsync()
 {
     mImpl->pendingAutoconfiguration.StartUnlessPending(
-        [this] { return send_async<Request::StatelessAutoconfiguration>(); });
+        [this] { return send_async<IPv6Requests::StatelessAutoconfiguration>(); });
 }
 
 std::string IPv6Configuration::NeighborDiscovery(const std::string& address)
 {
-    return send<Request::NeighborDiscovery>(address);
+    return send<IPv6Requests::NeighborDiscovery>(address);
 }
 
 std::string IPv6Configuration::Resolve(const std::string& address)
 {
-    return send<Request::Resolve>(address);
+    return send<IPv6Requests::Resolve>(address);
 }
 
 std::string IPv6Configuration::SelectSourceAddressFor(const std::string& destination)
 {
-    return send<Request::SelectSourceAddress>(destination);
+    return send<IPv6Requests::SelectSourceAddress>(destination);
 }
 
 DHCPv6Protocol* IPv6Configuration::ProtocolDhcpGet()

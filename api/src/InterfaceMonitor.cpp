@@ -18,7 +18,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::InterfaceMonitor;
+namespace InterfaceMonitorRequests = Korvanta::Communication::InterfaceMonitor;
 
 class InterfaceMonitor::Impl
 {
@@ -35,7 +35,7 @@ public:
 
 InterfaceMonitor::InterfaceMonitor(PacketvaneInterface& slot)
     : AbstractObject(slot, "InterfaceMonitor"),
-      Korvanta::RPC::ClientObject<InterfaceMonitor>(slot.getClient(), Detail::CreatedOnSlot<Request::Create>(slot, "InterfaceMonitor")),
+      Korvanta::RPC::ClientObject<InterfaceMonitor>(slot.getClient(), Detail::CreatedOnSlot<InterfaceMonitorRequests::Create>(slot, "InterfaceMonitor")),
       mSlot(slot),
       mImpl(new Impl)
 {
@@ -81,17 +81,17 @@ void InterfaceMonitor::Start()
         snapshot->Clear();
     if (InterfaceMonitorResultHistory* history = Detail::HeldChild(state.history))
         history->Clear();
-    send_no_return<Request::Start>();
+    send_no_return<InterfaceMonitorRequests::Start>();
 }
 
 void InterfaceMonitor::Stop()
 {
-    send_no_return<Request::Stop>();
+    send_no_return<InterfaceMonitorRequests::Stop>();
 }
 
 void InterfaceMonitor::FilterSet(const std::string& bpf)
 {
-    send_no_return<Request::SetFilter>(bpf);
+    send_no_return<InterfaceMonitorRequests::SetFilter>(bpf);
     Impl& state = impl();
     state.rxFilter = bpf;
     state.txFilter = bpf;
@@ -99,13 +99,13 @@ void InterfaceMonitor::FilterSet(const std::string& bpf)
 
 void InterfaceMonitor::RxFilterSet(const std::string& bpf)
 {
-    send_no_return<Request::SetRxFilter>(bpf);
+    send_no_return<InterfaceMonitorRequests::SetRxFilter>(bpf);
     impl().rxFilter = bpf;
 }
 
 void InterfaceMonitor::TxFilterSet(const std::string& bpf)
 {
-    send_no_return<Request::SetTxFilter>(bpf);
+    send_no_return<InterfaceMonitorRequests::SetTxFilter>(bpf);
     impl().txFilter = bpf;
 }
 
@@ -121,13 +121,13 @@ std::string InterfaceMonitor::TxFilterGet() const
 
 void InterfaceMonitor::RxEnabledSet(bool enabled)
 {
-    send_no_return<Request::SetRxEnabled>(enabled);
+    send_no_return<InterfaceMonitorRequests::SetRxEnabled>(enabled);
     impl().rxEnabled = enabled;
 }
 
 void InterfaceMonitor::TxEnabledSet(bool enabled)
 {
-    send_no_return<Request::SetTxEnabled>(enabled);
+    send_no_return<InterfaceMonitorRequests::SetTxEnabled>(enabled);
     impl().txEnabled = enabled;
 }
 
@@ -143,24 +143,24 @@ bool InterfaceMonitor::TxEnabledGet() const
 
 void InterfaceMonitor::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
-    send_no_return<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+    send_no_return<InterfaceMonitorRequests::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     impl().samplingInterval = nanoseconds;
 }
 
 int64_t InterfaceMonitor::SamplingIntervalDurationGet() const
 {
-    return Detail::AskedOnce(impl().samplingInterval, [this] { return int64_t{send<Request::GetIntervalDuration>()}; });
+    return Detail::AskedOnce(impl().samplingInterval, [this] { return int64_t{send<InterfaceMonitorRequests::GetIntervalDuration>()}; });
 }
 
 void InterfaceMonitor::SamplingBufferLengthSet(int64_t length)
 {
-    send_no_return<Request::SetIntervalBufferLength>(static_cast<long long>(length));
+    send_no_return<InterfaceMonitorRequests::SetIntervalBufferLength>(static_cast<long long>(length));
     impl().bufferLength = length;
 }
 
 int64_t InterfaceMonitor::SamplingBufferLengthGet() const
 {
-    return Detail::AskedOnce(impl().bufferLength, [this] { return int64_t{send<Request::GetIntervalBufferLength>()}; });
+    return Detail::AskedOnce(impl().bufferLength, [this] { return int64_t{send<InterfaceMonitorRequests::GetIntervalBufferLength>()}; });
 }
 
 InterfaceMonitorResultSnapshot* InterfaceMonitor::ResultGet()
@@ -183,7 +183,7 @@ void InterfaceMonitor::ResultClear()
         history->Clear();
     if (InterfaceMonitorResultSnapshot* snapshot = Detail::HeldChild(state.snapshot))
         snapshot->Clear();
-    send_no_return<Request::ClearCounters>();
+    send_no_return<InterfaceMonitorRequests::ClearCounters>();
 }
 
 PacketvaneInterface* InterfaceMonitor::GetPacketvaneInterface()

@@ -9,15 +9,15 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::InterfaceMonitor;
+namespace InterfaceMonitorRequests = Korvanta::Communication::InterfaceMonitor;
 
 namespace {
 
 /// Appends one sample per counter map, in order.
-void AppendAll(InterfaceMonitorResultHistory& history, const std::vector<Request::CounterSample>& maps,
+void AppendAll(InterfaceMonitorResultHistory& history, const std::vector<InterfaceMonitorRequests::CounterSample>& maps,
                ResultDataType kind, ResultSampleList<InterfaceMonitorResultData>& list)
 {
-    for (const Request::CounterSample& counters : maps)
+    for (const InterfaceMonitorRequests::CounterSample& counters : maps)
         list.Append([&] { return new InterfaceMonitorResultData(history, counters, kind); });
 }
 
@@ -58,7 +58,7 @@ bool InterfaceMonitorResultHistory::Finalize()
 
 void InterfaceMonitorResultHistory::RefreshImpl()
 {
-    AcceptResult(mImpl->monitor.send<Request::GetHistoryCounters>());
+    AcceptResult(mImpl->monitor.send<InterfaceMonitorRequests::GetHistoryCounters>());
 }
 
 // The sampling settings are the monitor's: the monitor keeps the one copy of each, whichever
@@ -97,7 +97,7 @@ void InterfaceMonitorResultHistory::AppendToBatch(Batch& batch)
     mImpl->monitor.append_to(batch);
 }
 
-void InterfaceMonitorResultHistory::AcceptResult(const Request::History& history)
+void InterfaceMonitorResultHistory::AcceptResult(const InterfaceMonitorRequests::History& history)
 {
     RefreshTimestampSet(history.timestamp);
     AppendAll(*this, history.cumulativeSamples, ResultDataType::Cumulative, CumulativeSamples());

@@ -9,12 +9,12 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::InterfaceMonitor;
+namespace InterfaceMonitorRequests = Korvanta::Communication::InterfaceMonitor;
 
 class InterfaceMonitorResultSnapshot::Impl
 {
 public:
-    Impl(InterfaceMonitor& owner, Request::InterfaceMonitorResult first)
+    Impl(InterfaceMonitor& owner, InterfaceMonitorRequests::InterfaceMonitorResult first)
         : monitor(owner), refreshTimestamp(first.timestamp), counters(std::move(first.counters))
     {
     }
@@ -28,7 +28,7 @@ InterfaceMonitorResultSnapshot::InterfaceMonitorResultSnapshot(InterfaceMonitor&
     : AbstractRefreshableResult(monitor, "InterfaceMonitorResultSnapshot")
 {
     Detail::RegisterRefreshFunction(typeid(InterfaceMonitorResultSnapshot), &RefreshObjects);
-    mImpl.reset(new Impl(monitor, monitor.send<Request::GetCounters>()));
+    mImpl.reset(new Impl(monitor, monitor.send<InterfaceMonitorRequests::GetCounters>()));
 }
 
 InterfaceMonitorResultSnapshot::~InterfaceMonitorResultSnapshot() = default;
@@ -47,7 +47,7 @@ bool InterfaceMonitorResultSnapshot::Finalize()
 
 void InterfaceMonitorResultSnapshot::RefreshImpl()
 {
-    AcceptResult(mImpl->monitor.send<Request::GetCounters>());
+    AcceptResult(mImpl->monitor.send<InterfaceMonitorRequests::GetCounters>());
 }
 
 void InterfaceMonitorResultSnapshot::Clear() noexcept
@@ -66,7 +66,7 @@ void InterfaceMonitorResultSnapshot::AppendToBatch(Batch& batch)
     mImpl->monitor.append_to(batch);
 }
 
-void InterfaceMonitorResultSnapshot::AcceptResult(const Request::InterfaceMonitorResult& reply)
+void InterfaceMonitorResultSnapshot::AcceptResult(const InterfaceMonitorRequests::InterfaceMonitorResult& reply)
 {
     Counters counters = reply.counters;
     mImpl->refreshTimestamp = reply.timestamp;

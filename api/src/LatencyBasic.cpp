@@ -14,7 +14,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Latency::Basic;
+namespace LatencyBasicRequests = Korvanta::Communication::Latency::Basic;
 
 /// The results, once asked for, and the filter text last accepted; released in the reverse of
 /// this order.
@@ -35,7 +35,7 @@ public:
 
 LatencyBasic::LatencyBasic(PacketvanePort& port)
     : Latency(port, "LatencyBasic"),
-      Korvanta::RPC::ClientObject<LatencyBasic>(port.getClient(), port.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<LatencyBasic>(port.getClient(), port.send<LatencyBasicRequests::Create>()),
       mImpl(new Impl)
 {
 }
@@ -51,7 +51,7 @@ bool LatencyBasic::Initialize()
 bool LatencyBasic::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::snapshot, &Impl::history);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<LatencyBasicRequests::Destroy>();
     return Latency::Finalize();
 }
 
@@ -60,7 +60,7 @@ void LatencyBasic::FilterSet(const std::string& filter)
     // The results are emptied once the filter is accepted: they are admitted with the call, so
     // that a refusal comes before the request.
     mImpl->admitClear(*this);
-    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
+    Detail::SendThenKeep<LatencyBasicRequests::SetFilter>(*this, mImpl->filter, filter);
     ResultClear();
 }
 
@@ -78,7 +78,7 @@ void LatencyBasic::ResultClear()
         history->Clear();
     if (LatencyBasicResultSnapshot* snapshot = Detail::HeldChild(mImpl->snapshot))
         snapshot->Clear();
-    send<Request::ClearCounters>();
+    send<LatencyBasicRequests::ClearCounters>();
 }
 
 LatencyBasicResultSnapshot* LatencyBasic::ResultGet()
@@ -91,6 +91,6 @@ LatencyBasicResultHistory* LatencyBasic::ResultHistoryGet()
     return Detail::LazyChild(mImpl->history, *this);
 }
 
-PV_TAGGED_RX_OPERATIONS(LatencyBasic, Request)
+PV_TAGGED_RX_OPERATIONS(LatencyBasic, LatencyBasicRequests)
 
 } // namespace API

@@ -14,7 +14,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Latency::Basic;
+namespace LatencyBasicRequests = Korvanta::Communication::Latency::Basic;
 
 /// The results, once asked for, and the settings held; released by Finalize(), the history
 /// before the snapshot.
@@ -28,7 +28,7 @@ public:
 
 LatencyBasicMobile::LatencyBasicMobile(WirelessEndpoint& endpoint)
     : Latency(endpoint, "LatencyBasicMobile"),
-      Korvanta::RPC::ClientObject<LatencyBasicMobile>(endpoint.getClient(), endpoint.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<LatencyBasicMobile>(endpoint.getClient(), endpoint.send<LatencyBasicRequests::Create>()),
       mImpl(new Impl)
 {
 }
@@ -44,11 +44,11 @@ bool LatencyBasicMobile::Initialize()
 bool LatencyBasicMobile::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<LatencyBasicRequests::Destroy>();
     return Latency::Finalize();
 }
 
-PV_ENDPOINT_RX_SETTINGS(LatencyBasicMobile, Request)
+PV_ENDPOINT_RX_SETTINGS(LatencyBasicMobile, LatencyBasicRequests)
 
 void LatencyBasicMobile::ResultClear()
 {
@@ -57,7 +57,7 @@ void LatencyBasicMobile::ResultClear()
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->history), Detail::HeldChild(mImpl->snapshot)});
     Detail::ClearHeld(mImpl->history);
     Detail::ClearHeld(mImpl->snapshot);
-    send<Request::ClearCounters>();
+    send<LatencyBasicRequests::ClearCounters>();
 }
 
 LatencyBasicResultSnapshot* LatencyBasicMobile::ResultGet()
@@ -70,6 +70,6 @@ LatencyBasicResultHistory* LatencyBasicMobile::ResultHistoryGet()
     return Detail::LazyChild(mImpl->history, *this);
 }
 
-PV_TAGGED_RX_OPERATIONS(LatencyBasicMobile, Request)
+PV_TAGGED_RX_OPERATIONS(LatencyBasicMobile, LatencyBasicRequests)
 
 } // namespace API

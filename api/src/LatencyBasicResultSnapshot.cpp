@@ -9,7 +9,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Latency::Basic;
+namespace LatencyBasicRequests = Korvanta::Communication::Latency::Basic;
 
 LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(LatencyBasic& analyser)
     : LatencyBasicResultSnapshot(analyser, analyser)
@@ -26,7 +26,7 @@ LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(AbstractObject& parent,
     : AbstractRefreshableResult(parent, "LatencyBasicResultSnapshot"), mAnalyser(analyser)
 {
     Detail::RegisterRefreshFunction(typeid(LatencyBasicResultSnapshot),
-                                    &RefreshableResultImpl<LatencyBasicResultSnapshot, Request::GetCounters>::RefreshObjects);
+                                    &RefreshableResultImpl<LatencyBasicResultSnapshot, LatencyBasicRequests::GetCounters>::RefreshObjects);
     RefreshImpl();
 }
 
@@ -47,7 +47,7 @@ bool LatencyBasicResultSnapshot::Finalize()
 
 void LatencyBasicResultSnapshot::RefreshImpl()
 {
-    AcceptResult(mAnalyser.send<Request::GetCounters>());
+    AcceptResult(mAnalyser.send<LatencyBasicRequests::GetCounters>());
 }
 
 int64_t LatencyBasicResultSnapshot::IntervalDurationGet() const

@@ -20,7 +20,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Latency::Tracker;
+namespace LatencyTrackerRequests = Korvanta::Communication::Latency::Tracker;
 
 /// The results, once asked for (released by Finalize(), the history first), the range and the
 /// filter text last accepted.
@@ -36,18 +36,18 @@ public:
 
 LatencyDistribution::LatencyDistribution(PacketvanePort& port)
     : Latency(port, "LatencyDistribution"),
-      Korvanta::RPC::ClientObject<LatencyDistribution>(port.getClient(), port.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<LatencyDistribution>(port.getClient(), port.send<LatencyTrackerRequests::Create>()),
       mImpl(new Impl)
 {
     try {
-        const std::pair<long long, long long> range = send<Request::GetRange>();
+        const std::pair<long long, long long> range = send<LatencyTrackerRequests::GetRange>();
         mImpl->rangeMinimum = range.first;
         mImpl->rangeMaximum = range.second;
     } catch (...) {
         // The tracker just made would otherwise stay on the server with no client object (unless
         // a handler run by the wait removed what the tracker hangs from).
         if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            send_cleanup<Request::Destroy>();
+            send_cleanup<LatencyTrackerRequests::Destroy>();
         throw;
     }
 }
@@ -63,13 +63,13 @@ bool LatencyDistribution::Initialize()
 bool LatencyDistribution::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<LatencyTrackerRequests::Destroy>();
     return Latency::Finalize();
 }
 
 void LatencyDistribution::FilterSet(const std::string& filter)
 {
-    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
+    Detail::SendThenKeep<LatencyTrackerRequests::SetFilter>(*this, mImpl->filter, filter);
 }
 
 std::string LatencyDistribution::FilterGet() const
@@ -79,7 +79,7 @@ std::string LatencyDistribution::FilterGet() const
 
 void LatencyDistribution::ResultClear()
 {
-    send<Request::Reset>();
+    send<LatencyTrackerRequests::Reset>();
 }
 
 LatencyDistributionResultSnapshot* LatencyDistribution::ResultGet()
@@ -95,7 +95,7 @@ LatencyDistributionResultHistory* LatencyDistribution::ResultHistoryGet()
 void LatencyDistribution::RangeSet(int64_t minimum, int64_t maximum)
 {
     Detail::SendThenKeep(
-        *this, [&] { send<Request::SetRange>(static_cast<long long>(minimum), static_cast<long long>(maximum)); },
+        *this, [&] { send<LatencyTrackerRequests::SetRange>(static_cast<long long>(minimum), static_cast<long long>(maximum)); },
         [&] {
             mImpl->rangeMinimum = minimum;
             mImpl->rangeMaximum = maximum;
@@ -119,12 +119,12 @@ int64_t LatencyDistribution::RangeMaximumGet() const noexcept
 
 int64_t LatencyDistribution::BucketWidthGet() const
 {
-    return send<Request::GetBucketWidth>();
+    return send<LatencyTrackerRequests::GetBucketWidth>();
 }
 
 int LatencyDistribution::BucketCountGet() const
 {
-    return send<Request::GetBucketCount>();
+    return send<LatencyTrackerRequests::GetBucketCount>();
 }
 
 void LatencyDistribution::FrameTagSet(FrameTagTx& tag)
@@ -136,6 +136,6 @@ void LatencyDistribution::FrameTagSet(FrameTagTx& tag)
     SetTagPosition(tag.PositionGet());
 }
 
-PV_TAGGED_RX_OPERATIONS(LatencyDistribution, Request)
+PV_TAGGED_RX_OPERATIONS(LatencyDistribution, LatencyTrackerRequests)
 
 } // namespace API

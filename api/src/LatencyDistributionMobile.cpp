@@ -17,7 +17,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Latency::Tracker;
+namespace LatencyTrackerRequests = Korvanta::Communication::Latency::Tracker;
 
 /// The results, once asked for (released by Finalize(), the history first), the range and the
 /// settings held.
@@ -33,15 +33,15 @@ public:
 
 LatencyDistributionMobile::LatencyDistributionMobile(WirelessEndpoint& endpoint)
     : Latency(endpoint, "LatencyDistributionMobile"),
-      Korvanta::RPC::ClientObject<LatencyDistributionMobile>(endpoint.getClient(), endpoint.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<LatencyDistributionMobile>(endpoint.getClient(), endpoint.send<LatencyTrackerRequests::Create>()),
       mImpl(new Impl)
 {
     // A failing range read leaves the new tracker on the hub: no destroy request follows it. A
     // read cut short (the hub answers it all the same) leaves nothing: the tracker the hub made is
     // destroyed.
     std::pair<long long, long long> range;
-    Detail::FirstReadingOrDestroy<Request::Destroy>(
-        *this, [&] { range = send<Request::GetRange>(); }, Detail::DestroyedOn::CutShort);
+    Detail::FirstReadingOrDestroy<LatencyTrackerRequests::Destroy>(
+        *this, [&] { range = send<LatencyTrackerRequests::GetRange>(); }, Detail::DestroyedOn::CutShort);
     mImpl->rangeMinimum = range.first;
     mImpl->rangeMaximum = range.second;
 }
@@ -57,15 +57,15 @@ bool LatencyDistributionMobile::Initialize()
 bool LatencyDistributionMobile::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::history, &Impl::snapshot);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<LatencyTrackerRequests::Destroy>();
     return Latency::Finalize();
 }
 
-PV_ENDPOINT_RX_SETTINGS(LatencyDistributionMobile, Request)
+PV_ENDPOINT_RX_SETTINGS(LatencyDistributionMobile, LatencyTrackerRequests)
 
 void LatencyDistributionMobile::ResultClear()
 {
-    send<Request::Reset>();
+    send<LatencyTrackerRequests::Reset>();
 }
 
 LatencyDistributionResultSnapshot* LatencyDistributionMobile::ResultGet()
@@ -81,7 +81,7 @@ LatencyDistributionResultHistory* LatencyDistributionMobile::ResultHistoryGet()
 void LatencyDistributionMobile::RangeSet(long long minimum, long long maximum)
 {
     Detail::SendThenKeep(
-        *this, [&] { send<Request::SetRange>(minimum, maximum); },
+        *this, [&] { send<LatencyTrackerRequests::SetRange>(minimum, maximum); },
         [&] {
             mImpl->rangeMinimum = minimum;
             mImpl->rangeMaximum = maximum;
@@ -105,14 +105,14 @@ long long LatencyDistributionMobile::RangeMaximumGet() const noexcept
 
 long long LatencyDistributionMobile::BucketWidthGet() const
 {
-    return send<Request::GetBucketWidth>();
+    return send<LatencyTrackerRequests::GetBucketWidth>();
 }
 
 int LatencyDistributionMobile::BucketCountGet() const
 {
-    return send<Request::GetBucketCount>();
+    return send<LatencyTrackerRequests::GetBucketCount>();
 }
 
-PV_TAGGED_RX_OPERATIONS(LatencyDistributionMobile, Request)
+PV_TAGGED_RX_OPERATIONS(LatencyDistributionMobile, LatencyTrackerRequests)
 
 } // namespace API

@@ -9,7 +9,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Latency::Tracker;
+namespace LatencyTrackerRequests = Korvanta::Communication::Latency::Tracker;
 
 LatencyDistributionResultSnapshot::LatencyDistributionResultSnapshot(LatencyDistribution& distribution)
     : LatencyDistributionResultSnapshot(distribution, distribution)
@@ -27,7 +27,7 @@ LatencyDistributionResultSnapshot::LatencyDistributionResultSnapshot(AbstractObj
 {
     Detail::RegisterRefreshFunction(
         typeid(LatencyDistributionResultSnapshot),
-        &RefreshableResultImpl<LatencyDistributionResultSnapshot, Request::GetCounters>::RefreshObjects);
+        &RefreshableResultImpl<LatencyDistributionResultSnapshot, LatencyTrackerRequests::GetCounters>::RefreshObjects);
     RefreshImpl();
 }
 
@@ -49,7 +49,7 @@ bool LatencyDistributionResultSnapshot::Finalize()
 
 void LatencyDistributionResultSnapshot::RefreshImpl()
 {
-    AcceptResult(mDistribution.send<Request::GetCounters>());
+    AcceptResult(mDistribution.send<LatencyTrackerRequests::GetCounters>());
 }
 
 int64_t LatencyDistributionResultSnapshot::PacketCountInvalidGet() const

@@ -12,18 +12,18 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MLD;
+namespace MLDRequests = Korvanta::Communication::MLD;
 
 /// The session's address and version, and its counters once asked for.
 class MLDMulticastListenerSession::Impl
 {
 public:
-    Impl(Request::Version sessionVersion, const Korvanta::IPv6Address& listened)
+    Impl(MLDRequests::Version sessionVersion, const Korvanta::IPv6Address& listened)
         : version(sessionVersion), address(listened)
     {
     }
 
-    Request::Version version;
+    MLDRequests::Version version;
     Korvanta::IPv6Address address;
     ChildObject<MLDMulticastListenerSessionInfo> info;
 };
@@ -53,7 +53,7 @@ bool MLDMulticastListenerSession::Finalize()
     // The information goes first, then the session's own removal is sent and waited for; an
     // information made anew meanwhile goes after it.
     Detail::ReleaseChildrenOf(mImpl, &Impl::info);
-    send<Request::DestroySession>();
+    send<MLDRequests::DestroySession>();
     Detail::ReleaseChildrenOf(mImpl, &Impl::info);
     return SchedulableObject::Finalize();
 }
@@ -66,8 +66,8 @@ std::string MLDMulticastListenerSession::MulticastAddressGet() const
 MLDVersion MLDMulticastListenerSession::VersionGet() const
 {
     switch (mImpl->version) {
-    case Request::Version::MLDv1:
-    case Request::Version::MLDv2:
+    case MLDRequests::Version::MLDv1:
+    case MLDRequests::Version::MLDv2:
         return static_cast<MLDVersion>(mImpl->version);
     }
     throw InvalidEnumerator(mImpl->version);

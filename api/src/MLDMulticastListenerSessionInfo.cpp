@@ -9,7 +9,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MLD;
+namespace MLDRequests = Korvanta::Communication::MLD;
 using CounterId = Korvanta::Communication::MLD::SessionInfo::CounterId;
 
 class MLDMulticastListenerSessionInfo::Impl
@@ -24,11 +24,11 @@ public:
 MLDMulticastListenerSessionInfo::MLDMulticastListenerSessionInfo(MLDMulticastListenerSession& owner)
     : AbstractRefreshableResult(owner, "MLDMulticastListenerSessionInfo"),
       Korvanta::RPC::ClientObject<MLDMulticastListenerSessionInfo>(
-          owner.getClient(), owner.send<Request::SessionInfo::CreateSessionInfo>())
+          owner.getClient(), owner.send<MLDRequests::SessionInfo::CreateSessionInfo>())
 {
     Detail::RegisterRefreshFunction(typeid(MLDMulticastListenerSessionInfo), &RefreshObjects);
     mImpl.reset(new Impl(owner));
-    Detail::FirstReadingOrDestroy<Request::SessionInfo::Destroy>(*this, [this] { RefreshImpl(); });
+    Detail::FirstReadingOrDestroy<MLDRequests::SessionInfo::Destroy>(*this, [this] { RefreshImpl(); });
 }
 
 MLDMulticastListenerSessionInfo::~MLDMulticastListenerSessionInfo() = default;
@@ -50,7 +50,7 @@ bool MLDMulticastListenerSessionInfo::Initialize()
 
 bool MLDMulticastListenerSessionInfo::Finalize()
 {
-    send<Request::SessionInfo::Destroy>();
+    send<MLDRequests::SessionInfo::Destroy>();
     return AbstractObject::Finalize();
 }
 

@@ -13,7 +13,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MLD;
+namespace MLDRequests = Korvanta::Communication::MLD;
 
 /// The protocol's private state: its counters once asked for and its sessions (released in the
 /// reverse order: the sessions first, the one added last first).
@@ -24,9 +24,9 @@ public:
 
     /// Creates a session of the version on the server, then adopts its handle.
     template <class Session>
-    Session* addSession(Request::Version version, const std::string& text)
+    Session* addSession(MLDRequests::Version version, const std::string& text)
     {
-        return Detail::AddSession<Session, Request::CreateSession, Korvanta::IPv6Address>(owner, sessions, version,
+        return Detail::AddSession<Session, MLDRequests::CreateSession, Korvanta::IPv6Address>(owner, sessions, version,
                                                                                           text);
     }
 
@@ -37,7 +37,7 @@ public:
 
 MLDProtocol::MLDProtocol(IPv6Configuration& configuration)
     : AbstractObject(configuration, "MLDProtocol"),
-      Korvanta::RPC::ClientObject<MLDProtocol>(configuration.getClient(), configuration.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<MLDProtocol>(configuration.getClient(), configuration.send<MLDRequests::Create>()),
       mImpl(new Impl(*this))
 {
 }
@@ -54,7 +54,7 @@ bool MLDProtocol::Finalize()
     // The children go also when the engine's destruction fails: none of their teardowns may wait
     // while the state that holds them is being destroyed.
     try {
-        send<Request::Destroy>();
+        send<MLDRequests::Destroy>();
     } catch (...) {
         Detail::ReleaseChildrenOf(mImpl, &Impl::sessions, &Impl::info);
         throw;
@@ -75,12 +75,12 @@ void MLDProtocol::ProtocolInfoDestroy(MLDProtocolInfo& info)
 
 MLDv1MulticastListenerSession* MLDProtocol::SessionV1Add(const std::string& address)
 {
-    return mImpl->addSession<MLDv1MulticastListenerSession>(Request::Version::MLDv1, address);
+    return mImpl->addSession<MLDv1MulticastListenerSession>(MLDRequests::Version::MLDv1, address);
 }
 
 MLDv2MulticastListenerSession* MLDProtocol::SessionV2Add(const std::string& address)
 {
-    return mImpl->addSession<MLDv2MulticastListenerSession>(Request::Version::MLDv2, address);
+    return mImpl->addSession<MLDv2MulticastListenerSession>(MLDRequests::Version::MLDv2, address);
 }
 
 std::vector<MLDMulticastListenerSession*> MLDProtocol::SessionGet()

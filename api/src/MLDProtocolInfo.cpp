@@ -9,7 +9,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MLD;
+namespace MLDRequests = Korvanta::Communication::MLD;
 using CounterId = Korvanta::Communication::MLD::ProtocolInfo::CounterId;
 
 class MLDProtocolInfo::Impl
@@ -23,11 +23,11 @@ public:
 
 MLDProtocolInfo::MLDProtocolInfo(MLDProtocol& owner)
     : AbstractRefreshableResult(owner, "MLDProtocolInfo"),
-      Korvanta::RPC::ClientObject<MLDProtocolInfo>(owner.getClient(), owner.send<Request::ProtocolInfo::Create>())
+      Korvanta::RPC::ClientObject<MLDProtocolInfo>(owner.getClient(), owner.send<MLDRequests::ProtocolInfo::Create>())
 {
     Detail::RegisterRefreshFunction(typeid(MLDProtocolInfo), &RefreshObjects);
     mImpl.reset(new Impl(owner));
-    Detail::FirstReadingOrDestroy<Request::ProtocolInfo::Destroy>(*this, [this] { RefreshImpl(); });
+    Detail::FirstReadingOrDestroy<MLDRequests::ProtocolInfo::Destroy>(*this, [this] { RefreshImpl(); });
 }
 
 MLDProtocolInfo::~MLDProtocolInfo() = default;
@@ -55,7 +55,7 @@ bool MLDProtocolInfo::Initialize()
 
 bool MLDProtocolInfo::Finalize()
 {
-    send<Request::ProtocolInfo::Destroy>();
+    send<MLDRequests::ProtocolInfo::Destroy>();
     return AbstractObject::Finalize();
 }
 

@@ -7,11 +7,11 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MLD;
+namespace MLDRequests = Korvanta::Communication::MLD;
 
 MLDv1MulticastListenerSession::MLDv1MulticastListenerSession(MLDProtocol& protocol, const Korvanta::RPC::RemoteId& id,
                                                              Korvanta::IPv6Address address)
-    : MLDMulticastListenerSession(protocol, id, Request::Version::MLDv1, address)
+    : MLDMulticastListenerSession(protocol, id, MLDRequests::Version::MLDv1, address)
 {
 }
 
@@ -29,12 +29,12 @@ bool MLDv1MulticastListenerSession::Finalize()
 
 void MLDv1MulticastListenerSession::ListeningStart()
 {
-    send<Request::StartListening>();
+    send<MLDRequests::StartListening>();
 }
 
 void MLDv1MulticastListenerSession::ListeningStop()
 {
-    send<Request::StopListening>();
+    send<MLDRequests::StopListening>();
 }
 
 Schedule* MLDv1MulticastListenerSession::createSchedule(const std::type_info& type)

@@ -7,7 +7,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MLD;
+namespace MLDRequests = Korvanta::Communication::MLD;
 
 /// The filter the server last accepted for the schedule.
 class MLDv2IPMulticastListen::Impl
@@ -17,7 +17,7 @@ public:
 };
 
 MLDv2IPMulticastListen::MLDv2IPMulticastListen(MLDv2MulticastListenerSession& session)
-    : ScheduleHelper<MLDv2IPMulticastListen>(session, session.send<Request::CreateIPMulticastListenSchedule>(),
+    : ScheduleHelper<MLDv2IPMulticastListen>(session, session.send<MLDRequests::CreateIPMulticastListenSchedule>(),
                                              "MLDv2IPMulticastListen"),
       mImpl(new Impl)
 {
@@ -30,7 +30,7 @@ MLDv2IPMulticastListen::~MLDv2IPMulticastListen() = default;
 void MLDv2IPMulticastListen::SourceFilterSet(MulticastSourceFilter filter)
 {
     RequireOwner();
-    mImpl->filter.setMode<Request::Schedule::SetFilterMode, Request::FilterMode>(*this, filter);
+    mImpl->filter.setMode<MLDRequests::Schedule::SetFilterMode, MLDRequests::FilterMode>(*this, filter);
 }
 
 MulticastSourceFilter MLDv2IPMulticastListen::SourceFilterGet() const
@@ -41,7 +41,7 @@ MulticastSourceFilter MLDv2IPMulticastListen::SourceFilterGet() const
 void MLDv2IPMulticastListen::MulticastSourcesSet(std::vector<std::string> sources)
 {
     RequireOwner();
-    mImpl->filter.setSources<Request::Schedule::SetSourceList, Korvanta::IPv6Address>(*this, sources);
+    mImpl->filter.setSources<MLDRequests::Schedule::SetSourceList, Korvanta::IPv6Address>(*this, sources);
 }
 
 std::vector<std::string> MLDv2IPMulticastListen::MulticastSourcesGet() const

@@ -7,7 +7,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MLD;
+namespace MLDRequests = Korvanta::Communication::MLD;
 
 /// The filter the server last accepted.
 class MLDv2MulticastListenerSession::Impl
@@ -18,7 +18,7 @@ public:
 
 MLDv2MulticastListenerSession::MLDv2MulticastListenerSession(MLDProtocol& protocol, const Korvanta::RPC::RemoteId& id,
                                                              Korvanta::IPv6Address address)
-    : MLDMulticastListenerSession(protocol, id, Request::Version::MLDv2, address), mImpl(new Impl)
+    : MLDMulticastListenerSession(protocol, id, MLDRequests::Version::MLDv2, address), mImpl(new Impl)
 {
 }
 
@@ -44,7 +44,7 @@ bool MLDv2MulticastListenerSession::Finalize()
 
 void MLDv2MulticastListenerSession::MulticastListen(MulticastSourceFilter mode, const std::vector<std::string>& sources)
 {
-    mImpl->filter.listen<Request::IPv6MulticastListen, Request::FilterMode, Korvanta::IPv6Address>(*this, mode,
+    mImpl->filter.listen<MLDRequests::IPv6MulticastListen, MLDRequests::FilterMode, Korvanta::IPv6Address>(*this, mode,
                                                                                                    sources);
 }
 

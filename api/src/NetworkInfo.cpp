@@ -13,7 +13,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MobileDevice;
+namespace MobileDeviceRequests = Korvanta::Communication::MobileDevice;
 
 class NetworkInfo::Impl
 {
@@ -23,9 +23,9 @@ public:
     void getNetworkInterfaces()
     {
         const Korvanta::RPC::Client& client = endpoint.getClient();
-        if (client.hasCommand<Request::NetworkInfoExtendGet>())
+        if (client.hasCommand<MobileDeviceRequests::NetworkInfoExtendGet>())
             getNetworkInfoExtended();
-        else if (client.hasCommand<Request::NetworkInfoGet>())
+        else if (client.hasCommand<MobileDeviceRequests::NetworkInfoGet>())
             getNetworkInfo();
         else
             getNetworkInfoStub();
@@ -33,17 +33,17 @@ public:
 
     void getNetworkInfoExtended()
     {
-        const Request::NetworkInfoExt reply = endpoint.send<Request::NetworkInfoExtendGet>();
-        for (const Request::InterfaceExt& record : reply.interfaces)
+        const MobileDeviceRequests::NetworkInfoExt reply = endpoint.send<MobileDeviceRequests::NetworkInfoExtendGet>();
+        for (const MobileDeviceRequests::InterfaceExt& record : reply.interfaces)
             addOrUpdateNetworkInterface(record);
         // The first Wi-Fi interface with a non-empty SSID names the association.
-        for (const Request::InterfaceExt& record : reply.interfaces) {
-            if (record.type != Request::InterfaceType::WiFi)
+        for (const MobileDeviceRequests::InterfaceExt& record : reply.interfaces) {
+            if (record.type != MobileDeviceRequests::InterfaceType::WiFi)
                 continue;
-            const std::string& found = Request::RequiredValue(record.stringValues, Request::InterfaceExt::Ssid);
+            const std::string& found = MobileDeviceRequests::RequiredValue(record.stringValues, MobileDeviceRequests::InterfaceExt::Ssid);
             if (found.empty())
                 continue;
-            std::string foundBssid = Request::RequiredValue(record.stringValues, Request::InterfaceExt::Bssid);
+            std::string foundBssid = MobileDeviceRequests::RequiredValue(record.stringValues, MobileDeviceRequests::InterfaceExt::Bssid);
             ssid = found;
             bssid = std::move(foundBssid);
             break;
@@ -52,17 +52,17 @@ public:
 
     void getNetworkInfo()
     {
-        Request::NetworkInfo reply = endpoint.send<Request::NetworkInfoGet>();
+        MobileDeviceRequests::NetworkInfo reply = endpoint.send<MobileDeviceRequests::NetworkInfoGet>();
         ssid = std::move(reply.ssid);
         bssid = std::move(reply.bssid);
-        for (Request::Interface& record : reply.interfaces)
+        for (MobileDeviceRequests::Interface& record : reply.interfaces)
             addOrUpdateNetworkInterface(std::move(record));
     }
 
     void getNetworkInfoStub()
     {
-        Request::Interface record;
-        record.ipv4.push_back(endpoint.send<Request::DeviceIPv4Get>());
+        MobileDeviceRequests::Interface record;
+        record.ipv4.push_back(endpoint.send<MobileDeviceRequests::DeviceIPv4Get>());
         addOrUpdateNetworkInterface(std::move(record));
     }
 
@@ -75,7 +75,7 @@ public:
         return nullptr;
     }
 
-    void addOrUpdateNetworkInterface(const Request::InterfaceExt& record)
+    void addOrUpdateNetworkInterface(const MobileDeviceRequests::InterfaceExt& record)
     {
         if (NetworkInterface* known = find(record.name))
             known->Update(record);
@@ -83,7 +83,7 @@ public:
             interfaces.Add(new NetworkInterface(owner, record));
     }
 
-    void addOrUpdateNetworkInterface(Request::Interface record)
+    void addOrUpdateNetworkInterface(MobileDeviceRequests::Interface record)
     {
         if (NetworkInterface* known = find(record.name))
             known->Update(std::move(record.name), std::move(record.displayName), std::move(record.mac),
@@ -159,7 +159,7 @@ std::string NetworkInfo::BSSIDGet() const
 
 std::string NetworkInfo::IPv4Get() const
 {
-    return impl().endpoint.send<Request::DeviceIPv4Get>();
+    return impl().endpoint.send<MobileDeviceRequests::DeviceIPv4Get>();
 }
 
 std::vector<std::string> NetworkInfo::IPv6GlobalGet() const

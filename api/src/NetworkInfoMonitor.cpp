@@ -13,7 +13,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MobileDevice;
+namespace MobileDeviceRequests = Korvanta::Communication::MobileDevice;
 
 class NetworkInfoMonitor::Impl
 {
@@ -27,7 +27,7 @@ public:
 NetworkInfoMonitor::NetworkInfoMonitor(WirelessEndpoint& endpoint, DeviceInfo& deviceInfo)
     : AbstractObject(deviceInfo, "NetworkInfoMonitor"),
       Korvanta::RPC::ClientObject<NetworkInfoMonitor>(endpoint.getClient(),
-                                                      endpoint.send<Request::NetworkInfoMonitorCreate>())
+                                                      endpoint.send<MobileDeviceRequests::NetworkInfoMonitorCreate>())
 {
     mImpl.reset(new Impl(*this));
 }
@@ -45,7 +45,7 @@ bool NetworkInfoMonitor::Initialize()
 bool NetworkInfoMonitor::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::history);
-    send_cleanup<Request::NetworkInfoMonitorDestroy>();
+    send_cleanup<MobileDeviceRequests::NetworkInfoMonitorDestroy>();
     return AbstractObject::Finalize();
 }
 

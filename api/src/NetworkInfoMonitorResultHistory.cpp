@@ -13,7 +13,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MobileDevice;
+namespace MobileDeviceRequests = Korvanta::Communication::MobileDevice;
 
 class NetworkInfoMonitorResultHistory::Impl
 {
@@ -51,7 +51,7 @@ bool NetworkInfoMonitorResultHistory::Finalize()
 
 void NetworkInfoMonitorResultHistory::RefreshImpl()
 {
-    AcceptResult(mImpl->monitor.send<Request::NetworkInfoMonitorHistoryGet>());
+    AcceptResult(mImpl->monitor.send<MobileDeviceRequests::NetworkInfoMonitorHistoryGet>());
 }
 
 int64_t NetworkInfoMonitorResultHistory::RefreshTimestampGet() const
@@ -62,14 +62,14 @@ int64_t NetworkInfoMonitorResultHistory::RefreshTimestampGet() const
 int64_t NetworkInfoMonitorResultHistory::SamplingIntervalDurationGet() const
 {
     if (mImpl->intervalDuration == -1)
-        mImpl->intervalDuration = mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationGet>();
+        mImpl->intervalDuration = mImpl->monitor.send<MobileDeviceRequests::NetworkInfoMonitorIntervalDurationGet>();
     return mImpl->intervalDuration;
 }
 
 void NetworkInfoMonitorResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     Detail::SamplingIntervalChange(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
-        mImpl->monitor.send<Request::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
+        mImpl->monitor.send<MobileDeviceRequests::NetworkInfoMonitorIntervalDurationSet>(static_cast<long long>(nanoseconds));
     });
 }
 
@@ -113,10 +113,10 @@ void NetworkInfoMonitorResultHistory::AppendToBatch(Batch& batch)
     mImpl->monitor.append_to(batch);
 }
 
-void NetworkInfoMonitorResultHistory::AcceptResult(const Request::NetworkInfoMonitorResultHistory& history)
+void NetworkInfoMonitorResultHistory::AcceptResult(const MobileDeviceRequests::NetworkInfoMonitorResultHistory& history)
 {
     mImpl->refreshTimestamp = history.timestamp;
-    for (const Request::NetworkInfoMonitorResultData& record : history.intervals) {
+    for (const MobileDeviceRequests::NetworkInfoMonitorResultData& record : history.intervals) {
         mImpl->samples.Merge(
             record.timestamp, [&record](NetworkInfoMonitorResultData& held) { held.update(record); },
             [&] { return new NetworkInfoMonitorResultData(*this, record, ResultDataType::Interval); });

@@ -14,7 +14,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::OutOfSequence;
+namespace OutOfSequenceRequests = Korvanta::Communication::OutOfSequence;
 
 /// The filter text last accepted and the results, once asked for; released in the reverse of
 /// this order.
@@ -35,7 +35,7 @@ public:
 
 OutOfSequence::OutOfSequence(PacketvanePort& port)
     : TaggedRx(port, "OutOfSequence", FrameTagType::SequenceNumber),
-      Korvanta::RPC::ClientObject<OutOfSequence>(port.getClient(), port.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<OutOfSequence>(port.getClient(), port.send<OutOfSequenceRequests::Create>()),
       mImpl(new Impl)
 {
 }
@@ -51,7 +51,7 @@ bool OutOfSequence::Initialize()
 bool OutOfSequence::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::snapshot, &Impl::history);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<OutOfSequenceRequests::Destroy>();
     return TaggedRx::Finalize();
 }
 
@@ -60,7 +60,7 @@ void OutOfSequence::FilterSet(const std::string& filter)
     // The results are emptied once the filter is accepted: they are admitted with the call, so
     // that a refusal comes before the request.
     mImpl->admitClear(*this);
-    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
+    Detail::SendThenKeep<OutOfSequenceRequests::SetFilter>(*this, mImpl->filter, filter);
     ResultClear();
 }
 
@@ -74,7 +74,7 @@ void OutOfSequence::ResultClear()
     // The results below are emptied once the request went out, also when its wait is cut short
     // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     mImpl->admitClear(*this);
-    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+    Detail::SendThenKeep(*this, [this] { send<OutOfSequenceRequests::ClearCounters>(); }, [this] {
         Detail::ClearHeld(mImpl->snapshot);
         Detail::ClearHeld(mImpl->history);
     });
@@ -90,6 +90,6 @@ OutOfSequenceResultHistory* OutOfSequence::ResultHistoryGet()
     return Detail::LazyChild(mImpl->history, *this);
 }
 
-PV_TAGGED_RX_OPERATIONS(OutOfSequence, Request)
+PV_TAGGED_RX_OPERATIONS(OutOfSequence, OutOfSequenceRequests)
 
 } // namespace API

@@ -9,13 +9,13 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::OutOfSequence;
+namespace OutOfSequenceRequests = Korvanta::Communication::OutOfSequence;
 
 OutOfSequenceResultSnapshot::OutOfSequenceResultSnapshot(OutOfSequence& detector)
     : AbstractRefreshableResult(detector, "OutOfSequenceResultSnapshot"), mDetector(detector)
 {
     Detail::RegisterRefreshFunction(typeid(OutOfSequenceResultSnapshot),
-                                    &RefreshableResultImpl<OutOfSequenceResultSnapshot, Request::GetCounters>::RefreshObjects);
+                                    &RefreshableResultImpl<OutOfSequenceResultSnapshot, OutOfSequenceRequests::GetCounters>::RefreshObjects);
     RefreshImpl();
 }
 
@@ -36,7 +36,7 @@ bool OutOfSequenceResultSnapshot::Finalize()
 
 void OutOfSequenceResultSnapshot::RefreshImpl()
 {
-    AcceptResult(mDetector.send<Request::GetCounters>());
+    AcceptResult(mDetector.send<OutOfSequenceRequests::GetCounters>());
 }
 
 int64_t OutOfSequenceResultSnapshot::IntervalDurationGet() const

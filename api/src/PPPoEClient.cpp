@@ -15,14 +15,14 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::PPPoE::Client;
+namespace PPPoEClientRequests = Korvanta::Communication::PPPoE::Client;
 
 namespace {
 
 /// Creates the client on the server, for the port, and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreatePPPoEClientOnServer(PacketvanePort& port)
 {
-    return port.send<Request::Create>();
+    return port.send<PPPoEClientRequests::Create>();
 }
 
 } // namespace
@@ -43,7 +43,7 @@ public:
 
 PPPoEClient::PPPoEClient(PacketvanePort& port)
     : Layer25Configuration(port, "PPPoEClient"),
-      Korvanta::RPC::ClientObject<PPPoEClient>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<PPPoEClient>(port.getClient(), CreatePPPoEClientOnServer(port)),
       mImpl(new Impl(port))
 {
 }
@@ -76,7 +76,7 @@ Schedule* PPPoEClient::createSchedule(const std::type_info& type)
 
 void PPPoEClient::ServiceNameSet(const std::string& name)
 {
-    Detail::SendThenKeep<Request::SetServiceName>(*this, mImpl->serviceName, name);
+    Detail::SendThenKeep<PPPoEClientRequests::SetServiceName>(*this, mImpl->serviceName, name);
 }
 
 std::string PPPoEClient::ServiceNameGet() const
@@ -87,7 +87,7 @@ std::string PPPoEClient::ServiceNameGet() const
 void PPPoEClient::StartAsync()
 {
     if (!mImpl->pendingStart)
-        mImpl->pendingStart = std::make_unique<Korvanta::RPC::Future<int>>(send_async<Request::Start>());
+        mImpl->pendingStart = std::make_unique<Korvanta::RPC::Future<int>>(send_async<PPPoEClientRequests::Start>());
 }
 
 int PPPoEClient::Start()
@@ -119,9 +119,9 @@ int PPPoEClient::SessionIdGet() const
 
 PPPoEStatus PPPoEClient::StatusGet() const
 {
-    const int status = send<Request::GetStatus>();
+    const int status = send<PPPoEClientRequests::GetStatus>();
     if (static_cast<unsigned>(status) >= 5)
-        throw InvalidEnumException<Request::Status>(static_cast<Request::Status>(status));
+        throw InvalidEnumException<PPPoEClientRequests::Status>(static_cast<PPPoEClientRequests::Status>(status));
     return static_cast<PPPoEStatus>(status);
 }
 
@@ -130,7 +130,7 @@ void PPPoEClient::Terminate()
     // The end of the session ends a start still pending too, once the Terminate went out: its
     // reply, which would carry the ended session's identifier, is dropped on arrival, and the next
     // Start sends a new start. A refused Terminate leaves it pending.
-    Detail::SendThenKeep(*this, [&] { send<Request::Terminate>(); }, [&] { mImpl->pendingStart.reset(); });
+    Detail::SendThenKeep(*this, [&] { send<PPPoEClientRequests::Terminate>(); }, [&] { mImpl->pendingStart.reset(); });
 }
 
 PPPProtocol* PPPoEClient::PppGet()

@@ -19,7 +19,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::PacketDump;
+namespace PacketDumpRequests = Korvanta::Communication::PacketDump;
 
 class PacketDump::Impl
 {
@@ -41,7 +41,7 @@ public:
             KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << failure;
         auto helper = std::make_unique<DownloadHelper>(owner.getClient(), owner.getRemoteId(), name);
         try {
-            owner.send<Request::Start>();
+            owner.send<PacketDumpRequests::Start>();
         } catch (...) {
             if (!Detail::WaitEndedAfterSending())
                 throw;
@@ -64,7 +64,7 @@ public:
         try {
             helper->start();
         } catch (...) {
-            owner.send_cleanup<Request::Stop>();
+            owner.send_cleanup<PacketDumpRequests::Stop>();
             throw;
         }
         download = std::move(helper);
@@ -82,7 +82,7 @@ public:
     {
         if (download) {
             if (download->requestStop())
-                owner.send_no_return<Request::Stop>();
+                owner.send_no_return<PacketDumpRequests::Stop>();
             ending = std::move(download);
         }
         const std::string failure = finishEnding(interruptible);
@@ -126,18 +126,18 @@ public:
 
 PacketDump::PacketDump(PacketvaneInterface& slot)
     : AbstractObject(slot, "PacketDump"),
-      Korvanta::RPC::ClientObject<PacketDump>(slot.getClient(), Detail::CreatedOnSlot<Request::Create>(slot, "PacketDump")),
+      Korvanta::RPC::ClientObject<PacketDump>(slot.getClient(), Detail::CreatedOnSlot<PacketDumpRequests::Create>(slot, "PacketDump")),
       mSlot(slot)
 {
     try {
-        std::string filter = send<Request::GetFilter>();
-        const int length = send<Request::GetSnapshotLength>();
+        std::string filter = send<PacketDumpRequests::GetFilter>();
+        const int length = send<PacketDumpRequests::GetSnapshotLength>();
         mImpl.reset(new Impl(*this, std::move(filter), length));
     } catch (...) {
         // The server object is made already: nothing will own it (unless a handler run by the
         // wait removed what the dump hangs from).
         if (Korvanta::RPC::WaitInterruption::ObjectsMayBeTouched())
-            send_cleanup<Request::Destroy>();
+            send_cleanup<PacketDumpRequests::Destroy>();
         throw;
     }
 }
@@ -180,7 +180,7 @@ bool PacketDump::Finalize()
         } catch (const std::exception& error) {
             KORVANTA_LOG(Korvanta::Logging::ERROR) << "PacketDump: " << error.what();
         }
-        send_cleanup<Request::Destroy>();
+        send_cleanup<PacketDumpRequests::Destroy>();
     }
     return AbstractObject::Finalize();
 }
@@ -192,7 +192,7 @@ std::string PacketDump::FilterGet() const
 
 void PacketDump::FilterSet(const std::string& bpf)
 {
-    Detail::SendThenKeep<Request::SetFilter>(*this, impl().filter, bpf);
+    Detail::SendThenKeep<PacketDumpRequests::SetFilter>(*this, impl().filter, bpf);
 }
 
 int PacketDump::SnapshotLengthGet() const
@@ -202,7 +202,7 @@ int PacketDump::SnapshotLengthGet() const
 
 void PacketDump::SnapshotLengthSet(int length)
 {
-    Detail::SendThenKeep<Request::SetSnapshotLength>(*this, impl().snapshotLength, length);
+    Detail::SendThenKeep<PacketDumpRequests::SetSnapshotLength>(*this, impl().snapshotLength, length);
 }
 
 void PacketDump::Start(const std::string& fileName)

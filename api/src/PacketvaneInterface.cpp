@@ -15,7 +15,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Interface;
+namespace InterfaceRequests = Korvanta::Communication::Interface;
 
 namespace {
 
@@ -117,16 +117,16 @@ int PacketvaneInterface::PortIdGet() const
 
 int64_t PacketvaneInterface::SpeedGet() const
 {
-    if (!getClient().hasCommand<Request::GetSpeed>())
+    if (!getClient().hasCommand<InterfaceRequests::GetSpeed>())
         return kDefaultSpeed;
-    return send<Request::GetSpeed>();
+    return send<InterfaceRequests::GetSpeed>();
 }
 
 int64_t PacketvaneInterface::SwitchIdGet() const
 {
-    if (!getClient().hasCommand<Request::GetSwitchId>())
+    if (!getClient().hasCommand<InterfaceRequests::GetSwitchId>())
         return kDefaultSwitchId;
-    const long long reported = send<Request::GetSwitchId>();
+    const long long reported = send<InterfaceRequests::GetSwitchId>();
     // Switch identifiers are 32-bit values: only the low 32 bits count, read as signed.
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(reported)));
 }

@@ -44,7 +44,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Port;
+namespace PortRequests = Korvanta::Communication::Port;
 
 namespace {
 
@@ -77,9 +77,9 @@ struct PortChildKinds {
 };
 
 /// Creates the port on the server and returns its identifier.
-Korvanta::RPC::RemoteId CreateOnServer(PacketvaneInterface& slot)
+Korvanta::RPC::RemoteId CreatePacketvanePortOnServer(PacketvaneInterface& slot)
 {
-    return slot.send<Request::Create>(IdentifyUser());
+    return slot.send<PortRequests::Create>(IdentifyUser());
 }
 
 /// One part of a version text: a non-empty decimal number with at most one leading sign, within
@@ -196,8 +196,8 @@ void PacketvanePort::Impl::initializeCapabilities()
     // Built aside and kept only after the last wait: what runs during a wait (a script's signal
     // handler) may build the capabilities itself.
     Korvanta::Communication::CapabilityList records;
-    if (port.getClient().hasCommand<Request::CapabilitiesGet>())
-        records = port.send<Request::CapabilitiesGet>();
+    if (port.getClient().hasCommand<PortRequests::CapabilitiesGet>())
+        records = port.send<PortRequests::CapabilitiesGet>();
 
     const std::string series = info.SeriesGet();
     const bool classicSeries = series == "2100" || series == "2200" || series == "4100";
@@ -252,7 +252,7 @@ void PacketvanePort::Impl::initializeCapabilities()
 
 PacketvanePort::PacketvanePort(PacketvaneInterface& slot)
     : AbstractObject(slot, "PacketvanePort"),
-      Korvanta::RPC::ClientObject<PacketvanePort>(slot.getClient(), CreateOnServer(slot)),
+      Korvanta::RPC::ClientObject<PacketvanePort>(slot.getClient(), CreatePacketvanePortOnServer(slot)),
       mInterface(slot),
       mImpl(new Impl(*this, slot))
 {
@@ -276,7 +276,7 @@ bool PacketvanePort::Finalize()
 {
     if (mImpl)
         mImpl->children.Release();
-    send_cleanup<Request::Destroy>();
+    send_cleanup<PortRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -307,17 +307,17 @@ int64_t PacketvanePort::InterfaceSwitchIdGet() const
 
 uint32_t PacketvanePort::MDLGet() const
 {
-    return static_cast<uint32_t>(send<Request::GetMDL>());
+    return static_cast<uint32_t>(send<PortRequests::GetMDL>());
 }
 
 uint32_t PacketvanePort::MDLMaximumGet() const
 {
-    return static_cast<uint32_t>(send<Request::GetMaximumMDL>());
+    return static_cast<uint32_t>(send<PortRequests::GetMaximumMDL>());
 }
 
 void PacketvanePort::MDLSet(uint32_t mdl)
 {
-    send<Request::SetMDL>(static_cast<int>(mdl));
+    send<PortRequests::SetMDL>(static_cast<int>(mdl));
 }
 
 EthernetConfiguration* PacketvanePort::Layer2EthIISet()
@@ -610,12 +610,12 @@ void PacketvanePort::RxCaptureBasicRemove(CaptureRawPacket& capture)
 
 void PacketvanePort::Start()
 {
-    send<Request::Start>();
+    send<PortRequests::Start>();
 }
 
 void PacketvanePort::Stop()
 {
-    send<Request::Stop>();
+    send<PortRequests::Stop>();
 }
 
 PacketvanePortResultSnapshot* PacketvanePort::ResultGet()
@@ -638,7 +638,7 @@ void PacketvanePort::ResultClear()
         history->Clear();
     if (PacketvanePortResultSnapshot* snapshot = Detail::HeldChild(mImpl->children.resultSnapshot))
         snapshot->Clear();
-    send<Request::ResetCounters>();
+    send<PortRequests::ResetCounters>();
 }
 
 std::vector<Capability*> PacketvanePort::CapabilityListGet() const

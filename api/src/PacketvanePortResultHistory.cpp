@@ -13,7 +13,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Port;
+namespace PortRequests = Korvanta::Communication::Port;
 
 namespace {
 
@@ -68,10 +68,10 @@ void Insert(SampleList& list, std::unique_ptr<PacketvanePortResultData> sample)
 }
 
 /// Merges each received sample into the list of its kind, in reply order.
-void Take(PacketvanePortResultHistory& history, const std::vector<Request::Snapshot>& samples, ResultDataType type,
+void Take(PacketvanePortResultHistory& history, const std::vector<PortRequests::Snapshot>& samples, ResultDataType type,
           SampleList& list)
 {
-    for (const Request::Snapshot& counters : samples)
+    for (const PortRequests::Snapshot& counters : samples)
         Insert(list, std::make_unique<PacketvanePortResultData>(history, counters, type));
 }
 
@@ -112,29 +112,29 @@ bool PacketvanePortResultHistory::Finalize()
 
 void PacketvanePortResultHistory::RefreshImpl()
 {
-    AcceptResult(mImpl->port.send<Request::GetHistoryCounters>());
+    AcceptResult(mImpl->port.send<PortRequests::GetHistoryCounters>());
 }
 
 int64_t PacketvanePortResultHistory::SamplingIntervalDurationGet() const
 {
-    return mImpl->port.send<Request::GetIntervalDuration>();
+    return mImpl->port.send<PortRequests::GetIntervalDuration>();
 }
 
 void PacketvanePortResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     Detail::SamplingIntervalChange(*this, [this, nanoseconds] {
-        mImpl->port.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+        mImpl->port.send<PortRequests::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     });
 }
 
 int64_t PacketvanePortResultHistory::SamplingBufferLengthGet() const
 {
-    return mImpl->port.send<Request::GetIntervalCount>();
+    return mImpl->port.send<PortRequests::GetIntervalCount>();
 }
 
 void PacketvanePortResultHistory::SamplingBufferLengthSet(int64_t length)
 {
-    mImpl->port.send<Request::SetIntervalCount>(static_cast<long long>(length));
+    mImpl->port.send<PortRequests::SetIntervalCount>(static_cast<long long>(length));
 }
 
 void PacketvanePortResultHistory::AppendToBatch(Batch& batch)

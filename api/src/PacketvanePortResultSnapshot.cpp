@@ -12,7 +12,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Port;
+namespace PortRequests = Korvanta::Communication::Port;
 
 class PacketvanePortResultSnapshot::Impl
 {
@@ -20,7 +20,7 @@ public:
     Impl(PacketvanePort& owner, PacketvanePortResultSnapshot& self) : port(owner), snapshot(self) {}
 
     /// Takes one reply (see AcceptResult()).
-    void accept(const Request::Result& result)
+    void accept(const PortRequests::Result& result)
     {
         refreshTimestamp = result.timestamp;
         PacketvanePort& owner = port;
@@ -59,7 +59,7 @@ bool PacketvanePortResultSnapshot::Finalize()
 
 void PacketvanePortResultSnapshot::RefreshImpl()
 {
-    AcceptResult(mImpl->port.send<Request::GetCounters>());
+    AcceptResult(mImpl->port.send<PortRequests::GetCounters>());
 }
 
 PacketvanePortResultRxData* PacketvanePortResultSnapshot::RxUnicastGet()

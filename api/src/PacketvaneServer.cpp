@@ -24,7 +24,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Server;
+namespace ServerRequests = Korvanta::Communication::Server;
 
 namespace detail {
 
@@ -120,7 +120,7 @@ void PacketvaneServer::Update()
 {
     Impl& state = impl();
     const std::vector<Korvanta::Communication::Server::PhysicalInterfaceDescriptor> descriptors =
-        send<Request::GetInterfaces>();
+        send<ServerRequests::GetInterfaces>();
     // The interfaces by MAC address text, the first of each address in discovery order, so that a
     // reply of n descriptors is merged in O(n) instead of comparing each with every interface.
     std::unordered_map<std::string, PhysicalInterface*> known;
@@ -163,7 +163,7 @@ void PacketvaneServer::Update()
 
 int64_t PacketvaneServer::TimestampGet() const
 {
-    return send<Request::GetCurrentTimestamp>();
+    return send<ServerRequests::GetCurrentTimestamp>();
 }
 
 Korvanta::RPC::Client& PacketvaneServer::getClient() const
@@ -249,12 +249,12 @@ std::vector<PacketvanePort*> PacketvaneServer::PortGet()
 
 void PacketvaneServer::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
-    send<Request::StartPorts>(AdmittedIdsOf(ports));
+    send<ServerRequests::StartPorts>(AdmittedIdsOf(ports));
 }
 
 void PacketvaneServer::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
-    send<Request::StopPorts>(AdmittedIdsOf(ports));
+    send<ServerRequests::StopPorts>(AdmittedIdsOf(ports));
 }
 
 void PacketvaneServer::PortsStartAll()
@@ -316,7 +316,7 @@ std::vector<User*> PacketvaneServer::UsersGet()
     const Detail::Engagement asking(*this);
     Impl& state = impl();
     state.users.Clear();
-    const Request::GetUsers::result_type reported = send<Request::GetUsers>();
+    const ServerRequests::GetUsers::result_type reported = send<ServerRequests::GetUsers>();
     // The slots by identifier, the first of each identifier in the order of the walk, so that
     // each entry finds its slot without a walk over all of them.
     std::map<Korvanta::RPC::RemoteId, PacketvaneInterface*> slots;

@@ -7,7 +7,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Server;
+namespace ServerRequests = Korvanta::Communication::Server;
 
 class PacketvaneServerServiceInfo::Impl
 {
@@ -32,12 +32,12 @@ public:
 
 void PacketvaneServerServiceInfo::Impl::FetchTypeAndSeries(const PacketvaneServerServiceInfo& info)
 {
-    if (client().hasCommand<Request::GetServiceType>() && client().hasCommand<Request::GetSeries>()) {
-        type = info.send<Request::GetServiceType>();
-        series = info.send<Request::GetSeries>();
+    if (client().hasCommand<ServerRequests::GetServiceType>() && client().hasCommand<ServerRequests::GetSeries>()) {
+        type = info.send<ServerRequests::GetServiceType>();
+        series = info.send<ServerRequests::GetSeries>();
         return;
     }
-    const std::string combined = info.send<Request::GetType>();
+    const std::string combined = info.send<ServerRequests::GetType>();
     const std::string::size_type blank = combined.find(' ');
     if (blank == std::string::npos) {
         KORVANTA_LOG(Korvanta::Logging::WARNING) << "Unable to parse Server type and series '" << combined << "'";
@@ -119,21 +119,21 @@ std::string PacketvaneServerServiceInfo::SeriesGetImpl() const
 
 std::string PacketvaneServerServiceInfo::VersionGetImpl() const
 {
-    return send<Request::GetVersion>();
+    return send<ServerRequests::GetVersion>();
 }
 
 std::string PacketvaneServerServiceInfo::MachineIDGetImpl() const
 {
-    if (!mImpl->client().hasCommand<Request::GetMachineId>())
+    if (!mImpl->client().hasCommand<ServerRequests::GetMachineId>())
         return mImpl->connectionIPAddress;
-    return send<Request::GetMachineId>();
+    return send<ServerRequests::GetMachineId>();
 }
 
 std::string PacketvaneServerServiceInfo::ServiceIDGetImpl() const
 {
-    if (!mImpl->client().hasCommand<Request::GetServiceID>())
+    if (!mImpl->client().hasCommand<ServerRequests::GetServiceID>())
         return TypeGet() + ":" + mImpl->connectionIPAddress;
-    return send<Request::GetServiceID>();
+    return send<ServerRequests::GetServiceID>();
 }
 
 } // namespace API

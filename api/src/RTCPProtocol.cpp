@@ -14,7 +14,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::RTCP;
+namespace RTCPRequests = Korvanta::Communication::RTCP;
 
 using Detail::SendThenKeep;
 
@@ -93,7 +93,7 @@ CaptureRawPacket* RememberedCapture(proxy::Proxy<CaptureRawPacket>& link, const 
 
 RTCPProtocol::RTCPProtocol(PacketvanePort& port)
     : AbstractObject(port, "RTCPProtocol"),
-      Korvanta::RPC::ClientObject<RTCPProtocol>(port.getClient(), port.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<RTCPProtocol>(port.getClient(), port.send<RTCPRequests::Create>()),
       mImpl(new Impl(port))
 {
 }
@@ -158,14 +158,14 @@ void RTCPProtocol::SessionAddDestination(const std::string& address, int port)
 {
     RemoteAddressSet(address);
     RemotePortSet(port);
-    send<Request::StartOutbound>();
+    send<RTCPRequests::StartOutbound>();
 }
 
 void RTCPProtocol::SessionWatchRtpSession(RTPProtocol& rtp)
 {
     // The RTP session is used as long as the request waits: its removal meanwhile ends the call.
     const Detail::Engagement::Several watching{this, &rtp};
-    send<Request::WatchRTPSession>(rtp.getRemoteId());
+    send<RTCPRequests::WatchRTPSession>(rtp.getRemoteId());
 }
 
 RTCPSessionInfo* RTCPProtocol::SessionInfo()
@@ -181,7 +181,7 @@ PacketvanePort* RTCPProtocol::PortGet() const
 
 void RTCPProtocol::LocalPortSet(int port)
 {
-    SendThenKeep<Request::SetLocalPort>(*this, mImpl->localPort, port);
+    SendThenKeep<RTCPRequests::SetLocalPort>(*this, mImpl->localPort, port);
 }
 
 int RTCPProtocol::LocalPortGet() const
@@ -191,7 +191,7 @@ int RTCPProtocol::LocalPortGet() const
 
 void RTCPProtocol::RemotePortSet(int port)
 {
-    SendThenKeep<Request::SetRemotePort>(*this, mImpl->remotePort, port);
+    SendThenKeep<RTCPRequests::SetRemotePort>(*this, mImpl->remotePort, port);
 }
 
 int RTCPProtocol::RemotePortGet() const
@@ -201,7 +201,7 @@ int RTCPProtocol::RemotePortGet() const
 
 void RTCPProtocol::RemoteAddressSet(const std::string& address)
 {
-    SendThenKeep<Request::SetRemoteIP>(*this, mImpl->remoteAddress, address);
+    SendThenKeep<RTCPRequests::SetRemoteIP>(*this, mImpl->remoteAddress, address);
 }
 
 std::string RTCPProtocol::RemoteAddressGet() const
@@ -211,7 +211,7 @@ std::string RTCPProtocol::RemoteAddressGet() const
 
 void RTCPProtocol::LocalSSRCSet(long long ssrc)
 {
-    SendThenKeep<Request::SetLocalSSRC>(*this, mImpl->localSSRC, ssrc);
+    SendThenKeep<RTCPRequests::SetLocalSSRC>(*this, mImpl->localSSRC, ssrc);
 }
 
 long long RTCPProtocol::LocalSSRCGet() const
@@ -221,7 +221,7 @@ long long RTCPProtocol::LocalSSRCGet() const
 
 void RTCPProtocol::PacketizationPeriodSet(int period)
 {
-    SendThenKeep<Request::SetPacketizationPeriod>(*this, mImpl->packetizationPeriod, period);
+    SendThenKeep<RTCPRequests::SetPacketizationPeriod>(*this, mImpl->packetizationPeriod, period);
 }
 
 int RTCPProtocol::PacketizationPeriodGet() const
@@ -231,7 +231,7 @@ int RTCPProtocol::PacketizationPeriodGet() const
 
 void RTCPProtocol::SessionBandwidthSet(int bandwidth)
 {
-    SendThenKeep<Request::SetSessionBandwidth>(*this, mImpl->sessionBandwidth, bandwidth);
+    SendThenKeep<RTCPRequests::SetSessionBandwidth>(*this, mImpl->sessionBandwidth, bandwidth);
 }
 
 int RTCPProtocol::SessionBandwidthGet() const
@@ -241,7 +241,7 @@ int RTCPProtocol::SessionBandwidthGet() const
 
 void RTCPProtocol::TimestampUnitSet(int unit)
 {
-    SendThenKeep<Request::SetTimestampUnit>(*this, mImpl->timestampUnit, unit);
+    SendThenKeep<RTCPRequests::SetTimestampUnit>(*this, mImpl->timestampUnit, unit);
 }
 
 int RTCPProtocol::TimestampUnitGet() const
@@ -251,7 +251,7 @@ int RTCPProtocol::TimestampUnitGet() const
 
 void RTCPProtocol::ControlTrafficFragSet(double fraction)
 {
-    SendThenKeep<Request::SetControlTrafficFrag>(*this, mImpl->controlTrafficFrag, fraction);
+    SendThenKeep<RTCPRequests::SetControlTrafficFrag>(*this, mImpl->controlTrafficFrag, fraction);
 }
 
 double RTCPProtocol::ControlTrafficFragGet() const
@@ -261,7 +261,7 @@ double RTCPProtocol::ControlTrafficFragGet() const
 
 void RTCPProtocol::SDESCNameSet(const std::string& text)
 {
-    SendThenKeep<Request::SetSDESCName>(*this, mImpl->sdesCName, text);
+    SendThenKeep<RTCPRequests::SetSDESCName>(*this, mImpl->sdesCName, text);
 }
 
 const std::string& RTCPProtocol::SDESCNameGet() const
@@ -271,7 +271,7 @@ const std::string& RTCPProtocol::SDESCNameGet() const
 
 void RTCPProtocol::SDESNameSet(const std::string& text)
 {
-    SendThenKeep<Request::SetSDESName>(*this, mImpl->sdesName, text);
+    SendThenKeep<RTCPRequests::SetSDESName>(*this, mImpl->sdesName, text);
 }
 
 const std::string& RTCPProtocol::SDESNameGet() const
@@ -281,7 +281,7 @@ const std::string& RTCPProtocol::SDESNameGet() const
 
 void RTCPProtocol::SDESEmailSet(const std::string& text)
 {
-    SendThenKeep<Request::SetSDESEmail>(*this, mImpl->sdesEmail, text);
+    SendThenKeep<RTCPRequests::SetSDESEmail>(*this, mImpl->sdesEmail, text);
 }
 
 const std::string& RTCPProtocol::SDESEmailGet() const
@@ -291,7 +291,7 @@ const std::string& RTCPProtocol::SDESEmailGet() const
 
 void RTCPProtocol::SDESPhoneSet(const std::string& text)
 {
-    SendThenKeep<Request::SetSDESPhone>(*this, mImpl->sdesPhone, text);
+    SendThenKeep<RTCPRequests::SetSDESPhone>(*this, mImpl->sdesPhone, text);
 }
 
 const std::string& RTCPProtocol::SDESPhoneGet() const
@@ -301,7 +301,7 @@ const std::string& RTCPProtocol::SDESPhoneGet() const
 
 void RTCPProtocol::SDESLocSet(const std::string& text)
 {
-    SendThenKeep<Request::SetSDESLoc>(*this, mImpl->sdesLoc, text);
+    SendThenKeep<RTCPRequests::SetSDESLoc>(*this, mImpl->sdesLoc, text);
 }
 
 const std::string& RTCPProtocol::SDESLocGet() const
@@ -311,7 +311,7 @@ const std::string& RTCPProtocol::SDESLocGet() const
 
 void RTCPProtocol::SDESToolSet(const std::string& text)
 {
-    SendThenKeep<Request::SetSDESTool>(*this, mImpl->sdesTool, text);
+    SendThenKeep<RTCPRequests::SetSDESTool>(*this, mImpl->sdesTool, text);
 }
 
 const std::string& RTCPProtocol::SDESToolGet() const
@@ -321,7 +321,7 @@ const std::string& RTCPProtocol::SDESToolGet() const
 
 void RTCPProtocol::SDESNoteSet(const std::string& text)
 {
-    SendThenKeep<Request::SetSDESNote>(*this, mImpl->sdesNote, text);
+    SendThenKeep<RTCPRequests::SetSDESNote>(*this, mImpl->sdesNote, text);
 }
 
 const std::string& RTCPProtocol::SDESNoteGet() const
@@ -331,7 +331,7 @@ const std::string& RTCPProtocol::SDESNoteGet() const
 
 void RTCPProtocol::SDESSendCNameSet(bool enabled)
 {
-    SendThenKeep<Request::SetSDESSendCName>(*this, mImpl->sdesSendCName, enabled);
+    SendThenKeep<RTCPRequests::SetSDESSendCName>(*this, mImpl->sdesSendCName, enabled);
 }
 
 bool RTCPProtocol::SDESSendCNameGet() const
@@ -341,7 +341,7 @@ bool RTCPProtocol::SDESSendCNameGet() const
 
 void RTCPProtocol::SDESSendNameSet(bool enabled)
 {
-    SendThenKeep<Request::SetSDESSendName>(*this, mImpl->sdesSendName, enabled);
+    SendThenKeep<RTCPRequests::SetSDESSendName>(*this, mImpl->sdesSendName, enabled);
 }
 
 bool RTCPProtocol::SDESSendNameGet() const
@@ -351,7 +351,7 @@ bool RTCPProtocol::SDESSendNameGet() const
 
 void RTCPProtocol::SDESSendEmailSet(bool enabled)
 {
-    SendThenKeep<Request::SetSDESSendEmail>(*this, mImpl->sdesSendEmail, enabled);
+    SendThenKeep<RTCPRequests::SetSDESSendEmail>(*this, mImpl->sdesSendEmail, enabled);
 }
 
 bool RTCPProtocol::SDESSendEmailGet() const
@@ -361,7 +361,7 @@ bool RTCPProtocol::SDESSendEmailGet() const
 
 void RTCPProtocol::SDESSendPhoneSet(bool enabled)
 {
-    SendThenKeep<Request::SetSDESSendPhone>(*this, mImpl->sdesSendPhone, enabled);
+    SendThenKeep<RTCPRequests::SetSDESSendPhone>(*this, mImpl->sdesSendPhone, enabled);
 }
 
 bool RTCPProtocol::SDESSendPhoneGet() const
@@ -371,7 +371,7 @@ bool RTCPProtocol::SDESSendPhoneGet() const
 
 void RTCPProtocol::SDESSendLocSet(bool enabled)
 {
-    SendThenKeep<Request::SetSDESSendLoc>(*this, mImpl->sdesSendLoc, enabled);
+    SendThenKeep<RTCPRequests::SetSDESSendLoc>(*this, mImpl->sdesSendLoc, enabled);
 }
 
 bool RTCPProtocol::SDESSendLocGet() const
@@ -381,7 +381,7 @@ bool RTCPProtocol::SDESSendLocGet() const
 
 void RTCPProtocol::SDESSendToolSet(bool enabled)
 {
-    SendThenKeep<Request::SetSDESSendTool>(*this, mImpl->sdesSendTool, enabled);
+    SendThenKeep<RTCPRequests::SetSDESSendTool>(*this, mImpl->sdesSendTool, enabled);
 }
 
 bool RTCPProtocol::SDESSendToolGet() const
@@ -391,7 +391,7 @@ bool RTCPProtocol::SDESSendToolGet() const
 
 void RTCPProtocol::SDESSendNoteSet(bool enabled)
 {
-    SendThenKeep<Request::SetSDESSendNote>(*this, mImpl->sdesSendNote, enabled);
+    SendThenKeep<RTCPRequests::SetSDESSendNote>(*this, mImpl->sdesSendNote, enabled);
 }
 
 bool RTCPProtocol::SDESSendNoteGet() const
@@ -401,7 +401,7 @@ bool RTCPProtocol::SDESSendNoteGet() const
 
 void RTCPProtocol::InboundEncryptionProtocolSet(EncryptionProtocol protocol)
 {
-    SendThenKeep<Request::SetInboundEncryptionProtocol>(*this, mImpl->inboundEncryption, protocol);
+    SendThenKeep<RTCPRequests::SetInboundEncryptionProtocol>(*this, mImpl->inboundEncryption, protocol);
 }
 
 RTCPProtocol::EncryptionProtocol RTCPProtocol::InboundEncryptionProtocolGet() const
@@ -411,7 +411,7 @@ RTCPProtocol::EncryptionProtocol RTCPProtocol::InboundEncryptionProtocolGet() co
 
 void RTCPProtocol::OutboundEncryptionProtocolSet(EncryptionProtocol protocol)
 {
-    SendThenKeep<Request::SetOutboundEncryptionProtocol>(*this, mImpl->outboundEncryption, protocol);
+    SendThenKeep<RTCPRequests::SetOutboundEncryptionProtocol>(*this, mImpl->outboundEncryption, protocol);
 }
 
 RTCPProtocol::EncryptionProtocol RTCPProtocol::OutboundEncryptionProtocolGet() const
@@ -421,7 +421,7 @@ RTCPProtocol::EncryptionProtocol RTCPProtocol::OutboundEncryptionProtocolGet() c
 
 void RTCPProtocol::InboundAuthenticationProtocolSet(AuthenticationProtocol protocol)
 {
-    SendThenKeep<Request::SetInboundAuthenticationProtocol>(*this, mImpl->inboundAuthentication, protocol);
+    SendThenKeep<RTCPRequests::SetInboundAuthenticationProtocol>(*this, mImpl->inboundAuthentication, protocol);
 }
 
 RTCPProtocol::AuthenticationProtocol RTCPProtocol::InboundAuthenticationProtocolGet() const
@@ -431,7 +431,7 @@ RTCPProtocol::AuthenticationProtocol RTCPProtocol::InboundAuthenticationProtocol
 
 void RTCPProtocol::OutboundAuthenticationProtocolSet(AuthenticationProtocol protocol)
 {
-    SendThenKeep<Request::SetOutboundAuthenticationProtocol>(*this, mImpl->outboundAuthentication, protocol);
+    SendThenKeep<RTCPRequests::SetOutboundAuthenticationProtocol>(*this, mImpl->outboundAuthentication, protocol);
 }
 
 RTCPProtocol::AuthenticationProtocol RTCPProtocol::OutboundAuthenticationProtocolGet() const
@@ -441,7 +441,7 @@ RTCPProtocol::AuthenticationProtocol RTCPProtocol::OutboundAuthenticationProtoco
 
 void RTCPProtocol::MinRtcpPacketSizeSet(int size)
 {
-    SendThenKeep<Request::SetMinRtcpPacketSize>(*this, mImpl->minRtcpPacketSize, size);
+    SendThenKeep<RTCPRequests::SetMinRtcpPacketSize>(*this, mImpl->minRtcpPacketSize, size);
 }
 
 int RTCPProtocol::MinRtcpPacketSizeGet() const
@@ -464,7 +464,7 @@ bool RTCPProtocol::WrongRtcpMacBytesGet() const
 void RTCPProtocol::DisableRtcpReportsSet(bool disable)
 {
     Detail::SendThenKeep(*this, mImpl->disableRtcpReports, disable,
-                         [&] { send<Request::SetDisableRtcpReports>(SwitchValue(disable)); });
+                         [&] { send<RTCPRequests::SetDisableRtcpReports>(SwitchValue(disable)); });
 }
 
 bool RTCPProtocol::DisableRtcpReportsGet() const
@@ -475,7 +475,7 @@ bool RTCPProtocol::DisableRtcpReportsGet() const
 void RTCPProtocol::DisableRtcpByeSet(bool disable)
 {
     Detail::SendThenKeep(*this, mImpl->disableRtcpBye, disable,
-                         [&] { send<Request::SetDisableRtcpBye>(SwitchValue(disable)); });
+                         [&] { send<RTCPRequests::SetDisableRtcpBye>(SwitchValue(disable)); });
 }
 
 bool RTCPProtocol::DisableRtcpByeGet() const
@@ -486,7 +486,7 @@ bool RTCPProtocol::DisableRtcpByeGet() const
 void RTCPProtocol::EnableRtcpXrSet(bool enable)
 {
     Detail::SendThenKeep(*this, mImpl->enableRtcpXr, enable,
-                         [&] { send<Request::SetEnableRtcpXr>(SwitchValue(enable)); });
+                         [&] { send<RTCPRequests::SetEnableRtcpXr>(SwitchValue(enable)); });
 }
 
 bool RTCPProtocol::EnableRtcpXrGet() const
@@ -496,7 +496,7 @@ bool RTCPProtocol::EnableRtcpXrGet() const
 
 void RTCPProtocol::OutboundCaptureIdSet(long long id)
 {
-    SendThenKeep<Request::SetOutboundCaptureId>(*this, mImpl->outboundCaptureId, id);
+    SendThenKeep<RTCPRequests::SetOutboundCaptureId>(*this, mImpl->outboundCaptureId, id);
 }
 
 long long RTCPProtocol::OutboundCaptureIdGet() const
@@ -506,7 +506,7 @@ long long RTCPProtocol::OutboundCaptureIdGet() const
 
 long long RTCPProtocol::InboundCaptureIdGet() const
 {
-    return send<Request::GetInboundCaptureId>();
+    return send<RTCPRequests::GetInboundCaptureId>();
 }
 
 CaptureRawPacket* RTCPProtocol::InboundCaptureGet()
@@ -530,27 +530,27 @@ void RTCPProtocol::CaptureRemove(CaptureRawPacket& capture)
 
 void RTCPProtocol::InboundSecretSet(const std::vector<unsigned char>& secret)
 {
-    send<Request::SetInboundSecret>(secret);
+    send<RTCPRequests::SetInboundSecret>(secret);
 }
 
 void RTCPProtocol::InboundPadSet(const std::vector<unsigned char>& pad)
 {
-    send<Request::SetInboundPad>(pad);
+    send<RTCPRequests::SetInboundPad>(pad);
 }
 
 void RTCPProtocol::OutboundSecretSet(const std::vector<unsigned char>& secret)
 {
-    send<Request::SetOutboundSecret>(secret);
+    send<RTCPRequests::SetOutboundSecret>(secret);
 }
 
 void RTCPProtocol::OutboundPadSet(const std::vector<unsigned char>& pad)
 {
-    send<Request::SetOutboundPad>(pad);
+    send<RTCPRequests::SetOutboundPad>(pad);
 }
 
 void RTCPProtocol::RtcpSequenceNumbersSet(const std::vector<int>& numbers)
 {
-    send<Request::SetSequenceNumbers>(numbers);
+    send<RTCPRequests::SetSequenceNumbers>(numbers);
 }
 
 } // namespace API

@@ -10,7 +10,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::RTCP;
+namespace RTCPRequests = Korvanta::Communication::RTCP;
 
 /// The session and the results, released in the reverse order: the outbound result, then the
 /// inbound results (the last first). Made with the first fetch.
@@ -24,10 +24,10 @@ public:
     void refresh()
     {
         inbound.RemoveAll();
-        const std::vector<Request::InboundResult> records = session.send<Request::GetInboundResults>();
-        for (const Request::InboundResult& record : records)
+        const std::vector<RTCPRequests::InboundResult> records = session.send<RTCPRequests::GetInboundResults>();
+        for (const RTCPRequests::InboundResult& record : records)
             inbound.Add(new RTCPInboundResult(owner, record));
-        const Request::OutboundResult sent = session.send<Request::GetOutboundResult>();
+        const RTCPRequests::OutboundResult sent = session.send<RTCPRequests::GetOutboundResult>();
         outbound = ChildObject<RTCPOutboundResult>(new RTCPOutboundResult(owner, sent));
     }
 

@@ -7,7 +7,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::RTP;
+namespace RTPRequests = Korvanta::Communication::RTP;
 using Korvanta::Communication::RTP::OutboundCounters;
 using Korvanta::Communication::RTP::OutboundResultId;
 
@@ -17,7 +17,7 @@ public:
     explicit Impl(RTPSessionInfo& owner) : info(&owner), session(owner.GetRTPProtocol()) {}
 
     /// Replaces the counters by the server's, or leaves them when the request fails.
-    void fetch() { counters = session->send<Request::GetOutboundResult>(); }
+    void fetch() { counters = session->send<RTPRequests::GetOutboundResult>(); }
 
     RTPSessionInfo* info;
     RTPProtocol* session;

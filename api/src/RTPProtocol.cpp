@@ -9,7 +9,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::RTP;
+namespace RTPRequests = Korvanta::Communication::RTP;
 
 using Detail::SendThenKeep;
 
@@ -43,7 +43,7 @@ public:
 
 RTPProtocol::RTPProtocol(PacketvanePort& port)
     : AbstractObject(port, "RTPProtocol"),
-      Korvanta::RPC::ClientObject<RTPProtocol>(port.getClient(), port.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<RTPProtocol>(port.getClient(), port.send<RTPRequests::Create>()),
       mImpl(new Impl(port))
 {
 }
@@ -77,21 +77,21 @@ void RTPProtocol::SessionCreate()
 {
     if (mImpl->inboundStarted)
         return;
-    Detail::SendThenKeep(*this, mImpl->inboundStarted, true, [&] { send<Request::StartInbound>(); });
+    Detail::SendThenKeep(*this, mImpl->inboundStarted, true, [&] { send<RTPRequests::StartInbound>(); });
 }
 
 void RTPProtocol::SessionDestroy()
 {
     if (!mImpl->inboundStarted)
         return;
-    Detail::SendThenKeep(*this, mImpl->inboundStarted, false, [&] { send<Request::StopInbound>(); });
+    Detail::SendThenKeep(*this, mImpl->inboundStarted, false, [&] { send<RTPRequests::StopInbound>(); });
 }
 
 void RTPProtocol::SessionAddDestination(const std::string& address, int port)
 {
     RemoteAddressSet(address);
     RemotePortSet(port);
-    send<Request::StartOutbound>();
+    send<RTPRequests::StartOutbound>();
 }
 
 RTPSessionInfo* RTPProtocol::SessionInfo()
@@ -106,7 +106,7 @@ PacketvanePort* RTPProtocol::PortGet() const
 
 void RTPProtocol::LocalPortSet(int port)
 {
-    SendThenKeep<Request::SetLocalPort>(*this, mImpl->localPort, port);
+    SendThenKeep<RTPRequests::SetLocalPort>(*this, mImpl->localPort, port);
 }
 
 int RTPProtocol::LocalPortGet() const
@@ -116,7 +116,7 @@ int RTPProtocol::LocalPortGet() const
 
 void RTPProtocol::RemoteAddressSet(const std::string& address)
 {
-    SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
+    SendThenKeep<RTPRequests::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string RTPProtocol::RemoteAddressGet() const
@@ -126,7 +126,7 @@ std::string RTPProtocol::RemoteAddressGet() const
 
 void RTPProtocol::RemotePortSet(int port)
 {
-    SendThenKeep<Request::SetRemotePort>(*this, mImpl->remotePort, port);
+    SendThenKeep<RTPRequests::SetRemotePort>(*this, mImpl->remotePort, port);
 }
 
 int RTPProtocol::RemotePortGet() const
@@ -137,7 +137,7 @@ int RTPProtocol::RemotePortGet() const
 void RTPProtocol::LocalSSRCSet(uint32_t ssrc)
 {
     const long long extended = ssrc;
-    SendThenKeep<Request::SetLocalSSRC>(*this, mImpl->localSSRC, extended);
+    SendThenKeep<RTPRequests::SetLocalSSRC>(*this, mImpl->localSSRC, extended);
 }
 
 int32_t RTPProtocol::LocalSSRCGet() const
@@ -147,7 +147,7 @@ int32_t RTPProtocol::LocalSSRCGet() const
 
 void RTPProtocol::OutboundInterPacketGapSet(int64_t gap)
 {
-    SendThenKeep<Request::SetOutboundInterPacketGap>(*this, mImpl->outboundInterPacketGap, static_cast<long long>(gap));
+    SendThenKeep<RTPRequests::SetOutboundInterPacketGap>(*this, mImpl->outboundInterPacketGap, static_cast<long long>(gap));
 }
 
 int64_t RTPProtocol::OutboundInterPacketGapGet() const
@@ -157,7 +157,7 @@ int64_t RTPProtocol::OutboundInterPacketGapGet() const
 
 void RTPProtocol::OutboundMinimumPacketSizeSet(int size)
 {
-    SendThenKeep<Request::SetOutboundMinimumPacketSize>(*this, mImpl->outboundMinimumPacketSize, size);
+    SendThenKeep<RTPRequests::SetOutboundMinimumPacketSize>(*this, mImpl->outboundMinimumPacketSize, size);
 }
 
 int RTPProtocol::OutboundMinimumPacketSizeGet() const
@@ -167,7 +167,7 @@ int RTPProtocol::OutboundMinimumPacketSizeGet() const
 
 void RTPProtocol::OutboundEncryptionProtocolSet(EncryptionProtocol protocol)
 {
-    SendThenKeep<Request::SetOutboundEncryptionProtocol>(*this, mImpl->outboundEncryption, protocol);
+    SendThenKeep<RTPRequests::SetOutboundEncryptionProtocol>(*this, mImpl->outboundEncryption, protocol);
 }
 
 RTPProtocol::EncryptionProtocol RTPProtocol::OutboundEncryptionProtocolGet() const
@@ -177,7 +177,7 @@ RTPProtocol::EncryptionProtocol RTPProtocol::OutboundEncryptionProtocolGet() con
 
 void RTPProtocol::OutboundAuthenticationProtocolSet(AuthenticationProtocol protocol)
 {
-    SendThenKeep<Request::SetOutboundAuthenticationProtocol>(*this, mImpl->outboundAuthentication, protocol);
+    SendThenKeep<RTPRequests::SetOutboundAuthenticationProtocol>(*this, mImpl->outboundAuthentication, protocol);
 }
 
 RTPProtocol::AuthenticationProtocol RTPProtocol::OutboundAuthenticationProtocolGet() const
@@ -187,7 +187,7 @@ RTPProtocol::AuthenticationProtocol RTPProtocol::OutboundAuthenticationProtocolG
 
 void RTPProtocol::OutboundLossFractionSet(double fraction)
 {
-    SendThenKeep<Request::SetOutboundLossFraction>(*this, mImpl->outboundLossFraction, fraction);
+    SendThenKeep<RTPRequests::SetOutboundLossFraction>(*this, mImpl->outboundLossFraction, fraction);
 }
 
 double RTPProtocol::OutboundLossFractionGet() const
@@ -204,7 +204,7 @@ void RTPProtocol::OutboundContribSourceAdd(int64_t source)
         sources.push_back(source);
     const std::vector<long long> wire(sources.begin(), sources.end());
     Detail::SendThenKeep(
-        *this, [&] { send<Request::SetOutboundContributingSources>(wire); },
+        *this, [&] { send<RTPRequests::SetOutboundContributingSources>(wire); },
         [&] { mImpl->outboundContributingSources = std::move(sources); });
 }
 
@@ -215,7 +215,7 @@ std::vector<int64_t> RTPProtocol::OutboundContribSourceGet() const
 
 void RTPProtocol::OutboundInitialTimeStampSet(int64_t timestamp)
 {
-    SendThenKeep<Request::SetOutboundInitialTimeStamp>(*this, mImpl->outboundInitialTimeStamp,
+    SendThenKeep<RTPRequests::SetOutboundInitialTimeStamp>(*this, mImpl->outboundInitialTimeStamp,
                                                        static_cast<long long>(timestamp));
 }
 
@@ -226,7 +226,7 @@ uint32_t RTPProtocol::OutboundInitialTimeStampGet() const
 
 void RTPProtocol::OutboundForceWrongMacSet(bool force)
 {
-    SendThenKeep<Request::SetOutboundForceWrongMac>(*this, mImpl->outboundForceWrongMac, force);
+    SendThenKeep<RTPRequests::SetOutboundForceWrongMac>(*this, mImpl->outboundForceWrongMac, force);
 }
 
 bool RTPProtocol::OutboundForceWrongMacGet() const
@@ -236,7 +236,7 @@ bool RTPProtocol::OutboundForceWrongMacGet() const
 
 void RTPProtocol::InboundTimeStampUnitsSet(double units)
 {
-    SendThenKeep<Request::SetInboundTimeStampUnits>(*this, mImpl->inboundTimeStampUnits, units);
+    SendThenKeep<RTPRequests::SetInboundTimeStampUnits>(*this, mImpl->inboundTimeStampUnits, units);
 }
 
 double RTPProtocol::InboundTimeStampUnitsGet() const
@@ -246,7 +246,7 @@ double RTPProtocol::InboundTimeStampUnitsGet() const
 
 void RTPProtocol::InboundEncryptionProtocolSet(EncryptionProtocol protocol)
 {
-    SendThenKeep<Request::SetInboundEncryptionProtocol>(*this, mImpl->inboundEncryption, protocol);
+    SendThenKeep<RTPRequests::SetInboundEncryptionProtocol>(*this, mImpl->inboundEncryption, protocol);
 }
 
 RTPProtocol::EncryptionProtocol RTPProtocol::InboundEncryptionProtocolGet() const
@@ -256,7 +256,7 @@ RTPProtocol::EncryptionProtocol RTPProtocol::InboundEncryptionProtocolGet() cons
 
 void RTPProtocol::InboundAuthenticationProtocolSet(AuthenticationProtocol protocol)
 {
-    SendThenKeep<Request::SetInboundAuthenticationProtocol>(*this, mImpl->inboundAuthentication, protocol);
+    SendThenKeep<RTPRequests::SetInboundAuthenticationProtocol>(*this, mImpl->inboundAuthentication, protocol);
 }
 
 RTPProtocol::AuthenticationProtocol RTPProtocol::InboundAuthenticationProtocolGet() const
@@ -266,43 +266,43 @@ RTPProtocol::AuthenticationProtocol RTPProtocol::InboundAuthenticationProtocolGe
 
 void RTPProtocol::InboundPayloadBufferSizeSet(int size)
 {
-    SendThenKeep<Request::SetInboundPayloadBufferSize>(*this, mImpl->inboundPayloadBufferSize, size);
+    SendThenKeep<RTPRequests::SetInboundPayloadBufferSize>(*this, mImpl->inboundPayloadBufferSize, size);
 }
 
 void RTPProtocol::OutboundSecretSet(const std::vector<unsigned char>& secret)
 {
-    send<Request::SetOutboundSecret>(secret);
+    send<RTPRequests::SetOutboundSecret>(secret);
 }
 
 void RTPProtocol::OutboundPadSet(const std::vector<unsigned char>& pad)
 {
-    send<Request::SetOutboundPad>(pad);
+    send<RTPRequests::SetOutboundPad>(pad);
 }
 
 void RTPProtocol::InboundSecretSet(const std::vector<unsigned char>& secret)
 {
-    send<Request::SetInboundSecret>(secret);
+    send<RTPRequests::SetInboundSecret>(secret);
 }
 
 void RTPProtocol::InboundPadSet(const std::vector<unsigned char>& pad)
 {
-    send<Request::SetInboundPad>(pad);
+    send<RTPRequests::SetInboundPad>(pad);
 }
 
 void RTPProtocol::OutboundPayloadBlockSet(const std::vector<RTPPayloadBlock>& blocks)
 {
-    std::vector<Request::PayloadBlock> wire;
+    std::vector<RTPRequests::PayloadBlock> wire;
     wire.reserve(blocks.size());
     for (const RTPPayloadBlock& block : blocks) {
         wire.push_back(
             {block.parameter1, block.parameter2, block.parameter3, block.parameter4, block.parameter5, block.payload});
     }
-    send<Request::SetOutboundPayloadBlock>(std::move(wire));
+    send<RTPRequests::SetOutboundPayloadBlock>(std::move(wire));
 }
 
 std::vector<RTPProtocol::PacketInfo> RTPProtocol::InboundGetLastPackets(int count)
 {
-    return send<Request::GetLastPackets>(count);
+    return send<RTPRequests::GetLastPackets>(count);
 }
 
 std::vector<std::vector<unsigned char>> RTPProtocol::InboundGetLastPayload(int count)

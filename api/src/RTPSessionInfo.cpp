@@ -11,7 +11,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::RTP;
+namespace RTPRequests = Korvanta::Communication::RTP;
 
 /// The session, then the results, released in the reverse order: the inbound results (the last
 /// first), then the outbound result.
@@ -55,8 +55,8 @@ void RTPSessionInfo::RefreshImpl()
 std::vector<RTPInboundResult*> RTPSessionInfo::InboundResultGet()
 {
     mImpl->inbound.RemoveAll();
-    const std::vector<Request::InboundCounters> sources = mImpl->session.send<Request::GetInboundResults>();
-    for (const Request::InboundCounters& counters : sources)
+    const std::vector<RTPRequests::InboundCounters> sources = mImpl->session.send<RTPRequests::GetInboundResults>();
+    for (const RTPRequests::InboundCounters& counters : sources)
         mImpl->inbound.Add(new RTPInboundResult(*this, counters));
     return mImpl->inbound.Get();
 }

@@ -10,7 +10,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Schedule;
+namespace ScheduleRequests = Korvanta::Communication::Schedule;
 
 // The identifier is kept by the concrete schedule's client object (see ScheduleHelper), whose getters
 // the requests use.
@@ -33,7 +33,7 @@ bool Schedule::Initialize()
 bool Schedule::Finalize()
 {
     if (!IsDetached())
-        send_cleanup<Request::Destroy>();
+        send_cleanup<ScheduleRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -82,25 +82,25 @@ void Schedule::InitialTimeToWaitSet(int64_t nanoseconds)
 {
     RequireOwner();
     Detail::SendThenKeep(*this, mInitialTimeToWait, nanoseconds,
-                         [&] { send<Request::SetInitialTimeToWait>(static_cast<long long>(nanoseconds)); });
+                         [&] { send<ScheduleRequests::SetInitialTimeToWait>(static_cast<long long>(nanoseconds)); });
 }
 
 void Schedule::Prepare()
 {
     RequireOwner();
-    send<Request::Prepare>();
+    send<ScheduleRequests::Prepare>();
 }
 
 void Schedule::Start()
 {
     RequireOwner();
-    send<Request::Start>();
+    send<ScheduleRequests::Start>();
 }
 
 void Schedule::Stop()
 {
     RequireOwner();
-    send<Request::Stop>();
+    send<ScheduleRequests::Stop>();
 }
 
 } // namespace API

@@ -25,7 +25,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::ScheduleGroup;
+namespace ScheduleGroupRequests = Korvanta::Communication::ScheduleGroup;
 
 class ScheduleGroup::Impl
 {
@@ -245,21 +245,21 @@ int64_t ScheduleGroup::MembersLengthGet() const noexcept
 
 void ScheduleGroup::Prepare()
 {
-    sendToServers<Request::Prepare>(ScheduleGroupStatus::Prepared);
+    sendToServers<ScheduleGroupRequests::Prepare>(ScheduleGroupStatus::Prepared);
 }
 
 void ScheduleGroup::Start()
 {
     if (mImpl->status != ScheduleGroupStatus::Prepared)
         throw PrivateExceptions::ScheduleNotPrepared();
-    sendToServers<Request::Start>(ScheduleGroupStatus::Started);
+    sendToServers<ScheduleGroupRequests::Start>(ScheduleGroupStatus::Started);
 }
 
 void ScheduleGroup::Stop()
 {
     if (mImpl->status != ScheduleGroupStatus::Started && !mImpl->startUnderWay())
         throw PrivateExceptions::ScheduleNotPrepared();
-    sendToServers<Request::Stop>(ScheduleGroupStatus::Stopped);
+    sendToServers<ScheduleGroupRequests::Stop>(ScheduleGroupStatus::Stopped);
 }
 
 ScheduleGroupStatus ScheduleGroup::StatusGet() const noexcept

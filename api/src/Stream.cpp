@@ -23,13 +23,13 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Stream;
+namespace StreamRequests = Korvanta::Communication::Stream;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateStreamOnServer(PacketvanePort& port)
 {
-    return port.send<Request::Create>();
+    return port.send<StreamRequests::Create>();
 }
 
 /// Puts a new size modifier M of the stream into the slot (PlaceChild). The new modifier hands
@@ -67,7 +67,7 @@ public:
 
 Stream::Stream(PacketvanePort& port)
     : AbstractObject(port, "Stream"),
-      Korvanta::RPC::ClientObject<Stream>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<Stream>(port.getClient(), CreateStreamOnServer(port)),
       mImpl(new Impl(port))
 {
 }
@@ -86,7 +86,7 @@ bool Stream::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::runtimeStatus, &Impl::resultHistory, &Impl::resultSnapshot,
                               &Impl::timingModifier, &Impl::sizeModifier, &Impl::frames);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<StreamRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -117,28 +117,28 @@ int64_t Stream::InitialTimeToWaitGet() const
 
 void Stream::NumberOfFramesSet(int64_t frames)
 {
-    Detail::SendThenKeep<Request::SetNumberOfFrames>(*this, mImpl->numberOfFrames, static_cast<long long>(frames));
+    Detail::SendThenKeep<StreamRequests::SetNumberOfFrames>(*this, mImpl->numberOfFrames, static_cast<long long>(frames));
 }
 
 void Stream::InterFrameGapSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetInterFrameGap>(*this, mImpl->interFrameGap, static_cast<long long>(nanoseconds));
+    Detail::SendThenKeep<StreamRequests::SetInterFrameGap>(*this, mImpl->interFrameGap, static_cast<long long>(nanoseconds));
 }
 
 void Stream::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait,
+    Detail::SendThenKeep<StreamRequests::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait,
                                                         static_cast<long long>(nanoseconds));
 }
 
 void Stream::Start()
 {
-    send<Request::Start>();
+    send<StreamRequests::Start>();
 }
 
 void Stream::Stop()
 {
-    send<Request::Stop>();
+    send<StreamRequests::Stop>();
 }
 
 void Stream::ResultClear()
@@ -146,7 +146,7 @@ void Stream::ResultClear()
     // The results below are emptied once the request went out, also when its wait is cut short
     // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultSnapshot), Detail::HeldChild(mImpl->resultHistory)});
-    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+    Detail::SendThenKeep(*this, [this] { send<StreamRequests::ClearCounters>(); }, [this] {
         Detail::ClearHeld(mImpl->resultSnapshot);
         Detail::ClearHeld(mImpl->resultHistory);
     });

@@ -17,13 +17,13 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Stream;
+namespace StreamRequests = Korvanta::Communication::Stream;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnHub(WirelessEndpoint& endpoint)
+Korvanta::RPC::RemoteId CreateStreamMobileOnHub(WirelessEndpoint& endpoint)
 {
-    return endpoint.send<Request::Create>();
+    return endpoint.send<StreamRequests::Create>();
 }
 
 /// The value held; while it is unset (`unset`), asked with Req and held (an unset answer is
@@ -56,7 +56,7 @@ public:
 
 StreamMobile::StreamMobile(WirelessEndpoint& endpoint)
     : AbstractObject(endpoint, "StreamMobile"),
-      Korvanta::RPC::ClientObject<StreamMobile>(endpoint.getClient(), CreateOnHub(endpoint)),
+      Korvanta::RPC::ClientObject<StreamMobile>(endpoint.getClient(), CreateStreamMobileOnHub(endpoint)),
       mImpl(new Impl)
 {
 }
@@ -77,7 +77,7 @@ bool StreamMobile::Initialize()
 bool StreamMobile::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::resultHistory, &Impl::resultSnapshot, &Impl::frames);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<StreamRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -108,52 +108,52 @@ int StreamMobile::TypeOfServiceGet() const noexcept
 
 void StreamMobile::NumberOfFramesSet(int64_t frames)
 {
-    Detail::SendThenKeep<Request::SetNumberOfFrames>(*this, mImpl->numberOfFrames, frames);
+    Detail::SendThenKeep<StreamRequests::SetNumberOfFrames>(*this, mImpl->numberOfFrames, frames);
 }
 
 void StreamMobile::InterFrameGapSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetInterFrameGap>(*this, mImpl->interFrameGap, nanoseconds);
+    Detail::SendThenKeep<StreamRequests::SetInterFrameGap>(*this, mImpl->interFrameGap, nanoseconds);
 }
 
 void StreamMobile::InitialTimeToWaitSet(int64_t nanoseconds)
 {
-    Detail::SendThenKeep<Request::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait, nanoseconds);
+    Detail::SendThenKeep<StreamRequests::SetInitialTimeToWait>(*this, mImpl->initialTimeToWait, nanoseconds);
 }
 
 void StreamMobile::TypeOfServiceSet(int tos)
 {
-    Detail::SendThenKeep<Request::SetTypeOfService>(*this, mImpl->typeOfService, tos);
+    Detail::SendThenKeep<StreamRequests::SetTypeOfService>(*this, mImpl->typeOfService, tos);
 }
 
 int StreamMobile::SourcePortGet() const
 {
-    return AskWhileUnset<Request::GetLocalPort>(*this, mImpl->sourcePort, 0);
+    return AskWhileUnset<StreamRequests::GetLocalPort>(*this, mImpl->sourcePort, 0);
 }
 
 int StreamMobile::DestinationPortGet() const
 {
-    return AskWhileUnset<Request::GetRemotePort>(*this, mImpl->destinationPort, 0);
+    return AskWhileUnset<StreamRequests::GetRemotePort>(*this, mImpl->destinationPort, 0);
 }
 
 std::string StreamMobile::DestinationAddressGet() const
 {
-    return AskWhileUnset<Request::GetRemoteAddress>(*this, mImpl->destinationAddress, std::string());
+    return AskWhileUnset<StreamRequests::GetRemoteAddress>(*this, mImpl->destinationAddress, std::string());
 }
 
 void StreamMobile::SourcePortSet(int port)
 {
-    Detail::SendThenKeep<Request::SetLocalPort>(*this, mImpl->sourcePort, port);
+    Detail::SendThenKeep<StreamRequests::SetLocalPort>(*this, mImpl->sourcePort, port);
 }
 
 void StreamMobile::DestinationPortSet(int port)
 {
-    Detail::SendThenKeep<Request::SetRemotePort>(*this, mImpl->destinationPort, port);
+    Detail::SendThenKeep<StreamRequests::SetRemotePort>(*this, mImpl->destinationPort, port);
 }
 
 void StreamMobile::DestinationAddressSet(const std::string& address)
 {
-    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->destinationAddress, address);
+    Detail::SendThenKeep<StreamRequests::SetRemoteAddress>(*this, mImpl->destinationAddress, address);
 }
 
 void StreamMobile::ResultClear()
@@ -161,7 +161,7 @@ void StreamMobile::ResultClear()
     // The results below are emptied once the request went out, also when its wait is cut short
     // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->resultSnapshot), Detail::HeldChild(mImpl->resultHistory)});
-    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); }, [this] {
+    Detail::SendThenKeep(*this, [this] { send<StreamRequests::ClearCounters>(); }, [this] {
         Detail::ClearHeld(mImpl->resultSnapshot);
         Detail::ClearHeld(mImpl->resultHistory);
     });

@@ -10,7 +10,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Stream;
+namespace StreamRequests = Korvanta::Communication::Stream;
 using Status = StreamRuntimeStatus;
 
 namespace {
@@ -49,14 +49,14 @@ public:
     explicit Impl(Stream& owner) : stream(owner) {}
 
     /// The entry of the identifier; 0 when the last reply had none.
-    int32_t value(Request::RuntimeStatusId id) const
+    int32_t value(StreamRequests::RuntimeStatusId id) const
     {
         const auto found = values.find(id);
         return found == values.end() ? 0 : found->second;
     }
 
     Stream& stream;
-    std::map<Request::RuntimeStatusId, int32_t> values;
+    std::map<StreamRequests::RuntimeStatusId, int32_t> values;
     int64_t refreshTimestamp = 0;
 };
 
@@ -85,12 +85,12 @@ bool StreamRuntimeStatus::Finalize()
 
 void StreamRuntimeStatus::RefreshImpl()
 {
-    AcceptResult(mImpl->stream.send<Request::GetRuntimeStatus>());
+    AcceptResult(mImpl->stream.send<StreamRequests::GetRuntimeStatus>());
 }
 
 StreamRuntimeStatus::transmit_status StreamRuntimeStatus::StatusGet() const noexcept
 {
-    switch (WireNumber(mImpl->value(Request::RuntimeStatusId::TransmitStatus))) {
+    switch (WireNumber(mImpl->value(StreamRequests::RuntimeStatusId::TransmitStatus))) {
     case 1:
         return transmit_status::INACTIVE;
     case 2:
@@ -102,13 +102,13 @@ StreamRuntimeStatus::transmit_status StreamRuntimeStatus::StatusGet() const noex
 
 StreamRuntimeStatus::transmit_error_status StreamRuntimeStatus::ErrorStatusGet() const noexcept
 {
-    const uint32_t value = WireNumber(mImpl->value(Request::RuntimeStatusId::TransmitErrorStatus));
+    const uint32_t value = WireNumber(mImpl->value(StreamRequests::RuntimeStatusId::TransmitErrorStatus));
     return value <= 1 ? static_cast<transmit_error_status>(value) : transmit_error_status::UNKNOWN;
 }
 
 StreamRuntimeStatus::transmit_error_source StreamRuntimeStatus::ErrorSourceGet() const noexcept
 {
-    const uint32_t value = WireNumber(mImpl->value(Request::RuntimeStatusId::TransmitErrorSource));
+    const uint32_t value = WireNumber(mImpl->value(StreamRequests::RuntimeStatusId::TransmitErrorSource));
     return value <= 3 ? static_cast<transmit_error_source>(value) : transmit_error_source::UNKNOWN;
 }
 

@@ -15,7 +15,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::TCP::SessionInfo;
+namespace TCPSessionInfoRequests = Korvanta::Communication::TCP::SessionInfo;
 
 namespace {
 
@@ -23,11 +23,11 @@ namespace {
 /// sample is compared: an equal time updates it, any other time makes a new sample. A received
 /// sample without a time is taken into an empty list; met by a non-empty list it stops the merge
 /// with std::out_of_range (the samples merged before stay).
-void Take(TCPResultHistory& history, const std::vector<Request::Counters>& samples,
+void Take(TCPResultHistory& history, const std::vector<TCPSessionInfoRequests::Counters>& samples,
           ResultSampleList<TCPResultData>& list)
 {
-    for (Request::Counters counters : samples) {
-        const auto time = counters.find(Request::CounterId::TimeSnapshotCreated);
+    for (TCPSessionInfoRequests::Counters counters : samples) {
+        const auto time = counters.find(TCPSessionInfoRequests::CounterId::TimeSnapshotCreated);
         if (time == counters.end() && list.LengthGet() != 0)
             throw std::out_of_range("TCP sample without its time");
         list.Merge(
@@ -74,32 +74,32 @@ bool TCPResultHistory::Finalize()
 
 void TCPResultHistory::RefreshImpl()
 {
-    AcceptResult(mImpl->session.send<Request::GetCombinedSnapshotHistory>());
+    AcceptResult(mImpl->session.send<TCPSessionInfoRequests::GetCombinedSnapshotHistory>());
 }
 
 int64_t TCPResultHistory::SamplingIntervalDurationGet() const
 {
     return Detail::AskedOnce(*this, mImpl->intervalDuration,
-                             [this] { return mImpl->session.send<Request::GetIntervalDuration>(); });
+                             [this] { return mImpl->session.send<TCPSessionInfoRequests::GetIntervalDuration>(); });
 }
 
 int64_t TCPResultHistory::SamplingBufferLengthGet() const
 {
     return Detail::AskedOnce(*this, mImpl->bufferLength,
-                             [this] { return mImpl->session.send<Request::GetBufferLength>(); });
+                             [this] { return mImpl->session.send<TCPSessionInfoRequests::GetBufferLength>(); });
 }
 
 void TCPResultHistory::SamplingIntervalDurationSet(int64_t nanoseconds)
 {
     Detail::SamplingIntervalChange(*this, mImpl->intervalDuration, nanoseconds, [this, nanoseconds] {
-        mImpl->session.send<Request::SetIntervalDuration>(static_cast<long long>(nanoseconds));
+        mImpl->session.send<TCPSessionInfoRequests::SetIntervalDuration>(static_cast<long long>(nanoseconds));
     });
 }
 
 void TCPResultHistory::SamplingBufferLengthSet(int64_t length)
 {
     Detail::SendThenKeep(*this, mImpl->bufferLength, length, [&] {
-        mImpl->session.send<Request::SetIntervalBufferLength>(static_cast<long long>(length));
+        mImpl->session.send<TCPSessionInfoRequests::SetIntervalBufferLength>(static_cast<long long>(length));
     });
 }
 
@@ -119,7 +119,7 @@ void TCPResultHistory::AppendToBatch(Batch& batch)
     mImpl->session.append_to(batch);
 }
 
-void TCPResultHistory::AcceptResult(const Request::History& history)
+void TCPResultHistory::AcceptResult(const TCPSessionInfoRequests::History& history)
 {
     RefreshTimestampSet(history.timestamp);
     Take(*this, history.cumulativeSamples, CumulativeSamples());

@@ -10,8 +10,8 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::TCP::SessionInfo;
-using CounterId = Request::CounterId;
+namespace TCPSessionInfoRequests = Korvanta::Communication::TCP::SessionInfo;
+using CounterId = TCPSessionInfoRequests::CounterId;
 
 class TCPResultSnapshot::Impl
 {
@@ -59,7 +59,7 @@ bool TCPResultSnapshot::Finalize()
 
 void TCPResultSnapshot::RefreshImpl()
 {
-    AcceptResult(mImpl->sessionInfo.send<Request::GetCumulativeSnapshot>());
+    AcceptResult(mImpl->sessionInfo.send<TCPSessionInfoRequests::GetCumulativeSnapshot>());
 }
 
 int64_t TCPResultSnapshot::RefreshTimestampGet() const
@@ -82,7 +82,7 @@ void TCPResultSnapshot::AppendToBatch(Batch& batch)
     mImpl->sessionInfo.append_to(batch);
 }
 
-void TCPResultSnapshot::AcceptResult(const Request::Snapshot& reply)
+void TCPResultSnapshot::AcceptResult(const TCPSessionInfoRequests::Snapshot& reply)
 {
     mImpl->refreshTimestamp = std::get<0>(reply);
     mImpl->counters = std::get<1>(reply);

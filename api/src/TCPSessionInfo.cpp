@@ -14,7 +14,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::TCP::SessionInfo;
+namespace TCPSessionInfoRequests = Korvanta::Communication::TCP::SessionInfo;
 
 namespace {
 
@@ -39,7 +39,7 @@ public:
 
 TCPSessionInfo::TCPSessionInfo(HTTPSessionInfo& parent)
     : AbstractObject(parent, "TCPSessionInfo"),
-      Korvanta::RPC::ClientObject<TCPSessionInfo>(parent.getClient(), parent.send<Request::Create>()),
+      Korvanta::RPC::ClientObject<TCPSessionInfo>(parent.getClient(), parent.send<TCPSessionInfoRequests::Create>()),
       mImpl(new Impl(parent))
 {
 }
@@ -67,7 +67,7 @@ void TCPSessionInfo::RefreshImpl() {}
 
 TCPConnectionState TCPSessionInfo::ConnectionStateGet() const
 {
-    const int state = send<Request::GetConnectionState>();
+    const int state = send<TCPSessionInfoRequests::GetConnectionState>();
     if (state < kFirstState || state > kLastState) {
         KORVANTA_LOG(Korvanta::Logging::ERROR) << "Invalid connection state: " << state;
         return TCPConnectionState::CLOSED;
@@ -78,18 +78,18 @@ TCPConnectionState TCPSessionInfo::ConnectionStateGet() const
 TCPCongestionAvoidanceAlgorithm TCPSessionInfo::CongestionAvoidanceAlgorithmGet() const
 {
     return Detail::AskedOnce(mImpl->algorithm, [this] {
-        return ParseTCPCongestionAvoidanceAlgorithmFromString(send<Request::GetCongestionAvoidanceAlgorithm>());
+        return ParseTCPCongestionAvoidanceAlgorithmFromString(send<TCPSessionInfoRequests::GetCongestionAvoidanceAlgorithm>());
     });
 }
 
 int TCPSessionInfo::MaximumSegmentSizeGet() const
 {
-    return Detail::AskedOnce(mImpl->segmentSize, [this] { return send<Request::GetMaximumSegmentSize>(); });
+    return Detail::AskedOnce(mImpl->segmentSize, [this] { return send<TCPSessionInfoRequests::GetMaximumSegmentSize>(); });
 }
 
 bool TCPSessionInfo::PragueIsEnabled() const
 {
-    return Detail::AskedOnce(mImpl->prague, [this] { return send<Request::IsPragueEnabled>(); });
+    return Detail::AskedOnce(mImpl->prague, [this] { return send<TCPSessionInfoRequests::IsPragueEnabled>(); });
 }
 
 TCPResultSnapshot* TCPSessionInfo::ResultGet()

@@ -8,7 +8,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::TCP::Socket;
+namespace TCPSocketRequests = Korvanta::Communication::TCP::Socket;
 
 namespace {
 
@@ -39,7 +39,7 @@ public:
     ~SocketGuard()
     {
         if (!mReleased)
-            mSocket.send_cleanup<Request::Destroy>();
+            mSocket.send_cleanup<TCPSocketRequests::Destroy>();
     }
     SocketGuard(const SocketGuard&) = delete;
     SocketGuard& operator=(const SocketGuard&) = delete;
@@ -61,12 +61,12 @@ std::shared_ptr<TCPTunnelSession> TCPTunnelSession::Open(PacketvanePort& port, b
     // Off the tree: this thread is the tunnel's own, no call of the script's, and must not be
     // refused while the script waits on the port.
     const API::Detail::OffTreeSender onPort(client, port.getRemoteId());
-    const Korvanta::RPC::RemoteId id = Await(onPort.send_async<Request::Create>(), stopping);
+    const Korvanta::RPC::RemoteId id = Await(onPort.send_async<TCPSocketRequests::Create>(), stopping);
     SocketGuard guard(client, id);
     const API::Detail::OffTreeSender socket(client, id);
-    Await(socket.send_async<Request::SetRemotePort>(remotePort), stopping);
-    Await(socket.send_async<Request::SetRemoteAddress>(remoteAddress), stopping);
-    Await(socket.send_async<Request::Open>(), stopping);
+    Await(socket.send_async<TCPSocketRequests::SetRemotePort>(remotePort), stopping);
+    Await(socket.send_async<TCPSocketRequests::SetRemoteAddress>(remoteAddress), stopping);
+    Await(socket.send_async<TCPSocketRequests::Open>(), stopping);
     std::shared_ptr<TCPTunnelSession> session(new TCPTunnelSession(client, id, context, std::move(local)));
     guard.release();
     return session;
@@ -89,13 +89,13 @@ TCPTunnelSession::~TCPTunnelSession()
     // mapping's death, which nothing refuses; a request of the mapping's instead could still be
     // refused by a wait begun since (another thread's, or one that a destroyed mapping lies
     // under), and a refused cleanup would leave the socket on the server.
-    send_cleanup<Request::Destroy>();
+    send_cleanup<TCPSocketRequests::Destroy>();
     closeLocal();
 }
 
 void TCPTunnelSession::start()
 {
-    mPendingReceive.emplace(send_async<Request::Receive>());
+    mPendingReceive.emplace(send_async<TCPSocketRequests::Receive>());
     std::shared_ptr<TCPTunnelSession> self = shared_from_this();
     readLocal(self);
     pollRemote(self);
@@ -130,14 +130,14 @@ void TCPTunnelSession::readLocal(std::shared_ptr<TCPTunnelSession> self)
                            [this, self](const boost::system::error_code& error, std::size_t size) {
                                if (error) {
                                    // The local end of stream, a broken or a closed connection.
-                                   send_cleanup<Request::Shutdown>();
+                                   send_cleanup<TCPSocketRequests::Shutdown>();
                                    return;
                                }
                                // The reply is only counted, never read, and a send that cannot
                                // be made is dropped: the errors of a send are ignored.
                                try {
                                    Korvanta::RPC::Future<void> reply =
-                                       send_async<Request::Send>(std::string(mBuffer.data(), size));
+                                       send_async<TCPSocketRequests::Send>(std::string(mBuffer.data(), size));
                                    mUnansweredSends.emplace_back(std::move(reply), size + kSendRequestCost);
                                    mSendBacklog += size + kSendRequestCost;
                                } catch (...) {
@@ -154,7 +154,7 @@ void TCPTunnelSession::waitForSendBacklog(std::shared_ptr<TCPTunnelSession> self
             return; // the mapping is stopping
         if (!mLocal.is_open()) {
             // The remote side ended the connection meanwhile: end the local pump as a failed read.
-            send_cleanup<Request::Shutdown>();
+            send_cleanup<TCPSocketRequests::Shutdown>();
             return;
         }
         readLocal(self);
@@ -214,7 +214,7 @@ void TCPTunnelSession::writeLocal(std::shared_ptr<TCPTunnelSession> self, std::s
                                  if (error)
                                      return; // the local pump notices the broken connection itself
                                  try {
-                                     mPendingReceive.emplace(send_async<Request::Receive>());
+                                     mPendingReceive.emplace(send_async<TCPSocketRequests::Receive>());
                                  } catch (...) {
                                      closeLocal();
                                      return;

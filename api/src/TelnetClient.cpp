@@ -14,17 +14,17 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Telnet::Client;
+namespace TelnetClientRequests = Korvanta::Communication::Telnet::Client;
 using Korvanta::Communication::Telnet::PortNumber;
 
 namespace {
 
 /// Makes the client on the server once the port has a layer 3 (read first, so a port without one
 /// costs nothing on the server). Throws PrivateExceptions::Layer3NotSet and the server's errors.
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateTelnetClientOnServer(PacketvanePort& port)
 {
     port.Layer3IPv4Get();
-    return port.send<Request::Create>();
+    return port.send<TelnetClientRequests::Create>();
 }
 
 } // namespace
@@ -48,7 +48,7 @@ public:
 
 TelnetClient::TelnetClient(PacketvanePort& port)
     : AbstractObject(port, "TelnetClient"),
-      Korvanta::RPC::ClientObject<TelnetClient>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<TelnetClient>(port.getClient(), CreateTelnetClientOnServer(port)),
       mImpl(new Impl(port, port.Layer3IPv4Get() != nullptr))
 {
 }
@@ -67,13 +67,13 @@ bool TelnetClient::Initialize()
 
 bool TelnetClient::Finalize()
 {
-    send_cleanup<Request::Destroy>();
+    send_cleanup<TelnetClientRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
 void TelnetClient::RefreshImpl()
 {
-    const std::vector<long long> counters = send<Request::GetByteCounters>();
+    const std::vector<long long> counters = send<TelnetClientRequests::GetByteCounters>();
     const int64_t rx = counters.at(0);
     const int64_t tx = counters.at(1);
     mImpl->rxBytes = rx;
@@ -102,62 +102,62 @@ void TelnetClient::RemoteAddressSet(const std::string& address)
     } else if (!IsIPv6Address(address)) {
         throw PrivateExceptions::BadIPv6Address(address);
     }
-    Detail::SendThenKeep<Request::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
+    Detail::SendThenKeep<TelnetClientRequests::SetRemoteAddress>(*this, mImpl->remoteAddress, address);
 }
 
 std::string TelnetClient::RemoteAddressGet() const
 {
     // An empty text counts as not yet known, so it is asked for again.
     if (mImpl->remoteAddress.empty())
-        mImpl->remoteAddress = send<Request::GetRemoteAddress>();
+        mImpl->remoteAddress = send<TelnetClientRequests::GetRemoteAddress>();
     return mImpl->remoteAddress;
 }
 
 void TelnetClient::RemotePortSet(int port)
 {
     const int checked = mImpl->checkedPort(port);
-    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<Request::SetRemotePort>(checked); });
+    Detail::SendThenKeep(*this, mImpl->remotePort, port, [&] { send<TelnetClientRequests::SetRemotePort>(checked); });
 }
 
 void TelnetClient::LocalPortSet(int port)
 {
     const int checked = mImpl->checkedPort(port);
-    Detail::SendThenKeep(*this, mImpl->localPort, port, [&] { send<Request::SetLocalPort>(checked); });
+    Detail::SendThenKeep(*this, mImpl->localPort, port, [&] { send<TelnetClientRequests::SetLocalPort>(checked); });
 }
 
 int TelnetClient::RemotePortGet() const
 {
-    return Detail::AskedOnce(mImpl->remotePort, [this] { return send<Request::GetRemotePort>(); });
+    return Detail::AskedOnce(mImpl->remotePort, [this] { return send<TelnetClientRequests::GetRemotePort>(); });
 }
 
 int TelnetClient::LocalPortGet() const
 {
-    return Detail::AskedOnce(mImpl->localPort, [this] { return send<Request::GetLocalPort>(); });
+    return Detail::AskedOnce(mImpl->localPort, [this] { return send<TelnetClientRequests::GetLocalPort>(); });
 }
 
 void TelnetClient::Open()
 {
-    send<Request::Open>();
+    send<TelnetClientRequests::Open>();
 }
 
 void TelnetClient::Send(const std::string& text)
 {
-    send<Request::Send>(text);
+    send<TelnetClientRequests::Send>(text);
 }
 
 std::string TelnetClient::Receive() const
 {
-    return send<Request::Receive>();
+    return send<TelnetClientRequests::Receive>();
 }
 
 void TelnetClient::Close()
 {
-    send_no_return<Request::Close>();
+    send_no_return<TelnetClientRequests::Close>();
 }
 
 TCPConnectionState TelnetClient::ConnectionStateGet() const
 {
-    return static_cast<TCPConnectionState>(send<Request::GetConnectionState>());
+    return static_cast<TCPConnectionState>(send<TelnetClientRequests::GetConnectionState>());
 }
 
 int64_t TelnetClient::RxBytesGet() const

@@ -8,13 +8,13 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Trigger;
+namespace TriggerRequests = Korvanta::Communication::Trigger;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateTriggerBasicOnServer(PacketvanePort& port)
 {
-    return port.send<Request::CreateBasic>();
+    return port.send<TriggerRequests::CreateBasic>();
 }
 
 } // namespace
@@ -29,7 +29,7 @@ public:
 
 TriggerBasic::TriggerBasic(PacketvanePort& port)
     : Trigger(port, "TriggerBasic"),
-      Korvanta::RPC::ClientObject<TriggerBasic>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<TriggerBasic>(port.getClient(), CreateTriggerBasicOnServer(port)),
       mImpl(new Impl)
 {
 }
@@ -46,7 +46,7 @@ bool TriggerBasic::Finalize()
 {
     if (mImpl)
         mImpl->results.Release();
-    send_cleanup<Request::Destroy>();
+    send_cleanup<TriggerRequests::Destroy>();
     return Trigger::Finalize();
 }
 
@@ -55,7 +55,7 @@ void TriggerBasic::FilterSet(const std::string& filter)
     // The results are emptied once the filter is accepted: they are admitted with the call, so
     // that a refusal comes before the request.
     mImpl->results.AdmitClear(*this);
-    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
+    Detail::SendThenKeep<TriggerRequests::SetFilter>(*this, mImpl->filter, filter);
     ResultClear();
 }
 
@@ -80,7 +80,7 @@ void TriggerBasic::ResultClear()
     // empty them while a refresh of theirs waits.
     mImpl->results.AdmitClear(*this);
     mImpl->results.Clear();
-    send<Request::ClearCounters>();
+    send<TriggerRequests::ClearCounters>();
 }
 
 } // namespace API

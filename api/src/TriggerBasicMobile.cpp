@@ -8,13 +8,13 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::Trigger;
+namespace TriggerRequests = Korvanta::Communication::Trigger;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnHub(WirelessEndpoint& endpoint)
+Korvanta::RPC::RemoteId CreateTriggerBasicMobileOnHub(WirelessEndpoint& endpoint)
 {
-    return endpoint.send<Request::CreateBasic>();
+    return endpoint.send<TriggerRequests::CreateBasic>();
 }
 
 } // namespace
@@ -30,7 +30,7 @@ public:
 
 TriggerBasicMobile::TriggerBasicMobile(WirelessEndpoint& endpoint)
     : Trigger(endpoint, "TriggerBasicMobile"),
-      Korvanta::RPC::ClientObject<TriggerBasicMobile>(endpoint.getClient(), CreateOnHub(endpoint)),
+      Korvanta::RPC::ClientObject<TriggerBasicMobile>(endpoint.getClient(), CreateTriggerBasicMobileOnHub(endpoint)),
       mImpl(new Impl)
 {
 }
@@ -47,11 +47,11 @@ bool TriggerBasicMobile::Finalize()
 {
     if (mImpl)
         mImpl->results.Release();
-    send_cleanup<Request::Destroy>();
+    send_cleanup<TriggerRequests::Destroy>();
     return Trigger::Finalize();
 }
 
-PV_ENDPOINT_RX_SETTINGS(TriggerBasicMobile, Request)
+PV_ENDPOINT_RX_SETTINGS(TriggerBasicMobile, TriggerRequests)
 
 TriggerBasicResultSnapshot* TriggerBasicMobile::ResultGet()
 {
@@ -69,7 +69,7 @@ void TriggerBasicMobile::ResultClear()
     // empty them while a refresh of theirs waits.
     mImpl->results.AdmitClear(*this);
     mImpl->results.Clear();
-    send<Request::ClearCounters>();
+    send<TriggerRequests::ClearCounters>();
 }
 
 } // namespace API

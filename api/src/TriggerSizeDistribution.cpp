@@ -12,13 +12,13 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::SizeDistribution;
+namespace SizeDistributionRequests = Korvanta::Communication::SizeDistribution;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnServer(PacketvanePort& port)
+Korvanta::RPC::RemoteId CreateTriggerSizeDistributionOnServer(PacketvanePort& port)
 {
-    return port.send<Request::Create>();
+    return port.send<SizeDistributionRequests::Create>();
 }
 
 } // namespace
@@ -33,7 +33,7 @@ public:
 
 TriggerSizeDistribution::TriggerSizeDistribution(PacketvanePort& port)
     : Trigger(port, "TriggerSizeDistribution"),
-      Korvanta::RPC::ClientObject<TriggerSizeDistribution>(port.getClient(), CreateOnServer(port)),
+      Korvanta::RPC::ClientObject<TriggerSizeDistribution>(port.getClient(), CreateTriggerSizeDistributionOnServer(port)),
       mImpl(new Impl)
 {
 }
@@ -48,13 +48,13 @@ bool TriggerSizeDistribution::Initialize()
 bool TriggerSizeDistribution::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::result);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<SizeDistributionRequests::Destroy>();
     return Trigger::Finalize();
 }
 
 void TriggerSizeDistribution::FilterSet(const std::string& filter)
 {
-    Detail::SendThenKeep<Request::SetFilter>(*this, mImpl->filter, filter);
+    Detail::SendThenKeep<SizeDistributionRequests::SetFilter>(*this, mImpl->filter, filter);
 }
 
 std::string TriggerSizeDistribution::FilterGet() const
@@ -72,7 +72,7 @@ void TriggerSizeDistribution::ResultClear()
     // The results below are emptied once the request went out, also when its wait is cut short
     // (SendThenKeep): they are admitted with the call, so that a refusal comes before the request.
     Detail::Engagement::AdmitChanging(*this, {Detail::HeldChild(mImpl->result)});
-    Detail::SendThenKeep(*this, [this] { send<Request::ClearCounters>(); },
+    Detail::SendThenKeep(*this, [this] { send<SizeDistributionRequests::ClearCounters>(); },
                          [this] { Detail::ClearHeld(mImpl->result); });
 }
 

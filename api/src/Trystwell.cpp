@@ -25,7 +25,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::TWDaemon;
+namespace TWDaemonRequests = Korvanta::Communication::TWDaemon;
 
 /// The hub's private state. Members are released in reverse order: the service information, the
 /// users and the endpoints go while the connection still exists.
@@ -105,7 +105,7 @@ bool Trystwell::Finalize()
 
 int64_t Trystwell::TimestampGet() const
 {
-    return send<Request::GetCurrentTimestamp>();
+    return send<TWDaemonRequests::GetCurrentTimestamp>();
 }
 
 Korvanta::RPC::Client& Trystwell::getClient() const
@@ -133,7 +133,7 @@ std::vector<WirelessEndpoint*> Trystwell::DeviceListGet()
     // included.
     const Detail::Engagement asking(*this);
     auto& devices = impl().devices;
-    const std::vector<Korvanta::RPC::RemoteId> reported = send<Request::GetDevices>(IdentifyUser());
+    const std::vector<Korvanta::RPC::RemoteId> reported = send<TWDaemonRequests::GetDevices>(IdentifyUser());
     // The handles of the endpoints held, so that each reported handle is looked up instead of
     // compared with every endpoint.
     std::set<Korvanta::RPC::RemoteId> held;
@@ -167,12 +167,12 @@ void Trystwell::DeviceDestroy(WirelessEndpoint& endpoint)
 
 int64_t Trystwell::DeviceListLengthGet() const
 {
-    return send<Request::GetDeviceListSize>();
+    return send<TWDaemonRequests::GetDeviceListSize>();
 }
 
 std::vector<std::string> Trystwell::DeviceIdentifiersGet() const
 {
-    return send<Request::GetRegisteredDeviceIdentifiers>();
+    return send<TWDaemonRequests::GetRegisteredDeviceIdentifiers>();
 }
 
 int64_t Trystwell::DevicesStart(const std::vector<WirelessEndpoint*>& endpoints)
@@ -190,7 +190,7 @@ int64_t Trystwell::DevicesStart(const std::vector<WirelessEndpoint*>& endpoints)
     // Every endpoint named is admitted before the request goes: a refusal starts none of them.
     for (WirelessEndpoint* endpoint : endpoints)
         Detail::Engagement::Admit(*endpoint);
-    return send<Request::StartMobileDevices>(ids);
+    return send<TWDaemonRequests::StartMobileDevices>(ids);
 }
 
 int64_t Trystwell::DevicesStartAll()
@@ -225,7 +225,7 @@ std::vector<UserMobile*> Trystwell::UsersGet()
     const Detail::Engagement asking(*this);
     ChildObjects<UserMobile>& users = impl().users;
     users.Clear();
-    const std::map<std::string, std::vector<std::string>> reported = send<Request::GetUsers>();
+    const std::map<std::string, std::vector<std::string>> reported = send<TWDaemonRequests::GetUsers>();
     for (const auto& entry : reported) {
         try {
             for (const std::string& name : entry.second)

@@ -7,7 +7,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::TWDaemon;
+namespace TWDaemonRequests = Korvanta::Communication::TWDaemon;
 
 class TrystwellServiceInfo::Impl
 {
@@ -55,7 +55,7 @@ Korvanta::RPC::Client& TrystwellServiceInfo::getClient() const
 
 std::vector<std::string> TrystwellServiceInfo::ManagementIPAddressGet() const
 {
-    return send<Request::GetManagementIPAddresses>();
+    return send<TWDaemonRequests::GetManagementIPAddresses>();
 }
 
 std::string TrystwellServiceInfo::ConnectionHostGet() const
@@ -75,8 +75,8 @@ int TrystwellServiceInfo::ConnectionPortNumberGet() const
 
 std::string TrystwellServiceInfo::TypeGetImpl() const
 {
-    const std::string type = send<Request::GetType>();
-    if (getClient().hasCommand<Request::GetSeries>())
+    const std::string type = send<TWDaemonRequests::GetType>();
+    if (getClient().hasCommand<TWDaemonRequests::GetSeries>())
         return type;
     // Older hubs answer with the series, blanks and the type in one text.
     const std::string::size_type blank = type.find(' ');
@@ -94,26 +94,26 @@ std::string TrystwellServiceInfo::TypeGetImpl() const
 
 std::string TrystwellServiceInfo::SeriesGetImpl() const
 {
-    if (!getClient().hasCommand<Request::GetSeries>())
+    if (!getClient().hasCommand<TWDaemonRequests::GetSeries>())
         return "1000";
-    return send<Request::GetSeries>();
+    return send<TWDaemonRequests::GetSeries>();
 }
 
 std::string TrystwellServiceInfo::VersionGetImpl() const
 {
-    return send<Request::GetVersion>();
+    return send<TWDaemonRequests::GetVersion>();
 }
 
 std::string TrystwellServiceInfo::MachineIDGetImpl() const
 {
-    return send<Request::GetMachineId>();
+    return send<TWDaemonRequests::GetMachineId>();
 }
 
 std::string TrystwellServiceInfo::ServiceIDGetImpl() const
 {
-    if (!getClient().hasCommand<Request::GetServiceID>())
+    if (!getClient().hasCommand<TWDaemonRequests::GetServiceID>())
         return TypeGet() + ":" + mImpl->address;
-    return send<Request::GetServiceID>();
+    return send<TWDaemonRequests::GetServiceID>();
 }
 
 } // namespace API

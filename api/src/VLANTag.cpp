@@ -17,7 +17,7 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::VLAN;
+namespace VLANRequests = Korvanta::Communication::VLAN;
 
 namespace Detail {
 namespace {
@@ -137,17 +137,17 @@ public:
             if (add->Taken())
                 ++taken;
         }
-        mIndex = mPort.send<Request::GetCount>() - taken;
+        mIndex = mPort.send<VLANRequests::GetCount>() - taken;
     }
 
-    int getProtocolId() override { return mPort.send<Request::GetProtocolIdByIndex>(index()); }
-    void setProtocolId(int value) override { mPort.send<Request::SetProtocolIdByIndex>(index(), value); }
-    int getId() override { return mPort.send<Request::GetIdByIndex>(index()); }
-    void setId(int value) override { mPort.send<Request::SetIdByIndex>(index(), value); }
-    int getPriority() override { return mPort.send<Request::GetPriorityByIndex>(index()); }
-    void setPriority(int value) override { mPort.send<Request::SetPriorityByIndex>(index(), value); }
-    bool getDropEligible() override { return mPort.send<Request::GetDropEligibleByIndex>(index()); }
-    void setDropEligible(bool value) override { mPort.send<Request::SetDropEligibleByIndex>(index(), value); }
+    int getProtocolId() override { return mPort.send<VLANRequests::GetProtocolIdByIndex>(index()); }
+    void setProtocolId(int value) override { mPort.send<VLANRequests::SetProtocolIdByIndex>(index(), value); }
+    int getId() override { return mPort.send<VLANRequests::GetIdByIndex>(index()); }
+    void setId(int value) override { mPort.send<VLANRequests::SetIdByIndex>(index(), value); }
+    int getPriority() override { return mPort.send<VLANRequests::GetPriorityByIndex>(index()); }
+    void setPriority(int value) override { mPort.send<VLANRequests::SetPriorityByIndex>(index(), value); }
+    bool getDropEligible() override { return mPort.send<VLANRequests::GetDropEligibleByIndex>(index()); }
+    void setDropEligible(bool value) override { mPort.send<VLANRequests::SetDropEligibleByIndex>(index(), value); }
 
 private:
     int index()
@@ -169,12 +169,12 @@ public:
 
     int getProtocolId() override { return mProtocolId; }
     void setProtocolId(int value) override { mProtocolId = value; }
-    int getId() override { return mPort.send<Request::GetId>(); }
-    void setId(int value) override { mPort.send<Request::SetId>(value); }
-    int getPriority() override { return mPort.send<Request::GetPriority>(); }
-    void setPriority(int value) override { mPort.send<Request::SetPriority>(value); }
-    bool getDropEligible() override { return mPort.send<Request::GetDropEligible>(); }
-    void setDropEligible(bool value) override { mPort.send<Request::SetDropEligible>(value); }
+    int getId() override { return mPort.send<VLANRequests::GetId>(); }
+    void setId(int value) override { mPort.send<VLANRequests::SetId>(value); }
+    int getPriority() override { return mPort.send<VLANRequests::GetPriority>(); }
+    void setPriority(int value) override { mPort.send<VLANRequests::SetPriority>(value); }
+    bool getDropEligible() override { return mPort.send<VLANRequests::GetDropEligible>(); }
+    void setDropEligible(bool value) override { mPort.send<VLANRequests::SetDropEligible>(value); }
 
 private:
     int mProtocolId = 0x8100;
@@ -256,7 +256,7 @@ public:
 
 void VLANTag::Impl::addOnServer()
 {
-    const bool stacking = port.getClient().hasCommand<Request::GetCount>();
+    const bool stacking = port.getClient().hasCommand<VLANRequests::GetCount>();
     if (stacking) {
         // Shared with the port's other tags; a port without one starts a stack of its own.
         for (VLANTag* other : port.Layer25VlanGet())
@@ -272,7 +272,7 @@ void VLANTag::Impl::addOnServer()
         way = std::make_unique<Detail::RemoteVLANTag_WithStacking>(port, stack, add);
     else
         way = std::make_unique<Detail::RemoteVLANTag_WithoutStacking>(port);
-    add->reply.emplace(port.send_async<Request::AddVLANTag>());
+    add->reply.emplace(port.send_async<VLANRequests::AddVLANTag>());
     // It went out: the tag is made. A wait cut short below leaves its add in doubt.
     remote = std::move(way);
     if (stacking)

@@ -29,20 +29,20 @@
 
 namespace API {
 
-namespace Request = Korvanta::Communication::MobileDevice;
+namespace MobileDeviceRequests = Korvanta::Communication::MobileDevice;
 using Korvanta::Communication::CapabilityType;
 
 namespace {
 
-Korvanta::RPC::RemoteId CreateOnHub(Trystwell& hub, const std::string& identifier)
+Korvanta::RPC::RemoteId CreateWirelessEndpointOnHub(Trystwell& hub, const std::string& identifier)
 {
-    return hub.send<Request::Create>(identifier, IdentifyUser());
+    return hub.send<MobileDeviceRequests::Create>(identifier, IdentifyUser());
 }
 
 std::string IdentifierOnHub(Trystwell& hub, const Korvanta::RPC::RemoteId& id)
 {
     // The endpoint is not built yet: the hub asks for it.
-    return Detail::DelegateSender(hub, hub.getClient(), id).send<Request::DeviceIdGet>();
+    return Detail::DelegateSender(hub, hub.getClient(), id).send<MobileDeviceRequests::DeviceIdGet>();
 }
 
 } // namespace
@@ -89,7 +89,7 @@ public:
     /// The wait limit in milliseconds, from the heartbeat intervals asked of the hub.
     int64_t calculateResponseTimeout() const
     {
-        const int64_t heartbeat = endpoint.send<Request::GetHeartbeatInterval>();
+        const int64_t heartbeat = endpoint.send<MobileDeviceRequests::GetHeartbeatInterval>();
         return Detail::ScenarioResponseTimeout(heartbeat, endpoint.ScenarioHeartbeatIntervalGet());
     }
 
@@ -138,9 +138,9 @@ void WirelessEndpoint::Impl::initializeCapabilities()
 
 void WirelessEndpoint::Impl::refreshCapabilities()
 {
-    if (!endpoint.getClient().hasCommand<Request::CapabilitiesGet>())
+    if (!endpoint.getClient().hasCommand<MobileDeviceRequests::CapabilitiesGet>())
         return;
-    const Korvanta::Communication::CapabilityList reported = endpoint.send<Request::CapabilitiesGet>();
+    const Korvanta::Communication::CapabilityList reported = endpoint.send<MobileDeviceRequests::CapabilitiesGet>();
     const auto merge = [this](const auto& records) {
         for (const auto& record : records) {
             Capability* known = nullptr;
@@ -169,11 +169,11 @@ WirelessEndpoint::WirelessEndpoint(Trystwell& hub, const Korvanta::RPC::RemoteId
 
 WirelessEndpoint::WirelessEndpoint(Trystwell& hub, std::string identifier)
     : AbstractObject(hub, "WirelessEndpoint"),
-      Korvanta::RPC::ClientObject<WirelessEndpoint>(hub.getClient(), CreateOnHub(hub, identifier))
+      Korvanta::RPC::ClientObject<WirelessEndpoint>(hub.getClient(), CreateWirelessEndpointOnHub(hub, identifier))
 {
     // The device the hub made for it is destroyed again when the reading of its capabilities is
     // cut short.
-    Detail::FirstReadingOrDestroy<Request::Destroy>(
+    Detail::FirstReadingOrDestroy<MobileDeviceRequests::Destroy>(
         *this, [&] { mImpl.reset(new Impl(hub, std::move(identifier), *this)); }, Detail::DestroyedOn::CutShort);
 }
 
@@ -209,7 +209,7 @@ bool WirelessEndpoint::Finalize()
 {
     Detail::ReleaseChildrenOf(mImpl, &Impl::deviceInfo, &Impl::capabilities, &Impl::streams,
                               &Impl::latencyDistributions, &Impl::latencyBasics, &Impl::triggers, &Impl::httpClients);
-    send_cleanup<Request::Destroy>();
+    send_cleanup<MobileDeviceRequests::Destroy>();
     return AbstractObject::Finalize();
 }
 
@@ -225,7 +225,7 @@ std::string WirelessEndpoint::DeviceIdentifierGet() const
 
 std::string WirelessEndpoint::AppVersionGet() const
 {
-    return send<Request::AppVersionGet>();
+    return send<MobileDeviceRequests::AppVersionGet>();
 }
 
 Trystwell* WirelessEndpoint::TrystwellGet()
@@ -296,42 +296,42 @@ bool WirelessEndpoint::CapabilityIsSupported(const std::string& name) const
 
 void WirelessEndpoint::Lock(bool lock) const
 {
-    send<Request::Lock>(lock);
+    send<MobileDeviceRequests::Lock>(lock);
 }
 
 bool WirelessEndpoint::LockTry(bool lock, bool expected) const
 {
-    return send<Request::TryLock>(lock, expected);
+    return send<MobileDeviceRequests::TryLock>(lock, expected);
 }
 
 bool WirelessEndpoint::LockGet() const
 {
-    return send<Request::LockGet>();
+    return send<MobileDeviceRequests::LockGet>();
 }
 
 std::string WirelessEndpoint::LockOwnerGet() const
 {
-    return send<Request::LockOwnerGet>();
+    return send<MobileDeviceRequests::LockOwnerGet>();
 }
 
 bool WirelessEndpoint::LockIsOwner() const
 {
-    return send<Request::LockIsOwner>();
+    return send<MobileDeviceRequests::LockIsOwner>();
 }
 
 DeviceStatus WirelessEndpoint::StatusGet() const
 {
-    const auto state = static_cast<Request::DeviceState>(send<Request::StateGet>());
+    const auto state = static_cast<MobileDeviceRequests::DeviceState>(send<MobileDeviceRequests::StateGet>());
     switch (state) {
-    case Request::DeviceState::Unavailable:
+    case MobileDeviceRequests::DeviceState::Unavailable:
         return DeviceStatus::Unavailable;
-    case Request::DeviceState::Available:
+    case MobileDeviceRequests::DeviceState::Available:
         return DeviceStatus::Available;
-    case Request::DeviceState::Reserved:
+    case MobileDeviceRequests::DeviceState::Reserved:
         return DeviceStatus::Reserved;
-    case Request::DeviceState::Running:
+    case MobileDeviceRequests::DeviceState::Running:
         return DeviceStatus::Running;
-    case Request::DeviceState::Starting:
+    case MobileDeviceRequests::DeviceState::Starting:
         return DeviceStatus::Starting;
     }
     throw InvalidEnumerator(state);
@@ -339,57 +339,57 @@ DeviceStatus WirelessEndpoint::StatusGet() const
 
 int64_t WirelessEndpoint::HeartbeatIntervalGet() const
 {
-    return send<Request::GetHeartbeatInterval>();
+    return send<MobileDeviceRequests::GetHeartbeatInterval>();
 }
 
 void WirelessEndpoint::HeartbeatIntervalSet(int64_t interval)
 {
-    send<Request::SetHeartbeatInterval>(interval);
+    send<MobileDeviceRequests::SetHeartbeatInterval>(interval);
 }
 
 int64_t WirelessEndpoint::HeartbeatMaxFailcountGet() const
 {
-    return send<Request::GetHeartbeatMaxFailCount>();
+    return send<MobileDeviceRequests::GetHeartbeatMaxFailCount>();
 }
 
 void WirelessEndpoint::HeartbeatMaxFailcountSet(int64_t count)
 {
-    send<Request::SetHeartbeatMaxFailCount>(count);
+    send<MobileDeviceRequests::SetHeartbeatMaxFailCount>(count);
 }
 
 int64_t WirelessEndpoint::HeartbeatCountGet() const
 {
-    return send<Request::GetHeartbeatCount>();
+    return send<MobileDeviceRequests::GetHeartbeatCount>();
 }
 
 int64_t WirelessEndpoint::HeartbeatTimestampLastGet() const
 {
-    return send<Request::GetHeartbeatLastTimestamp>();
+    return send<MobileDeviceRequests::GetHeartbeatLastTimestamp>();
 }
 
 std::string WirelessEndpoint::LogGet() const
 {
-    return send<Request::LogGet>();
+    return send<MobileDeviceRequests::LogGet>();
 }
 
 void WirelessEndpoint::LogClear() const
 {
-    send<Request::LogClear>();
+    send<MobileDeviceRequests::LogClear>();
 }
 
 LogLevel WirelessEndpoint::LogLevelGet() const
 {
-    const auto level = static_cast<Request::LogLevel>(send<Request::LogLevelGet>());
+    const auto level = static_cast<MobileDeviceRequests::LogLevel>(send<MobileDeviceRequests::LogLevelGet>());
     switch (level) {
-    case Request::LogLevel::Debug:
+    case MobileDeviceRequests::LogLevel::Debug:
         return LogLevel::Debug;
-    case Request::LogLevel::Info:
+    case MobileDeviceRequests::LogLevel::Info:
         return LogLevel::Info;
-    case Request::LogLevel::Warning:
+    case MobileDeviceRequests::LogLevel::Warning:
         return LogLevel::Warning;
-    case Request::LogLevel::Error:
+    case MobileDeviceRequests::LogLevel::Error:
         return LogLevel::Error;
-    case Request::LogLevel::Critical:
+    case MobileDeviceRequests::LogLevel::Critical:
         return LogLevel::Critical;
     }
     throw InvalidEnumerator(level);
@@ -399,7 +399,7 @@ void WirelessEndpoint::LogLevelSet(LogLevel level) const
 {
     // Debug and every value outside the enumeration travel as the lowest level.
     const int number = static_cast<int>(level);
-    send<Request::LogLevelSet>(number >= 1 && number <= 4 ? 100 + 100 * number : 100);
+    send<MobileDeviceRequests::LogLevelSet>(number >= 1 && number <= 4 ? 100 + 100 * number : 100);
 }
 
 TriggerBasicMobile* WirelessEndpoint::RxTriggerBasicAdd()
@@ -464,74 +464,74 @@ void WirelessEndpoint::TxStreamRemove(StreamMobile& stream)
 
 void WirelessEndpoint::Prepare()
 {
-    impl().await<Request::Prepare>(impl().prepareReply, "WirelessEndpoint::Prepare");
+    impl().await<MobileDeviceRequests::Prepare>(impl().prepareReply, "WirelessEndpoint::Prepare");
 }
 
 void WirelessEndpoint::PrepareAsync()
 {
-    impl().sendUnlessPending<Request::Prepare>(impl().prepareReply);
+    impl().sendUnlessPending<MobileDeviceRequests::Prepare>(impl().prepareReply);
 }
 
 int64_t WirelessEndpoint::Start()
 {
-    return impl().await<Request::Start>(impl().startReply, "WirelessEndpoint::Start");
+    return impl().await<MobileDeviceRequests::Start>(impl().startReply, "WirelessEndpoint::Start");
 }
 
 void WirelessEndpoint::StartAsync()
 {
-    impl().sendUnlessPending<Request::Start>(impl().startReply);
+    impl().sendUnlessPending<MobileDeviceRequests::Start>(impl().startReply);
 }
 
 void WirelessEndpoint::Stop()
 {
     StopAsync();
-    impl().await<Request::Stop>(impl().stopReply, "WirelessEndpoint::Stop");
+    impl().await<MobileDeviceRequests::Stop>(impl().stopReply, "WirelessEndpoint::Stop");
 }
 
 void WirelessEndpoint::StopAsync()
 {
-    if (!getClient().hasCommand<Request::Stop>())
+    if (!getClient().hasCommand<MobileDeviceRequests::Stop>())
         throw UnsupportedFeature("This Trystwell does not support stopping the Wireless Endpoint.");
-    impl().sendUnlessPending<Request::Stop>(impl().stopReply);
+    impl().sendUnlessPending<MobileDeviceRequests::Stop>(impl().stopReply);
 }
 
 void WirelessEndpoint::ResultGet()
 {
-    impl().await<Request::GetResult>(impl().resultReply, "WirelessEndpoint::ResultGet");
+    impl().await<MobileDeviceRequests::GetResult>(impl().resultReply, "WirelessEndpoint::ResultGet");
 }
 
 void WirelessEndpoint::ResultAsyncGet()
 {
-    impl().sendUnlessPending<Request::GetResult>(impl().resultReply);
+    impl().sendUnlessPending<MobileDeviceRequests::GetResult>(impl().resultReply);
 }
 
 void WirelessEndpoint::ResultClear()
 {
-    send<Request::ClearResult>();
+    send<MobileDeviceRequests::ClearResult>();
 }
 
 int64_t WirelessEndpoint::ScenarioDurationGet() const
 {
-    return send<Request::ScenarioDurationGet>();
+    return send<MobileDeviceRequests::ScenarioDurationGet>();
 }
 
 void WirelessEndpoint::ScenarioDurationSet(std::int64_t duration) const
 {
-    send<Request::ScenarioDurationSet>(duration);
+    send<MobileDeviceRequests::ScenarioDurationSet>(duration);
 }
 
 int64_t WirelessEndpoint::ScenarioHeartbeatIntervalGet() const
 {
-    if (!getClient().hasCommand<Request::GetScenarioHeartbeatInterval>())
+    if (!getClient().hasCommand<MobileDeviceRequests::GetScenarioHeartbeatInterval>())
         return 0;
-    return send<Request::GetScenarioHeartbeatInterval>();
+    return send<MobileDeviceRequests::GetScenarioHeartbeatInterval>();
 }
 
 void WirelessEndpoint::ScenarioHeartbeatIntervalSet(std::int64_t interval)
 {
-    if (!getClient().hasCommand<Request::SetScenarioHeartbeatInterval>())
+    if (!getClient().hasCommand<MobileDeviceRequests::SetScenarioHeartbeatInterval>())
         throw UnsupportedFeature();
-    send<Request::SetScenarioHeartbeatInterval>(interval);
+    send<MobileDeviceRequests::SetScenarioHeartbeatInterval>(interval);
 }
 
 } // namespace API
