@@ -70,6 +70,7 @@ WORKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rule_sweep.py
 PARTS = 4
 DESTRUCTION_PARTS = 2
 CUT_PARTS = 4
+LEFTOVER_PARTS = 2
 PLAN_TIMEOUT = 300  # building the tree and finding its waits (or planning the destruction pass)
 CALL_TIMEOUT = 20   # one call and its wait: a hang past this is reported
 
@@ -382,21 +383,65 @@ def sequence_report(outcome):
     return violations_text(lines, outcome, done, lambda record: "%s cut short in %s" % (record["call"], record["on"]))
 
 
+def run_leftover(task):
+    """The calls after a call cut short with a handler in their waits (leftover_sweep.py; `task`:
+    "sweep" or "destroy"): LEFTOVER_PARTS workers. Their records and sanitizer reports, and
+    seconds."""
+    started = time.monotonic()
+    merged = run_parts(LEFTOVER_PARTS, ["leftover", task])
+    merged["seconds"] = time.monotonic() - started
+    return merged
+
+
+def leftover_report(outcome):
+    """The text of the calls after a call cut short with a handler in their waits: the counts by
+    handler, the units and waits not made, and the violations by kind."""
+    done = outcome["done"]
+    surveys = [r for r in done if r.get("survey")]
+    jobs = [r for r in done if not r.get("survey")]
+    made = [r for r in jobs if "skipped" not in r]
+    cut = set(r["call"] for r in surveys) - set(r["call"] for r in surveys if r["on"] == "its cut")
+    count = sum(len(r.get("violations", [])) for r in done) + len(outcome["sanitizer"])
+    lines = ["waits left by a cut: %d calls cut short, %d calls after them, %d waits, %d jobs, %d violations; "
+             "%.0f s" % (
+        len(cut), sum(1 for r in surveys if not r["why"]), sum(1 + len(r["waits"]) for r in surveys if not r["why"]),
+        len(jobs), count, outcome["seconds"])]
+    actions = collections.Counter(r.get("action") for r in made)
+    lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s; "
+                 "interruptions whose fakes a round trip could not order %d" % (
+                     ", ".join("%s %d" % item for item in sorted(actions.items())),
+                     sum(r.get("calls", 0) for r in made), sum(r.get("refused", 0) for r in made),
+                     ", ".join("%s %d" % item
+                               for item in sorted(collections.Counter(r.get("waited", "none: its worker ended") for r in made).items())),
+                     sum(1 for r in made if r.get("unjudged"))))
+    for record in sorted(surveys, key=lambda r: (r["call"], r["on"])):
+        lines.append("  %s, %s: %s" % (record["call"], record["on"], record["why"] or "cut in %s; waits %s" % (
+            record["held"], " ".join(record["waits"]) or "its first check only")))
+    skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
+    lines.append("jobs not made (%d):" % sum(skipped.values()))
+    for (call, on, why), number in sorted(skipped.items()):
+        lines.append("  %s, %s: %s (%d)" % (call, on, why, number))
+    return violations_text(lines, outcome, done, lambda record: "%s cut short, then %s (%s)" % (
+        record["call"], record["on"], record.get("action", "survey")))
+
+
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
     # The four kinds, the waits of teardowns and builds, the calls cut short and the sequences after
     # them run side by side: their workers spend most of their time waiting for the fakes and for
     # their handlers' ticks.
     started = time.monotonic()
-    merged, (units, (cut, sequence)) = side_by_side(
-        lambda: run_parts(PARTS), lambda: side_by_side(run_units, lambda: side_by_side(run_cut, run_sequence)))
+    merged, (units, (cut, (sequence, leftover))) = side_by_side(
+        lambda: run_parts(PARTS), lambda: side_by_side(run_units, lambda: side_by_side(
+            run_cut, lambda: side_by_side(run_sequence, lambda: run_leftover("sweep")))))
     assert merged["plan"] is not None, "the first worker wrote no plan"
     seconds = time.monotonic() - started
     text, total = report(merged, seconds, units)
     cut_text, cut_total = cut_report(cut)
     sequence_text, sequence_total = sequence_report(sequence)
+    leftover_text, leftover_total = leftover_report(leftover)
     with capsys.disabled():
-        sys.stdout.write("\n" + text + "\n" + cut_text + "\n" + sequence_text + "\n")
-    total += cut_total + sequence_total
+        sys.stdout.write("\n" + text + "\n" + cut_text + "\n" + sequence_text + "\n" + leftover_text + "\n")
+    total += cut_total + sequence_total + leftover_total
     assert total == 0, "%d violations of the admission rule (listed above)" % total
 
 
@@ -521,23 +566,27 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
         def timed(mode):
             return lambda: (run_parts(DESTRUCTION_PARTS, mode), time.monotonic() - started)
 
-        (merged, seconds), (builds, built_seconds) = side_by_side(
-            timed(["destroy", "jobs", path]), timed(["destroy", "builds", path + ".builds"]))
+        (merged, seconds), ((builds, built_seconds), leftover) = side_by_side(
+            timed(["destroy", "jobs", path]), lambda: side_by_side(
+                timed(["destroy", "builds", path + ".builds"]), lambda: run_leftover("destroy")))
     merged["plan"] = planned["plan"]
     merged["sanitizer"] += planned["sanitizer"]
     text, total = destruction_report(merged, seconds)
     built_text, built_total = build_report(builds, planned["plan"], built_seconds)
+    leftover_text, leftover_total = leftover_report(leftover)
     with capsys.disabled():
-        sys.stdout.write("\n" + text + "\n" + built_text + "\n")
-    assert total + built_total == 0, "%d violations of the rule for destroyed objects (listed above)" % (
-        total + built_total)
+        sys.stdout.write("\n" + text + "\n" + built_text + "\n" + leftover_text + "\n")
+    total += built_total + leftover_total
+    assert total == 0, "%d violations of the rule for destroyed objects (listed above)" % total
 
 
 if __name__ == "__main__":
-    # The calls cut short, or the sequences after them, alone, with their report:
-    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut|sequence
-    if sys.argv[1:] not in (["cut"], ["sequence"]):
-        sys.exit("usage: test_admission_sweep.py cut|sequence")
-    alone_text, alone_total = cut_report(run_cut()) if sys.argv[1] == "cut" else sequence_report(run_sequence())
+    # The calls cut short, the sequences after them, or the handlers in the waits they leave
+    # ("leftover sweep", "leftover destroy"), alone, with their report:
+    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut|sequence|leftover TASK
+    if sys.argv[1:] not in (["cut"], ["sequence"], ["leftover", "sweep"], ["leftover", "destroy"]):
+        sys.exit("usage: test_admission_sweep.py cut|sequence|leftover sweep|leftover destroy")
+    alone_text, alone_total = (cut_report(run_cut()) if sys.argv[1] == "cut" else sequence_report(run_sequence())
+                               if sys.argv[1] == "sequence" else leftover_report(run_leftover(sys.argv[2])))
     sys.stdout.write(alone_text + "\n")
     sys.exit(1 if alone_total else 0)
