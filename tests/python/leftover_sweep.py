@@ -57,6 +57,7 @@ from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, listed,
 LEFTOVER = ("PacketDump.Stop", "PPPoEClient.Start", "PacketvanePort.Layer25VlanAdd",
             "WirelessEndpoint.Prepare", "WirelessEndpoint.Start", "WirelessEndpoint.Stop", "WirelessEndpoint.ResultGet",
             "ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop", "HTTPClient.RequestStartTypeSet")
+UNIT_JOBS = 100  # a unit's jobs are numbered after it (unit * UNIT_JOBS + 1...), its survey as the unit
 FOLLOW_WAITS = 2  # the distinct requests of a call after the cut whose waits are held, at most
 FIRST = "its first wait check"
 DESTROYED = ("object", "owner", "server")  # in turn over a unit's waits; the root once a call
@@ -516,39 +517,45 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
             units.append((call, follow, None))
     emit(kind="plan", jobs=len(units), calls=["%s.%s" % (type(fixture.objects[c.index]).__name__, c.name)
                                              for c in calls], seconds=round(time.monotonic() - began, 1))
-    for number in range(start, len(units)):
+    for number in range(start // UNIT_JOBS, len(units)):
         if number % parts != part:
             continue
+        resumed = start % UNIT_JOBS if number == start // UNIT_JOBS else 0  # after a job that ended the worker
         call, follow, why = units[number]
         label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
         if follow is None:
-            emit(kind="done", job=number, call=label, wait="leftover", on="its cut", survey=True, why=why)
+            emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on="its cut", survey=True, why=why)
             continue
-        emit(kind="try", job=number, call=label, wait="leftover", on=follow.label)
+        if not resumed:
+            emit(kind="try", job=number * UNIT_JOBS, call=label, wait="leftover", on=follow.label)
         started = time.monotonic()
         why = runner.survey_follow(call, follow)
-        emit(kind="done", job=number, call=label, wait="leftover", on=follow.label, survey=True, why=why,
-             held="%s:%s" % call.held, waits=["%s:%s" % w for w in follow.waits], expected=follow.expected,
-             seconds=round(time.monotonic() - started, 3))
+        if not resumed:
+            emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on=follow.label, survey=True,
+                 why=why, held="%s:%s" % call.held, waits=["%s:%s" % w for w in follow.waits],
+                 expected=follow.expected, seconds=round(time.monotonic() - started, 3))
         if why:
             continue
         waits = [FIRST] + follow.waits
         jobs = []
         for position, wait in enumerate(waits):
             if task == "sweep":
-                jobs += [(wait, "admission"), (wait, "interrupt")]
+                jobs += [(wait, "interrupt"), (wait, "admission")]
             else:
                 jobs.append((wait, DESTROYED[(number + position) % len(DESTROYED)]))
         if task == "destroy" and follow.label == "the call again":
             jobs.append((FIRST, "root"))
-        for wait, action in jobs:
+        for step, (wait, action) in enumerate(jobs, 1):
+            if step <= resumed:
+                continue
+            job = number * UNIT_JOBS + step
             on = "%s, %s" % (follow.label, wait if wait == FIRST else "%s:%s" % wait)
-            emit(kind="try", job=number, call=label, wait="leftover", on=on, action=action)
+            emit(kind="try", job=job, call=label, wait="leftover", on=on, action=action)
             started = time.monotonic()
             result = runner.job(call, follow, wait, action)
             result["seconds"] = round(time.monotonic() - started, 3)
-            emit(kind="done", job=number, call=label, wait="leftover", on=on, action=action, **result)
+            emit(kind="done", job=job, call=label, wait="leftover", on=on, action=action, **result)
             if result.get("root_gone"):
-                emit(kind="restart", job=number)
+                emit(kind="restart", job=job)
                 return
     emit(kind="end")
