@@ -61,6 +61,7 @@ UNIT_JOBS = 100  # a unit's jobs are numbered after it (unit * UNIT_JOBS + 1...)
 FOLLOW_WAITS = 2  # the distinct requests of a call after the cut whose waits are held, at most
 FIRST = "its first wait check"
 DESTROYED = ("object", "owner", "server")  # in turn over a unit's waits; the root once a call
+GROUP_BEFORE = {"Start": ("Prepare",), "Stop": ("Prepare", "Start")}  # a schedule group's calls before its call
 SLICE = 0.021  # longer than the library's wait slice: its first wait check is due then
 RAISED = ("SystemError", "KeyboardInterrupt", "MemoryError")  # what no call of a handler raises
 SERVERS = (pv.PacketvaneServer, pv.Trystwell)
@@ -136,6 +137,20 @@ class Follow:
 class LeftoverSweep(SequenceSweep):
     """Leaves each call's state by cutting it short, and makes the calls after it with a handler
     in their waits."""
+
+    def start(self, call, defer=None):
+        """SequenceSweep.start(), a schedule group given the tree's schedule as its member first,
+        and brought to the state its call is made from (prepared before a Start, started before
+        a Stop)."""
+        made = SequenceSweep.start(self, call, defer)
+        group = self.fixture.objects[call.index]
+        if isinstance(group, pv.ScheduleGroup):
+            group.MembersAdd(self.fixture.objects[self.fixture.labels["schedule"]])
+            for name in GROUP_BEFORE.get(call.name, ()):
+                outcome = outcome_of(getattr(group, name))
+                if outcome[0] != "returned":
+                    raise Uncallable("%s ends with %s" % (name, ": ".join(outcome)[:100]))
+        return made
 
     def survey_leftover(self, call):
         """The wait the call is cut in (call.held) and its opposite; why it is not made, or None."""
@@ -330,10 +345,14 @@ class LeftoverSweep(SequenceSweep):
     def uses(self, call, follow):
         """The objects whose destruction may end the call after the cut with ReferenceError: its
         own, those above it and below it (and the cut call's object, which an owner's call is
-        handed)."""
+        handed; a group's member and its server)."""
         fixture = self.fixture
         used = set()
-        for i in set([follow.index, call.index]):
+        roots = set([follow.index, call.index])
+        if isinstance(fixture.objects[call.index], pv.ScheduleGroup):
+            # A group's operation uses its member and the member's server.
+            roots.update(fixture.labels[label] for label in ("schedule", "server"))
+        for i in roots:
             used.add(i)
             used.update(fixture.ancestors(i))
             used.update(fixture.descendants(i))
@@ -480,7 +499,7 @@ class LeftoverSweep(SequenceSweep):
                           if entry.command not in BACKGROUND and not torn(entry.command)]
             if after:
                 violations.append(["requests went out after the interruption", " ".join(after)[:300]])
-            record["unjudged"] = sorted(set(fakes) - state["judged"])
+            record["unjudged"] = fixture.steps[follow.index].fake not in state["judged"]
         else:
             record.update(destruction=state.get("destruction"), destroyed=state.get("destroyed", ["none"])[0])
             if root_gone:

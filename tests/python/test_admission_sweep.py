@@ -408,7 +408,7 @@ def leftover_report(outcome):
         len(jobs), count, outcome["seconds"])]
     actions = collections.Counter(r.get("action") for r in made)
     lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s; "
-                 "interruptions whose fakes a round trip could not order %d" % (
+                 "interruptions whose call's fake a round trip could not order %d" % (
                      ", ".join("%s %d" % item for item in sorted(actions.items())),
                      sum(r.get("calls", 0) for r in made), sum(r.get("refused", 0) for r in made),
                      ", ".join("%s %d" % item
