@@ -62,6 +62,7 @@ FOLLOW_WAITS = 2  # the distinct requests of a call after the cut whose waits ar
 FIRST = "its first wait check"
 DESTROYED = ("object", "owner", "server")  # in turn over a unit's waits; the root once a call
 GROUP_BEFORE = {"Start": ("Prepare",), "Stop": ("Prepare", "Start")}  # a schedule group's calls before its call
+NOT_REACHED = "the cut's wait was not reached"
 SLICE = 0.021  # longer than the library's wait slice: its first wait check is due then
 RAISED = ("SystemError", "KeyboardInterrupt", "MemoryError")  # what no call of a handler raises
 SERVERS = (pv.PacketvaneServer, pv.Trystwell)
@@ -259,7 +260,18 @@ class LeftoverSweep(SequenceSweep):
 
     def leave(self, call):
         """The call cut short in its wait on its object made afresh, the held reply let come:
-        (the call, what its opposite removes, None), or (None, None, why not)."""
+        (the call, what its opposite removes, None), or (None, None, why not). When the wait is
+        not reached (what an earlier job's handler made on the tree runs on), again on the whole
+        tree made afresh."""
+        made, lists, why = self.leave_once(call)
+        if why and why.startswith(NOT_REACHED):
+            self.fixture.rebuild_all()
+            self.fresh = None
+            made, lists, why = self.leave_once(call)
+        return made, lists, why
+
+    def leave_once(self, call):
+        """leave(), once."""
         fixture = self.fixture
         fake_name, command = call.held
         fake = fixture.fakes[fake_name]
@@ -286,7 +298,7 @@ class LeftoverSweep(SequenceSweep):
         waited = alarmed(cutting(state, reached), marking_end(made, state), CUT_TICK)
         self.sweep.release(Wait(None, None, command, fake_name))
         if not state.get("cut"):
-            return None, None, "the cut's wait was not reached (%s)" % waited[0]
+            return None, None, NOT_REACHED + " (%s)" % waited[0]
         settle(fixture)
         return made, lists, None
 
