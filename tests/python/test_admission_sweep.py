@@ -22,7 +22,10 @@ kinds of wait, and beside them one that plans the waits of teardowns and builds,
 make them, and four that cut calls short (a worker spends most of its time waiting for its fakes
 and its handler's ticks), and four that make the sequences after a call cut short (see
 sequence_sweep.py: the call's opposite, then the call again, compared with the same sequence
-made with nothing cut short). A
+made with nothing cut short), and two that act in the waits a call cut short leaves behind (see
+leftover_sweep.py: the calls that collect or finish what it left, each with a handler in its
+first wait check and in the waits of its first requests that calls every method of the object
+and its owner, or raises KeyboardInterrupt). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -35,7 +38,9 @@ to the list, replaces its last element or clears it. Every call that builds a ch
 each request it sends before it returns the child, while the port above the child, its server
 or the root is destroyed, by the handler and (one destruction a wait) by a second thread; each
 such call is made on a small tree of its own, in a process forked for each wait's jobs (the end
-of the root is one per process). One worker plans the jobs, two make them.
+of the root is one per process). One worker plans the jobs, two make them. Beside them, two
+workers destroy the object, its owner, its server or the root in the waits of the calls that
+collect or finish what a call cut short left (leftover_sweep.py).
 
 scripts/test.sh runs the destruction pass against the module of the AddressSanitizer tree
 (build-asan, whose module and hooks are instrumented) with the release tree's fake server, and the
