@@ -548,6 +548,14 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
             units.append((call, follow, None))
     emit(kind="plan", jobs=len(units), calls=["%s.%s" % (type(fixture.objects[c.index]).__name__, c.name)
                                              for c in calls], seconds=round(time.monotonic() - began, 1))
+    # The root's end (the worker starts again after it): in the call again of the first call of
+    # each class.
+    rooted, seen = set(), set()
+    for number, (call, follow, _) in enumerate(units):
+        kind = type(fixture.objects[call.index])
+        if follow is not None and follow.label == "the call again" and kind not in seen:
+            seen.add(kind)
+            rooted.add(number)
     for number in range(start // UNIT_JOBS, len(units)):
         if number % parts != part:
             continue
@@ -568,13 +576,15 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
         if why:
             continue
         waits = [FIRST] + follow.waits
+        if task == "destroy" and follow.index != call.index:
+            waits = [FIRST]  # the owner's calls: in their first wait check only
         jobs = []
         for position, wait in enumerate(waits):
             if task == "sweep":
                 jobs += [(wait, "interrupt"), (wait, "admission")]
             else:
                 jobs.append((wait, DESTROYED[(number + position) % len(DESTROYED)]))
-        if task == "destroy" and follow.label == "the call again":
+        if task == "destroy" and number in rooted:
             jobs.append((FIRST, "root"))
         for step, (wait, action) in enumerate(jobs, 1):
             if step <= resumed:
