@@ -18,24 +18,30 @@ what it adds). The unit's waits: the first wait check of the call (a probe that 
 already there runs it too) and the waits for its first FOLLOW_WAITS distinct requests, each held
 by the fake; each wait is made on the state made again. In each wait, one handler per job:
 
-- "sweep" (folded into the sweep's test): calls every method of the object and of its owner,
-  with the table's arguments (rule_sweep.arguments_for); a refused call (RuntimeError "reentrant
-  call inside ...") sends nothing, no call raises SystemError, KeyboardInterrupt or MemoryError,
-  and the waiting call ends with ReferenceError only when something it uses was destroyed. Then,
-  in the same wait made again, a handler raises KeyboardInterrupt: the call ends with it, and no
-  request goes out after it (a destroy aside: the undo of a creation the call had sent).
+- "sweep" (folded into the sweep's test): first, a handler raises KeyboardInterrupt: the call
+  ends with it, and no request goes out after it (a destroy aside: the undo of a creation the
+  call had sent). Then, in the same wait made again, a handler calls every method of the object
+  and of its owner, with the table's arguments (rule_sweep.arguments_for); a refused call
+  (RuntimeError "reentrant call inside ...") sends nothing, no call raises SystemError,
+  KeyboardInterrupt or MemoryError, and the waiting call ends with ReferenceError only when
+  something it uses was destroyed.
 - "destroy" (folded into the destruction pass): destroys the object, its owner or its server (in
-  turn over the unit's waits), and, in the first wait check of the call again, the root (the
-  worker is started again after it). The waiting call ends with ReferenceError when it used what
-  went, nothing reads freed memory (the pass runs against the AddressSanitizer module), and no
-  call raises SystemError.
+  turn over the unit's waits; the owner's calls in their first wait check only), and, in the
+  first wait check of the call again of the first call of each class, the root (the worker is
+  started again after it). The waiting call ends with ReferenceError when it used what went,
+  nothing reads freed memory (the pass runs against the AddressSanitizer module), and no call
+  raises SystemError.
 
-A handler acts once, inside a wait of the library (rule_sweep.waiting()): it runs at each wait
-check of the call, raising the signal again on its way out while it has not acted, so that it
-acts at the first check whatever the timing (a held reply's wait is reached once the fake logged
-the request). Before it reads what the fakes logged, a round trip on each connection orders what
-the library sent (rule_sweep.settle(), from the handler); a connection whose round trip the rule
-refuses there is counted, and its requests are not judged."""
+A handler acts once, inside a wait of the library (rule_sweep.waiting()). In a held reply's wait
+it acts once the fake logged the request (SIGALRM every TICK), the later requests of that command
+answered at once and the held reply let come once it is done. In the first wait check, whatever
+the timing: the library runs its check in a wait that begins once the last check is a slice ago
+(one that takes a reply already there too), so the call is made a slice after the last check,
+through the module's own function, with SIGALRM raised on its way in and no Python code between
+(entering()). Before the interruption, a round trip on each connection orders what the library
+sent (ordered()); a connection whose round trip the rule refuses there is counted, and the
+requests on it are not judged. A refused call's requests are judged the same way, its waiting
+call's own commands left out on a connection that could not be ordered."""
 
 import _thread
 import functools
