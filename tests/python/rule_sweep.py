@@ -12,6 +12,7 @@ back, and checks what the call and the waiting call did.
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START cut
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START sequence
     FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START refusal
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START leftover sweep|destroy
 
 Starts its own fake server and fake hub (the program FAKE_SERVER_PATH names). Runs the jobs whose
 index is PART modulo PARTS, from START on. With "destroy", the destruction pass (see "The
@@ -3784,12 +3785,12 @@ def main():
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
-        if sys.argv[4:5] in (["cut"], ["sequence"], ["refusal"]):
+        if sys.argv[4:5] in (["cut"], ["sequence"], ["refusal"], ["leftover"]):
             # The calls cut short compare their getters with what the server holds.
             for fake in fakes.values():
                 fake.remember(True)
         canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (
-            ["waits"], ["cut"], ["sequence"], ["refusal"]) else [])
+            ["waits"], ["cut"], ["sequence"], ["refusal"], ["leftover"]) else [])
         for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)
         addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
@@ -3818,6 +3819,11 @@ def main():
             sys.modules.setdefault("rule_sweep", sys.modules[__name__])
             import refusal_sweep
             refusal_sweep.main_refusal(fixture, addresses, part, parts, start, began)
+            return
+        if sys.argv[4:5] == ["leftover"]:
+            sys.modules.setdefault("rule_sweep", sys.modules[__name__])  # imported with this worker's globals
+            import leftover_sweep
+            leftover_sweep.main_leftover(fixture, addresses, part, parts, start, began, sys.argv[5])
             return
         sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED})
         jobs, skipped, methods, classes, own = plan(fixture, sweep)

@@ -22,9 +22,12 @@ kinds of wait, and beside them one that plans the waits of teardowns and builds,
 make them, and four that cut calls short (a worker spends most of its time waiting for its fakes
 and its handler's ticks), and four that make the sequences after a call cut short (see
 sequence_sweep.py: the call's opposite, then the call again, compared with the same sequence
-made with nothing cut short), and four that have the server refuse each changing request of those
+made with nothing cut short), four that have the server refuse each changing request of those
 calls (see refusal_sweep.py: the call raises the refusal, and the object, the server and the calls
-after it are as if the call had not been made). A
+after it are as if the call had not been made), and two that act in the waits a call cut short
+leaves behind (see leftover_sweep.py: the calls that collect or finish what it left, each with a
+handler in its first wait check and in the waits of its first requests that calls every method of
+the object and its owner, or raises KeyboardInterrupt). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -37,7 +40,9 @@ to the list, replaces its last element or clears it. Every call that builds a ch
 each request it sends before it returns the child, while the port above the child, its server
 or the root is destroyed, by the handler and (one destruction a wait) by a second thread; each
 such call is made on a small tree of its own, in a process forked for each wait's jobs (the end
-of the root is one per process). One worker plans the jobs, two make them.
+of the root is one per process). One worker plans the jobs, two make them. Beside them, two
+workers destroy the object, its owner, its server or the root in the waits of the calls that
+collect or finish what a call cut short left (leftover_sweep.py).
 
 scripts/test.sh runs the destruction pass against the module of the AddressSanitizer tree
 (build-asan, whose module and hooks are instrumented) with the release tree's fake server, and the
@@ -72,6 +77,7 @@ WORKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rule_sweep.py
 PARTS = 4
 DESTRUCTION_PARTS = 2
 CUT_PARTS = 4
+LEFTOVER_PARTS = 2
 PLAN_TIMEOUT = 300  # building the tree and finding its waits (or planning the destruction pass)
 CALL_TIMEOUT = 20   # one call and its wait: a hang past this is reported
 
@@ -423,23 +429,68 @@ def refusal_report(outcome):
     return violations_text(lines, outcome, done, lambda record: "%s, %s" % (record["call"], record["on"]))
 
 
+def run_leftover(task):
+    """The calls after a call cut short with a handler in their waits (leftover_sweep.py; `task`:
+    "sweep" or "destroy"): LEFTOVER_PARTS workers. Their records and sanitizer reports, and
+    seconds."""
+    started = time.monotonic()
+    merged = run_parts(LEFTOVER_PARTS, ["leftover", task])
+    merged["seconds"] = time.monotonic() - started
+    return merged
+
+
+def leftover_report(outcome):
+    """The text of the calls after a call cut short with a handler in their waits: the counts by
+    handler, the units and waits not made, and the violations by kind."""
+    done = outcome["done"]
+    surveys = [r for r in done if r.get("survey")]
+    jobs = [r for r in done if not r.get("survey")]
+    made = [r for r in jobs if "skipped" not in r]
+    cut = set(r["call"] for r in surveys) - set(r["call"] for r in surveys if r["on"] == "its cut")
+    count = sum(len(r.get("violations", [])) for r in done) + len(outcome["sanitizer"])
+    lines = ["waits left by a cut: %d calls cut short, %d calls after them, %d waits, %d jobs, %d violations; "
+             "%.0f s" % (
+        len(cut), sum(1 for r in surveys if not r["why"]), sum(1 + len(r["waits"]) for r in surveys if not r["why"]),
+        len(jobs), count, outcome["seconds"])]
+    actions = collections.Counter(r.get("action") for r in made)
+    lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s; "
+                 "interruptions whose call's fake a round trip could not order %d" % (
+                     ", ".join("%s %d" % item for item in sorted(actions.items())),
+                     sum(r.get("calls", 0) for r in made), sum(r.get("refused", 0) for r in made),
+                     ", ".join("%s %d" % item
+                               for item in sorted(collections.Counter(r.get("waited", "none: its worker ended") for r in made).items())),
+                     sum(1 for r in made if r.get("unjudged"))))
+    for record in sorted(surveys, key=lambda r: (r["call"], r["on"])):
+        lines.append("  %s, %s: %s" % (record["call"], record["on"], record["why"] or "cut in %s; waits %s" % (
+            record["held"], " ".join(record["waits"]) or "its first check only")))
+    skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
+    lines.append("jobs not made (%d):" % sum(skipped.values()))
+    for (call, on, why), number in sorted(skipped.items()):
+        lines.append("  %s, %s: %s (%d)" % (call, on, why, number))
+    return violations_text(lines, outcome, done, lambda record: "%s cut short, then %s (%s)" % (
+        record["call"], record["on"], record.get("action", "survey")))
+
+
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
-    # The four kinds, the waits of teardowns and builds, the calls cut short and the sequences after
-    # them run side by side: their workers spend most of their time waiting for the fakes and for
+    # The four kinds, the waits of teardowns and builds, the calls cut short, the sequences after
+    # them, the requests refused and the waits a cut leaves behind run side by side: their workers spend most of their time waiting for the fakes and for
     # their handlers' ticks.
     started = time.monotonic()
-    merged, (units, (cut, (sequence, refusal))) = side_by_side(
+    merged, (units, (cut, (sequence, (refusal, leftover)))) = side_by_side(
         lambda: run_parts(PARTS), lambda: side_by_side(run_units, lambda: side_by_side(
-            run_cut, lambda: side_by_side(run_sequence, run_refusal))))
+            run_cut, lambda: side_by_side(run_sequence, lambda: side_by_side(
+                run_refusal, lambda: run_leftover("sweep"))))))
     assert merged["plan"] is not None, "the first worker wrote no plan"
     seconds = time.monotonic() - started
     text, total = report(merged, seconds, units)
     cut_text, cut_total = cut_report(cut)
     sequence_text, sequence_total = sequence_report(sequence)
     refusal_text, refusal_total = refusal_report(refusal)
+    leftover_text, leftover_total = leftover_report(leftover)
     with capsys.disabled():
-        sys.stdout.write("\n" + text + "\n" + cut_text + "\n" + sequence_text + "\n" + refusal_text + "\n")
-    total += cut_total + sequence_total + refusal_total
+        sys.stdout.write("\n" + text + "\n" + cut_text + "\n" + sequence_text + "\n" + refusal_text + "\n"
+                         + leftover_text + "\n")
+    total += cut_total + sequence_total + refusal_total + leftover_total
     assert total == 0, "%d violations of the admission rule (listed above)" % total
 
 
@@ -564,25 +615,31 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
         def timed(mode):
             return lambda: (run_parts(DESTRUCTION_PARTS, mode), time.monotonic() - started)
 
-        (merged, seconds), (builds, built_seconds) = side_by_side(
-            timed(["destroy", "jobs", path]), timed(["destroy", "builds", path + ".builds"]))
+        (merged, seconds), ((builds, built_seconds), leftover) = side_by_side(
+            timed(["destroy", "jobs", path]), lambda: side_by_side(
+                timed(["destroy", "builds", path + ".builds"]), lambda: run_leftover("destroy")))
     merged["plan"] = planned["plan"]
     merged["sanitizer"] += planned["sanitizer"]
     text, total = destruction_report(merged, seconds)
     built_text, built_total = build_report(builds, planned["plan"], built_seconds)
+    leftover_text, leftover_total = leftover_report(leftover)
     with capsys.disabled():
-        sys.stdout.write("\n" + text + "\n" + built_text + "\n")
-    assert total + built_total == 0, "%d violations of the rule for destroyed objects (listed above)" % (
-        total + built_total)
+        sys.stdout.write("\n" + text + "\n" + built_text + "\n" + leftover_text + "\n")
+    total += built_total + leftover_total
+    assert total == 0, "%d violations of the rule for destroyed objects (listed above)" % total
 
 
 if __name__ == "__main__":
-    # The calls cut short, the sequences after them, or the requests refused, alone, with their report:
-    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut|sequence|refusal
-    alone = {"cut": (run_cut, cut_report), "sequence": (run_sequence, sequence_report),
-             "refusal": (run_refusal, refusal_report)}
-    if len(sys.argv) != 2 or sys.argv[1] not in alone:
-        sys.exit("usage: test_admission_sweep.py cut|sequence|refusal")
-    alone_text, alone_total = alone[sys.argv[1]][1](alone[sys.argv[1]][0]())
+    # The calls cut short, the sequences after them, the requests refused, or the handlers in the
+    # waits a cut leaves ("leftover sweep", "leftover destroy"), alone, with their report:
+    #   PYTHONPATH=build/python /usr/bin/python3 tests/python/test_admission_sweep.py cut|sequence|refusal|leftover TASK
+    alone = {("cut",): (run_cut, cut_report), ("sequence",): (run_sequence, sequence_report),
+             ("refusal",): (run_refusal, refusal_report),
+             ("leftover", "sweep"): (lambda: run_leftover("sweep"), leftover_report),
+             ("leftover", "destroy"): (lambda: run_leftover("destroy"), leftover_report)}
+    if tuple(sys.argv[1:]) not in alone:
+        sys.exit("usage: test_admission_sweep.py cut|sequence|refusal|leftover sweep|leftover destroy")
+    run, text_of = alone[tuple(sys.argv[1:])]
+    alone_text, alone_total = text_of(run())
     sys.stdout.write(alone_text + "\n")
     sys.exit(1 if alone_total else 0)

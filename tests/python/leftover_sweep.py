@@ -1,0 +1,608 @@
+"""The leftover kind of the admission sweep (test_admission_sweep.py), made by rule_sweep.py's
+workers ("... leftover sweep" and "... leftover destroy"): handlers acting in the waits of the
+calls that collect or finish what a call cut short left for a next call.
+
+    FAKE_SERVER_PATH=... python3 rule_sweep.py PART PARTS START leftover sweep|destroy
+
+The calls cut short that leave something for a next call (LEFTOVER: a dump's Stop leaves its
+download ending, a PPPoE Start its start pending, a wireless endpoint's scenario call its reply
+kept, a port's tag add its add in doubt, a schedule group's operation its members' replies, an
+HTTP client's start type the wait it owes its schedules) are
+each cut short (KeyboardInterrupt from a handler, as the sequence kind cuts them: sequence_sweep)
+in the wait of their last request that changes something (the table's, for those whose wait the
+cut-short kind's survey does not find: sequence_sweep.EXTRA), on their object made afresh, and
+the held reply is let come. Then one of the calls that collect or finish it (a unit): the same
+call, its opposite (sequence_sweep.opposite()), and the calls of the object's owner that list,
+add and remove objects of its kind (for a call that adds, those of the object itself, which owns
+what it adds). The unit's waits: the first wait check of the call (a probe that takes a reply
+already there runs it too) and the waits for its first FOLLOW_WAITS distinct requests, each held
+by the fake; each wait is made on the state made again. In each wait, one handler per job:
+
+- "sweep" (folded into the sweep's test): first, a handler raises KeyboardInterrupt: the call
+  ends with it, and no request goes out after it (a destroy aside: the undo of a creation the
+  call had sent). Then, in the same wait made again, a handler calls every method of the object
+  and of its owner, with the table's arguments (rule_sweep.arguments_for); a refused call
+  (RuntimeError "reentrant call inside ...") sends nothing, no call raises SystemError,
+  KeyboardInterrupt or MemoryError, and the waiting call ends with ReferenceError only when
+  something it uses was destroyed.
+- "destroy" (folded into the destruction pass): destroys the object, its owner or its server (in
+  turn over the unit's waits; the owner's calls in their first wait check only), and, in the
+  first wait check of the call again of the first call of each class, the root (the worker is
+  started again after it). The waiting call ends with ReferenceError when it used what went,
+  nothing reads freed memory (the pass runs against the AddressSanitizer module), and no call
+  raises SystemError.
+
+A handler acts once, inside a wait of the library (rule_sweep.waiting()). In a held reply's wait
+it acts once the fake logged the request (SIGALRM every TICK), the later requests of that command
+answered at once and the held reply let come once it is done. In the first wait check, whatever
+the timing: the library runs its check in a wait that begins once the last check is a slice ago
+(one that takes a reply already there too), so the call is made a slice after the last check,
+through the module's own function, with SIGALRM raised on its way in and no Python code between
+(entering()). Before the interruption, a round trip on each connection orders what the library
+sent (ordered()); a connection whose round trip the rule refuses there is counted, and the
+requests on it are not judged. A refused call's requests are judged the same way, its waiting
+call's own commands left out on a connection that could not be ordered."""
+
+import _thread
+import functools
+import operator
+import signal
+import time
+
+import _packetvane
+
+import packetvanell as pv
+import pvtesthooks as hooks
+
+from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, CUT_TICK, DESTRUCTION_CANNED, REFUSED, Destructions, Ref, Sweep,
+                        Uncallable, Wait, alarmed, arguments_for, cut_calls, cutting, emit, marking_end, methods_of,
+                        one_at_a_time, outcome_of, parameters_of, reads_only, settle, static_reason, torn, waiting)
+from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, listed, opposite
+
+# The calls cut short that leave something for a next call, by "Class.Method".
+LEFTOVER = ("PacketDump.Stop", "PPPoEClient.Start", "PacketvanePort.Layer25VlanAdd",
+            "WirelessEndpoint.Prepare", "WirelessEndpoint.Start", "WirelessEndpoint.Stop", "WirelessEndpoint.ResultGet",
+            "ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop", "HTTPClient.RequestStartTypeSet")
+UNIT_JOBS = 100  # a unit's jobs are numbered after it (unit * UNIT_JOBS + 1...), its survey as the unit
+FOLLOW_WAITS = 2  # the distinct requests of a call after the cut whose waits are held, at most
+FIRST = "its first wait check"
+DESTROYED = ("object", "owner", "server")  # in turn over a unit's waits; the root once a call
+GROUP_BEFORE = {"Start": ("Prepare",), "Stop": ("Prepare", "Start")}  # a schedule group's calls before its call
+NOT_REACHED = "the cut's wait was not reached"
+SLICE = 0.021  # longer than the library's wait slice: its first wait check is due then
+RAISED = ("SystemError", "KeyboardInterrupt", "MemoryError")  # what no call of a handler raises
+SERVERS = (pv.PacketvaneServer, pv.Trystwell)
+
+
+def acting(state, reached, act):
+    """The handler that acts once: inside a wait of the library, before the call ended, once
+    `reached()`: it stops the timer, sets state["acted"] and runs act()."""
+    def handler(number, frame):
+        if state.get("acted") or state.get("ended") or not waiting() or not reached():
+            return
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        state["acted"] = True
+        act()
+    return handler
+
+
+def entering(spec):
+    """The call (object, method, arguments), made through the module's own function, with SIGALRM
+    raised on the way in (as a signal arriving then): no Python code runs between the two, so
+    the handler runs first at the library's first wait check (or after the call returned)."""
+    obj, name, arguments = spec
+    function = None
+    for base in type(obj).__mro__:
+        if name in vars(base):
+            function = getattr(_packetvane, "%s_%s" % (base.__name__, name), None)
+            break
+    if function is None:
+        raise Uncallable("no function of the module for %s.%s" % (type(obj).__name__, name))
+    steps = (functools.partial(_thread.interrupt_main, signal.SIGALRM), functools.partial(function, obj, *arguments))
+    return list(map(operator.call, steps))[1]
+
+
+def kept(follow, value):
+    """The value an add returned, kept to be removed again (Follow.added); `value`."""
+    if follow.removal is not None:
+        follow.added.append(value)
+    return value
+
+
+def ordered(fixture):
+    """settle() from a handler: what the library sent so far is logged on the connections whose
+    round trip is admitted there. The fakes whose connection answered, and their log lengths
+    then."""
+    judged = set()
+    for key in fixture.fakes:
+        index = fixture.labels.get(key)
+        if index is None or not fixture.alive(index) or not isinstance(fixture.objects[index], SERVERS):
+            continue
+        if outcome_of(fixture.objects[index].TimestampGet)[0] == "returned":
+            judged.add(key)
+    settle(fixture, closing=False)
+    marks = {key: len(fake.log()) for key, fake in fixture.fakes.items()}
+    return judged, marks
+
+
+class Follow:
+    """A call after the cut: its label, the object it is made on (index) and how it is made
+    (give(lists) -> (object, method, arguments), or None when there is nothing to call)."""
+
+    def __init__(self, label, index, give):
+        self.label = label
+        self.index = index
+        self.give = give
+        self.waits = []       # (fake, command) held, after FIRST
+        self.expected = None  # its outcome class on the state the cut left, with no handler
+        self.sent = []        # the (fake, command) it sends on that state, in order, once each
+        self.added = []       # what an add returned, removed again after it
+        self.removal = None   # for an add: the owner's removal ((method, takes the object))
+        self.mine = None      # for an add: the tree's object of that kind
+
+
+class LeftoverSweep(SequenceSweep):
+    """Leaves each call's state by cutting it short, and makes the calls after it with a handler
+    in their waits."""
+
+    def start(self, call, defer=None):
+        """SequenceSweep.start(), a schedule group given the tree's schedule as its member first,
+        and brought to the state its call is made from (prepared before a Start, started before
+        a Stop)."""
+        made = SequenceSweep.start(self, call, defer)
+        group = self.fixture.objects[call.index]
+        if isinstance(group, pv.ScheduleGroup):
+            group.MembersAdd(self.fixture.objects[self.fixture.labels["schedule"]])
+            for name in GROUP_BEFORE.get(call.name, ()):
+                outcome = outcome_of(getattr(group, name))
+                if outcome[0] != "returned":
+                    raise Uncallable("%s ends with %s" % (name, ": ".join(outcome)[:100]))
+        return made
+
+    def survey_leftover(self, call):
+        """The wait the call is cut in (call.held) and its opposite; why it is not made, or None."""
+        fixture = self.fixture
+        kind = type(fixture.objects[call.index])
+        label = "%s.%s" % (kind.__name__, call.name)
+        call.extra = EXTRA.get(label)
+        call.opposite = opposite(kind, call.name)
+        if call.extra is not None:
+            held, call.marker, _ = call.extra
+            call.held = held
+            return None
+        call.changed = True
+        for changed in (True, False):
+            call.fixed = None
+            settle(fixture)
+            try:
+                made = self.start(call)
+            except Uncallable as why:
+                return str(why)
+            settle(fixture)
+            for fake in fixture.fakes.values():
+                fake.clear_log()
+            outcome = outcome_of(made)
+            settle(fixture)
+            if outcome[0] != "returned":
+                continue
+            own = fixture.steps[call.index].fake
+            keys = [own] + sorted(k for k in fixture.fakes if k != own)
+            sent = [(key, command) for key in keys for command in fixture.fakes[key].logged_commands()
+                    if command not in BACKGROUND]
+            scenario = [entry for entry in sent if entry[1] in SCENARIO.values()]
+            changing = [entry for entry in sent if not reads_only(entry[1])]
+            if scenario or changing:
+                call.held = (scenario or changing)[-1]
+                call.changed = changed
+                return None
+            return "sends nothing that changes something"
+        return "does not return (%s)" % ": ".join(outcome)[:100]
+
+    def follow_ups(self, call):
+        """The calls after the cut: the call again, its opposite, then the owner's lister, add
+        and removal of objects of the object's kind (those of the object itself when the call
+        adds: it owns what it adds). Each gives (object, method, arguments) on the tree as it
+        is, or None when there is nothing to call."""
+        fixture = self.fixture
+        index = call.index
+        obj = fixture.objects[index]
+        addresses = self.sweep.addresses
+
+        def again(lists):
+            arguments = call.fixed[0] if call.fixed else arguments_for(fixture, index, call.name, addresses)
+            return fixture.objects[index], call.name, tuple(arguments)
+
+        out = [Follow("the call again", index, again)]
+        if call.opposite is not None:
+            _, name, how, lister = call.opposite
+
+            def undo(lists):
+                target = fixture.objects[index]
+                if how == "other flag":
+                    arguments = tuple(not value for value in call.fixed[0]) if call.fixed else (True,)
+                elif how == "same":
+                    arguments = call.fixed[0] if call.fixed else ()
+                elif how == "made":
+                    made_now = [item for key, item in listed(target, lister).items() if key not in lists]
+                    if not made_now:
+                        return None
+                    arguments = (made_now[-1],)
+                else:
+                    arguments = arguments_for(fixture, index, name, addresses)
+                return target, name, tuple(arguments)
+
+            out.append(Follow("its opposite " + name, index, undo))
+        if call.name.endswith(("Add", "Create")):
+            stem = call.name[:-3] if call.name.endswith("Add") else call.name[:-6]
+            if hasattr(obj, stem + "Get") and parameters_of(type(obj), stem + "Get") == []:
+                out.append(Follow("its lister " + stem + "Get", index,
+                                  lambda lists: (fixture.objects[index], stem + "Get", ())))
+            return out
+        step = fixture.steps[index]
+        owner = step.owner
+        if owner in (None, "hooks"):
+            return out
+        owner_kind = type(fixture.objects[owner])
+        stem = step.name
+        for suffix in ("Add", "Create", "Get"):
+            if stem.endswith(suffix):
+                stem = stem[:-len(suffix)]
+                break
+        for lister in (stem + "Get", stem + "ListGet"):
+            if lister != step.name and hasattr(owner_kind, lister) and parameters_of(owner_kind, lister) == []:
+                out.append(Follow("the owner's lister " + lister, owner,
+                                  lambda lists, name=lister: (fixture.objects[owner], name, ())))
+                break
+        way = self.destructions.way(index)
+        add = Follow("the owner's add " + step.name, owner, lambda lists: (
+            fixture.objects[owner], step.name,
+            tuple(fixture.objects[a.index] if isinstance(a, Ref) else a for a in step.arguments)))
+        add.removal, add.mine = way, index
+        out.append(add)
+        if way is not None:
+            out.append(Follow("the owner's removal " + way[0], owner, lambda lists: (
+                fixture.objects[owner], way[0], (fixture.objects[index],) if way[1] else ())))
+        return out
+
+    def leave(self, call):
+        """The call cut short in its wait on its object made afresh, the held reply let come:
+        (the call, what its opposite removes, None), or (None, None, why not). When the wait is
+        not reached (what an earlier job's handler made on the tree runs on), again on the whole
+        tree made afresh."""
+        made, lists, why = self.leave_once(call)
+        if why and why.startswith(NOT_REACHED):
+            self.fixture.rebuild_all()
+            self.fresh = None
+            made, lists, why = self.leave_once(call)
+        return made, lists, why
+
+    def leave_once(self, call):
+        """leave(), once."""
+        fixture = self.fixture
+        fake_name, command = call.held
+        fake = fixture.fakes[fake_name]
+        settle(fixture)
+        deferred = call.held if call.extra is not None and call.extra[2] is not None else None
+        try:
+            made = self.start(call, deferred)
+        except Uncallable as why:
+            self.sweep.release(Wait(None, None, command, fake_name))
+            return None, None, str(why)
+        lists = self.lists_of(call)
+        if deferred is None:
+            settle(fixture)
+        for each in fixture.fakes.values():
+            each.clear_log()
+        fake.defer(command)
+        marker = call.marker or command
+        state = {}
+
+        def reached():
+            logged = fake.logged_commands()
+            return marker in logged and (call.marker is not None or command in logged)
+
+        waited = alarmed(cutting(state, reached), marking_end(made, state), CUT_TICK)
+        self.sweep.release(Wait(None, None, command, fake_name))
+        if not state.get("cut"):
+            return None, None, NOT_REACHED + " (%s)" % waited[0]
+        settle(fixture)
+        return made, lists, None
+
+    def survey_follow(self, call, follow):
+        """The requests the call after the cut sends, with no handler: its waits held later; why it
+        is not made, or None."""
+        fixture = self.fixture
+        made, lists, why = self.leave(call)
+        if why:
+            return why
+        spec = follow.give(lists)
+        if spec is None:
+            return "nothing to call"
+        for fake in fixture.fakes.values():
+            fake.clear_log()
+        outcome = outcome_of(lambda: kept(follow, getattr(spec[0], spec[1])(*spec[2])))
+        settle(fixture)
+        follow.expected = outcome[0]
+        seen = []
+        for key in sorted(fixture.fakes):
+            for command in fixture.fakes[key].logged_commands():
+                if command not in BACKGROUND and (key, command) not in seen:
+                    seen.append((key, command))
+        follow.waits = seen[:FOLLOW_WAITS]
+        follow.sent = seen
+        self.clean(follow, outcome)
+        return None
+
+    def clean(self, follow, outcome):
+        """Makes the tree whole again after a call after the cut: what an add made besides the
+        tree's object is removed."""
+        fixture = self.fixture
+        for value in follow.added:
+            if fixture.dead():
+                fixture.rebuild()
+            if follow.removal is None or not isinstance(value, pv.AbstractObject):
+                continue
+            try:
+                if hooks.AddressGet(value) == hooks.AddressGet(fixture.objects[follow.mine]):
+                    continue  # the tree's own object, handed out again
+            except Exception:
+                continue
+            outcome_of(lambda: getattr(fixture.objects[follow.index], follow.removal[0])(
+                *((value,) if follow.removal[1] else ())))
+        follow.added = []
+        if self.fixture.dead():
+            self.fixture.rebuild()
+        self.fresh = None
+
+    def targets(self, call):
+        """The objects whose methods the handler of "sweep" calls: the object's and its owner's."""
+        index = call.index
+        owner = self.fixture.steps[index].owner
+        return [index] + ([owner] if owner not in (None, "hooks") else [])
+
+    def uses(self, call, follow):
+        """The objects whose destruction may end the call after the cut with ReferenceError: its
+        own, those above it and below it (and the cut call's object, which an owner's call is
+        handed; a group's member and its server)."""
+        fixture = self.fixture
+        used = set()
+        roots = set([follow.index, call.index])
+        if isinstance(fixture.objects[call.index], pv.ScheduleGroup):
+            # A group's operation uses its member and the member's server.
+            roots.update(fixture.labels[label] for label in ("schedule", "server"))
+        for i in roots:
+            used.add(i)
+            used.update(fixture.ancestors(i))
+            used.update(fixture.descendants(i))
+        return used
+
+    def destruction(self, call, kind):
+        """The destruction of a job's kind as the tree is now: (text, function), or None."""
+        fixture = self.fixture
+        root = fixture.objects[0]
+        index = call.index
+        if kind == "root":
+            return "the root", root.DestroyInstance
+        if kind == "object":
+            return ("the object", self.destructions.call(index)) if self.destructions.way(index) else None
+        if kind == "owner":
+            owner = fixture.steps[index].owner
+            if owner in (None, "hooks", 0) or not self.destructions.way(owner):
+                return None
+            return "the owner", self.destructions.call(owner)
+        servers = [i for i in [index] + fixture.ancestors(index) if isinstance(fixture.objects[i], SERVERS)]
+        server = servers[0] if servers else fixture.labels["server"]
+        target = fixture.objects[server]
+        if isinstance(target, pv.Trystwell):
+            return "the server", lambda: root.TrystwellRemove(target)
+        return "the server", lambda: root.ServerRemove(target)
+
+    def job(self, call, follow, wait, action):
+        """The state left by the cut, then the call after it with one handler acting in `wait`
+        (FIRST or (fake, command) held): `action` is "admission", "interrupt" or a destruction
+        kind. Its record."""
+        fixture, fakes = self.fixture, self.fixture.fakes
+        made, lists, why = self.leave(call)
+        if why:
+            return {"skipped": why}
+        spec = follow.give(lists)
+        if spec is None:
+            return {"skipped": "nothing to call"}
+        gone_before = set(fixture.dead())
+        for fake in fakes.values():
+            fake.clear_log()
+        if wait != FIRST:
+            fakes[wait[0]].defer(wait[1])
+        state = {"violations": []}
+        violations = state["violations"]
+
+        def reached():
+            return wait == FIRST or wait[1] in fakes[wait[0]].logged_commands()
+
+        def admission():
+            # What the waiting call sent before its wait is logged first, where a round trip is
+            # admitted; elsewhere its own commands are not counted against a refused call.
+            judged, _ = ordered(fixture)
+            own = set(follow.sent)
+            for index in self.targets(call):
+                if index in fixture.dead():
+                    continue
+                target = fixture.objects[index]
+                for name in methods_of(type(target)):
+                    if CUT_SKIP.get(name) or static_reason(type(target), name):
+                        continue
+                    try:
+                        arguments = arguments_for(fixture, index, name, self.sweep.addresses)
+                    except Uncallable:
+                        state["uncallable"] = state.get("uncallable", 0) + 1
+                        continue
+                    except Exception:
+                        continue  # what the arguments are taken from is gone
+                    marks = {key: len(each.log()) for key, each in fakes.items()}
+                    outcome = outcome_of(lambda: getattr(target, name)(*arguments))
+                    state["calls"] = state.get("calls", 0) + 1
+                    label = "%s.%s" % (type(target).__name__, name)
+                    if outcome[0] == "RuntimeError" and REFUSED in outcome[1]:
+                        state["refused"] = state.get("refused", 0) + 1
+                        sent = [key + ":" + c for key, each in fakes.items() for c in each.logged_commands(marks[key])
+                                if key in judged or (key, c) not in own]
+                        if sent:
+                            violations.append(["refused call sent requests", "%s: %s" % (label, " ".join(sent))])
+                    elif outcome[0] in RAISED:
+                        violations.append(["handler's call raised " + outcome[0], "%s: %s" % (label, outcome[1])])
+
+        def interrupt():
+            state["judged"], state["marks"] = ordered(fixture)
+            raise KeyboardInterrupt()
+
+        def destroy():
+            found = self.destruction(call, action)
+            if found is None:
+                state["destruction"] = "none"
+                return
+            state["destruction"] = found[0]
+            outcome = outcome_of(found[1])
+            state["destroyed"] = outcome
+            if outcome[0] in RAISED:
+                violations.append(["destruction raised " + outcome[0], "%s: %s" % (found[0], outcome[1])])
+
+        act = admission if action == "admission" else interrupt if action == "interrupt" else destroy
+        if wait != FIRST:
+            # The later requests of the held command (a handler's call of the same method) are
+            # answered at once, as the admission kinds do; the held reply comes once the handler
+            # is done.
+            held_act = act
+
+            def act():
+                fakes[wait[0]].reset(wait[1])
+                try:
+                    held_act()
+                finally:
+                    self.sweep.release(Wait(None, None, wait[1], wait[0]))
+        handler = acting(state, reached, act)
+        if wait == FIRST:
+            # The first wait of the call runs the check, a probe of a reply already there too,
+            # once the last check is a slice ago; the signal is raised as the library's call is
+            # entered, with no Python code between that would run the handler first.
+            time.sleep(SLICE)
+            previous = signal.signal(signal.SIGALRM, one_at_a_time(handler))
+            try:
+                waited = outcome_of(marking_end(lambda: kept(follow, entering(spec)), state))
+            finally:
+                signal.signal(signal.SIGALRM, previous)
+        else:
+            waited = alarmed(handler, marking_end(lambda: kept(follow, getattr(spec[0], spec[1])(*spec[2])), state))
+            self.sweep.release(Wait(None, None, wait[1], wait[0]))
+        if not state.get("acted"):
+            self.clean(follow, waited)
+            return {"skipped": "the wait was not reached (%s)" % waited[0]}
+        root_gone = action == "root" and state.get("destroyed", ["?"])[0] == "returned"
+        if not root_gone:
+            settle(fixture)
+        dead = [] if root_gone else [i for i in fixture.dead() if i not in gone_before]
+        if waited[0] in ("SystemError", "MemoryError") or (waited[0] == "KeyboardInterrupt" and action != "interrupt"):
+            violations.append(["the waiting call raised " + waited[0], ": ".join(waited)[:200]])
+        if waited[0] == "ReferenceError" and not root_gone and not set(dead) & self.uses(call, follow):
+            violations.append(["waiting call ended with ReferenceError, nothing it uses destroyed",
+                               "destroyed: " + (" ".join(fixture.name(i) for i in dead) or "none")])
+        record = {"waited": waited[0], "violations": violations}
+        if action == "admission":
+            record.update(calls=state.get("calls", 0), refused=state.get("refused", 0))
+        elif action == "interrupt":
+            if waited[0] != "KeyboardInterrupt":
+                violations.append(["the call did not end with the interruption", ": ".join(waited)[:200]])
+            after = []
+            for key in sorted(state["judged"]):
+                after += ["%s:%s" % (key, entry.command) for entry in fakes[key].log(state["marks"][key])
+                          if entry.command not in BACKGROUND and not torn(entry.command)]
+            if after:
+                violations.append(["requests went out after the interruption", " ".join(after)[:300]])
+            record["unjudged"] = fixture.steps[follow.index].fake not in state["judged"]
+        else:
+            record.update(destruction=state.get("destruction"), destroyed=state.get("destroyed", ["none"])[0])
+            if root_gone:
+                record["root_gone"] = True
+                return record
+        self.clean(follow, waited)
+        return record
+
+
+def leftover_calls(fixture):
+    """The calls of LEFTOVER that the tree holds, as SequenceCall (the cut-short kind's calls)."""
+    calls, _ = cut_calls(fixture)
+    out = []
+    for call in calls:
+        if "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name) in LEFTOVER:
+            out.append(SequenceCall(call.index, call.name))
+    return out
+
+
+def main_leftover(fixture, addresses, part, parts, start, began, task):
+    """Makes the units whose number is `part` modulo `parts`, from `start` on: the calls of
+    LEFTOVER, each cut short, then each call after it with its handlers ("sweep": the admission
+    and the interruption; "destroy": the destructions)."""
+    sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
+    runner = LeftoverSweep(fixture, sweep, Destructions(fixture))
+    calls = leftover_calls(fixture)
+    units = []
+    for call in calls:
+        why = runner.survey_leftover(call)
+        if why:
+            units.append((call, None, why))
+            continue
+        for follow in runner.follow_ups(call):
+            units.append((call, follow, None))
+    emit(kind="plan", jobs=len(units), calls=["%s.%s" % (type(fixture.objects[c.index]).__name__, c.name)
+                                             for c in calls], seconds=round(time.monotonic() - began, 1))
+    # The root's end (the worker starts again after it): in the call again of the first call of
+    # each class.
+    rooted, seen = set(), set()
+    for number, (call, follow, _) in enumerate(units):
+        kind = type(fixture.objects[call.index])
+        if follow is not None and follow.label == "the call again" and kind not in seen:
+            seen.add(kind)
+            rooted.add(number)
+    for number in range(start // UNIT_JOBS, len(units)):
+        if number % parts != part:
+            continue
+        resumed = start % UNIT_JOBS if number == start // UNIT_JOBS else 0  # after a job that ended the worker
+        call, follow, why = units[number]
+        label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
+        if follow is None:
+            emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on="its cut", survey=True, why=why)
+            continue
+        if not resumed:
+            emit(kind="try", job=number * UNIT_JOBS, call=label, wait="leftover", on=follow.label)
+        started = time.monotonic()
+        why = runner.survey_follow(call, follow)
+        if not resumed:
+            emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on=follow.label, survey=True,
+                 why=why, held="%s:%s" % call.held, waits=["%s:%s" % w for w in follow.waits],
+                 expected=follow.expected, seconds=round(time.monotonic() - started, 3))
+        if why:
+            continue
+        waits = [FIRST] + follow.waits
+        if task == "destroy" and follow.index != call.index:
+            waits = [FIRST]  # the owner's calls: in their first wait check only
+        jobs = []
+        for position, wait in enumerate(waits):
+            if task == "sweep":
+                jobs += [(wait, "interrupt"), (wait, "admission")]
+            else:
+                jobs.append((wait, DESTROYED[(number + position) % len(DESTROYED)]))
+        if task == "destroy" and number in rooted:
+            jobs.append((FIRST, "root"))
+        for step, (wait, action) in enumerate(jobs, 1):
+            if step <= resumed:
+                continue
+            job = number * UNIT_JOBS + step
+            on = "%s, %s" % (follow.label, wait if wait == FIRST else "%s:%s" % wait)
+            emit(kind="try", job=job, call=label, wait="leftover", on=on, action=action)
+            started = time.monotonic()
+            result = runner.job(call, follow, wait, action)
+            result["seconds"] = round(time.monotonic() - started, 3)
+            emit(kind="done", job=job, call=label, wait="leftover", on=on, action=action, **result)
+            if result.get("root_gone"):
+                emit(kind="restart", job=job)
+                return
+    emit(kind="end")
