@@ -141,8 +141,9 @@ public:
     /// Turns the remembering mode (REMEMBER) on or off; either forgets what was remembered.
     void remember(bool on);
     /// Waits until the log holds at least `count` entries; returns the count. Throws
-    /// std::runtime_error after the timeout.
-    std::size_t waitLog(std::size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    /// std::runtime_error after the timeout. The default bounds a hang only: on a loaded two-core
+    /// machine a relay of megabytes has been seen to take over five seconds to log its first send.
+    std::size_t waitLog(std::size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
 
     /// Ends the program now (bounded, as the destructor). Never throws.
     void quit() noexcept;
