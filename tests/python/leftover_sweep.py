@@ -86,11 +86,11 @@ def acting(state, reached, act):
     return handler
 
 
-def entering(spec):
+def entering(given):
     """The call (object, method, arguments), made through the module's own function, with SIGALRM
     raised on the way in (as a signal arriving then): no Python code runs between the two, so
     the handler runs first at the library's first wait check (or after the call returned)."""
-    obj, name, arguments = spec
+    obj, name, arguments = given
     function = None
     for base in type(obj).__mro__:
         if name in vars(base):
@@ -315,12 +315,12 @@ class LeftoverSweep(SequenceSweep):
         made, lists, why = self.leave(call)
         if why:
             return why
-        spec = follow.give(lists)
-        if spec is None:
+        given = follow.give(lists)
+        if given is None:
             return "nothing to call"
         for fake in fixture.fakes.values():
             fake.clear_log()
-        outcome = outcome_of(lambda: kept(follow, getattr(spec[0], spec[1])(*spec[2])))
+        outcome = outcome_of(lambda: kept(follow, getattr(given[0], given[1])(*given[2])))
         settle(fixture)
         follow.expected = outcome[0]
         seen = []
@@ -405,8 +405,8 @@ class LeftoverSweep(SequenceSweep):
         made, lists, why = self.leave(call)
         if why:
             return {"skipped": why}
-        spec = follow.give(lists)
-        if spec is None:
+        given = follow.give(lists)
+        if given is None:
             return {"skipped": "nothing to call"}
         gone_before = set(fixture.dead())
         for fake in fakes.values():
@@ -487,11 +487,11 @@ class LeftoverSweep(SequenceSweep):
             time.sleep(SLICE)
             previous = signal.signal(signal.SIGALRM, one_at_a_time(handler))
             try:
-                waited = outcome_of(marking_end(lambda: kept(follow, entering(spec)), state))
+                waited = outcome_of(marking_end(lambda: kept(follow, entering(given)), state))
             finally:
                 signal.signal(signal.SIGALRM, previous)
         else:
-            waited = alarmed(handler, marking_end(lambda: kept(follow, getattr(spec[0], spec[1])(*spec[2])), state))
+            waited = alarmed(handler, marking_end(lambda: kept(follow, getattr(given[0], given[1])(*given[2])), state))
             self.sweep.release(Wait(None, None, wait[1], wait[0]))
         if not state.get("acted"):
             self.clean(follow, waited)
