@@ -289,12 +289,7 @@ class RefusalSweep(CutSweep):
         created = any(c.rsplit(".", 1)[-1].startswith(("Create", "Add")) or c.endswith("Create") for c in earlier)
         left = self.left_over(stored)
         if left:
-            self.afresh(call.index)
-            settle(fixture)
-            left = [item for item in self.left_over(stored) if item in left]
-            if left:
-                violations.append(["objects the server holds, the library neither holds nor destroyed",
-                                   " ".join("%s:%s (%s)" % item for item in left)])
+            violations += self.left_afresh(call.index, stored, left)
             return {"violations": violations, "waited": outcome[0], "first": not changed_before}
         if not fixture.alive(call.index):
             fixture.rebuild()
