@@ -47,8 +47,8 @@ import packetvanell as pv
 
 from rule_sweep import (BACKGROUND, CANNED, CHILD_LIST, CUT_TICK, CUT_UNKNOWN, DESTRUCTION_CANNED, STAYING, CutSweep,
                         Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, creates, cut_each, cut_view,
-                        cutting, emit, excused, marking_end, methods_of, outcome_of, parameters_of, primed, reads_only,
-                        refreshed, set_words, settle, torn, view_getters, view_snapshot)
+                        cutting, emit, excused, made_alone, marking_end, methods_of, outcome_of, parameters_of, primed,
+                        reads_only, refreshed, set_words, settle, torn, view_getters, view_snapshot)
 from sequence_sweep import SequenceCall, opposite, listed, sequence_calls
 
 REFUSAL = ["DomainError", "ConfigError"]  # the type chain of the refusal
@@ -216,11 +216,7 @@ class RefusalSweep(CutSweep):
         out = []
         settle(fixture)
         for label, give in steps:
-            for fake in fixture.fakes.values():
-                fake.clear_log()
-            function = give()
-            outcome = outcome_of(function) if function is not None else ["not made", ""]
-            settle(fixture)
+            outcome = made_alone(fixture, give)
             out.append([label, outcome[0], entries(fixture), self.getters_now(call)])
         for name, value in follow_setters(box.get("value")):
             for fake in fixture.fakes.values():

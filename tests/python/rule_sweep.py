@@ -150,6 +150,18 @@ def outcome_of(call):
     return ["returned", plain(value) or type(value).__name__]
 
 
+def made_alone(fixture, give):
+    """The call that give() gives (a function without arguments, or None when there is nothing
+    to make), made with the fakes' logs cleared before it and settled after it, so that they hold
+    what it sent: outcome_of()'s, or ["not made", ""]."""
+    for fake in fixture.fakes.values():
+        fake.clear_log()
+    function = give()
+    outcome = outcome_of(function) if function is not None else ["not made", ""]
+    settle(fixture)
+    return outcome
+
+
 def one_at_a_time(handler):
     """The handler, returning at once when a signal runs it again inside itself. The interpreter
     runs a handler between any two steps of Python code, a handler's own too, so a flag that the

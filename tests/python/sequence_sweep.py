@@ -40,8 +40,8 @@ import pvtesthooks as hooks
 
 from rule_sweep import (BACKGROUND, CANNED, CUT_TICK, CUT_UNKNOWN, DESTRUCTION_CANNED, CutCall, CutSweep,
                         Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, cut_calls, cut_each,
-                        cut_view, cutting, emit, excused, marking_end, outcome_of, parameters_of, primed, reads_only,
-                        refreshed, settle, view_getters, view_snapshot)
+                        cut_view, cutting, emit, excused, made_alone, marking_end, outcome_of, parameters_of, primed,
+                        reads_only, refreshed, settle, view_getters, view_snapshot)
 
 # Words that name opposite operations: a call whose name holds one has the method named with the
 # other in its place as its opposite (EchoLoopStart, EchoLoopStop; PortsStartAll, PortsStopAll).
@@ -282,11 +282,7 @@ class SequenceSweep(CutSweep):
         steps = [("the call", lambda: made)] + self.following(call, made, lists)
         out = []
         for label, give in steps:
-            for fake in fixture.fakes.values():
-                fake.clear_log()
-            function = give()
-            outcome = outcome_of(function) if function is not None else ["not made", ""]
-            settle(fixture)
+            outcome = made_alone(fixture, give)
             out.append({"label": label, "outcome": outcome[0], "sent": sent_since(fixture),
                         "getters": self.getters_now(call)})
         return out
