@@ -98,6 +98,18 @@ def start_fake(address="127.0.0.1", port=0):
     return FakeServer(address=address, port=port, program=FAKE_SERVER_PROGRAM)
 
 
+# For the scripts of start_isolated: `outcome_of(call)` makes the call and answers "returned", or
+# the class name of what it raised.
+OUTCOME_OF = """
+def outcome_of(call):
+    try:
+        call()
+        return "returned"
+    except BaseException as error:
+        return type(error).__name__
+"""
+
+
 def start_isolated(code, interactive=False):
     """Starts `code` in a fresh interpreter that finds both modules and the fake server's driver;
     returns the running process (text output on pipes, and input on a pipe when interactive).

@@ -54,10 +54,10 @@ import _packetvane
 import packetvanell as pv
 import pvtesthooks as hooks
 
-from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, CUT_TICK, DESTRUCTION_CANNED, REFUSED, Destructions, Ref, Sweep,
-                        Uncallable, Wait, alarmed, arguments_for, cut_calls, cutting, emit, marking_end, methods_of,
-                        one_at_a_time, outcome_of, parameters_of, reads_only, settle, static_reason, torn, waiting)
-from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, listed, opposite
+from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, DESTRUCTION_CANNED, REFUSED, Destructions, Ref, Sweep, Uncallable,
+                        Wait, alarmed, arguments_for, cut_calls, emit, marking_end, methods_of, one_at_a_time,
+                        outcome_of, parameters_of, reads_only, settle, static_reason, torn, waiting)
+from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, opposite, opposite_arguments
 
 # The calls cut short that leave something for a next call, by "Class.Method".
 LEFTOVER = ("PacketDump.Stop", "PPPoEClient.Start", "PacketvanePort.Layer25VlanAdd",
@@ -214,21 +214,13 @@ class LeftoverSweep(SequenceSweep):
 
         out = [Follow("the call again", index, again)]
         if call.opposite is not None:
-            _, name, how, lister = call.opposite
+            name = call.opposite[1]
 
             def undo(lists):
                 target = fixture.objects[index]
-                if how == "other flag":
-                    arguments = tuple(not value for value in call.fixed[0]) if call.fixed else (True,)
-                elif how == "same":
-                    arguments = call.fixed[0] if call.fixed else ()
-                elif how == "made":
-                    made_now = [item for key, item in listed(target, lister).items() if key not in lists]
-                    if not made_now:
-                        return None
-                    arguments = (made_now[-1],)
-                else:
-                    arguments = arguments_for(fixture, index, name, addresses)
+                arguments = opposite_arguments(fixture, call, target, lists, addresses)
+                if arguments is None:
+                    return None
                 return target, name, tuple(arguments)
 
             out.append(Follow("its opposite " + name, index, undo))
@@ -278,34 +270,13 @@ class LeftoverSweep(SequenceSweep):
 
     def leave_once(self, call):
         """leave(), once."""
-        fixture = self.fixture
-        fake_name, command = call.held
-        fake = fixture.fakes[fake_name]
-        settle(fixture)
-        deferred = call.held if call.extra is not None and call.extra[2] is not None else None
         try:
-            made = self.start(call, deferred)
+            made, lists = self.ready(call, call.held)
         except Uncallable as why:
-            self.sweep.release(Wait(None, None, command, fake_name))
             return None, None, str(why)
-        lists = self.lists_of(call)
-        if deferred is None:
-            settle(fixture)
-        for each in fixture.fakes.values():
-            each.clear_log()
-        fake.defer(command)
-        marker = call.marker or command
-        state = {}
-
-        def reached():
-            logged = fake.logged_commands()
-            return marker in logged and (call.marker is not None or command in logged)
-
-        waited = alarmed(cutting(state, reached), marking_end(made, state), CUT_TICK)
-        self.sweep.release(Wait(None, None, command, fake_name))
-        if not state.get("cut"):
+        waited, cut = self.cut(call, call.held, made)
+        if not cut:
             return None, None, NOT_REACHED + " (%s)" % waited[0]
-        settle(fixture)
         return made, lists, None
 
     def survey_follow(self, call, follow):

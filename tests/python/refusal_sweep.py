@@ -47,8 +47,8 @@ import packetvanell as pv
 
 from rule_sweep import (BACKGROUND, CANNED, CHILD_LIST, CUT_TICK, CUT_UNKNOWN, DESTRUCTION_CANNED, STAYING, CutSweep,
                         Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, creates, cut_each, cut_view,
-                        cutting, emit, excused, marking_end, methods_of, outcome_of, parameters_of, primed, reads_only,
-                        refreshed, set_words, settle, torn, view_getters, view_snapshot)
+                        cutting, emit, excused, made_alone, marking_end, methods_of, outcome_of, parameters_of, primed,
+                        reads_only, refreshed, set_words, settle, torn, view_getters, view_snapshot)
 from sequence_sweep import SequenceCall, opposite, listed, sequence_calls
 
 REFUSAL = ["DomainError", "ConfigError"]  # the type chain of the refusal
@@ -216,11 +216,7 @@ class RefusalSweep(CutSweep):
         out = []
         settle(fixture)
         for label, give in steps:
-            for fake in fixture.fakes.values():
-                fake.clear_log()
-            function = give()
-            outcome = outcome_of(function) if function is not None else ["not made", ""]
-            settle(fixture)
+            outcome = made_alone(fixture, give)
             out.append([label, outcome[0], entries(fixture), self.getters_now(call)])
         for name, value in follow_setters(box.get("value")):
             for fake in fixture.fakes.values():
@@ -289,12 +285,7 @@ class RefusalSweep(CutSweep):
         created = any(c.rsplit(".", 1)[-1].startswith(("Create", "Add")) or c.endswith("Create") for c in earlier)
         left = self.left_over(stored)
         if left:
-            self.afresh(call.index)
-            settle(fixture)
-            left = [item for item in self.left_over(stored) if item in left]
-            if left:
-                violations.append(["objects the server holds, the library neither holds nor destroyed",
-                                   " ".join("%s:%s (%s)" % item for item in left)])
+            violations += self.left_afresh(call.index, stored, left)
             return {"violations": violations, "waited": outcome[0], "first": not changed_before}
         if not fixture.alive(call.index):
             fixture.rebuild()

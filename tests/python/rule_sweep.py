@@ -150,6 +150,18 @@ def outcome_of(call):
     return ["returned", plain(value) or type(value).__name__]
 
 
+def made_alone(fixture, give):
+    """The call that give() gives (a function without arguments, or None when there is nothing
+    to make), made with the fakes' logs cleared before it and settled after it, so that they hold
+    what it sent: outcome_of()'s, or ["not made", ""]."""
+    for fake in fixture.fakes.values():
+        fake.clear_log()
+    function = give()
+    outcome = outcome_of(function) if function is not None else ["not made", ""]
+    settle(fixture)
+    return outcome
+
+
 def one_at_a_time(handler):
     """The handler, returning at once when a signal runs it again inside itself. The interpreter
     runs a handler between any two steps of Python code, a handler's own too, so a flag that the
@@ -3561,13 +3573,7 @@ class CutSweep:
             staying = any(command in STAYING for command in logged)
             violations += self.differing(call, held, state["before"], undone, staying)
         if left:
-            # Those the library holds are named by the destroy requests of their teardown.
-            self.afresh(call.index)
-            settle(fixture)
-            left = [item for item in self.left_over(before) if item in left]
-            if left:
-                violations.append(["objects the server holds, the library neither holds nor destroyed",
-                                   " ".join("%s:%s (%s)" % item for item in left)])
+            violations += self.left_afresh(call.index, before, left)
         elif fixture.dead():
             fixture.rebuild()
         return {"violations": violations, "waited": waited[0], "last": held == call.last, "compared": compared}
@@ -3627,6 +3633,19 @@ class CutSweep:
                 g, ": ".join(after[g])[:60], what, ("not " if unlike else "") + ": ".join(expected[g])[:60],
                 "; or before it: " + ": ".join(before[g])[:60] if either else ""))
         return [["getters differ from " + what, "; ".join(texts)] for what, texts in sorted(differ.items())]
+
+    def left_afresh(self, index, before, left):
+        """The violations (one or none) of the objects `left` (left_over(before)) that the fakes'
+        stores still hold once the object at `index` was made afresh: those the library holds are
+        named by the destroy requests of their teardown, so what stays the server holds, and the
+        library neither holds nor destroyed."""
+        self.afresh(index)
+        settle(self.fixture)
+        left = [item for item in self.left_over(before) if item in left]
+        if not left:
+            return []
+        return [["objects the server holds, the library neither holds nor destroyed",
+                 " ".join("%s:%s (%s)" % item for item in left)]]
 
     def left_over(self, before):
         """The objects the fakes' stores hold that they did not hold `before` (fake -> identifier

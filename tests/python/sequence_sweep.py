@@ -40,8 +40,8 @@ import pvtesthooks as hooks
 
 from rule_sweep import (BACKGROUND, CANNED, CUT_TICK, CUT_UNKNOWN, DESTRUCTION_CANNED, CutCall, CutSweep,
                         Destructions, Sweep, Uncallable, Wait, alarmed, arguments_for, cut_calls, cut_each,
-                        cut_view, cutting, emit, excused, marking_end, outcome_of, parameters_of, primed, reads_only,
-                        refreshed, settle, view_getters, view_snapshot)
+                        cut_view, cutting, emit, excused, made_alone, marking_end, outcome_of, parameters_of, primed,
+                        reads_only, refreshed, settle, view_getters, view_snapshot)
 
 # Words that name opposite operations: a call whose name holds one has the method named with the
 # other in its place as its opposite (EchoLoopStart, EchoLoopStop; PortsStartAll, PortsStopAll).
@@ -160,6 +160,22 @@ def listed(obj, lister):
     return collections.OrderedDict((address(item), item) for item in items if isinstance(item, pv.AbstractObject))
 
 
+def opposite_arguments(fixture, call, obj, lists, addresses):
+    """The arguments of the call's opposite (call.opposite) on `obj`, the call's object: the
+    flag's other value, the call's own, what the call made (the last of what the opposite's
+    lister lists now and did not list in `lists`), or the table's; None when the call made
+    nothing to remove."""
+    _, name, how, lister = call.opposite
+    if how == "other flag":
+        return tuple(not value for value in call.fixed[0]) if call.fixed else (True,)
+    if how == "same":
+        return call.fixed[0] if call.fixed else ()
+    if how == "made":
+        made_now = [item for key, item in listed(obj, lister).items() if key not in lists]
+        return (made_now[-1],) if made_now else None
+    return arguments_for(fixture, call.index, name, addresses)
+
+
 class SequenceCall(CutCall):
     """A call of the kind: a call of the cut-short kind, its opposite and its reference."""
 
@@ -236,21 +252,13 @@ class SequenceSweep(CutSweep):
         obj = fixture.objects[call.index]
         steps = []
         if call.opposite is not None:
-            _, name, how, lister = call.opposite
+            name = call.opposite[1]
             method = getattr(obj, name)
 
             def undo():
-                if how == "other flag":
-                    arguments = tuple(not value for value in call.fixed[0]) if call.fixed else (True,)
-                elif how == "same":
-                    arguments = call.fixed[0] if call.fixed else ()
-                elif how == "made":
-                    made_now = [item for key, item in listed(obj, lister).items() if key not in lists]
-                    if not made_now:
-                        return None
-                    arguments = (made_now[-1],)
-                else:
-                    arguments = arguments_for(fixture, call.index, name, self.sweep.addresses)
+                arguments = opposite_arguments(fixture, call, obj, lists, self.sweep.addresses)
+                if arguments is None:
+                    return None
                 return lambda: method(*arguments)
 
             steps.append(("its opposite " + name, undo))
@@ -274,11 +282,7 @@ class SequenceSweep(CutSweep):
         steps = [("the call", lambda: made)] + self.following(call, made, lists)
         out = []
         for label, give in steps:
-            for fake in fixture.fakes.values():
-                fake.clear_log()
-            function = give()
-            outcome = outcome_of(function) if function is not None else ["not made", ""]
-            settle(fixture)
+            outcome = made_alone(fixture, give)
             out.append({"label": label, "outcome": outcome[0], "sent": sent_since(fixture),
                         "getters": self.getters_now(call)})
         return out
@@ -289,23 +293,32 @@ class SequenceSweep(CutSweep):
             return {}
         return view_snapshot(cut_view(self.fixture.objects[call.index]), call.getters)
 
-    def run(self, call, held):
-        """The call cut short in the wait for `held`, then the calls after it; its record."""
-        fixture, fakes = self.fixture, self.fixture.fakes
-        fake_name, command = held
-        fake = fakes[fake_name]
+    def ready(self, call, held):
+        """The call on its object made afresh (start()), to be cut short in the wait for `held`
+        (fake, command), with the tree settled: (the call, lists_of()). Raises Uncallable, the
+        reply of `held` let come, when the call cannot be made."""
+        fixture = self.fixture
+        settle(fixture)
+        deferred = held if call.extra is not None and call.extra[2] is not None else None
         try:
-            settle(fixture)
-            deferred = held if call.extra is not None and call.extra[2] is not None else None
             made = self.start(call, deferred)
-        except Uncallable as why:
-            self.sweep.release(Wait(None, None, command, fake_name))
-            return {"skipped": str(why)}
+        except Uncallable:
+            self.sweep.release(Wait(None, None, held[1], held[0]))
+            raise
         lists = self.lists_of(call)
         if deferred is None:
             settle(fixture)
-        before = self.getters_now(call)
-        for each in fakes.values():
+        return made, lists
+
+    def cut(self, call, held, made):
+        """Makes `made` (ready()'s) with the fakes' logs cleared and the reply of `held` (fake,
+        command) held, cuts it short in its wait once the fake logged the request (EXTRA's
+        marker, when the call has one) and lets the held reply come; the tree settled when the
+        wait was reached. (how the call ended, as alarmed() gives it; whether it was cut)."""
+        fixture = self.fixture
+        fake_name, command = held
+        fake = fixture.fakes[fake_name]
+        for each in fixture.fakes.values():
             each.clear_log()
         fake.defer(command)
         marker = call.marker or command
@@ -318,8 +331,21 @@ class SequenceSweep(CutSweep):
         waited = alarmed(cutting(state, reached), marking_end(made, state), CUT_TICK)
         self.sweep.release(Wait(None, None, command, fake_name))
         if not state.get("cut"):
-            return {"skipped": "the wait was not reached (%s)" % waited[0]}
+            return waited, False
         settle(fixture)
+        return waited, True
+
+    def run(self, call, held):
+        """The call cut short in the wait for `held`, then the calls after it; its record."""
+        fixture, fakes = self.fixture, self.fixture.fakes
+        try:
+            made, lists = self.ready(call, held)
+        except Uncallable as why:
+            return {"skipped": str(why)}
+        before = self.getters_now(call)
+        waited, cut = self.cut(call, held, made)
+        if not cut:
+            return {"skipped": "the wait was not reached (%s)" % waited[0]}
         # The scenario requests that the call sent: their replies are pending (an endpoint's own
         # call, or a group's, which makes that call on each endpoint).
         scenario = set("hub:" + request for request in SCENARIO.values())

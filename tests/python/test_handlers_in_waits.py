@@ -12,7 +12,8 @@ import time
 
 import pytest
 
-from conftest import ctrl_c_latency, finish, read_line, run_isolated, start_fake, start_isolated, wait_for_request
+from conftest import (OUTCOME_OF, ctrl_c_latency, finish, read_line, run_isolated, start_fake, start_isolated,
+                      wait_for_request)
 
 
 def status_text(packets):
@@ -41,14 +42,7 @@ def await_request(command):
     # library sends.
     print("awaiting", command, flush=True)
     sys.stdin.readline()
-
-def outcome_of(call):
-    try:
-        call()
-        return "returned"
-    except BaseException as error:
-        return type(error).__name__
-
+""" + OUTCOME_OF + """
 def arm(remove, raises):
     def handler(number, frame):
         handled.append(time.monotonic())

@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import RequestLog, argument_text, cut_short, identifier_of, raises, run_isolated, start_fake
+from conftest import OUTCOME_OF, RequestLog, argument_text, cut_short, identifier_of, raises, run_isolated, start_fake
 
 
 @pytest.fixture
@@ -217,14 +217,7 @@ signal.signal(signal.SIGINT, signal.default_int_handler)
 
 class Done(Exception):
     pass
-
-def outcome_of(call):
-    try:
-        call()
-        return "returned"
-    except BaseException as error:
-        return type(error).__name__
-
+""" + OUTCOME_OF + """
 def interrupt(number, frame):
     raise KeyboardInterrupt()
 
