@@ -669,12 +669,15 @@ class Fixture:
         return orphans
 
     def rebuild_all(self):
+        """Builds the whole tree again. Each object built is told to the driver (an "alive"
+        record): its bound is one call and its wait, and a rebuild makes some hundred calls."""
         self.orphans += self.drop_hook_owners()
         root = pv.PV()
         root.ServerRemoveAll()
         root.TrystwellRemoveAll()
         self.objects = [root]
         for index, step in enumerate(self.steps[1:], 1):
+            emit(kind="alive")
             try:
                 value = self.call_step(step)
             except Exception:

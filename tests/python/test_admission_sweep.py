@@ -125,6 +125,8 @@ def run_part(part, outcome, parts=PARTS, mode=()):
                     record = records.next(timeout)
                     if record is None:
                         break
+                    if record["kind"] == "alive":
+                        continue  # a step of a long task: the window starts again, as long as it was
                     timeout = CALL_TIMEOUT
                     if record["kind"] == "plan":
                         if "skipped" in record:
