@@ -1,27 +1,79 @@
 #!/usr/bin/env bash
 # Runs every test: the C++ suites in the release and sanitizer trees, the
-# download and connection suites in the thread sanitizer tree, then the Python
+# download and connection suites in the thread sanitizer tree, the Python
 # suite against the module in build/python/, and the admission sweep's
 # destruction pass against the module of the AddressSanitizer tree. Brings each
 # tree up to date first: the sanitizer trees are configured and built here when
 # missing or stale.
 # Exits non-zero on any failure.
+#
+# The release tree's C++ suites and the Python suite but its admission sweep wait for the fake
+# servers and for their timeouts most of the time: they run while the two sanitizer trees build
+# at the lowest priority, the compilers taking the time the tests leave, and their output is
+# printed whole when they end. The admission sweep and its destruction pass run last, each on
+# its own: their workers keep both cores busy.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
 status=0
+logs=$(mktemp -d)
+# On an early exit (a tree that does not build), a part still running in the background is
+# interrupted as Ctrl-C would: its tests end and their fixtures stop their fake servers.
+stop_background() {
+  local pid
+  for pid in $(jobs -p); do
+    pkill -INT -P "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null
+  done
+  wait
+  rm -rf "$logs"
+}
+trap stop_background EXIT
+
+# Runs a part in the background: its output goes to "$logs/$1", its status to "$logs/$1.status".
+# It takes Ctrl-C as the foreground does (a script's background commands would ignore it).
+in_background() {
+  local name=$1; shift
+  ( trap - INT QUIT; "$@" > "$logs/$name" 2>&1; echo $? > "$logs/$name.status" ) &
+}
+# Waits for a background part, then prints its output and takes its status.
+collect() {
+  wait "$2"
+  echo "== $1"
+  cat "$logs/$3"
+  [ "$(cat "$logs/$3.status" 2>/dev/null)" = 0 ] || status=1
+}
 
 source scripts/trees.sh
-for tree in build build-asan build-tsan; do
-  echo "== Building $tree"
-  if ! { configure_tree "$tree" && cmake --build "$tree" -j "$JOBS"; }; then
+echo "== Building build"
+if ! { configure_tree build && cmake --build build -j "$JOBS"; }; then
+  echo "building build failed" >&2
+  exit 1
+fi
+
+# The admission sweep and its destruction pass run at the end.
+SWEEP=tests/python/test_admission_sweep.py::test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule
+DESTRUCTION_PASS=tests/python/test_admission_sweep.py::test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it
+release_tests() {
+  local result=0
+  echo "-- C++ tests (release)"
+  ctest --test-dir build --output-on-failure -j "$JOBS" || result=1
+  echo "-- Python tests (the admission sweep and its destruction pass below)"
+  PYTHONPATH=build/python /usr/bin/python3 -m pytest -q tests/python --deselect "$SWEEP" \
+    --deselect "$DESTRUCTION_PASS" || result=1
+  return $result
+}
+in_background release release_tests
+release=$!
+
+for tree in build-asan build-tsan; do
+  echo "== Building $tree (beside the release tree's tests)"
+  if ! { configure_tree "$tree" && nice -n 19 cmake --build "$tree" -j "$JOBS"; }; then
     echo "building $tree failed" >&2
     exit 1
   fi
 done
-
-echo "== C++ tests (release)"
-ctest --test-dir build --output-on-failure -j "$JOBS" || status=1
+collect "C++ tests (release), then Python tests" "$release" release
 
 echo "== C++ tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -30,16 +82,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== C++ download and connection tests (ThreadSanitizer)"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   ctest --test-dir build-tsan --output-on-failure -j "$JOBS" || status=1
-
-# The destruction pass of the admission sweep runs against the AddressSanitizer tree's module
-# below, not here.
-DESTRUCTION_PASS=tests/python/test_admission_sweep.py::test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it
-echo "== Python tests"
-if compgen -G "tests/python/test_*.py" > /dev/null; then
-  PYTHONPATH=build/python /usr/bin/python3 -m pytest -q tests/python --deselect "$DESTRUCTION_PASS" || status=1
-else
-  echo "no Python tests yet"
-fi
 
 # The interpreter is not instrumented: the sanitizer's runtime is loaded first, and libstdc++
 # with it (the interpreter does not load it, and the interception of C++ throws needs it). Any
@@ -53,10 +95,15 @@ fi
 CHILD_SET_UP=tests/python/test_handlers_in_waits.py::test_a_child_whose_set_up_waits_when_its_server_or_the_root_goes_is_dropped_and_the_call_ends
 SOCKET_GONE=tests/python/test_tcp.py::test_a_socket_creation_whose_connection_went_undoes_nothing_when_its_reply_comes
 VLAN_PORT_GONE=tests/python/test_linklayer.py::test_a_port_destroyed_in_the_first_wait_check_of_a_vlan_list_call_ends_it_soundly
+destruction_pass() {
+  LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
+    /usr/bin/python3 -m pytest -q -p no:cacheprovider "$DESTRUCTION_PASS" "$CHILD_SET_UP" "$SOCKET_GONE" \
+    "$VLAN_PORT_GONE"
+}
+echo "== Python admission sweep"
+PYTHONPATH=build/python /usr/bin/python3 -m pytest -q "$SWEEP" || status=1
 echo "== Python destruction pass (AddressSanitizer + UndefinedBehaviorSanitizer module)"
-LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
-  /usr/bin/python3 -m pytest -q -p no:cacheprovider "$DESTRUCTION_PASS" "$CHILD_SET_UP" "$SOCKET_GONE" \
-  "$VLAN_PORT_GONE" || status=1
+destruction_pass || status=1
 exit $status
