@@ -7,9 +7,10 @@
 # missing or stale.
 # Exits non-zero on any failure.
 #
-# The release tree's C++ suites and the Python suite but its admission sweep wait for the fake
-# servers and for their timeouts most of the time: they run while the two sanitizer trees build
-# at the lowest priority, the compilers taking the time the tests leave, and their output is
+# The release tree's C++ suites, the Python suite but its admission sweep, and the thread
+# sanitizer tree's suites wait for the fake servers, for their peers and for their timeouts most
+# of the time: they run while the sanitizer trees build at the lowest priority (the thread
+# sanitizer tree first), the compilers taking the time the tests leave, and their output is
 # printed whole when they end. The admission sweep and its destruction pass run last, each on
 # its own: their workers keep both cores busy.
 set -uo pipefail
@@ -66,22 +67,27 @@ release_tests() {
 in_background release release_tests
 release=$!
 
-for tree in build-asan build-tsan; do
+tsan_tests() {
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
+    ctest --test-dir build-tsan --output-on-failure -j "$JOBS"
+}
+for tree in build-tsan build-asan; do
   echo "== Building $tree (beside the release tree's tests)"
   if ! { configure_tree "$tree" && nice -n 19 cmake --build "$tree" -j "$JOBS"; }; then
     echo "building $tree failed" >&2
     exit 1
   fi
+  if [ "$tree" = build-tsan ]; then
+    in_background tsan tsan_tests
+    tsan=$!
+  fi
 done
 collect "C++ tests (release), then Python tests" "$release" release
+collect "C++ download and connection tests (ThreadSanitizer)" "$tsan" tsan
 
 echo "== C++ tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" || status=1
-
-echo "== C++ download and connection tests (ThreadSanitizer)"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
-  ctest --test-dir build-tsan --output-on-failure -j "$JOBS" || status=1
 
 # The interpreter is not instrumented: the sanitizer's runtime is loaded first, and libstdc++
 # with it (the interpreter does not load it, and the interception of C++ throws needs it). Any
