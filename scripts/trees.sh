@@ -4,8 +4,10 @@
 #                Python module with its test hooks (scripts/test.sh runs the sweep's destruction
 #                pass against them)
 #   build-tsan/  ThreadSanitizer, the packet-dump download and the connection's tests only
-# The sanitizer trees are unoptimised and carry line tables only (-g1): their reports still name
-# file and line, and the trees build faster than with full debug information.
+# The sanitizer trees carry line tables only (-g1): their reports still name file and line, and
+# the trees build faster than with full debug information. The thread sanitizer tree is
+# unoptimised; the AddressSanitizer tree is compiled at -Og (see CMakeLists.txt), its generated
+# wrappers at -O0.
 # Extra cmake arguments (a compiler launcher, say) can be given in PV_CMAKE_ARGS.
 
 tree_options() {
