@@ -42,10 +42,14 @@ bool HTTPResultData::Initialize()
     RegisterAttribute("Tx.ByteCount", [&self] { return DataSize(self.TxByteCountTotalGet()); });
     RegisterAttribute("Rx.ByteCount.Rate", &HTTPResultData::RxByteCountRateGet);
     RegisterAttribute("Tx.ByteCount.Rate", &HTTPResultData::TxByteCountRateGet);
-    RegisterAttribute("Tx.Time.First", [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstSent); });
-    RegisterAttribute("Tx.Time.Last", [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastSent); });
-    RegisterAttribute("Rx.Time.First", [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstReceived); });
-    RegisterAttribute("Rx.Time.Last", [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastReceived); });
+    RegisterAttribute("Tx.Time.First",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstSent); });
+    RegisterAttribute("Tx.Time.Last",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastSent); });
+    RegisterAttribute("Rx.Time.First",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstReceived); });
+    RegisterAttribute("Rx.Time.Last",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastReceived); });
     RegisterAttribute("Latency.Average", [&self] { return Duration(self.LatencyAverageGet(0)); });
     RegisterAttribute("Latency.Minimum", [&self] { return Duration(self.LatencyMinimumGet(0)); });
     RegisterAttribute("Latency.Maximum", [&self] { return Duration(self.LatencyMaximumGet(0)); });

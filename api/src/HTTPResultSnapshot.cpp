@@ -46,14 +46,18 @@ bool HTTPResultSnapshot::Initialize()
     RegisterAttribute("Rx.ByteCount.Payload", [&self] { return DataSize(self.RxByteCountPayloadGet()); });
     RegisterAttribute("Rx.ByteCount.Rate", &HTTPResultSnapshot::RxByteCountRateGet);
     RegisterAttribute("Rx.ByteCount.Total", [&self] { return DataSize(self.RxByteCountTotalGet()); });
-    RegisterAttribute("Rx.Time.First", [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstReceived); });
-    RegisterAttribute("Rx.Time.Last", [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastReceived); });
+    RegisterAttribute("Rx.Time.First",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstReceived); });
+    RegisterAttribute("Rx.Time.Last",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastReceived); });
     RegisterAttribute("Tx.ByteCount.Header", [&self] { return DataSize(self.TxByteCountHeaderGet()); });
     RegisterAttribute("Tx.ByteCount.Payload", [&self] { return DataSize(self.TxByteCountPayloadGet()); });
     RegisterAttribute("Tx.ByteCount.Rate", &HTTPResultSnapshot::TxByteCountRateGet);
     RegisterAttribute("Tx.ByteCount.Total", [&self] { return DataSize(self.TxByteCountTotalGet()); });
-    RegisterAttribute("Tx.Time.First", [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstSent); });
-    RegisterAttribute("Tx.Time.Last", [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastSent); });
+    RegisterAttribute("Tx.Time.First",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstSent); });
+    RegisterAttribute("Tx.Time.Last",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastSent); });
     RegisterAttribute("Latency.Average", [&self] { return Duration(self.LatencyAverageGet(0)); });
     RegisterAttribute("Latency.Minimum", [&self] { return Duration(self.LatencyMinimumGet(0)); });
     RegisterAttribute("Latency.Maximum", [&self] { return Duration(self.LatencyMaximumGet(0)); });

@@ -17,7 +17,8 @@ Detail::TCPCounters Reader(const TCPCounterGetters::Counters& counters)
 
 TCPConnectionState TCPCounterGetters::ConnectionStateGet() const
 {
-    return static_cast<TCPConnectionState>(static_cast<int32_t>(Reader(CountersGet()).Get(TCPSessionCounterId::ConnectionState)));
+    return static_cast<TCPConnectionState>(
+        static_cast<int32_t>(Reader(CountersGet()).Get(TCPSessionCounterId::ConnectionState)));
 }
 
 int64_t TCPCounterGetters::TxSegmentCountTotalGet() const

@@ -43,10 +43,12 @@ bool TCPResultSnapshot::Initialize()
     Detail::RegisterTCPAttributes(*this, attributes.begin(), attributes.begin() + 5, read);
     RegisterAttribute("Cumulative/Interval", [] { return ResultDataType::Cumulative; });
     RegisterAttribute("Rx.ByteCount.Rate", [&self] {
-        return self.mImpl->read().Rate(TCPSessionCounterId::RxHeaderBytes, TCPSessionCounterId::RxPayloadBytes, TCPSessionCounterId::TimeLastReceived);
+        return self.mImpl->read().Rate(TCPSessionCounterId::RxHeaderBytes, TCPSessionCounterId::RxPayloadBytes,
+                                       TCPSessionCounterId::TimeLastReceived);
     });
     RegisterAttribute("Tx.ByteCount.Rate", [&self] {
-        return self.mImpl->read().Rate(TCPSessionCounterId::TxHeaderBytes, TCPSessionCounterId::TxPayloadBytes, TCPSessionCounterId::TimeLastSent);
+        return self.mImpl->read().Rate(TCPSessionCounterId::TxHeaderBytes, TCPSessionCounterId::TxPayloadBytes,
+                                       TCPSessionCounterId::TimeLastSent);
     });
     Detail::RegisterTCPAttributes(*this, attributes.begin() + 5, attributes.end(), read);
     return AbstractObject::Initialize();
