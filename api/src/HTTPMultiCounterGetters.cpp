@@ -4,166 +4,166 @@
 
 namespace API {
 
-using CounterId = Detail::HTTPMultiCounters::CounterId;
+using HTTPMultiCounterId = Detail::HTTPMultiCounters::CounterId;
 
 int64_t HTTPMultiCounterGetters::ConnectionsAttemptedGet() const
 {
-    return CountersGet().Get(CounterId::ConnectionAttemptsStarted);
+    return CountersGet().Get(HTTPMultiCounterId::ConnectionAttemptsStarted);
 }
 
 int64_t HTTPMultiCounterGetters::ConnectionsEstablishedGet() const
 {
-    return CountersGet().Get(CounterId::ConnectionAttemptsSucceeded);
+    return CountersGet().Get(HTTPMultiCounterId::ConnectionAttemptsSucceeded);
 }
 
 int64_t HTTPMultiCounterGetters::ConnectionsAbortedGet() const
 {
-    return CountersGet().Get(CounterId::ConnectionAttemptsAborted);
+    return CountersGet().Get(HTTPMultiCounterId::ConnectionAttemptsAborted);
 }
 
 int64_t HTTPMultiCounterGetters::ConnectionsRefusedGet() const
 {
-    return CountersGet().Get(CounterId::ConnectionAttemptsRefused);
+    return CountersGet().Get(HTTPMultiCounterId::ConnectionAttemptsRefused);
 }
 
 int64_t HTTPMultiCounterGetters::SessionsFinishedGet() const
 {
-    return CountersGet().Get(CounterId::SessionsFinished);
+    return CountersGet().Get(HTTPMultiCounterId::SessionsFinished);
 }
 
 int64_t HTTPMultiCounterGetters::SessionsAbortedGet() const
 {
-    return CountersGet().Get(CounterId::SessionsAborted);
+    return CountersGet().Get(HTTPMultiCounterId::SessionsAborted);
 }
 
 int64_t HTTPMultiCounterGetters::SessionsResetByPeerGet() const
 {
-    return CountersGet().Get(CounterId::SessionsResetByPeer);
+    return CountersGet().Get(HTTPMultiCounterId::SessionsResetByPeer);
 }
 
 bool HTTPMultiCounterGetters::FinishedGet() const
 {
-    return CountersGet().Get(CounterId::Finished) != 0;
+    return CountersGet().Get(HTTPMultiCounterId::Finished) != 0;
 }
 
 int64_t HTTPMultiCounterGetters::RxByteCountGet() const
 {
-    return CountersGet().Get(CounterId::RxBytes);
+    return CountersGet().Get(HTTPMultiCounterId::RxBytes);
 }
 
 int64_t HTTPMultiCounterGetters::TxByteCountGet() const
 {
-    return CountersGet().Get(CounterId::TxBytes);
+    return CountersGet().Get(HTTPMultiCounterId::TxBytes);
 }
 
 DataRate HTTPMultiCounterGetters::RxSpeedGet() const
 {
-    return CountersGet().Speed(CounterId::RxBytes, CounterId::RxDuration);
+    return CountersGet().Speed(HTTPMultiCounterId::RxBytes, HTTPMultiCounterId::RxDuration);
 }
 
 DataRate HTTPMultiCounterGetters::TxSpeedGet() const
 {
-    return CountersGet().Speed(CounterId::TxBytes, CounterId::TxDuration);
+    return CountersGet().Speed(HTTPMultiCounterId::TxBytes, HTTPMultiCounterId::TxDuration);
 }
 
 int64_t HTTPMultiCounterGetters::RxTimestampFirstGet(int64_t fallback) const
 {
-    return CountersGet().Guarded(CounterId::RxBytes, CounterId::RxTimeFirst, fallback);
+    return CountersGet().Guarded(HTTPMultiCounterId::RxBytes, HTTPMultiCounterId::RxTimeFirst, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::RxTimestampLastGet(int64_t fallback) const
 {
-    return CountersGet().Guarded(CounterId::RxBytes, CounterId::RxTimeLast, fallback);
+    return CountersGet().Guarded(HTTPMultiCounterId::RxBytes, HTTPMultiCounterId::RxTimeLast, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::TxTimestampFirstGet(int64_t fallback) const
 {
-    return CountersGet().Guarded(CounterId::TxBytes, CounterId::TxTimeFirst, fallback);
+    return CountersGet().Guarded(HTTPMultiCounterId::TxBytes, HTTPMultiCounterId::TxTimeFirst, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::TxTimestampLastGet(int64_t fallback) const
 {
-    return CountersGet().Guarded(CounterId::TxBytes, CounterId::TxTimeLast, fallback);
+    return CountersGet().Guarded(HTTPMultiCounterId::TxBytes, HTTPMultiCounterId::TxTimeLast, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::TcpRxByteCountGet() const
 {
-    return CountersGet().Get(CounterId::RxBytesTCP);
+    return CountersGet().Get(HTTPMultiCounterId::RxBytesTCP);
 }
 
 int64_t HTTPMultiCounterGetters::TcpTxByteCountGet() const
 {
-    return CountersGet().Get(CounterId::TxBytesTCP);
+    return CountersGet().Get(HTTPMultiCounterId::TxBytesTCP);
 }
 
 DataRate HTTPMultiCounterGetters::TcpRxSpeedGet() const
 {
-    return CountersGet().Speed(CounterId::RxBytesTCP, CounterId::RxDurationTCP);
+    return CountersGet().Speed(HTTPMultiCounterId::RxBytesTCP, HTTPMultiCounterId::RxDurationTCP);
 }
 
 DataRate HTTPMultiCounterGetters::TcpTxSpeedGet() const
 {
-    return CountersGet().Speed(CounterId::TxBytesTCP, CounterId::TxDurationTCP);
+    return CountersGet().Speed(HTTPMultiCounterId::TxBytesTCP, HTTPMultiCounterId::TxDurationTCP);
 }
 
 int64_t HTTPMultiCounterGetters::TcpRxSegmentCountGet() const
 {
-    return CountersGet().Get(CounterId::RxSegmentsTCP);
+    return CountersGet().Get(HTTPMultiCounterId::RxSegmentsTCP);
 }
 
 int64_t HTTPMultiCounterGetters::TcpTxSegmentCountGet() const
 {
-    return CountersGet().Get(CounterId::TxSegmentsTCP);
+    return CountersGet().Get(HTTPMultiCounterId::TxSegmentsTCP);
 }
 
 int64_t HTTPMultiCounterGetters::TcpRxTimestampFirstGet(int64_t fallback) const
 {
-    return CountersGet().Guarded(CounterId::RxSegmentsTCP, CounterId::RxTimeFirstTCP, fallback);
+    return CountersGet().Guarded(HTTPMultiCounterId::RxSegmentsTCP, HTTPMultiCounterId::RxTimeFirstTCP, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::TcpRxTimestampLastGet(int64_t fallback) const
 {
-    return CountersGet().Guarded(CounterId::RxSegmentsTCP, CounterId::RxTimeLastTCP, fallback);
+    return CountersGet().Guarded(HTTPMultiCounterId::RxSegmentsTCP, HTTPMultiCounterId::RxTimeLastTCP, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::TcpTxTimestampFirstGet(int64_t fallback) const
 {
-    return CountersGet().Guarded(CounterId::TxSegmentsTCP, CounterId::TxTimeFirstTCP, fallback);
+    return CountersGet().Guarded(HTTPMultiCounterId::TxSegmentsTCP, HTTPMultiCounterId::TxTimeFirstTCP, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::TcpTxTimestampLastGet(int64_t fallback) const
 {
-    return CountersGet().Guarded(CounterId::TxSegmentsTCP, CounterId::TxTimeLastTCP, fallback);
+    return CountersGet().Guarded(HTTPMultiCounterId::TxSegmentsTCP, HTTPMultiCounterId::TxTimeLastTCP, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::RoundTripTimeAverageGet(int64_t fallback) const
 {
-    return CountersGet().NonZeroOr(CounterId::AverageRoundTripTime, fallback);
+    return CountersGet().NonZeroOr(HTTPMultiCounterId::AverageRoundTripTime, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::RoundTripTimeMinimumGet(int64_t fallback) const
 {
-    return CountersGet().NonZeroOr(CounterId::MinimumRoundTripTime, fallback);
+    return CountersGet().NonZeroOr(HTTPMultiCounterId::MinimumRoundTripTime, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::RoundTripTimeMaximumGet(int64_t fallback) const
 {
-    return CountersGet().NonZeroOr(CounterId::MaximumRoundTripTime, fallback);
+    return CountersGet().NonZeroOr(HTTPMultiCounterId::MaximumRoundTripTime, fallback);
 }
 
 int64_t HTTPMultiCounterGetters::RetransmissionsGet() const
 {
-    return CountersGet().Get(CounterId::Retransmissions);
+    return CountersGet().Get(HTTPMultiCounterId::Retransmissions);
 }
 
 int64_t HTTPMultiCounterGetters::IntervalDurationGet() const
 {
-    return CountersGet().Get(CounterId::SnapshotInterval);
+    return CountersGet().Get(HTTPMultiCounterId::SnapshotInterval);
 }
 
 int64_t HTTPMultiCounterGetters::TimestampGet() const
 {
-    return CountersGet().Get(CounterId::Timestamp);
+    return CountersGet().Get(HTTPMultiCounterId::Timestamp);
 }
 
 std::vector<std::string> HTTPMultiCounterGetters::DebugCountersNamesGet() const

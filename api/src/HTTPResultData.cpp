@@ -8,7 +8,7 @@
 
 namespace API {
 
-using CounterId = Korvanta::Communication::HTTP::SessionInfo::CounterId;
+using HTTPSessionCounterId = Korvanta::Communication::HTTP::SessionInfo::CounterId;
 
 class HTTPResultData::Impl
 {
@@ -42,10 +42,14 @@ bool HTTPResultData::Initialize()
     RegisterAttribute("Tx.ByteCount", [&self] { return DataSize(self.TxByteCountTotalGet()); });
     RegisterAttribute("Rx.ByteCount.Rate", &HTTPResultData::RxByteCountRateGet);
     RegisterAttribute("Tx.ByteCount.Rate", &HTTPResultData::TxByteCountRateGet);
-    RegisterAttribute("Tx.Time.First", [&self] { return self.mImpl->read().TimeText(CounterId::TimeFirstSent); });
-    RegisterAttribute("Tx.Time.Last", [&self] { return self.mImpl->read().TimeText(CounterId::TimeLastSent); });
-    RegisterAttribute("Rx.Time.First", [&self] { return self.mImpl->read().TimeText(CounterId::TimeFirstReceived); });
-    RegisterAttribute("Rx.Time.Last", [&self] { return self.mImpl->read().TimeText(CounterId::TimeLastReceived); });
+    RegisterAttribute("Tx.Time.First",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstSent); });
+    RegisterAttribute("Tx.Time.Last",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastSent); });
+    RegisterAttribute("Rx.Time.First",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstReceived); });
+    RegisterAttribute("Rx.Time.Last",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastReceived); });
     RegisterAttribute("Latency.Average", [&self] { return Duration(self.LatencyAverageGet(0)); });
     RegisterAttribute("Latency.Minimum", [&self] { return Duration(self.LatencyMinimumGet(0)); });
     RegisterAttribute("Latency.Maximum", [&self] { return Duration(self.LatencyMaximumGet(0)); });
@@ -65,12 +69,12 @@ void HTTPResultData::update(Counters counters)
 
 int64_t HTTPResultData::TxByteCountHeaderGet() const
 {
-    return mImpl->read().Get(CounterId::TxHeaderBytes);
+    return mImpl->read().Get(HTTPSessionCounterId::TxHeaderBytes);
 }
 
 int64_t HTTPResultData::TxByteCountPayloadGet() const
 {
-    return mImpl->read().Get(CounterId::TxPayloadBytes);
+    return mImpl->read().Get(HTTPSessionCounterId::TxPayloadBytes);
 }
 
 int64_t HTTPResultData::TxByteCountTotalGet() const
@@ -80,12 +84,12 @@ int64_t HTTPResultData::TxByteCountTotalGet() const
 
 int64_t HTTPResultData::RxByteCountHeaderGet() const
 {
-    return mImpl->read().Get(CounterId::RxHeaderBytes);
+    return mImpl->read().Get(HTTPSessionCounterId::RxHeaderBytes);
 }
 
 int64_t HTTPResultData::RxByteCountPayloadGet() const
 {
-    return mImpl->read().Get(CounterId::RxPayloadBytes);
+    return mImpl->read().Get(HTTPSessionCounterId::RxPayloadBytes);
 }
 
 int64_t HTTPResultData::RxByteCountTotalGet() const
@@ -95,42 +99,42 @@ int64_t HTTPResultData::RxByteCountTotalGet() const
 
 int64_t HTTPResultData::TxTimestampFirstGet() const
 {
-    return mImpl->read().Get(CounterId::TimeFirstSent);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeFirstSent);
 }
 
 int64_t HTTPResultData::TxTimestampLastGet() const
 {
-    return mImpl->read().Get(CounterId::TimeLastSent);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeLastSent);
 }
 
 int64_t HTTPResultData::RxTimestampFirstGet() const
 {
-    return mImpl->read().Get(CounterId::TimeFirstReceived);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeFirstReceived);
 }
 
 int64_t HTTPResultData::RxTimestampLastGet() const
 {
-    return mImpl->read().Get(CounterId::TimeLastReceived);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeLastReceived);
 }
 
 int64_t HTTPResultData::IntervalDurationGet() const
 {
-    return mImpl->read().Get(CounterId::IntervalDuration);
+    return mImpl->read().Get(HTTPSessionCounterId::IntervalDuration);
 }
 
 int64_t HTTPResultData::TimestampGet() const
 {
-    return mImpl->read().Get(CounterId::TimeSnapshotCreated);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeSnapshotCreated);
 }
 
 int64_t HTTPResultData::TimeFirstSnapshotCreated() const
 {
-    return mImpl->read().Get(CounterId::TimeFirstSnapshotCreated);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeFirstSnapshotCreated);
 }
 
 int64_t HTTPResultData::TimeSnapshotRequested() const
 {
-    return mImpl->read().Get(CounterId::TimeSnapshotRequested);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeSnapshotRequested);
 }
 
 int64_t HTTPResultData::getTxDuration() const
@@ -163,22 +167,22 @@ DataRate HTTPResultData::AverageDataSpeedGet() const
 
 int64_t HTTPResultData::LatencyMinimumGet(int64_t fallback) const
 {
-    return mImpl->read().GetOr(CounterId::MinimumLatency, fallback);
+    return mImpl->read().GetOr(HTTPSessionCounterId::MinimumLatency, fallback);
 }
 
 int64_t HTTPResultData::LatencyMaximumGet(int64_t fallback) const
 {
-    return mImpl->read().GetOr(CounterId::MaximumLatency, fallback);
+    return mImpl->read().GetOr(HTTPSessionCounterId::MaximumLatency, fallback);
 }
 
 int64_t HTTPResultData::LatencyAverageGet(int64_t fallback) const
 {
-    return mImpl->read().GetOr(CounterId::AverageLatency, fallback);
+    return mImpl->read().GetOr(HTTPSessionCounterId::AverageLatency, fallback);
 }
 
 int64_t HTTPResultData::JitterGet(int64_t fallback) const
 {
-    return mImpl->read().GetOr(CounterId::Jitter, fallback);
+    return mImpl->read().GetOr(HTTPSessionCounterId::Jitter, fallback);
 }
 
 } // namespace API

@@ -13,7 +13,7 @@
 namespace API {
 
 namespace HTTPSessionInfoRequests = Korvanta::Communication::HTTP::SessionInfo;
-using CounterId = HTTPSessionInfoRequests::CounterId;
+using HTTPSessionCounterId = HTTPSessionInfoRequests::CounterId;
 
 class HTTPResultSnapshot::Impl
 {
@@ -46,14 +46,18 @@ bool HTTPResultSnapshot::Initialize()
     RegisterAttribute("Rx.ByteCount.Payload", [&self] { return DataSize(self.RxByteCountPayloadGet()); });
     RegisterAttribute("Rx.ByteCount.Rate", &HTTPResultSnapshot::RxByteCountRateGet);
     RegisterAttribute("Rx.ByteCount.Total", [&self] { return DataSize(self.RxByteCountTotalGet()); });
-    RegisterAttribute("Rx.Time.First", [&self] { return self.mImpl->read().TimeText(CounterId::TimeFirstReceived); });
-    RegisterAttribute("Rx.Time.Last", [&self] { return self.mImpl->read().TimeText(CounterId::TimeLastReceived); });
+    RegisterAttribute("Rx.Time.First",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstReceived); });
+    RegisterAttribute("Rx.Time.Last",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastReceived); });
     RegisterAttribute("Tx.ByteCount.Header", [&self] { return DataSize(self.TxByteCountHeaderGet()); });
     RegisterAttribute("Tx.ByteCount.Payload", [&self] { return DataSize(self.TxByteCountPayloadGet()); });
     RegisterAttribute("Tx.ByteCount.Rate", &HTTPResultSnapshot::TxByteCountRateGet);
     RegisterAttribute("Tx.ByteCount.Total", [&self] { return DataSize(self.TxByteCountTotalGet()); });
-    RegisterAttribute("Tx.Time.First", [&self] { return self.mImpl->read().TimeText(CounterId::TimeFirstSent); });
-    RegisterAttribute("Tx.Time.Last", [&self] { return self.mImpl->read().TimeText(CounterId::TimeLastSent); });
+    RegisterAttribute("Tx.Time.First",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeFirstSent); });
+    RegisterAttribute("Tx.Time.Last",
+                      [&self] { return self.mImpl->read().TimeText(HTTPSessionCounterId::TimeLastSent); });
     RegisterAttribute("Latency.Average", [&self] { return Duration(self.LatencyAverageGet(0)); });
     RegisterAttribute("Latency.Minimum", [&self] { return Duration(self.LatencyMinimumGet(0)); });
     RegisterAttribute("Latency.Maximum", [&self] { return Duration(self.LatencyMaximumGet(0)); });
@@ -73,12 +77,12 @@ void HTTPResultSnapshot::RefreshImpl()
 
 int64_t HTTPResultSnapshot::TxByteCountHeaderGet() const
 {
-    return mImpl->read().Get(CounterId::TxHeaderBytes);
+    return mImpl->read().Get(HTTPSessionCounterId::TxHeaderBytes);
 }
 
 int64_t HTTPResultSnapshot::TxByteCountPayloadGet() const
 {
-    return mImpl->read().Get(CounterId::TxPayloadBytes);
+    return mImpl->read().Get(HTTPSessionCounterId::TxPayloadBytes);
 }
 
 int64_t HTTPResultSnapshot::TxByteCountTotalGet() const
@@ -88,12 +92,12 @@ int64_t HTTPResultSnapshot::TxByteCountTotalGet() const
 
 int64_t HTTPResultSnapshot::RxByteCountHeaderGet() const
 {
-    return mImpl->read().Get(CounterId::RxHeaderBytes);
+    return mImpl->read().Get(HTTPSessionCounterId::RxHeaderBytes);
 }
 
 int64_t HTTPResultSnapshot::RxByteCountPayloadGet() const
 {
-    return mImpl->read().Get(CounterId::RxPayloadBytes);
+    return mImpl->read().Get(HTTPSessionCounterId::RxPayloadBytes);
 }
 
 int64_t HTTPResultSnapshot::RxByteCountTotalGet() const
@@ -103,42 +107,42 @@ int64_t HTTPResultSnapshot::RxByteCountTotalGet() const
 
 int64_t HTTPResultSnapshot::TxTimestampFirstGet() const
 {
-    return mImpl->read().Get(CounterId::TimeFirstSent);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeFirstSent);
 }
 
 int64_t HTTPResultSnapshot::TxTimestampLastGet() const
 {
-    return mImpl->read().Get(CounterId::TimeLastSent);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeLastSent);
 }
 
 int64_t HTTPResultSnapshot::RxTimestampFirstGet() const
 {
-    return mImpl->read().Get(CounterId::TimeFirstReceived);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeFirstReceived);
 }
 
 int64_t HTTPResultSnapshot::RxTimestampLastGet() const
 {
-    return mImpl->read().Get(CounterId::TimeLastReceived);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeLastReceived);
 }
 
 int64_t HTTPResultSnapshot::IntervalDurationGet() const
 {
-    return mImpl->read().Get(CounterId::IntervalDuration);
+    return mImpl->read().Get(HTTPSessionCounterId::IntervalDuration);
 }
 
 int64_t HTTPResultSnapshot::TimestampGet() const
 {
-    return mImpl->read().Get(CounterId::TimeSnapshotCreated);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeSnapshotCreated);
 }
 
 int64_t HTTPResultSnapshot::TimeFirstSnapshotCreated() const
 {
-    return mImpl->read().Get(CounterId::TimeFirstSnapshotCreated);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeFirstSnapshotCreated);
 }
 
 int64_t HTTPResultSnapshot::RefreshTimestampGet() const
 {
-    return mImpl->read().Get(CounterId::TimeSnapshotRequested);
+    return mImpl->read().Get(HTTPSessionCounterId::TimeSnapshotRequested);
 }
 
 int64_t HTTPResultSnapshot::TimeSnapshotRequested() const
@@ -165,22 +169,22 @@ DataRate HTTPResultSnapshot::AverageDataSpeedGet() const
 
 int64_t HTTPResultSnapshot::LatencyMinimumGet(int64_t fallback) const
 {
-    return mImpl->read().GetOr(CounterId::MinimumLatency, fallback);
+    return mImpl->read().GetOr(HTTPSessionCounterId::MinimumLatency, fallback);
 }
 
 int64_t HTTPResultSnapshot::LatencyMaximumGet(int64_t fallback) const
 {
-    return mImpl->read().GetOr(CounterId::MaximumLatency, fallback);
+    return mImpl->read().GetOr(HTTPSessionCounterId::MaximumLatency, fallback);
 }
 
 int64_t HTTPResultSnapshot::LatencyAverageGet(int64_t fallback) const
 {
-    return mImpl->read().GetOr(CounterId::AverageLatency, fallback);
+    return mImpl->read().GetOr(HTTPSessionCounterId::AverageLatency, fallback);
 }
 
 int64_t HTTPResultSnapshot::JitterGet(int64_t fallback) const
 {
-    return mImpl->read().GetOr(CounterId::Jitter, fallback);
+    return mImpl->read().GetOr(HTTPSessionCounterId::Jitter, fallback);
 }
 
 void HTTPResultSnapshot::AppendToBatch(Batch& batch)

@@ -10,7 +10,7 @@
 namespace API {
 
 namespace IGMPRequests = Korvanta::Communication::IGMP;
-using CounterId = Korvanta::Communication::IGMP::SessionInfo::CounterId;
+using IGMPSessionCounterId = Korvanta::Communication::IGMP::SessionInfo::CounterId;
 
 class IGMPMemberSessionInfo::Impl
 {
@@ -18,7 +18,7 @@ public:
     explicit Impl(IGMPMemberSession& owningObject) : owner(owningObject) {}
 
     IGMPMemberSession& owner;
-    Detail::CounterCache<CounterId> counters;
+    Detail::CounterCache<IGMPSessionCounterId> counters;
 };
 
 IGMPMemberSessionInfo::IGMPMemberSessionInfo(IGMPMemberSession& owner)
@@ -63,47 +63,47 @@ void IGMPMemberSessionInfo::RefreshImpl()
 
 long long IGMPMemberSessionInfo::RxGet() const
 {
-    return mImpl->counters.get(CounterId::Rx);
+    return mImpl->counters.get(IGMPSessionCounterId::Rx);
 }
 
 long long IGMPMemberSessionInfo::RxQueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxQueries);
+    return mImpl->counters.get(IGMPSessionCounterId::RxQueries);
 }
 
 long long IGMPMemberSessionInfo::RxVersion1ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion1Reports);
+    return mImpl->counters.get(IGMPSessionCounterId::RxVersion1Reports);
 }
 
 long long IGMPMemberSessionInfo::RxVersion2ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion2Reports);
+    return mImpl->counters.get(IGMPSessionCounterId::RxVersion2Reports);
 }
 
 long long IGMPMemberSessionInfo::TxGet() const
 {
-    return mImpl->counters.get(CounterId::Tx);
+    return mImpl->counters.get(IGMPSessionCounterId::Tx);
 }
 
 long long IGMPMemberSessionInfo::TxVersion1ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion1Reports);
+    return mImpl->counters.get(IGMPSessionCounterId::TxVersion1Reports);
 }
 
 long long IGMPMemberSessionInfo::TxVersion2ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion2Reports);
+    return mImpl->counters.get(IGMPSessionCounterId::TxVersion2Reports);
 }
 
 long long IGMPMemberSessionInfo::TxVersion2LeavesGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion2Leaves);
+    return mImpl->counters.get(IGMPSessionCounterId::TxVersion2Leaves);
 }
 
 long long IGMPMemberSessionInfo::TxVersion3ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion3Reports);
+    return mImpl->counters.get(IGMPSessionCounterId::TxVersion3Reports);
 }
 
 long long IGMPMemberSessionInfo::RefreshTimestampGet() const

@@ -10,7 +10,7 @@
 namespace API {
 
 namespace IGMPRequests = Korvanta::Communication::IGMP;
-using CounterId = Korvanta::Communication::IGMP::ProtocolInfo::CounterId;
+using IGMPProtocolCounterId = Korvanta::Communication::IGMP::ProtocolInfo::CounterId;
 
 class IGMPProtocolInfo::Impl
 {
@@ -18,7 +18,7 @@ public:
     explicit Impl(IGMPProtocol& owningObject) : owner(owningObject) {}
 
     IGMPProtocol& owner;
-    Detail::CounterCache<CounterId> counters;
+    Detail::CounterCache<IGMPProtocolCounterId> counters;
 };
 
 IGMPProtocolInfo::IGMPProtocolInfo(IGMPProtocol& owner)
@@ -69,82 +69,82 @@ void IGMPProtocolInfo::RefreshImpl()
 
 long long IGMPProtocolInfo::RxGet() const
 {
-    return mImpl->counters.get(CounterId::Rx);
+    return mImpl->counters.get(IGMPProtocolCounterId::Rx);
 }
 
 long long IGMPProtocolInfo::RxQueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxQueries);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxQueries);
 }
 
 long long IGMPProtocolInfo::RxReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxReports);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxReports);
 }
 
 long long IGMPProtocolInfo::RxVersion1QueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion1Queries);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxVersion1Queries);
 }
 
 long long IGMPProtocolInfo::RxVersion1ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion1Reports);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxVersion1Reports);
 }
 
 long long IGMPProtocolInfo::RxVersion2QueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion2Queries);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxVersion2Queries);
 }
 
 long long IGMPProtocolInfo::RxVersion2ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion2Reports);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxVersion2Reports);
 }
 
 long long IGMPProtocolInfo::RxVersion2LeavesGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion2Leaves);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxVersion2Leaves);
 }
 
 long long IGMPProtocolInfo::RxVersion3QueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion3Queries);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxVersion3Queries);
 }
 
 long long IGMPProtocolInfo::RxVersion3ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion3Reports);
+    return mImpl->counters.get(IGMPProtocolCounterId::RxVersion3Reports);
 }
 
 long long IGMPProtocolInfo::TxGet() const
 {
-    return mImpl->counters.get(CounterId::Tx);
+    return mImpl->counters.get(IGMPProtocolCounterId::Tx);
 }
 
 long long IGMPProtocolInfo::TxReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxReports);
+    return mImpl->counters.get(IGMPProtocolCounterId::TxReports);
 }
 
 long long IGMPProtocolInfo::TxVersion1ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion1Reports);
+    return mImpl->counters.get(IGMPProtocolCounterId::TxVersion1Reports);
 }
 
 long long IGMPProtocolInfo::TxVersion2ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion2Reports);
+    return mImpl->counters.get(IGMPProtocolCounterId::TxVersion2Reports);
 }
 
 long long IGMPProtocolInfo::TxVersion2LeavesGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion2Leaves);
+    return mImpl->counters.get(IGMPProtocolCounterId::TxVersion2Leaves);
 }
 
 long long IGMPProtocolInfo::TxVersion3ReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion3Reports);
+    return mImpl->counters.get(IGMPProtocolCounterId::TxVersion3Reports);
 }
 
 long long IGMPProtocolInfo::RefreshTimestampGet() const

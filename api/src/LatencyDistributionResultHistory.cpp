@@ -22,22 +22,22 @@ struct LatencyDistributionHistoryRequests {
 
 namespace {
 
-using CounterSample = Korvanta::Communication::Latency::Tracker::CounterSample;
-using CounterId = CounterSample::key_type;
+using TrackerCounterSample = Korvanta::Communication::Latency::Tracker::CounterSample;
+using TrackerCounterId = TrackerCounterSample::key_type;
 
 /// Merges received maps, each with the bucket list at its position, into one list.
 void MergeDistributionSamples(AbstractObject& history, ResultSampleList<LatencyDistributionResultData>& list,
-                              const std::vector<CounterSample>& samples,
+                              const std::vector<TrackerCounterSample>& samples,
                               const std::vector<std::vector<long long>>& buckets, ResultDataType type)
 {
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const CounterSample& counters = samples[i];
+        const TrackerCounterSample& counters = samples[i];
         const std::vector<long long>& counts = buckets.at(i);
         int64_t time = 0;
         if (list.LengthGet() != 0) {
-            const auto found = counters.find(CounterId::Timestamp);
+            const auto found = counters.find(TrackerCounterId::Timestamp);
             if (found == counters.end())
-                throw PrivateExceptions::CounterUnavailable(CounterId::Timestamp);
+                throw PrivateExceptions::CounterUnavailable(TrackerCounterId::Timestamp);
             time = *found;
         }
         list.Merge(

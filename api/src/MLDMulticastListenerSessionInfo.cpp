@@ -10,7 +10,7 @@
 namespace API {
 
 namespace MLDRequests = Korvanta::Communication::MLD;
-using CounterId = Korvanta::Communication::MLD::SessionInfo::CounterId;
+using MLDSessionCounterId = Korvanta::Communication::MLD::SessionInfo::CounterId;
 
 class MLDMulticastListenerSessionInfo::Impl
 {
@@ -18,7 +18,7 @@ public:
     explicit Impl(MLDMulticastListenerSession& owningObject) : owner(owningObject) {}
 
     MLDMulticastListenerSession& owner;
-    Detail::CounterCache<CounterId> counters;
+    Detail::CounterCache<MLDSessionCounterId> counters;
 };
 
 MLDMulticastListenerSessionInfo::MLDMulticastListenerSessionInfo(MLDMulticastListenerSession& owner)
@@ -61,37 +61,37 @@ void MLDMulticastListenerSessionInfo::RefreshImpl()
 
 long long MLDMulticastListenerSessionInfo::RxGet() const
 {
-    return mImpl->counters.get(CounterId::Rx);
+    return mImpl->counters.get(MLDSessionCounterId::Rx);
 }
 
 long long MLDMulticastListenerSessionInfo::RxListenerQueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxListenerQueries);
+    return mImpl->counters.get(MLDSessionCounterId::RxListenerQueries);
 }
 
 long long MLDMulticastListenerSessionInfo::RxVersion1ListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion1ListenerReports);
+    return mImpl->counters.get(MLDSessionCounterId::RxVersion1ListenerReports);
 }
 
 long long MLDMulticastListenerSessionInfo::TxGet() const
 {
-    return mImpl->counters.get(CounterId::Tx);
+    return mImpl->counters.get(MLDSessionCounterId::Tx);
 }
 
 long long MLDMulticastListenerSessionInfo::TxVersion1ListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion1ListenerReports);
+    return mImpl->counters.get(MLDSessionCounterId::TxVersion1ListenerReports);
 }
 
 long long MLDMulticastListenerSessionInfo::TxVersion1ListenerDonesGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion1ListenerDones);
+    return mImpl->counters.get(MLDSessionCounterId::TxVersion1ListenerDones);
 }
 
 long long MLDMulticastListenerSessionInfo::TxVersion2ListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion2ListenerReports);
+    return mImpl->counters.get(MLDSessionCounterId::TxVersion2ListenerReports);
 }
 
 long long MLDMulticastListenerSessionInfo::RefreshTimestampGet() const

@@ -10,7 +10,7 @@
 namespace API {
 
 namespace MLDRequests = Korvanta::Communication::MLD;
-using CounterId = Korvanta::Communication::MLD::ProtocolInfo::CounterId;
+using MLDProtocolCounterId = Korvanta::Communication::MLD::ProtocolInfo::CounterId;
 
 class MLDProtocolInfo::Impl
 {
@@ -18,7 +18,7 @@ public:
     explicit Impl(MLDProtocol& owningObject) : owner(owningObject) {}
 
     MLDProtocol& owner;
-    Detail::CounterCache<CounterId> counters;
+    Detail::CounterCache<MLDProtocolCounterId> counters;
 };
 
 MLDProtocolInfo::MLDProtocolInfo(MLDProtocol& owner)
@@ -66,67 +66,67 @@ void MLDProtocolInfo::RefreshImpl()
 
 long long MLDProtocolInfo::RxGet() const
 {
-    return mImpl->counters.get(CounterId::Rx);
+    return mImpl->counters.get(MLDProtocolCounterId::Rx);
 }
 
 long long MLDProtocolInfo::RxListenerQueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxListenerQueries);
+    return mImpl->counters.get(MLDProtocolCounterId::RxListenerQueries);
 }
 
 long long MLDProtocolInfo::RxListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxListenerReports);
+    return mImpl->counters.get(MLDProtocolCounterId::RxListenerReports);
 }
 
 long long MLDProtocolInfo::RxVersion1ListenerQueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion1ListenerQueries);
+    return mImpl->counters.get(MLDProtocolCounterId::RxVersion1ListenerQueries);
 }
 
 long long MLDProtocolInfo::RxVersion1ListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion1ListenerReports);
+    return mImpl->counters.get(MLDProtocolCounterId::RxVersion1ListenerReports);
 }
 
 long long MLDProtocolInfo::RxVersion1ListenerDonesGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion1ListenerDones);
+    return mImpl->counters.get(MLDProtocolCounterId::RxVersion1ListenerDones);
 }
 
 long long MLDProtocolInfo::RxVersion2ListenerQueriesGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion2ListenerQueries);
+    return mImpl->counters.get(MLDProtocolCounterId::RxVersion2ListenerQueries);
 }
 
 long long MLDProtocolInfo::RxVersion2ListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::RxVersion2ListenerReports);
+    return mImpl->counters.get(MLDProtocolCounterId::RxVersion2ListenerReports);
 }
 
 long long MLDProtocolInfo::TxGet() const
 {
-    return mImpl->counters.get(CounterId::Tx);
+    return mImpl->counters.get(MLDProtocolCounterId::Tx);
 }
 
 long long MLDProtocolInfo::TxListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxListenerReports);
+    return mImpl->counters.get(MLDProtocolCounterId::TxListenerReports);
 }
 
 long long MLDProtocolInfo::TxVersion1ListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion1ListenerReports);
+    return mImpl->counters.get(MLDProtocolCounterId::TxVersion1ListenerReports);
 }
 
 long long MLDProtocolInfo::TxVersion1ListenerDonesGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion1ListenerDones);
+    return mImpl->counters.get(MLDProtocolCounterId::TxVersion1ListenerDones);
 }
 
 long long MLDProtocolInfo::TxVersion2ListenerReportsGet() const
 {
-    return mImpl->counters.get(CounterId::TxVersion2ListenerReports);
+    return mImpl->counters.get(MLDProtocolCounterId::TxVersion2ListenerReports);
 }
 
 long long MLDProtocolInfo::RefreshTimestampGet() const

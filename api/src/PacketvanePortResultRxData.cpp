@@ -16,8 +16,8 @@ namespace API {
 
 namespace {
 
-using Korvanta::Communication::Trigger::CounterId;
-using CounterMap = PacketvanePortResultRxData::CounterMap;
+using TriggerCounterId = Korvanta::Communication::Trigger::CounterId;
+using RxDataCounterMap = PacketvanePortResultRxData::CounterMap;
 
 constexpr auto kCounterTypes = Korvanta::MakeEnumNames<PacketvanePortResultRxData::CounterType>({
     {PacketvanePortResultRxData::RxBroadcast, "RxBroadcast"},
@@ -26,7 +26,7 @@ constexpr auto kCounterTypes = Korvanta::MakeEnumNames<PacketvanePortResultRxDat
 });
 
 /// The value of the first entry of the identifier, or null when the map lacks it.
-const long long* FindCounter(const CounterMap& counters, CounterId id) noexcept
+const long long* FindCounter(const RxDataCounterMap& counters, TriggerCounterId id) noexcept
 {
     const auto position = counters.find(id);
     return position == counters.end() ? nullptr : &*position;
@@ -44,8 +44,8 @@ void Warn(const char* text)
 }
 
 /// The all-frames value of one counter, written into `all` (or nothing, see MergeRxAllCounters).
-void SetAllCounter(CounterId id, const CounterMap& unicast, const CounterMap& broadcast,
-                   std::map<CounterId, long long>& all, const std::function<int64_t()>& samplingInterval)
+void SetAllCounter(TriggerCounterId id, const RxDataCounterMap& unicast, const RxDataCounterMap& broadcast,
+                   std::map<TriggerCounterId, long long>& all, const std::function<int64_t()>& samplingInterval)
 {
     const long long* unicastValue = FindCounter(unicast, id);
     const long long* broadcastValue = FindCounter(broadcast, id);
@@ -54,13 +54,13 @@ void SetAllCounter(CounterId id, const CounterMap& unicast, const CounterMap& br
 
     if (unicastValue == nullptr && broadcastValue == nullptr) {
         switch (id) {
-        case CounterId::PacketCount:
-        case CounterId::ByteCount:
-        case CounterId::Timestamp:
+        case TriggerCounterId::PacketCount:
+        case TriggerCounterId::ByteCount:
+        case TriggerCounterId::Timestamp:
             Warn("An old server version is detected! Please update your server!");
             all[id] = 0;
             break;
-        case CounterId::IntervalDuration:
+        case TriggerCounterId::IntervalDuration:
             all[id] = samplingInterval();
             break;
         default:
@@ -70,19 +70,19 @@ void SetAllCounter(CounterId id, const CounterMap& unicast, const CounterMap& br
     }
 
     switch (id) {
-    case CounterId::PacketCount:
-    case CounterId::ByteCount:
+    case TriggerCounterId::PacketCount:
+    case TriggerCounterId::ByteCount:
         all[id] = WrappingSum(u, b);
         break;
-    case CounterId::TimestampFirst:
-    case CounterId::FramesizeMinimum:
+    case TriggerCounterId::TimestampFirst:
+    case TriggerCounterId::FramesizeMinimum:
         all[id] = unicastValue == nullptr ? b : broadcastValue == nullptr ? u : std::min(u, b);
         break;
-    case CounterId::TimestampLast:
-    case CounterId::FramesizeMaximum:
+    case TriggerCounterId::TimestampLast:
+    case TriggerCounterId::FramesizeMaximum:
         all[id] = unicastValue == nullptr ? b : broadcastValue == nullptr ? u : std::max(u, b);
         break;
-    case CounterId::Timestamp:
+    case TriggerCounterId::Timestamp:
         if (u == 0 || b == 0)
             Warn("An old server version is detected!  Please update your server!");
         if (u == b || (u != 0 && b == 0)) {
@@ -95,7 +95,7 @@ void SetAllCounter(CounterId id, const CounterMap& unicast, const CounterMap& br
             all[id] = u;
         }
         break;
-    case CounterId::IntervalDuration:
+    case TriggerCounterId::IntervalDuration:
         if (u != 0 && (u == b || b == 0)) {
             all[id] = u;
         } else if (u == 0 && b != 0) {
@@ -114,20 +114,20 @@ void SetAllCounter(CounterId id, const CounterMap& unicast, const CounterMap& br
 class PacketvanePortResultRxData::Impl
 {
 public:
-    Impl(CounterType counterType, CounterMap values) : type(counterType), counters(std::move(values)) {}
+    Impl(CounterType counterType, RxDataCounterMap values) : type(counterType), counters(std::move(values)) {}
 
     CounterType type;
-    CounterMap counters;
+    RxDataCounterMap counters;
 };
 
 PacketvanePortResultRxData::PacketvanePortResultRxData(PacketvanePortResultSnapshot& parent, CounterType type,
-                                                       CounterMap counters)
+                                                       RxDataCounterMap counters)
     : AbstractObject(parent, "PacketvanePortResultRxData"), mImpl(new Impl(type, std::move(counters)))
 {
 }
 
 PacketvanePortResultRxData::PacketvanePortResultRxData(PacketvanePortResultData& parent, CounterType type,
-                                                       CounterMap counters)
+                                                       RxDataCounterMap counters)
     : AbstractObject(parent, "PacketvanePortResultRxData"), mImpl(new Impl(type, std::move(counters)))
 {
 }
@@ -155,12 +155,12 @@ bool PacketvanePortResultRxData::Finalize()
     return AbstractObject::Finalize();
 }
 
-void PacketvanePortResultRxData::SetResults(const CounterMap& counters)
+void PacketvanePortResultRxData::SetResults(const RxDataCounterMap& counters)
 {
     mImpl->counters = counters;
 }
 
-int64_t PacketvanePortResultRxData::CounterGet(CounterId id) const
+int64_t PacketvanePortResultRxData::CounterGet(TriggerCounterId id) const
 {
     const long long* value = FindCounter(mImpl->counters, id);
     if (value == nullptr)
@@ -170,12 +170,12 @@ int64_t PacketvanePortResultRxData::CounterGet(CounterId id) const
 
 int64_t PacketvanePortResultRxData::PacketCountGet() const
 {
-    return CounterGet(CounterId::PacketCount);
+    return CounterGet(TriggerCounterId::PacketCount);
 }
 
 int64_t PacketvanePortResultRxData::ByteCountGet() const
 {
-    return CounterGet(CounterId::ByteCount);
+    return CounterGet(TriggerCounterId::ByteCount);
 }
 
 int64_t PacketvanePortResultRxData::ByteCountWithCRCGet() const
@@ -187,32 +187,32 @@ int64_t PacketvanePortResultRxData::ByteCountWithCRCGet() const
 
 int64_t PacketvanePortResultRxData::TimestampGet() const
 {
-    return CounterGet(CounterId::Timestamp);
+    return CounterGet(TriggerCounterId::Timestamp);
 }
 
 int64_t PacketvanePortResultRxData::TimestampFirstGet() const
 {
-    return CounterGet(CounterId::TimestampFirst);
+    return CounterGet(TriggerCounterId::TimestampFirst);
 }
 
 int64_t PacketvanePortResultRxData::TimestampLastGet() const
 {
-    return CounterGet(CounterId::TimestampLast);
+    return CounterGet(TriggerCounterId::TimestampLast);
 }
 
 int PacketvanePortResultRxData::FramesizeMinimumGet() const
 {
-    return static_cast<int>(static_cast<int32_t>(CounterGet(CounterId::FramesizeMinimum)));
+    return static_cast<int>(static_cast<int32_t>(CounterGet(TriggerCounterId::FramesizeMinimum)));
 }
 
 int PacketvanePortResultRxData::FramesizeMaximumGet() const
 {
-    return static_cast<int>(static_cast<int32_t>(CounterGet(CounterId::FramesizeMaximum)));
+    return static_cast<int>(static_cast<int32_t>(CounterGet(TriggerCounterId::FramesizeMaximum)));
 }
 
 int64_t PacketvanePortResultRxData::IntervalDurationGet() const
 {
-    return CounterGet(CounterId::IntervalDuration);
+    return CounterGet(TriggerCounterId::IntervalDuration);
 }
 
 std::string ConvertCounterType(PacketvanePortResultRxData::CounterType type)
@@ -233,15 +233,15 @@ PacketvanePortResultRxData::CounterMap MergeRxAllCounters(const PacketvanePortRe
                                                           const std::function<int64_t()>& samplingInterval)
 {
     // The order fixes the order of the warnings; the interval source is asked last.
-    static const CounterId kOrder[] = {
-        CounterId::Timestamp,        CounterId::ByteCount,        CounterId::PacketCount,
-        CounterId::FramesizeMaximum, CounterId::FramesizeMinimum, CounterId::TimestampLast,
-        CounterId::TimestampFirst,   CounterId::IntervalDuration,
+    static const TriggerCounterId kOrder[] = {
+        TriggerCounterId::Timestamp,        TriggerCounterId::ByteCount,        TriggerCounterId::PacketCount,
+        TriggerCounterId::FramesizeMaximum, TriggerCounterId::FramesizeMinimum, TriggerCounterId::TimestampLast,
+        TriggerCounterId::TimestampFirst,   TriggerCounterId::IntervalDuration,
     };
-    std::map<CounterId, long long> all;
-    for (CounterId id : kOrder)
+    std::map<TriggerCounterId, long long> all;
+    for (TriggerCounterId id : kOrder)
         SetAllCounter(id, unicast, broadcast, all, samplingInterval);
-    return CounterMap(all);
+    return RxDataCounterMap(all);
 }
 
 } // namespace Detail

@@ -97,6 +97,8 @@ inline std::string Time(const TCPCounters& c, CounterId id) { return Duration(c.
 inline const std::vector<TCPAttribute>& TCPSampleAttributes()
 {
     using namespace TCPAttributeText;
+    // The counters named below are TCP's, whatever else a source around this header calls CounterId.
+    using CounterId = TCPCounters::CounterId;
     static const std::vector<TCPAttribute> attributes{
         {"Tx.SegmentCount", [](const TCPCounters& c) { return Int(c, CounterId::TxSegments); }},
         {"Rx.SegmentCount", [](const TCPCounters& c) { return Int(c, CounterId::RxSegments); }},

@@ -11,7 +11,7 @@
 namespace API {
 
 namespace TCPSessionInfoRequests = Korvanta::Communication::TCP::SessionInfo;
-using CounterId = TCPSessionInfoRequests::CounterId;
+using TCPSessionCounterId = TCPSessionInfoRequests::CounterId;
 
 class TCPResultSnapshot::Impl
 {
@@ -43,10 +43,12 @@ bool TCPResultSnapshot::Initialize()
     Detail::RegisterTCPAttributes(*this, attributes.begin(), attributes.begin() + 5, read);
     RegisterAttribute("Cumulative/Interval", [] { return ResultDataType::Cumulative; });
     RegisterAttribute("Rx.ByteCount.Rate", [&self] {
-        return self.mImpl->read().Rate(CounterId::RxHeaderBytes, CounterId::RxPayloadBytes, CounterId::TimeLastReceived);
+        return self.mImpl->read().Rate(TCPSessionCounterId::RxHeaderBytes, TCPSessionCounterId::RxPayloadBytes,
+                                       TCPSessionCounterId::TimeLastReceived);
     });
     RegisterAttribute("Tx.ByteCount.Rate", [&self] {
-        return self.mImpl->read().Rate(CounterId::TxHeaderBytes, CounterId::TxPayloadBytes, CounterId::TimeLastSent);
+        return self.mImpl->read().Rate(TCPSessionCounterId::TxHeaderBytes, TCPSessionCounterId::TxPayloadBytes,
+                                       TCPSessionCounterId::TimeLastSent);
     });
     Detail::RegisterTCPAttributes(*this, attributes.begin() + 5, attributes.end(), read);
     return AbstractObject::Initialize();
