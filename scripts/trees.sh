@@ -8,15 +8,16 @@
 # the trees build faster than with full debug information. The thread sanitizer tree is
 # unoptimised; the AddressSanitizer tree is compiled at -Og (see CMakeLists.txt), its generated
 # wrappers at -O0.
-# Both sanitizer trees' tests start the release tree's fake traffic server (PV_FAKE_SERVER),
-# which the release tree builds first.
+# The AddressSanitizer tree's tests start the release tree's fake traffic server
+# (PV_FAKE_SERVER), which the release tree builds first. The thread sanitizer tree builds its own:
+# its suites' connections drive the serving side's threads under the sanitizer too.
 # Extra cmake arguments (a compiler launcher, say) can be given in PV_CMAKE_ARGS.
 
 tree_options() {
   case "$1" in
     build)      echo -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE=/usr/bin/python3 ;;
     build-asan) echo -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPV_SANITIZE=ON -DPV_BENCH=OFF -DPV_PYTHON=ON -DPython3_EXECUTABLE=/usr/bin/python3 -DPV_FAKE_SERVER=build/tests/fake_traffic_server ;;
-    build-tsan) echo -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPV_TSAN=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF -DPV_FAKE_SERVER=build/tests/fake_traffic_server ;;
+    build-tsan) echo -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPV_TSAN=ON -DPV_BENCH=OFF -DPV_PYTHON=OFF ;;
     *) echo "unknown tree $1" >&2; return 1 ;;
   esac
 }
