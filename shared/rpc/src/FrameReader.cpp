@@ -7,10 +7,6 @@ namespace Korvanta {
 namespace RPC {
 namespace MessageProtocol {
 
-namespace {
-constexpr unsigned char compressedFlag = 0x01;
-} // namespace
-
 FrameReader::FrameReader() : buffer_(new char[buffer_size]) {}
 
 std::pair<char*, std::size_t> FrameReader::space()
@@ -59,7 +55,7 @@ FrameReader::Status FrameReader::next()
     std::size_t const total = frame_.total_length();
     if (available >= total) {
         begin_ += total;
-        if ((frame_.flags() & compressedFlag) != 0) {
+        if ((frame_.flags() & Message::compressed_flag) != 0) {
             take_body(start + Message::header_size, total - Message::header_size);
             return finish();
         }

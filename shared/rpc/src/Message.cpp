@@ -15,7 +15,6 @@ namespace {
 
 std::atomic<unsigned> messageIdCounter{0};
 
-constexpr unsigned char compressedFlag = 0x01;
 constexpr std::size_t minBodyChunk = 64 * 1024;
 
 unsigned readBigEndian32(char const* p) noexcept
@@ -55,7 +54,7 @@ Message::Message(std::string payload)
     bytes_.append(payload);
 
     bytes_[0] = 1;
-    bytes_[1] = static_cast<char>(compressed ? compressedFlag : 0);
+    bytes_[1] = static_cast<char>(compressed ? compressed_flag : 0);
     set_id(get_unique_id());
     writeBigEndian32(&bytes_[8], static_cast<unsigned>(bytes_.size()));
 }
@@ -109,13 +108,13 @@ std::pair<char*, std::size_t> Message::next_body_chunk()
 
 bool Message::decode_body()
 {
-    if ((flags() & compressedFlag) == 0)
+    if ((flags() & compressed_flag) == 0)
         return true;
     try {
         std::string inflated = Uncompress(payload_data(), bytes_.data() + bytes_.size(), max_payload_size);
         bytes_.resize(header_size);
         bytes_.append(inflated);
-        bytes_[1] = static_cast<char>(flags() & ~compressedFlag);
+        bytes_[1] = static_cast<char>(flags() & ~compressed_flag);
         return true;
     } catch (std::exception const& e) {
         KORVANTA_LOG(Logging::CRITICAL) << "RPC Error: Message decompression failed. Reason: " << e.what();

@@ -35,6 +35,8 @@ public:
     static constexpr std::size_t max_payload_size = 104857588;
     /// Largest total length a reader accepts.
     static constexpr std::size_t max_total_length = 104857600;
+    /// The flag bit of a frame whose payload is zlib-compressed.
+    static constexpr unsigned char compressed_flag = 0x01;
 
     /// A reading buffer: 12 zero bytes. Never throws except std::bad_alloc.
     Message();
