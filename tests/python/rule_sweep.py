@@ -61,6 +61,9 @@ SENT_SETTLE = 0.02  # longer than a request the call has sent takes to reach the
 # round trip can order it: alive_while_held())
 
 
+ALIVE_STEPS = 32  # the steps of a rebuild between two "alive" records (a record a step costs the
+# worker and the driver a write, a wake and a parse each)
+
 # What settle() could not order since the last record: a record of a finished job carries it as a
 # violation, so that an order it weakened does not pass unseen.
 UNSETTLED = []
@@ -669,15 +672,17 @@ class Fixture:
         return orphans
 
     def rebuild_all(self):
-        """Builds the whole tree again. Each object built is told to the driver (an "alive"
-        record): its bound is one call and its wait, and a rebuild makes some hundred calls."""
+        """Builds the whole tree again. The driver is told every ALIVE_STEPS steps (an "alive"
+        record): its bound is one call and its wait, and a rebuild makes some thousand calls, each
+        answered at once by the fakes."""
         self.orphans += self.drop_hook_owners()
         root = pv.PV()
         root.ServerRemoveAll()
         root.TrystwellRemoveAll()
         self.objects = [root]
         for index, step in enumerate(self.steps[1:], 1):
-            emit(kind="alive")
+            if index % ALIVE_STEPS == 1:
+                emit(kind="alive")
             try:
                 value = self.call_step(step)
             except Exception:
