@@ -7,12 +7,12 @@
 # missing or stale.
 # Exits non-zero on any failure.
 #
-# The release tree's C++ suites, the Python suite but its admission sweep, and the thread
-# sanitizer tree's suites wait for the fake servers, for their peers and for their timeouts most
-# of the time: they run while the sanitizer trees build at the lowest priority (the thread
-# sanitizer tree first), the compilers taking the time the tests leave, and their output is
-# printed whole when they end. The admission sweep and its destruction pass run last, each on
-# its own: their workers keep both cores busy.
+# The release tree's C++ suites, then the Python suite, then its admission sweep, and the thread
+# sanitizer tree's suites run while the sanitizer trees build at the lowest priority (the thread
+# sanitizer tree first): the tests wait for the fake servers, for their peers and for their
+# timeouts, the sweep's workers for their fakes and their handlers' ticks, and the compilers take
+# the time they leave. Their output is printed whole when they end. The sweep's destruction pass,
+# which needs the AddressSanitizer tree's module, runs last.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
@@ -52,16 +52,17 @@ if ! { configure_tree build && cmake --build build -j "$JOBS"; }; then
   exit 1
 fi
 
-# The admission sweep and its destruction pass run at the end.
 SWEEP=tests/python/test_admission_sweep.py::test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule
 DESTRUCTION_PASS=tests/python/test_admission_sweep.py::test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it
 release_tests() {
   local result=0
   echo "-- C++ tests (release)"
   ctest --test-dir build --output-on-failure -j "$JOBS" || result=1
-  echo "-- Python tests (the admission sweep and its destruction pass below)"
+  echo "-- Python tests (the admission sweep next, its destruction pass below)"
   PYTHONPATH=build/python /usr/bin/python3 -m pytest -q tests/python --deselect "$SWEEP" \
     --deselect "$DESTRUCTION_PASS" || result=1
+  echo "-- Python admission sweep"
+  PYTHONPATH=build/python /usr/bin/python3 -m pytest -q "$SWEEP" || result=1
   return $result
 }
 in_background release release_tests
@@ -82,7 +83,7 @@ for tree in build-tsan build-asan; do
     tsan=$!
   fi
 done
-collect "C++ tests (release), then Python tests" "$release" release
+collect "C++ tests (release), then Python tests, then the admission sweep" "$release" release
 collect "C++ download and connection tests (ThreadSanitizer)" "$tsan" tsan
 
 echo "== C++ tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
@@ -108,8 +109,6 @@ destruction_pass() {
     /usr/bin/python3 -m pytest -q -p no:cacheprovider "$DESTRUCTION_PASS" "$CHILD_SET_UP" "$SOCKET_GONE" \
     "$VLAN_PORT_GONE"
 }
-echo "== Python admission sweep"
-PYTHONPATH=build/python /usr/bin/python3 -m pytest -q "$SWEEP" || status=1
 echo "== Python destruction pass (AddressSanitizer + UndefinedBehaviorSanitizer module)"
 destruction_pass || status=1
 exit $status
