@@ -73,6 +73,16 @@ TEST(IdTable, BehavesAsAMapOverEveryKeyPattern)
     }
 }
 
+TEST(IdTable, TakeAllGivesTheValuesInAscendingIdentifierOrder)
+{
+    // 17 and 33 share their home slot with each other, 2 and 16 lie between and before them, and
+    // the largest identifier lands in the last slot: slot order is not identifier order.
+    IdTable<unsigned> table;
+    for (unsigned id : {17u, 2u, 33u, 4294967295u, 16u})
+        ASSERT_TRUE(table.insert(id, unsigned(id)));
+    EXPECT_EQ(table.take_all(), (std::vector<unsigned>{2u, 16u, 17u, 33u, 4294967295u}));
+}
+
 TEST(IdTable, TakeAllEmptiesTheTableAndItFillsAgain)
 {
     IdTable<std::shared_ptr<int>> table;

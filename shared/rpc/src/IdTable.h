@@ -1,6 +1,7 @@
 #ifndef KORVANTA_RPC_IDTABLE_H
 #define KORVANTA_RPC_IDTABLE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -56,18 +57,25 @@ public:
         return false;
     }
 
-    /// Moves every value out, in no particular order, and leaves the table empty (its capacity
-    /// stays). Throws only std::bad_alloc (the table is then unchanged).
+    /// Moves every value out, in ascending identifier order (slot order is not: an entry may sit
+    /// past its home, and a large identifier's home may come after a smaller one's), and leaves
+    /// the table empty (its capacity stays). Throws only std::bad_alloc (the table is then
+    /// unchanged).
     std::vector<V> take_all()
     {
+        std::vector<std::size_t> used;
+        used.reserve(size_);
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].used)
+                used.push_back(i);
+        std::sort(used.begin(), used.end(),
+                  [this](std::size_t a, std::size_t b) { return slots_[a].id < slots_[b].id; });
         std::vector<V> all;
         all.reserve(size_);
-        for (Slot& slot : slots_) {
-            if (slot.used) {
-                all.push_back(std::move(slot.value));
-                slot.value = V();
-                slot.used = false;
-            }
+        for (std::size_t i : used) {
+            all.push_back(std::move(slots_[i].value));
+            slots_[i].value = V();
+            slots_[i].used = false;
         }
         size_ = 0;
         displaced_ = 0;
