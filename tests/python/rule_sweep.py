@@ -673,8 +673,8 @@ class Fixture:
 
     def rebuild_all(self):
         """Builds the whole tree again. The driver is told every ALIVE_STEPS steps (an "alive"
-        record): its bound is one call and its wait, and a rebuild makes some thousand calls, each
-        answered at once by the fakes."""
+        record), whose window is that of one call and its wait: a rebuild makes some thousand
+        calls, each answered at once by the fakes."""
         self.orphans += self.drop_hook_owners()
         root = pv.PV()
         root.ServerRemoveAll()
