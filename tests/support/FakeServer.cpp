@@ -6,10 +6,10 @@
 #include <fcntl.h>
 #include <iterator>
 #include <poll.h>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,20 +24,28 @@ constexpr std::chrono::milliseconds startTimeout(20000);
 constexpr std::chrono::milliseconds answerTimeout(30000);
 constexpr std::chrono::milliseconds quitTimeout(5000);
 
-/// In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(int channel, const std::vector<char*>& argv)
+/// Starts the program with `channel` as its standard input and output and no other descriptor of
+/// the test process (client sockets, other fake servers' channels). posix_spawn, not fork: a
+/// sanitizer's fork copies the whole address space's page tables and locks all its own tables
+/// first, which cost the sanitizer trees' suites more than the tests themselves.
+pid_t SpawnChild(int channel, const std::vector<char*>& argv)
 {
-    if (dup2(channel, STDIN_FILENO) < 0 || dup2(channel, STDOUT_FILENO) < 0)
-        _exit(127);
-    // No descriptor of the test process (client sockets, other fake servers' channels) may
-    // live on in the child.
-#ifdef SYS_close_range
-    if (syscall(SYS_close_range, 3U, ~0U, 0) != 0)
-#endif
-        for (int fd = 3; fd < 65536; ++fd)
-            close(fd);
-    execv(argv[0], argv.data());
-    _exit(127);
+    posix_spawn_file_actions_t actions;
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error != 0)
+        throw std::runtime_error(std::string("FakeServer: posix_spawn: ") + std::strerror(error));
+    error = posix_spawn_file_actions_adddup2(&actions, channel, STDIN_FILENO);
+    if (error == 0)
+        error = posix_spawn_file_actions_adddup2(&actions, channel, STDOUT_FILENO);
+    if (error == 0)
+        error = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = -1;
+    if (error == 0)
+        error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error(std::string("FakeServer: posix_spawn: ") + std::strerror(error));
+    return pid;
 }
 
 std::vector<std::string> Split(const std::string& text)
@@ -84,17 +92,15 @@ FakeServer::FakeServer(const Options& options) : address_(options.address)
         argv.push_back(&arg[0]);
     argv.push_back(nullptr);
 
-    pid_ = fork();
-    if (pid_ == 0)
-        ExecChild(channel[1], argv);
-    const int forkError = errno;
+    try {
+        pid_ = SpawnChild(channel[1], argv);
+    } catch (...) {
+        close(channel[0]);
+        close(channel[1]);
+        throw;
+    }
     close(channel[1]);
     fd_ = channel[0];
-    if (pid_ < 0) {
-        close(fd_);
-        fd_ = -1;
-        throw std::runtime_error(std::string("FakeServer: fork: ") + std::strerror(forkError));
-    }
     std::string first;
     try {
         first = readLine(startTimeout);
