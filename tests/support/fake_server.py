@@ -71,8 +71,12 @@ class FakeServer(object):
         self.address = address
         self.port = 0
         self._buffer = b""
+        # The program is not instrumented: it runs without the sanitizer's runtime that a test run
+        # may preload into the interpreter, whose allocator would only slow it down.
+        environment = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
         try:
-            self._process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, close_fds=True)
+            self._process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, close_fds=True,
+                                             env=environment)
         except OSError as error:
             raise FakeServerError("cannot start %s: %s" % (program, error))
         try:
