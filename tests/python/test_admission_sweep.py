@@ -40,9 +40,9 @@ to the list, replaces its last element or clears it. Every call that builds a ch
 each request it sends before it returns the child, while the port above the child, its server
 or the root is destroyed, by the handler and (one destruction a wait) by a second thread; each
 such call is made on a small tree of its own, in a process forked for each wait's jobs (the end
-of the root is one per process). One worker plans the jobs, two make them. Beside them, two
-workers destroy the object, its owner, its server or the root in the waits of the calls that
-collect or finish what a call cut short left (leftover_sweep.py).
+of the root is one per process). One worker plans the jobs, two make them. Beside them all, from
+the start, two workers that need no plan destroy the object, its owner, its server or the root in
+the waits of the calls that collect or finish what a call cut short left (leftover_sweep.py).
 
 scripts/test.sh runs the destruction pass against the module of the AddressSanitizer tree
 (build-asan, whose module and hooks are instrumented) with the release tree's fake server, and the
@@ -607,19 +607,24 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
     started = time.monotonic()
     with tempfile.TemporaryDirectory() as directory:
         path = os.path.join(directory, "plan.json")
-        # One worker finds the calls and their jobs; the others make the jobs of that plan.
         planned = {"plan": None, "done": [], "failures": [], "sanitizer": []}
-        run_part(0, planned, 1, ["destroy", "plan", path])
-        assert not planned["failures"], "\n".join(planned["failures"])
-        assert planned["plan"] is not None, "the planning worker wrote no plan"
-        # The calls that build a child are made beside the others: the workers of both spend
-        # much of their time waiting.
+
         def timed(mode):
             return lambda: (run_parts(DESTRUCTION_PARTS, mode), time.monotonic() - started)
 
-        (merged, seconds), ((builds, built_seconds), leftover) = side_by_side(
-            timed(["destroy", "jobs", path]), lambda: side_by_side(
-                timed(["destroy", "builds", path + ".builds"]), lambda: run_leftover("destroy")))
+        def planned_jobs():
+            # One worker finds the calls and their jobs; the others make the jobs of that plan.
+            # The calls that build a child are made beside the others: the workers of both spend
+            # much of their time waiting.
+            run_part(0, planned, 1, ["destroy", "plan", path])
+            assert not planned["failures"], "\n".join(planned["failures"])
+            assert planned["plan"] is not None, "the planning worker wrote no plan"
+            return side_by_side(timed(["destroy", "jobs", path]), timed(["destroy", "builds", path + ".builds"]))
+
+        # The waits a cut leaves behind need no plan: their workers start beside the planning one,
+        # which leaves the second core idle.
+        ((merged, seconds), (builds, built_seconds)), leftover = side_by_side(
+            planned_jobs, lambda: run_leftover("destroy"))
     merged["plan"] = planned["plan"]
     merged["sanitizer"] += planned["sanitizer"]
     text, total = destruction_report(merged, seconds)
