@@ -86,9 +86,11 @@ done
 collect "C++ tests (release), then Python tests, then the admission sweep" "$release" release
 collect "C++ download and connection tests (ThreadSanitizer)" "$tsan" tsan
 
+# One test more than there are cores: the suites wait for their fake servers and peers a third
+# of the time, which a third test fills (on two cores, 58 s with two at a time, 45 s with three).
 echo "== C++ tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$JOBS" || status=1
+  ctest --test-dir build-asan --output-on-failure -j "$((JOBS + 1))" || status=1
 
 # The interpreter is not instrumented: the sanitizer's runtime is loaded first, and libstdc++
 # with it (the interpreter does not load it, and the interception of C++ throws needs it). Any
