@@ -17,17 +17,17 @@ what the server holds: what they answer after it returned (a creation cut short 
 request: what they answered before it; a call whose later requests would have changed more: that
 or what they answered before it).
 
-The calls run in worker processes (rule_sweep.py), each with its own fakes: four for the four
-kinds of wait, and beside them one that plans the waits of teardowns and builds, then four that
-make them, and four that cut calls short (a worker spends most of its time waiting for its fakes
-and its handler's ticks), and four that make the sequences after a call cut short (see
-sequence_sweep.py: the call's opposite, then the call again, compared with the same sequence
-made with nothing cut short), four that have the server refuse each changing request of those
-calls (see refusal_sweep.py: the call raises the refusal, and the object, the server and the calls
-after it are as if the call had not been made), and two that act in the waits a call cut short
-leaves behind (see leftover_sweep.py: the calls that collect or finish what it left, each with a
-handler in its first wait check and in the waits of its first requests that calls every method of
-the object and its owner, or raises KeyboardInterrupt). A
+The calls run in worker processes (rule_sweep.py), each with its own fakes, one group after
+another, the workers of a group side by side (a worker spends most of its time waiting for its
+fakes and its handler's ticks): four for the four kinds of wait; one that plans the waits of
+teardowns and builds, then four that make them; four that cut calls short; four that make the
+sequences after a call cut short (see sequence_sweep.py: the call's opposite, then the call again,
+compared with the same sequence made with nothing cut short); four that have the server refuse
+each changing request of those calls (see refusal_sweep.py: the call raises the refusal, and the
+object, the server and the calls after it are as if the call had not been made); and two that act
+in the waits a call cut short leaves behind (see leftover_sweep.py: the calls that collect or
+finish what it left, each with a handler in its first wait check and in the waits of its first
+requests that calls every method of the object and its owner, or raises KeyboardInterrupt). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -475,13 +475,16 @@ def leftover_report(outcome):
 
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
     # The four kinds, the waits of teardowns and builds, the calls cut short, the sequences after
-    # them, the requests refused and the waits a cut leaves behind run side by side: their workers spend most of their time waiting for the fakes and for
-    # their handlers' ticks.
+    # them, the requests refused and the waits a cut leaves behind run one after another, each
+    # with its workers side by side. All at once, their twenty workers and forty fakes took on two
+    # cores half as much time again in switching between them: 509 CPU-seconds, against 369 so.
     started = time.monotonic()
-    merged, (units, (cut, (sequence, (refusal, leftover)))) = side_by_side(
-        lambda: run_parts(PARTS), lambda: side_by_side(run_units, lambda: side_by_side(
-            run_cut, lambda: side_by_side(run_sequence, lambda: side_by_side(
-                run_refusal, lambda: run_leftover("sweep"))))))
+    merged = run_parts(PARTS)
+    units = run_units()
+    cut = run_cut()
+    sequence = run_sequence()
+    refusal = run_refusal()
+    leftover = run_leftover("sweep")
     assert merged["plan"] is not None, "the first worker wrote no plan"
     seconds = time.monotonic() - started
     text, total = report(merged, seconds, units)
