@@ -69,6 +69,8 @@ import tempfile
 import threading
 import time
 
+import pytest
+
 import _packetvane
 
 from conftest import FAKE_SERVER_PROGRAM, SUPPORT_DIR, TESTING_DIR
@@ -383,8 +385,8 @@ def sequence_report(outcome):
                  "scenario replies collected by the call again %d" % (
                      sum(found.values()), ", ".join("%s %d" % item for item in sorted(found.items())),
                      len(cut) - sum(found.values()), sum(1 for r in cut if r["extra"]),
-                     sum(1 for r in cut if r["compared"]), sum(1 for r in made if r["opposite_made"] is False),
-                     sum(1 for r in made if r["collected"])))
+                     sum(1 for r in cut if r["compared"]), sum(1 for r in made if r.get("opposite_made") is False),
+                     sum(1 for r in made if r.get("collected"))))
     skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
     lines.append("waits not made (%d):" % sum(skipped.values()))
     for (call, on, why), number in sorted(skipped.items()):
@@ -471,6 +473,23 @@ def leftover_report(outcome):
         lines.append("  %s, %s: %s (%d)" % (call, on, why, number))
     return violations_text(lines, outcome, done, lambda record: "%s cut short, then %s (%s)" % (
         record["call"], record["on"], record.get("action", "survey")))
+
+
+@pytest.mark.parametrize("report, fields", [
+    (cut_report, {"plan": {"skipped": {}, "middle": 3}}),
+    (sequence_report, {}),
+    (refusal_report, {}),
+    (leftover_report, {}),
+], ids=["cut", "sequence", "refusal", "leftover"])
+def test_a_worker_that_crashed_in_a_call_is_listed_as_a_violation_by_each_kind(report, fields):
+    # What the driver records of a worker that crashed or hung in a call: the call's "try" record,
+    # with the violation, and none of the fields a finished job has.
+    crashed = {"kind": "try", "job": 7, "call": "Port.Layer25VlanAdd", "wait": "cut", "on": "VLAN.AddVLANTag",
+               "violations": [["crash (exit -11)", "File rule_sweep.py, line 1"]]}
+    outcome = dict({"done": [crashed], "sanitizer": [], "seconds": 1.0}, **fields)
+    text, total = report(outcome)
+    assert total == 1
+    assert "crash (exit -11) (1):" in text and "Port.Layer25VlanAdd" in text
 
 
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
