@@ -495,8 +495,9 @@ def test_a_worker_that_crashed_in_a_call_is_listed_as_a_violation_by_each_kind(r
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
     # The four kinds, the waits of teardowns and builds, the calls cut short, the sequences after
     # them, the requests refused and the waits a cut leaves behind run one after another, each
-    # with its workers side by side. All at once, their twenty workers and forty fakes took on two
-    # cores half as much time again in switching between them: 509 CPU-seconds, against 369 so.
+    # with its workers side by side. All at once, their twenty workers and forty fakes took 509
+    # CPU-seconds on two cores, one kind at a time 319: the handlers' ticks poll the fakes, so a
+    # worker that the others slow down also works more.
     started = time.monotonic()
     merged = run_parts(PARTS)
     units = run_units()

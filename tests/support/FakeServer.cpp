@@ -25,9 +25,9 @@ constexpr std::chrono::milliseconds answerTimeout(30000);
 constexpr std::chrono::milliseconds quitTimeout(5000);
 
 /// Starts the program with `channel` as its standard input and output and no other descriptor of
-/// the test process (client sockets, other fake servers' channels). posix_spawn, not fork: a
-/// sanitizer's fork copies the whole address space's page tables and locks all its own tables
-/// first, which cost the sanitizer trees' suites more than the tests themselves.
+/// the test process (client sockets, other fake servers' channels). posix_spawn, not fork: under
+/// AddressSanitizer a fork copies the page tables of the whole shadow memory and locks all the
+/// sanitizer's own tables first, a fifth of that tree's suites' CPU time.
 pid_t SpawnChild(int channel, const std::vector<char*>& argv)
 {
     posix_spawn_file_actions_t actions;
