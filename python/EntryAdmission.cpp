@@ -14,6 +14,15 @@ namespace PythonBinding {
 
 __thread EntryAdmission::Call* EntryAdmission::tTop = nullptr;
 
+namespace {
+std::uint64_t gWalked = 0; // under the interpreter lock
+} // namespace
+
+std::uint64_t EntryAdmission::RecordsWalked() noexcept
+{
+    return gWalked;
+}
+
 bool EntryAdmission::RaiseCaught() noexcept
 {
     SetPythonException();
@@ -27,27 +36,44 @@ void EntryAdmission::Leave(unsigned long long token) noexcept
 
 void EntryAdmission::DropElements(std::vector<Used>* elements) noexcept
 {
-    for (const Used& element : *elements)
-        if (element.token != 0)
-            API::Detail::Engagement::Leave(element.token);
+    {
+        API::Detail::Engagement::Many many;
+        for (const Used& element : *elements)
+            many.Leave(element.token);
+    }
     delete elements;
+}
+
+bool EntryAdmission::ExpectElementsOrRaise(std::size_t count, Rule rule, Call& own) noexcept
+{
+    // A removal does not use what it releases (Records).
+    if (!own.mLinked || count == 0 || rule == Rule::Release || rule == Rule::ReleaseRoot)
+        return true;
+    try {
+        if (own.mElements == nullptr)
+            own.mElements = new std::vector<Used>();
+        own.mElements->reserve(own.mElements->size() + count);
+        return true;
+    } catch (...) {
+        return RaiseCaught();
+    }
 }
 
 namespace {
 
 /// Engages the record for the waiting call at `depth`, unless it is engaged already or its object
 /// is no longer the one followed at its address (destroyed by the call itself meanwhile).
-void Enter(EntryAdmission::Used& record, unsigned depth)
+void Enter(API::Detail::Engagement::Many& many, EntryAdmission::Used& record, unsigned depth, std::uint64_t& walked)
 {
     using API::Detail::Engagement;
+    ++walked;
     if (record.token != 0 || record.node == nullptr)
         return;
     if (LiveObjects::Instance().IdentityOf(record.object) != record.identity) {
         record.node = nullptr;
         return;
     }
-    record.token =
-        Engagement::EnterAt(*record.node, record.read ? Engagement::Kind::Read : Engagement::Kind::Use, depth);
+    record.token = many.EnterAt(*record.node, record.read ? Engagement::Kind::Read : Engagement::Kind::Use, depth);
 }
 
 } // namespace
@@ -58,13 +84,17 @@ void EntryAdmission::EnterUsed() noexcept
     if (depth == 0)
         return;
     // Every record not engaged yet is the waiting call's: a call of a shallower level had its own
-    // engaged by the check that ran the waiting call's level.
+    // engaged by the check that ran the waiting call's level. The records of a call are all made
+    // before it runs: once a check engaged them all, the later checks of its waits stop there,
+    // so that a call handed a long list walks it once, not once per check.
     try {
-        for (Call* call = tTop; call != nullptr; call = call->mPrevious) {
-            Enter(call->mUsed, depth - 1);
+        API::Detail::Engagement::Many many;
+        for (Call* call = tTop; call != nullptr && !call->mEntered; call = call->mPrevious) {
+            Enter(many, call->mUsed, depth - 1, gWalked);
             if (call->mElements != nullptr)
                 for (Used& element : *call->mElements)
-                    Enter(element, depth - 1);
+                    Enter(many, element, depth - 1, gWalked);
+            call->mEntered = true;
         }
     } catch (...) {
         // Memory exhausted: the rest stay out.

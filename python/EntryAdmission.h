@@ -68,6 +68,7 @@ public:
             tTop = mPrevious;
         }
         bool mLinked = false;
+        bool mEntered; // a wait check has engaged all it records (EnterUsed)
         Call* mPrevious;
         Used mUsed;
         std::vector<Used>* mElements;
@@ -128,6 +129,7 @@ public:
             return;
         call.mUsed = Record(node, object, identity, rule);
         call.mElements = nullptr;
+        call.mEntered = false;
         call.mPrevious = tTop;
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
 #pragma GCC diagnostic push
@@ -160,12 +162,24 @@ public:
         }
     }
 
+    /// Makes room for `count` more elements of a call under `rule` in the record of the call's own
+    /// object (`own`), before
+    /// they are recorded (UseElementOrRaise), so that a long list is recorded without copies.
+    /// True when done (or nothing to record); false with the Python exception set (memory
+    /// exhausted). Must be called with the interpreter lock held. Does not block; does not throw.
+    static bool ExpectElementsOrRaise(std::size_t count, Rule rule, Call& own) noexcept;
+
     /// Engages what the calls of the calling thread recorded and the check has not engaged yet,
     /// for the waiting call (one level outside the check): called by the wait check before it
     /// runs other code. A recorded object that is no longer the one followed at its address
     /// (destroyed by the call itself meanwhile) is left out. Must be called with the interpreter
     /// lock held. Does not block beyond the engagements' lock; does not throw.
     static void EnterUsed() noexcept;
+
+    /// How many records the wait checks of the process have examined so far (EnterUsed): each
+    /// record once, at the first check of its call's waits, however many checks run. For the
+    /// tests. Must be called with the interpreter lock held. Does not block; does not throw.
+    static std::uint64_t RecordsWalked() noexcept;
 
     /// Admits a call of a wrapper that is handed no object as what it destroys: under ReleaseRoot,
     /// the release of the process's root (built first if it never was, as the call would build

@@ -201,6 +201,8 @@ bool PvAdmitElementsAtEntry(const V *elements, bool libraryCall, PythonBinding::
 {
     if (elements == 0 || !libraryCall)
         return true;
+    if (!PythonBinding::EntryAdmission::ExpectElementsOrRaise(elements->size(), rule, own))
+        return false;
     for (auto *element : *elements) {
         const API::MetaData *node = PvNodeOf(element);
         if (node == 0)

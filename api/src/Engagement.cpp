@@ -27,29 +27,102 @@ namespace {
 using Korvanta::RPC::WaitInterruption;
 
 struct Entry {
-    unsigned long long token;
-    const MetaData* node; // null once the node, or one above it, died: the entry is lost
+    unsigned long long token;    // its slot and the age of the engagement, see Registry::Add
+    unsigned long long sequence; // the engagements' order of start, the oldest lowest
+    const MetaData* node;        // null once the node, or one above it, died: the entry is lost
     Engagement::Kind kind;
     std::thread::id thread;
     unsigned depth;
 };
 
+/// The entries of one depth of a thread, and how many of them are lost.
+struct LevelCount {
+    std::size_t entries = 0;
+    std::size_t lost = 0;
+};
 /// The entry counts by depth of each thread that has entries.
-using Levels = std::vector<std::pair<std::thread::id, std::vector<std::size_t>>>;
+using Levels = std::vector<std::pair<std::thread::id, std::vector<LevelCount>>>;
 
-// Every engagement of the process. Few at a time: one per wait under way, plus the teardowns and
-// refreshes that enclose them. Never destroyed: objects die during the process's exit too.
+// Every engagement of the process: one per wait under way, plus the teardowns and refreshes that
+// enclose them, plus one per object a list call is handed, so up to millions at a time. An entry
+// is found from its token and ends in constant time, in whatever order entries end: the entries
+// lie packed in a vector in no particular order (the last one takes the place of one that ends),
+// and each token names a slot that holds its entry's place. Never destroyed: objects die during
+// the process's exit too.
 struct Registry {
     std::mutex lock;
     std::vector<Entry> entries;
-    unsigned long long lastToken = 0;
+    std::vector<std::uint32_t> places; // slot -> the index of its entry in entries
+    std::vector<std::uint32_t> freeSlots;
+    unsigned long long lastSequence = 0;
     // The number of entries, written under the lock: an object's death reads it without the
     // lock, and takes the lock only when some entry could name the object.
     std::atomic<std::size_t> count{0};
-    // The number of entries of each thread at each depth, so that a call outside every other
-    // call's wait (a batch engages many results, each admitted in turn) is admitted without a
-    // scan of the entries.
+    // The number of entries, and of lost ones, of each thread at each depth, so that a call outside
+    // every other call's wait (a batch engages many results, each admitted in turn) is admitted,
+    // and a wait check learns what its waiting call lost, without a scan of the entries.
     Levels levels;
+    // The entries examined to find, end or count engagements, for the tests that hold the work
+    // of a call to a constant per object it engages.
+    std::uint64_t walked = 0;
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    /// Makes room for `size` elements, doubling the capacity at least (a reserve of one more each
+    /// time would copy the whole vector at every entry). May throw std::bad_alloc.
+    template <class T>
+    static void Room(std::vector<T>& vector, std::size_t size)
+    {
+        if (size > vector.capacity())
+            vector.reserve(std::max(size, 2 * vector.capacity()));
+    }
+
+    /// The entry of `token`, or npos when it has ended. Under the lock.
+    std::size_t Find(unsigned long long token) noexcept
+    {
+        const std::size_t slot = static_cast<std::size_t>(token & 0xffffffffu) - 1;
+        if (slot >= places.size())
+            return npos;
+        const std::size_t place = places[slot];
+        ++walked;
+        return place < entries.size() && entries[place].token == token ? place : npos;
+    }
+
+    /// Adds the entry (its token and sequence given here); returns its place. Under the lock. May
+    /// throw std::bad_alloc (nothing added then).
+    std::size_t Add(Entry entry)
+    {
+        if (freeSlots.empty()) {
+            if (places.size() >= 0xffffffffu)
+                throw std::bad_alloc();
+            // Room for the slot in freeSlots too, so that its end cannot fail.
+            Room(places, places.size() + 1);
+            Room(freeSlots, places.size() + 1);
+            places.push_back(0);
+            freeSlots.push_back(static_cast<std::uint32_t>(places.size() - 1));
+        }
+        Room(entries, entries.size() + 1);
+        const std::uint32_t slot = freeSlots.back();
+        // The token's high half tells this engagement from the earlier ones of its slot.
+        entry.sequence = ++lastSequence;
+        entry.token = (entry.sequence << 32) | (static_cast<unsigned long long>(slot) + 1);
+        freeSlots.pop_back();
+        places[slot] = static_cast<std::uint32_t>(entries.size());
+        entries.push_back(entry);
+        return entries.size() - 1;
+    }
+
+    /// Ends the entry at `place`: the last entry takes its place. Under the lock. Does not throw
+    /// (the slot's room in freeSlots was made when it was added).
+    void Remove(std::size_t place) noexcept
+    {
+        freeSlots.push_back(static_cast<std::uint32_t>((entries[place].token & 0xffffffffu) - 1));
+        if (place + 1 != entries.size()) {
+            entries[place] = entries.back();
+            places[(entries[place].token & 0xffffffffu) - 1] = static_cast<std::uint32_t>(place);
+        }
+        entries.pop_back();
+    }
 };
 Registry& TheRegistry()
 {
@@ -98,10 +171,20 @@ void CountIn(Registry& registry, const Entry& entry)
 {
     auto own = LevelsOf(registry.levels, entry.thread);
     if (own == registry.levels.end())
-        own = registry.levels.emplace(registry.levels.end(), entry.thread, std::vector<std::size_t>());
+        own = registry.levels.emplace(registry.levels.end(), entry.thread, std::vector<LevelCount>());
     if (own->second.size() <= entry.depth)
-        own->second.resize(entry.depth + 1, 0);
-    ++own->second[entry.depth];
+        own->second.resize(entry.depth + 1);
+    ++own->second[entry.depth].entries;
+}
+
+/// The counts of the entry's depth of its thread, or null when they are not kept. Under the
+/// registry's lock.
+LevelCount* CountOf(Registry& registry, const Entry& entry) noexcept
+{
+    const auto own = LevelsOf(registry.levels, entry.thread);
+    if (own == registry.levels.end() || own->second.size() <= entry.depth)
+        return nullptr;
+    return &own->second[entry.depth];
 }
 
 /// Counts the entry out of its thread's levels; a thread left without entries goes. Under the
@@ -109,10 +192,16 @@ void CountIn(Registry& registry, const Entry& entry)
 void CountOut(Registry& registry, const Entry& entry) noexcept
 {
     const auto own = LevelsOf(registry.levels, entry.thread);
-    if (own == registry.levels.end() || own->second.size() <= entry.depth || own->second[entry.depth] == 0)
+    if (own == registry.levels.end() || own->second.size() <= entry.depth || own->second[entry.depth].entries == 0)
         return;
-    --own->second[entry.depth];
-    if (std::all_of(own->second.begin(), own->second.end(), [](std::size_t count) { return count == 0; }))
+    LevelCount& count = own->second[entry.depth];
+    --count.entries;
+    if (entry.node == nullptr && count.lost != 0)
+        --count.lost;
+    // A thread's deepest levels go as they empty, and the thread with its last entry.
+    while (!own->second.empty() && own->second.back().entries == 0)
+        own->second.pop_back();
+    if (own->second.empty())
         registry.levels.erase(own);
 }
 
@@ -124,7 +213,7 @@ bool AnyOuter(Registry& registry, const Level& level) noexcept
     const auto levels = LevelsOf(registry.levels, level.thread);
     if (levels != registry.levels.end())
         for (std::size_t depth = level.depth; depth < levels->second.size(); ++depth)
-            own += levels->second[depth];
+            own += levels->second[depth].entries;
     return own != registry.entries.size();
 }
 
@@ -145,16 +234,29 @@ bool OwnTeardownCovers(const std::vector<Entry>& entries, const MetaData& node, 
     });
 }
 
+/// The oldest entry that `matches`, if any: the one whose call began to wait first names the
+/// reason of a refusal.
+template <class Match>
+const Entry* Oldest(const std::vector<Entry>& entries, Match matches) noexcept
+{
+    const Entry* oldest = nullptr;
+    for (const Entry& entry : entries)
+        if ((oldest == nullptr || entry.sequence < oldest->sequence) && matches(entry))
+            oldest = &entry;
+    return oldest;
+}
+
 /// Why a waiting call (outside `level`) engages `node` or one above it, if one does. Under the
 /// registry's lock.
 std::optional<ReentrantCall::Reason> EngagedAbove(const std::vector<Entry>& entries, const MetaData& node,
                                                   const Level& level) noexcept
 {
-    for (const Entry& entry : entries)
-        if (Refuses(entry) && Outer(entry, level) && Covers(entry.node, &node))
-            return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown
-                                                             : ReentrantCall::Reason::Used;
-    return std::nullopt;
+    const Entry* oldest = Oldest(entries, [&node, &level](const Entry& entry) {
+        return Refuses(entry) && Outer(entry, level) && Covers(entry.node, &node);
+    });
+    if (oldest == nullptr)
+        return std::nullopt;
+    return oldest->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown : ReentrantCall::Reason::Used;
 }
 
 /// Why a waiting call (outside `level`) engages a node below `node`, if one does. Under the
@@ -162,11 +264,13 @@ std::optional<ReentrantCall::Reason> EngagedAbove(const std::vector<Entry>& entr
 std::optional<ReentrantCall::Reason> EngagedBelow(const std::vector<Entry>& entries, const MetaData& node,
                                                   const Level& level) noexcept
 {
-    for (const Entry& entry : entries)
-        if (Refuses(entry) && Outer(entry, level) && Covers(&node, entry.node))
-            return entry.kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
-                                                             : ReentrantCall::Reason::UsedBelow;
-    return std::nullopt;
+    const Entry* oldest = Oldest(entries, [&node, &level](const Entry& entry) {
+        return Refuses(entry) && Outer(entry, level) && Covers(&node, entry.node);
+    });
+    if (oldest == nullptr)
+        return std::nullopt;
+    return oldest->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
+                                                      : ReentrantCall::Reason::UsedBelow;
 }
 
 /// Why the engagements rule out a call on `node` at `level` now, if they do: a waiting call
@@ -209,6 +313,7 @@ void AdmitBy(const MetaData& node, Rule refusing)
         const std::lock_guard<std::mutex> lock(registry.lock);
         if (!AnyOuter(registry, level))
             return;
+        registry.walked += registry.entries.size();
         reason = refusing(registry.entries, node, level);
     }
     if (reason)
@@ -330,6 +435,7 @@ void Engagement::AdmitRelease(const MetaData& child)
         const std::lock_guard<std::mutex> lock(registry.lock);
         if (!AnyOuter(registry, level))
             return;
+        registry.walked += registry.entries.size();
         // A waiting teardown at or below the child would lose the objects it still works on.
         const bool tornBelow =
             std::any_of(registry.entries.begin(), registry.entries.end(), [&child, &level](const Entry& entry) {
@@ -351,10 +457,8 @@ bool Engagement::Lives() const noexcept
         return true;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.lock);
-    for (const Entry& entry : registry.entries)
-        if (entry.token == mToken)
-            return entry.node != nullptr;
-    return false;
+    const std::size_t place = registry.Find(mToken);
+    return place != Registry::npos && registry.entries[place].node != nullptr;
 }
 
 void Engagement::Forget(const MetaData& node) noexcept
@@ -369,9 +473,14 @@ void Engagement::Forget(const MetaData& node) noexcept
     if (registry.count.load(std::memory_order_acquire) == 0)
         return;
     const std::lock_guard<std::mutex> lock(registry.lock);
-    for (Entry& entry : registry.entries)
-        if (entry.node != nullptr && Covers(&node, entry.node))
-            entry.node = nullptr;
+    registry.walked += registry.entries.size();
+    for (Entry& entry : registry.entries) {
+        if (entry.node == nullptr || !Covers(&node, entry.node))
+            continue;
+        entry.node = nullptr;
+        if (LevelCount* count = CountOf(registry, entry))
+            ++count->lost;
+    }
 }
 
 unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
@@ -379,24 +488,44 @@ unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
     return EnterAt(node, kind, WaitInterruption::Depth());
 }
 
+namespace {
+
+/// EnterAt's work, under the registry's lock.
+unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagement::Kind kind, unsigned depth)
+{
+    const std::size_t place =
+        registry.Add(Entry{0, 0, &node, kind, std::this_thread::get_id(), std::min(depth, WaitInterruption::Depth())});
+    const Entry& entry = registry.entries[place];
+    try {
+        CountIn(registry, entry);
+    } catch (...) {
+        registry.Remove(place);
+        throw;
+    }
+    registry.count.store(registry.entries.size(), std::memory_order_release);
+    return entry.token;
+}
+
+/// Leave's work, under the registry's lock.
+void LeaveLocked(Registry& registry, unsigned long long token) noexcept
+{
+    const std::size_t place = registry.Find(token);
+    if (place == Registry::npos)
+        return;
+    CountOut(registry, registry.entries[place]);
+    registry.Remove(place);
+    registry.count.store(registry.entries.size(), std::memory_order_release);
+}
+
+} // namespace
+
 unsigned long long Engagement::EnterAt(const MetaData& node, Kind kind, unsigned depth)
 {
     if (WaitInterruption::Installed() == nullptr)
         return 0;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.lock);
-    const Entry entry{registry.lastToken + 1, &node, kind, std::this_thread::get_id(),
-                      std::min(depth, WaitInterruption::Depth())};
-    registry.entries.push_back(entry);
-    try {
-        CountIn(registry, entry);
-    } catch (...) {
-        registry.entries.pop_back();
-        throw;
-    }
-    ++registry.lastToken;
-    registry.count.store(registry.entries.size(), std::memory_order_release);
-    return registry.lastToken;
+    return EnterLocked(registry, node, kind, depth);
 }
 
 void Engagement::Leave(unsigned long long token) noexcept
@@ -405,16 +534,35 @@ void Engagement::Leave(unsigned long long token) noexcept
         return;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.lock);
-    // Engagements end in the reverse order of their start on each thread: the entry is nearly
-    // always the last one.
-    for (auto entry = registry.entries.rbegin(); entry != registry.entries.rend(); ++entry) {
-        if (entry->token == token) {
-            CountOut(registry, *entry);
-            registry.entries.erase(std::next(entry).base());
-            registry.count.store(registry.entries.size(), std::memory_order_release);
-            return;
-        }
-    }
+    LeaveLocked(registry, token);
+}
+
+Engagement::Many::Many() noexcept : mInstalled(WaitInterruption::Installed() != nullptr)
+{
+    TheRegistry().lock.lock();
+}
+
+Engagement::Many::~Many()
+{
+    TheRegistry().lock.unlock();
+}
+
+unsigned long long Engagement::Many::EnterAt(const MetaData& node, Kind kind, unsigned depth)
+{
+    return mInstalled ? EnterLocked(TheRegistry(), node, kind, depth) : 0;
+}
+
+void Engagement::Many::Leave(unsigned long long token) noexcept
+{
+    if (token != 0)
+        LeaveLocked(TheRegistry(), token);
+}
+
+std::uint64_t Engagement::RecordsWalked() noexcept
+{
+    Registry& registry = TheRegistry();
+    const std::lock_guard<std::mutex> lock(registry.lock);
+    return registry.walked;
 }
 
 namespace {
@@ -426,17 +574,11 @@ std::pair<std::size_t, std::size_t> EntriesAt(unsigned depth) noexcept
     Registry& registry = TheRegistry();
     if (registry.count.load(std::memory_order_acquire) == 0)
         return {0, 0};
-    const std::thread::id thread = std::this_thread::get_id();
-    std::size_t entries = 0;
-    std::size_t lost = 0;
     const std::lock_guard<std::mutex> lock(registry.lock);
-    for (const Entry& entry : registry.entries) {
-        if (entry.thread != thread || entry.depth != depth)
-            continue;
-        ++entries;
-        lost += entry.node == nullptr ? 1 : 0;
-    }
-    return {entries, lost};
+    const auto own = LevelsOf(registry.levels, std::this_thread::get_id());
+    if (own == registry.levels.end() || own->second.size() <= depth)
+        return {0, 0};
+    return {own->second[depth].entries, own->second[depth].lost};
 }
 
 } // namespace

@@ -55,6 +55,7 @@ public:
     class Several;
     class Watch;
     class Discarding;
+    class Many;
 
     /// Admits a call on `node` (Admit; a teardown is admitted where the child was released,
     /// AdmitRelease), then engages the node until destruction. Does not block; throws
@@ -124,13 +125,20 @@ public:
     /// tell the difference (the Python module's calls). Does not block; may throw std::bad_alloc.
     static unsigned long long EnterAt(const MetaData& node, Kind kind, unsigned depth);
 
+    /// How many engagement records the process has examined so far to find, end or count
+    /// engagements and to admit calls against them. Entering and ending one engagement examines a
+    /// constant number of them, whatever else is engaged and in whatever order engagements end; a
+    /// wait check reads its waiting call's counts without examining any; an admission during
+    /// another call's wait, and an object's death while anything is engaged, examine every record.
+    /// For the tests. Does not block beyond the registry's lock; does not throw.
+    static std::uint64_t RecordsWalked() noexcept;
+
 private:
     unsigned long long mToken;
 };
 
 /// The engagements of one call that uses several objects for the length of its waits (a batched
-/// refresh's results, a schedule group's members): they end together, last first, as the
-/// registry expects them to.
+/// refresh's results, a schedule group's members): they end together, the last first.
 class Engagement::Several
 {
 public:
@@ -173,6 +181,28 @@ private:
     }
 
     std::vector<Engagement> mEngagements;
+};
+
+/// EnterAt and Leave for many engagements at once (a list's elements): the registry is locked
+/// once for all of them, from construction to destruction. Nothing may engage, admit or end
+/// engagements through Engagement meanwhile on the same thread (it would wait for this lock).
+class Engagement::Many
+{
+public:
+    /// Locks the registry. Blocks while another thread holds it; does not throw.
+    Many() noexcept;
+    /// Unlocks the registry. Does not block; does not throw.
+    ~Many();
+    Many(const Many&) = delete;
+    Many& operator=(const Many&) = delete;
+
+    /// Engagement::EnterAt, under the lock held. Does not block; may throw std::bad_alloc.
+    unsigned long long EnterAt(const MetaData& node, Kind kind, unsigned depth);
+    /// Engagement::Leave, under the lock held. Does not block; does not throw.
+    void Leave(unsigned long long token) noexcept;
+
+private:
+    bool mInstalled;
 };
 
 /// What a wait check reads around the code it runs during a wait (a script's signal handlers):

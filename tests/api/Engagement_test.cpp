@@ -1,10 +1,13 @@
 #include "Engagement.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <new>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -736,6 +739,75 @@ TEST(Engagement, ANodeOnlyReadRefusesNoCallButItsDeathEndsTheWait)
         Korvanta::RPC::WaitInterruption::Install(nullptr);
         for (WatchedNode* node : {own, other, root})
             delete node;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Engagement, EngagementsEndInAnyOrderAndAWaitCheckReadsThemWithoutAWalk)
+{
+    // A call engages `kept` and `doomed` kCount times each, as the module's wait check does for
+    // the elements of a list the call was handed; they end in start order, in reverse and
+    // shuffled. Ending one examines one record whatever else is engaged, a wait check's watch reads
+    // the waiting call's counts without examining any, and what the watch tells stays right
+    // while entries lost to a death end out of order.
+    using API::Detail::Engagement;
+    constexpr std::size_t kCount = 3000;
+    enum class Order { Start, Reverse, Shuffled };
+    for (const Order order : {Order::Start, Order::Reverse, Order::Shuffled}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        WatchedNode* root = new WatchedNode(nullptr);
+        WatchedNode* kept = new WatchedNode(root);
+        WatchedNode* doomed = new WatchedNode(root);
+        Korvanta::RPC::WaitInterruption::Install(&WatchedWait::Check);
+        std::vector<unsigned long long> keptTokens, doomedTokens;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            keptTokens.push_back(Engagement::EnterAt(*kept, Engagement::Kind::Use, 0));
+            doomedTokens.push_back(Engagement::EnterAt(*doomed, Engagement::Kind::Use, 0));
+        }
+        const auto arrange = [order](std::vector<unsigned long long>& tokens) {
+            if (order == Order::Reverse)
+                std::reverse(tokens.begin(), tokens.end());
+            if (order == Order::Shuffled)
+                std::shuffle(tokens.begin(), tokens.end(), std::mt19937(7));
+        };
+        arrange(keptTokens);
+        arrange(doomedTokens);
+
+        // The death of `doomed` makes its entries lost; they end, out of order, before the check.
+        delete doomed;
+        std::uint64_t walked = Engagement::RecordsWalked();
+        for (const unsigned long long token : doomedTokens)
+            Engagement::Leave(token);
+        EXPECT_EQ(kCount, Engagement::RecordsWalked() - walked);
+
+        // What is left is the call's `kept` entries, none lost: a check whose code destroys nothing
+        // sees nothing gone, and reads that without a walk.
+        WatchedWait::action() = [] {};
+        WatchedWait::gone() = true;
+        walked = Engagement::RecordsWalked();
+        Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
+        EXPECT_FALSE(WatchedWait::gone());
+        EXPECT_EQ(0u, Engagement::RecordsWalked() - walked);
+        // Half of them end; the death of `kept` in the next check ends the wait with objects gone.
+        for (std::size_t i = 0; i < kCount / 2; ++i)
+            Engagement::Leave(keptTokens[i]);
+        WatchedWait::action() = [&kept] {
+            delete kept;
+            kept = nullptr;
+        };
+        Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
+        EXPECT_TRUE(WatchedWait::gone());
+        walked = Engagement::RecordsWalked();
+        for (std::size_t i = kCount / 2; i < kCount; ++i)
+            Engagement::Leave(keptTokens[i]);
+        EXPECT_EQ(kCount - kCount / 2, Engagement::RecordsWalked() - walked);
+        // A token that has ended names nothing any more.
+        Engagement::Leave(keptTokens.front());
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        delete root;
     }
 }
 

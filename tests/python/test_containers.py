@@ -3,6 +3,7 @@ accept only the container classes. Which operations each class offers is listed 
 python/manifest.txt."""
 
 import re
+import signal
 
 import pytest
 
@@ -408,3 +409,50 @@ def test_only_the_sample_lists_and_group_members_come_back_as_tuples():
     assert len(TUPLE_RESULTS) == 24
     assert tuples == TUPLE_RESULTS
     assert all(hasattr(_packetvane, name) for name in TUPLE_RESULTS)
+
+
+# A call handed a list engages what it is handed at its wait's first check (what a handler's calls
+# are admitted against) and ends those engagements when it returns: the records that takes, over
+# several checks of the wait, are a constant per element whatever the list's length. The handler
+# arms itself again for each next check, and lets the held reply come at the last one.
+# Name, the command whose reply is held, the list of `count` elements made on the port, the call.
+LIST_CALLS = [
+    ("PortsStart", "Server.StartPorts", lambda port, count: packetvanell.PacketvanePortList([port] * count),
+     lambda root, elements: root.PortsStart(elements)),
+    ("ResultsRefresh", "Trigger.GetCounters",
+     lambda port, count: packetvanell.AbstractRefreshableResultList([port.RxTriggerBasicAdd().ResultGet()] * count),
+     lambda root, elements: root.ResultsRefresh(elements)),
+]
+CHECKS = 3  # the wait checks the held reply waits through
+RECORDS_PER_ELEMENT = 6  # the records a list call may examine per element (3 now)
+
+
+@pytest.mark.parametrize("command,make,call", [row[1:] for row in LIST_CALLS], ids=[row[0] for row in LIST_CALLS])
+def test_a_list_calls_admission_examines_a_constant_number_of_records_per_element(fake, port, command, make, call):
+    root = packetvanell.PV()
+    checks = []
+
+    def handler(number, frame):
+        checks.append(hooks.WaitDepthGet())
+        if len(checks) < CHECKS:
+            hooks.SignalAtNextCheck(signal.SIGUSR1)
+        else:
+            fake.reset(command)
+            fake.release(command)
+
+    previous = signal.signal(signal.SIGUSR1, handler)
+    try:
+        for count in (500, 4000):
+            del checks[:]
+            elements = make(port, count)
+            fake.defer(command)
+            hooks.SignalAtNextCheck(signal.SIGUSR1)
+            walked = hooks.AdmissionRecordsWalkedGet()
+            call(root, elements)
+            walked = hooks.AdmissionRecordsWalkedGet() - walked
+            assert checks == [1] * CHECKS
+            assert walked <= RECORDS_PER_ELEMENT * count, (count, walked)
+    finally:
+        hooks.SignalAtNextCheck(0)
+        fake.reset(command)
+        signal.signal(signal.SIGUSR1, previous)

@@ -30,6 +30,7 @@
 #include "DataSize.h"
 #include "Duration.h"
 #include "EntryAdmission.h"
+#include "Engagement.h"
 #include "EchoRequest.h"
 #include "Exception.h"
 #include "Future.h"
@@ -365,6 +366,15 @@ inline API::Capability* PortCapabilityGet(API::PacketvanePort& port, const std::
 inline void EntryAdmissionEnable(bool on)
 {
     PythonBinding::EntryAdmission::Enable(on);
+}
+
+/// How many records of what calls use the process has examined so far: the module's wait checks
+/// over what its calls were handed (EntryAdmission::RecordsWalked) and the object model's
+/// engagements (Engagement::RecordsWalked). Does not block.
+inline int64 AdmissionRecordsWalkedGet()
+{
+    return static_cast<int64>(PythonBinding::EntryAdmission::RecordsWalked() +
+                              API::Detail::Engagement::RecordsWalked());
 }
 
 /// How many wait checks run on this thread at this moment, one inside another

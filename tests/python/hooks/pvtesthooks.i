@@ -151,6 +151,10 @@ void EntryAdmissionEnable(bool on);
  * of its cost). */
 void HandedContainersCopy(bool on);
 
+/* How many records of what calls use the process has examined so far (the tests that hold a list
+ * call's work to a constant per element). */
+int64 AdmissionRecordsWalkedGet();
+
 /* How many wait checks run on this thread now (0 in a signal handler run outside the library's
  * waits, 1 in one that a call's wait ran). */
 int WaitDepthGet();
