@@ -22,6 +22,7 @@ PROGRAMS = {
     "ResultRefresh_bench": [os.path.join(BENCH_BUILD_DIR, "ResultRefresh_bench")],
     "ListGrowth_bench": [os.path.join(BENCH_BUILD_DIR, "ListGrowth_bench")],
     "python_calls_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "python_calls_bench.py")],
+    "list_calls_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "list_calls_bench.py")],
 }
 
 
@@ -45,6 +46,8 @@ HELP = [
     ("ResultRefresh_bench", "--help", ["usage: ResultRefresh_bench [Google Benchmark flags]",
                                        "--benchmark_filter=<regex>", "--benchmark_list_tests"]),
     ("python_calls_bench.py", "--help", ["usage: python_calls_bench.py", "--samples N", "--calls N"]),
+    ("list_calls_bench.py", "--help", ["usage: list_calls_bench.py", "--sizes N,N...", "ports-start",
+                                       "refresh-distinct", "refresh-repeated", "schedules-start"]),
     ("ListGrowth_bench", "--help", ["usage: ListGrowth_bench [--kinds K,K...] [--largest N]", "--kinds K,K...",
                                     "--largest N"]),
 ]
@@ -99,6 +102,10 @@ REFUSED = [
     ("python_calls_bench.py", ["--samples", "x"], "argument --samples: expects a whole number from 1 to 10000000, "
                                                   "not 'x'"),
     ("python_calls_bench.py", ["--calls=-1"], "argument --calls: expects a whole number"),
+    ("list_calls_bench.py", ["--sizes", "1000,0"], "argument --sizes: expects whole numbers from 1 to 10000000 "
+                                                   "separated by commas, not '1000,0'"),
+    ("list_calls_bench.py", ["ports"], "no case 'ports' (the cases: ports-start, refresh-distinct, "
+                                       "refresh-repeated, schedules-start)"),
 ]
 
 
