@@ -62,6 +62,9 @@ struct Registry {
     // every other call's wait (a batch engages many results, each admitted in turn) is admitted,
     // and a wait check learns what its waiting call lost, without a scan of the entries.
     Levels levels;
+    // The teardowns among the entries: while there are none, every entry that refuses a call
+    // refuses it for the same reason, and the first one found names it.
+    std::size_t teardowns = 0;
     // The entries examined to find, end or count engagements, for the tests that hold the work
     // of a call to a constant per object it engages.
     std::uint64_t walked = 0;
@@ -226,32 +229,39 @@ bool Refuses(const Entry& entry) noexcept
 
 /// Whether a teardown of the caller's own level covers `node`: that teardown finishes its own
 /// subtree, whatever waits outside it.
-bool OwnTeardownCovers(const std::vector<Entry>& entries, const MetaData& node, const Level& level) noexcept
+bool OwnTeardownCovers(const Registry& registry, const MetaData& node, const Level& level) noexcept
 {
-    return std::any_of(entries.begin(), entries.end(), [&node, &level](const Entry& entry) {
+    if (registry.teardowns == 0)
+        return false;
+    return std::any_of(registry.entries.begin(), registry.entries.end(), [&node, &level](const Entry& entry) {
         return entry.kind == Engagement::Kind::Teardown && entry.node != nullptr && !Outer(entry, level) &&
                Covers(entry.node, &node);
     });
 }
 
 /// The oldest entry that `matches`, if any: the one whose call began to wait first names the
-/// reason of a refusal.
+/// reason of a refusal. While no teardown is engaged, every match names the same reason, and the
+/// first one found is taken.
 template <class Match>
-const Entry* Oldest(const std::vector<Entry>& entries, Match matches) noexcept
+const Entry* Oldest(const Registry& registry, Match matches) noexcept
 {
     const Entry* oldest = nullptr;
-    for (const Entry& entry : entries)
-        if ((oldest == nullptr || entry.sequence < oldest->sequence) && matches(entry))
+    for (const Entry& entry : registry.entries) {
+        if ((oldest == nullptr || entry.sequence < oldest->sequence) && matches(entry)) {
             oldest = &entry;
+            if (registry.teardowns == 0)
+                break;
+        }
+    }
     return oldest;
 }
 
 /// Why a waiting call (outside `level`) engages `node` or one above it, if one does. Under the
 /// registry's lock.
-std::optional<ReentrantCall::Reason> EngagedAbove(const std::vector<Entry>& entries, const MetaData& node,
+std::optional<ReentrantCall::Reason> EngagedAbove(const Registry& registry, const MetaData& node,
                                                   const Level& level) noexcept
 {
-    const Entry* oldest = Oldest(entries, [&node, &level](const Entry& entry) {
+    const Entry* oldest = Oldest(registry, [&node, &level](const Entry& entry) {
         return Refuses(entry) && Outer(entry, level) && Covers(entry.node, &node);
     });
     if (oldest == nullptr)
@@ -261,10 +271,10 @@ std::optional<ReentrantCall::Reason> EngagedAbove(const std::vector<Entry>& entr
 
 /// Why a waiting call (outside `level`) engages a node below `node`, if one does. Under the
 /// registry's lock.
-std::optional<ReentrantCall::Reason> EngagedBelow(const std::vector<Entry>& entries, const MetaData& node,
+std::optional<ReentrantCall::Reason> EngagedBelow(const Registry& registry, const MetaData& node,
                                                   const Level& level) noexcept
 {
-    const Entry* oldest = Oldest(entries, [&node, &level](const Entry& entry) {
+    const Entry* oldest = Oldest(registry, [&node, &level](const Entry& entry) {
         return Refuses(entry) && Outer(entry, level) && Covers(&node, entry.node);
     });
     if (oldest == nullptr)
@@ -275,24 +285,24 @@ std::optional<ReentrantCall::Reason> EngagedBelow(const std::vector<Entry>& entr
 
 /// Why the engagements rule out a call on `node` at `level` now, if they do: a waiting call
 /// engages the node or one above it. Under the registry's lock.
-std::optional<ReentrantCall::Reason> Refusing(const std::vector<Entry>& entries, const MetaData& node,
+std::optional<ReentrantCall::Reason> Refusing(const Registry& registry, const MetaData& node,
                                               const Level& level) noexcept
 {
-    if (OwnTeardownCovers(entries, node, level))
+    if (OwnTeardownCovers(registry, node, level))
         return std::nullopt;
-    return EngagedAbove(entries, node, level);
+    return EngagedAbove(registry, node, level);
 }
 
 /// Why the engagements rule out a call on `node` at `level` that changes what lies below it:
 /// Refusing, or a waiting call engages a node below it. Under the registry's lock.
-std::optional<ReentrantCall::Reason> RefusingBelow(const std::vector<Entry>& entries, const MetaData& node,
+std::optional<ReentrantCall::Reason> RefusingBelow(const Registry& registry, const MetaData& node,
                                                    const Level& level) noexcept
 {
-    if (OwnTeardownCovers(entries, node, level))
+    if (OwnTeardownCovers(registry, node, level))
         return std::nullopt;
-    if (const auto above = EngagedAbove(entries, node, level))
+    if (const auto above = EngagedAbove(registry, node, level))
         return above;
-    return EngagedBelow(entries, node, level);
+    return EngagedBelow(registry, node, level);
 }
 
 [[noreturn]] void Refuse(const MetaData& node, ReentrantCall::Reason reason)
@@ -313,8 +323,8 @@ void AdmitBy(const MetaData& node, Rule refusing)
         const std::lock_guard<std::mutex> lock(registry.lock);
         if (!AnyOuter(registry, level))
             return;
-        registry.walked += registry.entries.size();
-        reason = refusing(registry.entries, node, level);
+        registry.walked += registry.entries.size(); // at most
+        reason = refusing(registry, node, level);
     }
     if (reason)
         Refuse(node, *reason);
@@ -438,6 +448,7 @@ void Engagement::AdmitRelease(const MetaData& child)
         registry.walked += registry.entries.size();
         // A waiting teardown at or below the child would lose the objects it still works on.
         const bool tornBelow =
+            registry.teardowns != 0 &&
             std::any_of(registry.entries.begin(), registry.entries.end(), [&child, &level](const Entry& entry) {
                 return entry.kind == Kind::Teardown && entry.node != nullptr && Outer(entry, level) &&
                        Covers(&child, entry.node);
@@ -445,7 +456,7 @@ void Engagement::AdmitRelease(const MetaData& child)
         if (tornBelow)
             reason = ReentrantCall::Reason::TornDownBelow;
         else if (parent != nullptr)
-            reason = Refusing(registry.entries, *parent, level);
+            reason = Refusing(registry, *parent, level);
     }
     if (reason)
         Refuse(parent != nullptr ? *parent : child, *reason);
@@ -502,6 +513,8 @@ unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagem
         registry.Remove(place);
         throw;
     }
+    if (kind == Engagement::Kind::Teardown)
+        ++registry.teardowns;
     registry.count.store(registry.entries.size(), std::memory_order_release);
     return entry.token;
 }
@@ -513,6 +526,8 @@ void LeaveLocked(Registry& registry, unsigned long long token) noexcept
     if (place == Registry::npos)
         return;
     CountOut(registry, registry.entries[place]);
+    if (registry.entries[place].kind == Engagement::Kind::Teardown)
+        --registry.teardowns;
     registry.Remove(place);
     registry.count.store(registry.entries.size(), std::memory_order_release);
 }

@@ -129,7 +129,8 @@ public:
     /// engagements and to admit calls against them. Entering and ending one engagement examines a
     /// constant number of them, whatever else is engaged and in whatever order engagements end; a
     /// wait check reads its waiting call's counts without examining any; an admission during
-    /// another call's wait, and an object's death while anything is engaged, examine every record.
+    /// another call's wait examines them until one refuses it (all of them when a teardown waits
+    /// or none refuses), and an object's death while anything is engaged examines every record.
     /// For the tests. Does not block beyond the registry's lock; does not throw.
     static std::uint64_t RecordsWalked() noexcept;
 
