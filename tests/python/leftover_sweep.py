@@ -14,9 +14,14 @@ cut-short kind's survey does not find: sequence_sweep.EXTRA), on their object ma
 the held reply is let come. Then one of the calls that collect or finish it (a unit): the same
 call, its opposite (sequence_sweep.opposite()), and the calls of the object's owner that list,
 add and remove objects of its kind (for a call that adds, those of the object itself, which owns
-what it adds). The unit's waits: the first wait check of the call (a probe that takes a reply
-already there runs it too) and the waits for its first FOLLOW_WAITS distinct requests, each held
-by the fake; each wait is made on the state made again. In each wait, one handler per job:
+what it adds). The unit's waits, as its survey finds them on the state the cut left: the first
+wait check of the call, when it comes to one (a probe that takes a reply already there runs it
+too), and the waits for its first FOLLOW_WAITS distinct requests that it waits for, each held by
+the fake (as the cut-short kind finds its waits: rule_sweep.alive_while_held(); a request it sends
+and forgets, a teardown's destroy, is none). A call with neither (a lister that answers from what
+the library holds, a removal that only sends its destroys) has no job: the report lists it apart,
+and every job planned is made, a job not made being a violation. Each wait is made on the state
+made again. In each wait, one handler per job:
 
 - "sweep" (folded into the sweep's test): first, a handler raises KeyboardInterrupt: the call
   ends with it, and no request goes out after it (a destroy aside: the undo of a creation the
@@ -54,9 +59,10 @@ import _packetvane
 import packetvanell as pv
 import pvtesthooks as hooks
 
-from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, DESTRUCTION_CANNED, REFUSED, Destructions, Ref, Sweep, Uncallable,
-                        Wait, alarmed, arguments_for, cut_calls, emit, marking_end, methods_of, one_at_a_time,
-                        outcome_of, parameters_of, reads_only, settle, static_reason, torn, waiting)
+from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, DESTRUCTION_CANNED, REFUSED, TICK, Destructions, Ref, Sweep,
+                        Uncallable, Wait, alarmed, alive_while_held, arguments_for, cut_calls, emit, marking_end,
+                        methods_of, one_at_a_time, outcome_of, parameters_of, reads_only, settle, static_reason, torn,
+                        waiting)
 from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, opposite, opposite_arguments
 
 # The calls cut short that leave something for a next call, by "Class.Method".
@@ -133,7 +139,9 @@ class Follow:
         self.label = label
         self.index = index
         self.give = give
-        self.waits = []       # (fake, command) held, after FIRST
+        self.first = False    # whether it comes to a first wait check (FIRST)
+        self.waits = []       # (fake, command) held, after FIRST: requests it waits for
+        self.forgotten = []   # (fake, command) it sends and does not wait for
         self.expected = None  # its outcome class on the state the cut left, with no handler
         self.sent = []        # the (fake, command) it sends on that state, in order, once each
         self.added = []       # what an add returned, removed again after it
@@ -280,8 +288,12 @@ class LeftoverSweep(SequenceSweep):
         return made, lists, None
 
     def survey_follow(self, call, follow):
-        """The requests the call after the cut sends, with no handler: its waits held later; why it
-        is not made, or None."""
+        """The waits of the call after the cut, each on the state the cut left: whether it comes to
+        a first wait check (made as the jobs make it there, with a handler that only notes whether
+        it ran inside a wait of the call), the requests it sends, and of those the ones it waits
+        for (alive_while_held(), as the cut-short kind finds its waits: one it sends and forgets,
+        a teardown's destroy, is left out); its first FOLLOW_WAITS distinct such requests are
+        held later. Why it is not made, or None."""
         fixture = self.fixture
         made, lists, why = self.leave(call)
         if why:
@@ -291,7 +303,14 @@ class LeftoverSweep(SequenceSweep):
             return "nothing to call"
         for fake in fixture.fakes.values():
             fake.clear_log()
-        outcome = outcome_of(lambda: kept(follow, getattr(given[0], given[1])(*given[2])))
+        state = {}
+        time.sleep(SLICE)
+        previous = signal.signal(signal.SIGALRM, one_at_a_time(acting(state, lambda: True, lambda: None)))
+        try:
+            outcome = outcome_of(marking_end(lambda: kept(follow, entering(given)), state))
+        finally:
+            signal.signal(signal.SIGALRM, previous)
+        follow.first = bool(state.get("acted"))
         settle(fixture)
         follow.expected = outcome[0]
         seen = []
@@ -299,8 +318,22 @@ class LeftoverSweep(SequenceSweep):
             for command in fixture.fakes[key].logged_commands():
                 if command not in BACKGROUND and (key, command) not in seen:
                     seen.append((key, command))
-        follow.waits = seen[:FOLLOW_WAITS]
         follow.sent = seen
+        self.clean(follow, outcome)
+        follow.waits, follow.forgotten = [], []
+        if not seen:
+            return None
+        made, lists, why = self.leave(call)
+        if why:
+            return why
+        given = follow.give(lists)
+        if given is None:
+            return "nothing to call"
+        outcome, found = alive_while_held(fixture, self.sweep, lambda: kept(follow, getattr(given[0], given[1])(
+            *given[2])), seen, TICK)
+        settle(fixture)
+        follow.waits = [wait for wait in seen if wait in found][:FOLLOW_WAITS]
+        follow.forgotten = [wait for wait in seen if wait not in found]
         self.clean(follow, outcome)
         return None
 
@@ -548,20 +581,23 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
         why = runner.survey_follow(call, follow)
         if not resumed:
             emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on=follow.label, survey=True,
-                 why=why, held="%s:%s" % call.held, waits=["%s:%s" % w for w in follow.waits],
-                 expected=follow.expected, seconds=round(time.monotonic() - started, 3))
+                 why=why, held="%s:%s" % call.held, first=follow.first, waits=["%s:%s" % w for w in follow.waits],
+                 forgotten=["%s:%s" % w for w in follow.forgotten], expected=follow.expected,
+                 seconds=round(time.monotonic() - started, 3))
         if why:
             continue
-        waits = [FIRST] + follow.waits
+        # Only the waits the survey found: a call that never waits, or a request it sends and
+        # forgets, has none to act in.
+        waits = ([FIRST] if follow.first else []) + follow.waits
         if task == "destroy" and follow.index != call.index:
-            waits = [FIRST]  # the owner's calls: in their first wait check only
+            waits = [FIRST] if follow.first else []  # the owner's calls: in their first wait check only
         jobs = []
         for position, wait in enumerate(waits):
             if task == "sweep":
                 jobs += [(wait, "interrupt"), (wait, "admission")]
             else:
                 jobs.append((wait, DESTROYED[(number + position) % len(DESTROYED)]))
-        if task == "destroy" and number in rooted:
+        if task == "destroy" and number in rooted and follow.first:
             jobs.append((FIRST, "root"))
         for step, (wait, action) in enumerate(jobs, 1):
             if step <= resumed:
