@@ -29,7 +29,11 @@ made again. In each wait, one handler per job:
   and of its owner, with the table's arguments (rule_sweep.arguments_for); a refused call
   (RuntimeError "reentrant call inside ...") sends nothing, no call raises SystemError,
   KeyboardInterrupt or MemoryError, and the waiting call ends with ReferenceError only when
-  something it uses was destroyed.
+  something it uses was destroyed. And once a unit, in the call again: the call is cut short
+  with its reply come as the server's refusal (refusal_sweep.REFUSAL: the reply that the call
+  again collects, for the calls of KEPT; the held one otherwise), then the call again is made
+  with no handler. One that collects the reply raises the refusal (ConfigError, with the server's
+  message) rather than returning; one that does not ends as after the reply that came as success.
 - "destroy" (folded into the destruction pass): destroys the object, its owner or its server (in
   turn over the unit's waits; the owner's calls in their first wait check only), and, in the
   first wait check of the call again of the first call of each class, the root (the worker is
@@ -59,6 +63,7 @@ import _packetvane
 import packetvanell as pv
 import pvtesthooks as hooks
 
+from refusal_sweep import REFUSAL, REFUSAL_TEXT, REFUSED_CLASS
 from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, DESTRUCTION_CANNED, REFUSED, TICK, Destructions, Ref, Sweep,
                         Uncallable, Wait, alarmed, alive_while_held, arguments_for, cut_calls, emit, marking_end,
                         methods_of, one_at_a_time, outcome_of, parameters_of, reads_only, settle, static_reason, torn,
@@ -78,6 +83,13 @@ NOT_REACHED = "the cut's wait was not reached"
 SLICE = 0.021  # longer than the library's wait slice: its first wait check is due then
 RAISED = ("SystemError", "KeyboardInterrupt", "MemoryError")  # what no call of a handler raises
 SERVERS = (pv.PacketvaneServer, pv.Trystwell)
+# The calls cut short whose reply the call again collects instead of sending its request anew:
+# "Class.Method" -> that request (fake, command). A PPPoE Start keeps the reply that carries the
+# session's identifier; a wireless endpoint's scenario call its scenario request's (a collection of
+# results is cut in the wait for the heartbeat interval, after its GetResult went out).
+KEPT = dict([("PPPoEClient.Start", ("server", "PPPoE.Client.Start"))]
+            + [("WirelessEndpoint." + name, ("hub", request)) for name, request in SCENARIO.items()])
+REFUSED_REPLY = "the cut's reply refused"
 
 
 def acting(state, reached, act):
@@ -264,25 +276,43 @@ class LeftoverSweep(SequenceSweep):
                 fixture.objects[owner], way[0], (fixture.objects[index],) if way[1] else ())))
         return out
 
-    def leave(self, call):
+    def leave(self, call, refused=None):
         """The call cut short in its wait on its object made afresh, the held reply let come:
         (the call, what its opposite removes, None), or (None, None, why not). When the wait is
         not reached (what an earlier job's handler made on the tree runs on), again on the whole
-        tree made afresh."""
-        made, lists, why = self.leave_once(call)
+        tree made afresh. With `refused` (fake, command), the server refuses that request of the
+        call (the held one, or one answered at once) for the cut."""
+        made, lists, why = self.leave_once(call, refused)
         if why and why.startswith(NOT_REACHED):
             self.fixture.rebuild_all()
             self.fresh = None
-            made, lists, why = self.leave_once(call)
+            made, lists, why = self.leave_once(call, refused)
         return made, lists, why
 
-    def leave_once(self, call):
+    def leave_once(self, call, refused=None):
         """leave(), once."""
+        # The refusal is canned before the request goes (the held reply is the refusal, and the
+        # fake's store takes nothing), once the object is made afresh: before the call that
+        # EXTRA makes first where that call's thread sends the held request, else before the cut
+        # call.
+        early = call.extra is not None and call.extra[2] is not None
         try:
-            made, lists = self.ready(call, call.held)
-        except Uncallable as why:
-            return None, None, str(why)
-        waited, cut = self.cut(call, call.held, made)
+            if refused is not None and early:
+                self.fixture.fakes[refused[0]].fail(refused[1], REFUSAL, REFUSAL_TEXT)
+            try:
+                made, lists = self.ready(call, call.held)
+            except Uncallable as why:
+                return None, None, str(why)
+            if refused is not None and not early:
+                self.fixture.fakes[refused[0]].fail(refused[1], REFUSAL, REFUSAL_TEXT)
+            waited, cut = self.cut(call, call.held, made)
+        finally:
+            if refused is not None:
+                fake = self.fixture.fakes[refused[0]]
+                fake.reset(refused[1])
+                scripted = self.sweep.canned.get(refused)
+                if scripted is not None:
+                    fake.reply(refused[1], scripted)
         if not cut:
             return None, None, NOT_REACHED + " (%s)" % waited[0]
         return made, lists, None
@@ -530,6 +560,32 @@ class LeftoverSweep(SequenceSweep):
         self.clean(follow, waited)
         return record
 
+    def refusal_job(self, call, follow):
+        """The state left by the cut with its reply come as the server's refusal (the reply the
+        call again collects, KEPT; else the held one), then the call after it with no handler. A
+        call that collects that reply raises the refusal (as REFUSED_CLASS with the server's
+        message); one that does not ends as after the reply that came as success. Its record."""
+        fixture = self.fixture
+        label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
+        collects = label in KEPT
+        made, lists, why = self.leave(call, KEPT.get(label, call.held))
+        if why:
+            return {"skipped": why}
+        given = follow.give(lists)
+        if given is None:
+            return {"skipped": "nothing to call"}
+        outcome = outcome_of(lambda: kept(follow, getattr(given[0], given[1])(*given[2])))
+        settle(fixture)
+        violations = []
+        if collects and (outcome[0] != REFUSED_CLASS or REFUSAL_TEXT not in outcome[1]):
+            violations.append(["the call that collects a kept reply did not raise the server's refusal of it "
+                               "(as %s)" % REFUSED_CLASS, ": ".join(outcome)[:200]])
+        elif not collects and outcome[0] != follow.expected:
+            violations.append(["a call after the cut ends otherwise once the cut's reply came as a refusal",
+                               "%s (after the reply: %s)" % (": ".join(outcome)[:200], follow.expected)])
+        self.clean(follow, outcome)
+        return {"waited": outcome[0], "violations": violations, "collects": collects}
+
 
 def leftover_calls(fixture):
     """The calls of LEFTOVER that the tree holds, as SequenceCall (the cut-short kind's calls)."""
@@ -599,14 +655,20 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
                 jobs.append((wait, DESTROYED[(number + position) % len(DESTROYED)]))
         if task == "destroy" and number in rooted and follow.first:
             jobs.append((FIRST, "root"))
+        if task == "sweep" and follow.label == "the call again":
+            jobs.append((None, "refusal"))
         for step, (wait, action) in enumerate(jobs, 1):
             if step <= resumed:
                 continue
             job = number * UNIT_JOBS + step
-            on = "%s, %s" % (follow.label, wait if wait == FIRST else "%s:%s" % wait)
+            on = "%s, %s" % (follow.label, REFUSED_REPLY if action == "refusal" else wait if wait == FIRST
+                             else "%s:%s" % wait)
             emit(kind="try", job=job, call=label, wait="leftover", on=on, action=action)
             started = time.monotonic()
-            result = runner.job(call, follow, wait, action)
+            if action == "refusal":
+                result = runner.refusal_job(call, follow)
+            else:
+                result = runner.job(call, follow, wait, action)
             result["seconds"] = round(time.monotonic() - started, 3)
             emit(kind="done", job=job, call=label, wait="leftover", on=on, action=action, **result)
             if result.get("root_gone"):

@@ -28,7 +28,8 @@ object, the server and the calls after it are as if the call had not been made);
 in the waits a call cut short leaves behind (see leftover_sweep.py: the calls that collect or
 finish what it left, each with a handler in its first wait check and in the waits of its first
 requests, those a survey finds it waits for, that calls every method of the object and its owner,
-or raises KeyboardInterrupt). A
+or raises KeyboardInterrupt; and the call again once the cut's reply came as the server's
+refusal, which it raises when it collects that reply). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -471,8 +472,17 @@ def leftover_report(outcome):
                      sum(r.get("calls", 0) for r in made), sum(r.get("refused", 0) for r in made),
                      ", ".join("%s %d" % item
                                for item in sorted(collections.Counter(r.get("waited", "none: its worker ended")
-                                                                      for r in made).items())),
+                                                                      for r in made if r.get("action") != "refusal")
+                                                  .items())),
                      sum(1 for r in made if r.get("unjudged"))))
+    refusals = [r for r in made if r.get("action") == "refusal"]
+    if refusals:
+        lines.append("the cut's reply come as the server's refusal, then the call again: %d collect it (%s), %d do "
+                     "not (%s)" % (
+                         sum(1 for r in refusals if r.get("collects")),
+                         " ".join(sorted(r["call"] for r in refusals if r.get("collects"))),
+                         sum(1 for r in refusals if not r.get("collects")),
+                         " ".join(sorted(r["call"] for r in refusals if not r.get("collects")))))
     for record in sorted(surveys, key=lambda r: (r["call"], r["on"])):
         if record in followed and record not in waited:
             continue
