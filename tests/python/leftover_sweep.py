@@ -14,9 +14,14 @@ cut-short kind's survey does not find: sequence_sweep.EXTRA), on their object ma
 the held reply is let come. Then one of the calls that collect or finish it (a unit): the same
 call, its opposite (sequence_sweep.opposite()), and the calls of the object's owner that list,
 add and remove objects of its kind (for a call that adds, those of the object itself, which owns
-what it adds). The unit's waits: the first wait check of the call (a probe that takes a reply
-already there runs it too) and the waits for its first FOLLOW_WAITS distinct requests, each held
-by the fake; each wait is made on the state made again. In each wait, one handler per job:
+what it adds). The unit's waits, as its survey finds them on the state the cut left: the first
+wait check of the call, when it comes to one (a probe that takes a reply already there runs it
+too), and the waits for its first FOLLOW_WAITS distinct requests that it waits for, each held by
+the fake (as the cut-short kind finds its waits: rule_sweep.alive_while_held(); a request it sends
+and forgets, a teardown's destroy, is none). A call with neither (a lister that answers from what
+the library holds, a removal that only sends its destroys) has no job: the report lists it apart,
+and every job planned is made, a job not made being a violation. Each wait is made on the state
+made again. In each wait, one handler per job:
 
 - "sweep" (folded into the sweep's test): first, a handler raises KeyboardInterrupt: the call
   ends with it, and no request goes out after it (a destroy aside: the undo of a creation the
@@ -24,7 +29,11 @@ by the fake; each wait is made on the state made again. In each wait, one handle
   and of its owner, with the table's arguments (rule_sweep.arguments_for); a refused call
   (RuntimeError "reentrant call inside ...") sends nothing, no call raises SystemError,
   KeyboardInterrupt or MemoryError, and the waiting call ends with ReferenceError only when
-  something it uses was destroyed.
+  something it uses was destroyed. And once a unit, in the call again: the call is cut short
+  with its reply come as the server's refusal (refusal_sweep.REFUSAL: the reply that the call
+  again collects, for the calls of KEPT; the held one otherwise), then the call again is made
+  with no handler. One that collects the reply raises the refusal (ConfigError, with the server's
+  message) rather than returning; one that does not ends as after the reply that came as success.
 - "destroy" (folded into the destruction pass): destroys the object, its owner or its server (in
   turn over the unit's waits; the owner's calls in their first wait check only), and, in the
   first wait check of the call again of the first call of each class, the root (the worker is
@@ -54,9 +63,11 @@ import _packetvane
 import packetvanell as pv
 import pvtesthooks as hooks
 
-from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, DESTRUCTION_CANNED, REFUSED, Destructions, Ref, Sweep, Uncallable,
-                        Wait, alarmed, arguments_for, cut_calls, emit, marking_end, methods_of, one_at_a_time,
-                        outcome_of, parameters_of, reads_only, settle, static_reason, torn, waiting)
+from refusal_sweep import REFUSAL, REFUSAL_TEXT, REFUSED_CLASS
+from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, DESTRUCTION_CANNED, REFUSED, TICK, Destructions, Ref, Sweep,
+                        Uncallable, Wait, alarmed, alive_while_held, arguments_for, cut_calls, emit, marking_end,
+                        methods_of, one_at_a_time, outcome_of, parameters_of, reads_only, settle, static_reason, torn,
+                        waiting)
 from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, opposite, opposite_arguments
 
 # The calls cut short that leave something for a next call, by "Class.Method".
@@ -72,6 +83,13 @@ NOT_REACHED = "the cut's wait was not reached"
 SLICE = 0.021  # longer than the library's wait slice: its first wait check is due then
 RAISED = ("SystemError", "KeyboardInterrupt", "MemoryError")  # what no call of a handler raises
 SERVERS = (pv.PacketvaneServer, pv.Trystwell)
+# The calls cut short whose reply the call again collects instead of sending its request anew:
+# "Class.Method" -> that request (fake, command). A PPPoE Start keeps the reply that carries the
+# session's identifier; a wireless endpoint's scenario call its scenario request's (a collection of
+# results is cut in the wait for the heartbeat interval, after its GetResult went out).
+KEPT = dict([("PPPoEClient.Start", ("server", "PPPoE.Client.Start"))]
+            + [("WirelessEndpoint." + name, ("hub", request)) for name, request in SCENARIO.items()])
+REFUSED_REPLY = "the cut's reply refused"
 
 
 def acting(state, reached, act):
@@ -133,7 +151,9 @@ class Follow:
         self.label = label
         self.index = index
         self.give = give
-        self.waits = []       # (fake, command) held, after FIRST
+        self.first = False    # whether it comes to a first wait check (FIRST)
+        self.waits = []       # (fake, command) held, after FIRST: requests it waits for
+        self.forgotten = []   # (fake, command) it sends and does not wait for
         self.expected = None  # its outcome class on the state the cut left, with no handler
         self.sent = []        # the (fake, command) it sends on that state, in order, once each
         self.added = []       # what an add returned, removed again after it
@@ -256,32 +276,54 @@ class LeftoverSweep(SequenceSweep):
                 fixture.objects[owner], way[0], (fixture.objects[index],) if way[1] else ())))
         return out
 
-    def leave(self, call):
+    def leave(self, call, refused=None):
         """The call cut short in its wait on its object made afresh, the held reply let come:
         (the call, what its opposite removes, None), or (None, None, why not). When the wait is
         not reached (what an earlier job's handler made on the tree runs on), again on the whole
-        tree made afresh."""
-        made, lists, why = self.leave_once(call)
+        tree made afresh. With `refused` (fake, command), the server refuses that request of the
+        call (the held one, or one answered at once) for the cut."""
+        made, lists, why = self.leave_once(call, refused)
         if why and why.startswith(NOT_REACHED):
             self.fixture.rebuild_all()
             self.fresh = None
-            made, lists, why = self.leave_once(call)
+            made, lists, why = self.leave_once(call, refused)
         return made, lists, why
 
-    def leave_once(self, call):
+    def leave_once(self, call, refused=None):
         """leave(), once."""
+        # The refusal is canned before the request goes (the held reply is the refusal, and the
+        # fake's store takes nothing), once the object is made afresh: before the call that
+        # EXTRA makes first where that call's thread sends the held request, else before the cut
+        # call.
+        early = call.extra is not None and call.extra[2] is not None
         try:
-            made, lists = self.ready(call, call.held)
-        except Uncallable as why:
-            return None, None, str(why)
-        waited, cut = self.cut(call, call.held, made)
+            if refused is not None and early:
+                self.fixture.fakes[refused[0]].fail(refused[1], REFUSAL, REFUSAL_TEXT)
+            try:
+                made, lists = self.ready(call, call.held)
+            except Uncallable as why:
+                return None, None, str(why)
+            if refused is not None and not early:
+                self.fixture.fakes[refused[0]].fail(refused[1], REFUSAL, REFUSAL_TEXT)
+            waited, cut = self.cut(call, call.held, made)
+        finally:
+            if refused is not None:
+                fake = self.fixture.fakes[refused[0]]
+                fake.reset(refused[1])
+                scripted = self.sweep.canned.get(refused)
+                if scripted is not None:
+                    fake.reply(refused[1], scripted)
         if not cut:
             return None, None, NOT_REACHED + " (%s)" % waited[0]
         return made, lists, None
 
     def survey_follow(self, call, follow):
-        """The requests the call after the cut sends, with no handler: its waits held later; why it
-        is not made, or None."""
+        """The waits of the call after the cut, each on the state the cut left: whether it comes to
+        a first wait check (made as the jobs make it there, with a handler that only notes whether
+        it ran inside a wait of the call), the requests it sends, and of those the ones it waits
+        for (alive_while_held(), as the cut-short kind finds its waits: one it sends and forgets,
+        a teardown's destroy, is left out); its first FOLLOW_WAITS distinct such requests are
+        held later. Why it is not made, or None."""
         fixture = self.fixture
         made, lists, why = self.leave(call)
         if why:
@@ -291,7 +333,14 @@ class LeftoverSweep(SequenceSweep):
             return "nothing to call"
         for fake in fixture.fakes.values():
             fake.clear_log()
-        outcome = outcome_of(lambda: kept(follow, getattr(given[0], given[1])(*given[2])))
+        state = {}
+        time.sleep(SLICE)
+        previous = signal.signal(signal.SIGALRM, one_at_a_time(acting(state, lambda: True, lambda: None)))
+        try:
+            outcome = outcome_of(marking_end(lambda: kept(follow, entering(given)), state))
+        finally:
+            signal.signal(signal.SIGALRM, previous)
+        follow.first = bool(state.get("acted"))
         settle(fixture)
         follow.expected = outcome[0]
         seen = []
@@ -299,8 +348,22 @@ class LeftoverSweep(SequenceSweep):
             for command in fixture.fakes[key].logged_commands():
                 if command not in BACKGROUND and (key, command) not in seen:
                     seen.append((key, command))
-        follow.waits = seen[:FOLLOW_WAITS]
         follow.sent = seen
+        self.clean(follow, outcome)
+        follow.waits, follow.forgotten = [], []
+        if not seen:
+            return None
+        made, lists, why = self.leave(call)
+        if why:
+            return why
+        given = follow.give(lists)
+        if given is None:
+            return "nothing to call"
+        outcome, found = alive_while_held(fixture, self.sweep, lambda: kept(follow, getattr(given[0], given[1])(
+            *given[2])), seen, TICK)
+        settle(fixture)
+        follow.waits = [wait for wait in seen if wait in found][:FOLLOW_WAITS]
+        follow.forgotten = [wait for wait in seen if wait not in found]
         self.clean(follow, outcome)
         return None
 
@@ -497,6 +560,32 @@ class LeftoverSweep(SequenceSweep):
         self.clean(follow, waited)
         return record
 
+    def refusal_job(self, call, follow):
+        """The state left by the cut with its reply come as the server's refusal (the reply the
+        call again collects, KEPT; else the held one), then the call after it with no handler. A
+        call that collects that reply raises the refusal (as REFUSED_CLASS with the server's
+        message); one that does not ends as after the reply that came as success. Its record."""
+        fixture = self.fixture
+        label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
+        collects = label in KEPT
+        made, lists, why = self.leave(call, KEPT.get(label, call.held))
+        if why:
+            return {"skipped": why}
+        given = follow.give(lists)
+        if given is None:
+            return {"skipped": "nothing to call"}
+        outcome = outcome_of(lambda: kept(follow, getattr(given[0], given[1])(*given[2])))
+        settle(fixture)
+        violations = []
+        if collects and (outcome[0] != REFUSED_CLASS or REFUSAL_TEXT not in outcome[1]):
+            violations.append(["the call that collects a kept reply did not raise the server's refusal of it "
+                               "(as %s)" % REFUSED_CLASS, ": ".join(outcome)[:200]])
+        elif not collects and outcome[0] != follow.expected:
+            violations.append(["a call after the cut ends otherwise once the cut's reply came as a refusal",
+                               "%s (after the reply: %s)" % (": ".join(outcome)[:200], follow.expected)])
+        self.clean(follow, outcome)
+        return {"waited": outcome[0], "violations": violations, "collects": collects}
+
 
 def leftover_calls(fixture):
     """The calls of LEFTOVER that the tree holds, as SequenceCall (the cut-short kind's calls)."""
@@ -548,29 +637,38 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
         why = runner.survey_follow(call, follow)
         if not resumed:
             emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on=follow.label, survey=True,
-                 why=why, held="%s:%s" % call.held, waits=["%s:%s" % w for w in follow.waits],
-                 expected=follow.expected, seconds=round(time.monotonic() - started, 3))
+                 why=why, held="%s:%s" % call.held, first=follow.first, waits=["%s:%s" % w for w in follow.waits],
+                 forgotten=["%s:%s" % w for w in follow.forgotten], expected=follow.expected,
+                 seconds=round(time.monotonic() - started, 3))
         if why:
             continue
-        waits = [FIRST] + follow.waits
+        # Only the waits the survey found: a call that never waits, or a request it sends and
+        # forgets, has none to act in.
+        waits = ([FIRST] if follow.first else []) + follow.waits
         if task == "destroy" and follow.index != call.index:
-            waits = [FIRST]  # the owner's calls: in their first wait check only
+            waits = [FIRST] if follow.first else []  # the owner's calls: in their first wait check only
         jobs = []
         for position, wait in enumerate(waits):
             if task == "sweep":
                 jobs += [(wait, "interrupt"), (wait, "admission")]
             else:
                 jobs.append((wait, DESTROYED[(number + position) % len(DESTROYED)]))
-        if task == "destroy" and number in rooted:
+        if task == "destroy" and number in rooted and follow.first:
             jobs.append((FIRST, "root"))
+        if task == "sweep" and follow.label == "the call again":
+            jobs.append((None, "refusal"))
         for step, (wait, action) in enumerate(jobs, 1):
             if step <= resumed:
                 continue
             job = number * UNIT_JOBS + step
-            on = "%s, %s" % (follow.label, wait if wait == FIRST else "%s:%s" % wait)
+            on = "%s, %s" % (follow.label, REFUSED_REPLY if action == "refusal" else wait if wait == FIRST
+                             else "%s:%s" % wait)
             emit(kind="try", job=job, call=label, wait="leftover", on=on, action=action)
             started = time.monotonic()
-            result = runner.job(call, follow, wait, action)
+            if action == "refusal":
+                result = runner.refusal_job(call, follow)
+            else:
+                result = runner.job(call, follow, wait, action)
             result["seconds"] = round(time.monotonic() - started, 3)
             emit(kind="done", job=job, call=label, wait="leftover", on=on, action=action, **result)
             if result.get("root_gone"):

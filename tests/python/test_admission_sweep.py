@@ -27,7 +27,9 @@ each changing request of those calls (see refusal_sweep.py: the call raises the 
 object, the server and the calls after it are as if the call had not been made); and two that act
 in the waits a call cut short leaves behind (see leftover_sweep.py: the calls that collect or
 finish what it left, each with a handler in its first wait check and in the waits of its first
-requests that calls every method of the object and its owner, or raises KeyboardInterrupt). A
+requests, those a survey finds it waits for, that calls every method of the object and its owner,
+or raises KeyboardInterrupt; and the call again once the cut's reply came as the server's
+refusal, which it raises when it collects that reply). A
 worker that crashes or hangs is reported and started again after the call that did it. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
@@ -445,30 +447,59 @@ def run_leftover(task):
 
 def leftover_report(outcome):
     """The text of the calls after a call cut short with a handler in their waits: the counts by
-    handler, the units and waits not made, and the violations by kind."""
-    done = outcome["done"]
+    handler, the units and their waits, the calls after a cut that have no wait, and the
+    violations by kind. A job not made counts as a violation: each is made in a wait the survey
+    found."""
+    done = [dict(r, violations=r.get("violations", []) + [["a job not made in a wait its survey found",
+                                                           r["skipped"]]])
+            if "skipped" in r and not r.get("survey") else r for r in outcome["done"]]
     surveys = [r for r in done if r.get("survey")]
     jobs = [r for r in done if not r.get("survey")]
     made = [r for r in jobs if "skipped" not in r]
     cut = set(r["call"] for r in surveys) - set(r["call"] for r in surveys if r["on"] == "its cut")
+    followed = [r for r in surveys if not r["why"] and r["on"] != "its cut"]
+    waited = [r for r in followed if r["first"] or r["waits"]]
+    skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
     count = sum(len(r.get("violations", [])) for r in done) + len(outcome["sanitizer"])
-    lines = ["waits left by a cut: %d calls cut short, %d calls after them, %d waits, %d jobs, %d violations; "
-             "%.0f s" % (
-        len(cut), sum(1 for r in surveys if not r["why"]), sum(1 + len(r["waits"]) for r in surveys if not r["why"]),
-        len(jobs), count, outcome["seconds"])]
+    lines = ["waits left by a cut: %d calls cut short, %d calls after them (%d without a wait), %d waits, %d jobs, "
+             "%d violations; %.0f s" % (
+                 len(cut), len(followed), len(followed) - len(waited),
+                 sum(int(r["first"]) + len(r["waits"]) for r in followed), len(jobs), count, outcome["seconds"])]
     actions = collections.Counter(r.get("action") for r in made)
     lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s; "
                  "interruptions whose call's fake a round trip could not order %d" % (
                      ", ".join("%s %d" % item for item in sorted(actions.items())),
                      sum(r.get("calls", 0) for r in made), sum(r.get("refused", 0) for r in made),
                      ", ".join("%s %d" % item
-                               for item in sorted(collections.Counter(r.get("waited", "none: its worker ended") for r in made).items())),
+                               for item in sorted(collections.Counter(r.get("waited", "none: its worker ended")
+                                                                      for r in made if r.get("action") != "refusal")
+                                                  .items())),
                      sum(1 for r in made if r.get("unjudged"))))
+    refusals = [r for r in made if r.get("action") == "refusal"]
+    if refusals:
+        lines.append("the cut's reply come as the server's refusal, then the call again: %d collect it (%s), %d do "
+                     "not (%s)" % (
+                         sum(1 for r in refusals if r.get("collects")),
+                         " ".join(sorted(r["call"] for r in refusals if r.get("collects"))),
+                         sum(1 for r in refusals if not r.get("collects")),
+                         " ".join(sorted(r["call"] for r in refusals if not r.get("collects")))))
     for record in sorted(surveys, key=lambda r: (r["call"], r["on"])):
-        lines.append("  %s, %s: %s" % (record["call"], record["on"], record["why"] or "cut in %s; waits %s" % (
-            record["held"], " ".join(record["waits"]) or "its first check only")))
-    skipped = collections.Counter((r["call"], r["on"], r["skipped"]) for r in jobs if "skipped" in r)
-    lines.append("jobs not made (%d):" % sum(skipped.values()))
+        if record in followed and record not in waited:
+            continue
+        if record["why"]:
+            lines.append("  %s, %s: %s" % (record["call"], record["on"], record["why"]))
+            continue
+        waits = (["its first check"] if record["first"] else []) + record["waits"]
+        lines.append("  %s, %s: cut in %s; waits %s%s" % (
+            record["call"], record["on"], record["held"], " ".join(waits),
+            "; sent, not waited for: " + " ".join(record["forgotten"]) if record["forgotten"] else ""))
+    lines.append("calls after a cut without a wait: they never come to a wait check, and wait for none of their "
+                 "requests (%d):" % (len(followed) - len(waited)))
+    for record in sorted(followed, key=lambda r: (r["call"], r["on"])):
+        if record not in waited:
+            lines.append("  %s, %s: %s; sends %s" % (record["call"], record["on"], record["expected"],
+                                                     " ".join(record["forgotten"]) or "nothing"))
+    lines.append("jobs not made, each a violation (%d):" % sum(skipped.values()))
     for (call, on, why), number in sorted(skipped.items()):
         lines.append("  %s, %s: %s (%d)" % (call, on, why, number))
     return violations_text(lines, outcome, done, lambda record: "%s cut short, then %s (%s)" % (
@@ -490,6 +521,24 @@ def test_a_worker_that_crashed_in_a_call_is_listed_as_a_violation_by_each_kind(r
     text, total = report(outcome)
     assert total == 1
     assert "crash (exit -11) (1):" in text and "Port.Layer25VlanAdd" in text
+
+
+def test_a_leftover_job_not_made_is_a_violation_and_a_call_without_a_wait_is_listed_apart():
+    # A unit's jobs are made only in waits its survey found: one whose wait is not reached then is
+    # a fault of the sweep. A call after the cut that never waits has no job, and is listed.
+    survey = {"kind": "done", "job": 100, "call": "PPPoEClient.Start", "wait": "leftover", "survey": True,
+              "why": None, "held": "server:PPPoE.Client.Start", "expected": "returned", "forgotten": []}
+    done = [dict(survey, on="the call again", first=True, waits=[]),
+            dict(survey, job=200, on="the owner's lister Layer25PPPoEGet", first=False, waits=[]),
+            {"kind": "done", "job": 101, "call": "PPPoEClient.Start", "wait": "leftover",
+             "on": "the call again, its first wait check", "action": "interrupt",
+             "skipped": "the wait was not reached (returned)"}]
+    text, total = leftover_report({"done": done, "sanitizer": [], "seconds": 1.0})
+    assert total == 1
+    assert "2 calls after them (1 without a wait), 1 waits, 1 jobs" in text
+    without = text.split("without a wait: ", 1)[1].split("jobs not made", 1)[0]
+    assert "Layer25PPPoEGet" in without and "the call again" not in without
+    assert "jobs not made, each a violation (1):" in text
 
 
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
