@@ -323,6 +323,23 @@ def settle(fixture, closing=True):
     return unordered
 
 
+MARKS = 2 ** 32  # the library numbers its requests modulo this (hooks.RequestMarkGet)
+
+
+def framed_after(entry, mark):
+    """Whether the library framed the logged request after the mark (hooks.RequestMarkGet): its
+    identifier comes later, counted modulo MARKS (no request carries a mark's own)."""
+    return 0 < (entry.message_id - mark) % MARKS < MARKS // 2
+
+
+def framed_between(entries, begin, end):
+    """The logged requests the library framed between the marks `begin` and `end`: those that a
+    stretch of code between them sent, on any connection, without what was sent before or after it
+    (a waiting call's own requests, what an admitted call sent before it without waiting)."""
+    span = (end - begin) % MARKS
+    return [entry for entry in entries if 0 < (entry.message_id - begin) % MARKS < span]
+
+
 def hooked_settle(fixture, connections):
     """settle() for a handler whose round trips the rule refuses: a round trip
     (hooks.RoundTripGet, the clock read past the rule and the wait check) on each of the

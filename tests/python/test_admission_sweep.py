@@ -492,6 +492,43 @@ def test_a_worker_that_crashed_in_a_call_is_listed_as_a_violation_by_each_kind(r
     assert "crash (exit -11) (1):" in text and "Port.Layer25VlanAdd" in text
 
 
+def test_the_marks_around_a_call_hold_the_requests_it_framed_and_no_other(server, fake):
+    # The sweep tells what a call sent by the marks taken around it. A port's destroy goes
+    # without waiting: the fake logs it once a round trip ordered it, after the mark that ends the
+    # call, and it is the call's all the same; the round trip is not.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import pvtesthooks as hooks
+    from rule_sweep import framed_between
+
+    port = server.PortCreate("trunk-1-1")
+    fake.clear_log()
+    begin = hooks.RequestMarkGet()
+    server.PortDestroy(port)
+    end = hooks.RequestMarkGet()
+    server.TimestampGet()
+    log = fake.log()
+    assert [entry.command for entry in log] == ["Port.Destroy", "Server.GetCurrentTimestamp"]
+    assert [entry.command for entry in framed_between(log, begin, end)] == ["Port.Destroy"]
+
+
+@pytest.mark.parametrize("identifier, begin, end, inside", [
+    (4, 5, 9, False),
+    (6, 5, 9, True),
+    (10, 5, 9, False),
+    (2 ** 32 - 1, 2 ** 32 - 3, 4, True),  # the numbering wraps between the marks
+    (1, 2 ** 32 - 3, 4, True),
+    (4, 2 ** 32 - 3, 4, False),
+    (2 ** 32 - 4, 2 ** 32 - 3, 4, False),
+])
+def test_a_request_is_between_two_marks_counted_modulo_the_numbering(identifier, begin, end, inside):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from fake_server import LogEntry
+    from rule_sweep import framed_between
+
+    entry = LogEntry("1 %d Port.Destroy L[]" % identifier)
+    assert framed_between([entry], begin, end) == ([entry] if inside else [])
+
+
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
     # The four kinds, the waits of teardowns and builds, the calls cut short, the sequences after
     # them, the requests refused and the waits a cut leaves behind run one after another, each
