@@ -47,10 +47,11 @@ answered at once and the held reply let come once it is done. In the first wait 
 the timing: the library runs its check in a wait that begins once the last check is a slice ago
 (one that takes a reply already there too), so the call is made a slice after the last check,
 through the module's own function, with SIGALRM raised on its way in and no Python code between
-(entering()). Before the interruption, a round trip on each connection orders what the library
-sent (ordered()); a connection whose round trip the rule refuses there is counted, and the
-requests on it are not judged. A refused call's requests are judged the same way, its waiting
-call's own commands left out on a connection that could not be ordered."""
+(entering()). The requests are told apart by marks of the library's request numbering
+(hooks.RequestMarkGet): one taken at the interruption, and two around each call of the handler.
+What the library framed after the interruption, or while a refused call ran, is read once the
+waiting call ended and settle() had the fakes log what every connection carried, the call's own
+included, so what went out without waiting is judged wherever it went."""
 
 import _thread
 import functools
@@ -65,9 +66,9 @@ import pvtesthooks as hooks
 
 from refusal_sweep import REFUSAL, REFUSAL_TEXT, REFUSED_CLASS
 from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, DESTRUCTION_CANNED, REFUSED, TICK, Destructions, Ref, Sweep,
-                        Uncallable, Wait, alarmed, alive_while_held, arguments_for, cut_calls, emit, marking_end,
-                        methods_of, one_at_a_time, outcome_of, parameters_of, reads_only, settle, static_reason, torn,
-                        waiting)
+                        Uncallable, Wait, alarmed, alive_while_held, arguments_for, cut_calls, emit, framed_after,
+                        framed_between, marking_end, methods_of, one_at_a_time, outcome_of, parameters_of, reads_only,
+                        settle, static_reason, torn, waiting)
 from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, opposite, opposite_arguments
 
 # The calls cut short that leave something for a next call, by "Class.Method".
@@ -127,22 +128,6 @@ def kept(follow, value):
     return value
 
 
-def ordered(fixture):
-    """settle() from a handler: what the library sent so far is logged on the connections whose
-    round trip is admitted there. The fakes whose connection answered, and their log lengths
-    then."""
-    judged = set()
-    for key in fixture.fakes:
-        index = fixture.labels.get(key)
-        if index is None or not fixture.alive(index) or not isinstance(fixture.objects[index], SERVERS):
-            continue
-        if outcome_of(fixture.objects[index].TimestampGet)[0] == "returned":
-            judged.add(key)
-    settle(fixture, closing=False)
-    marks = {key: len(fake.log()) for key, fake in fixture.fakes.items()}
-    return judged, marks
-
-
 class Follow:
     """A call after the cut: its label, the object it is made on (index) and how it is made
     (give(lists) -> (object, method, arguments), or None when there is nothing to call)."""
@@ -155,7 +140,6 @@ class Follow:
         self.waits = []       # (fake, command) held, after FIRST: requests it waits for
         self.forgotten = []   # (fake, command) it sends and does not wait for
         self.expected = None  # its outcome class on the state the cut left, with no handler
-        self.sent = []        # the (fake, command) it sends on that state, in order, once each
         self.added = []       # what an add returned, removed again after it
         self.removal = None   # for an add: the owner's removal ((method, takes the object))
         self.mine = None      # for an add: the tree's object of that kind
@@ -348,7 +332,6 @@ class LeftoverSweep(SequenceSweep):
             for command in fixture.fakes[key].logged_commands():
                 if command not in BACKGROUND and (key, command) not in seen:
                     seen.append((key, command))
-        follow.sent = seen
         self.clean(follow, outcome)
         follow.waits, follow.forgotten = [], []
         if not seen:
@@ -454,10 +437,9 @@ class LeftoverSweep(SequenceSweep):
             return wait == FIRST or wait[1] in fakes[wait[0]].logged_commands()
 
         def admission():
-            # What the waiting call sent before its wait is logged first, where a round trip is
-            # admitted; elsewhere its own commands are not counted against a refused call.
-            judged, _ = ordered(fixture)
-            own = set(follow.sent)
+            # A refused call's requests are told by their marks (framed between those taken
+            # around it), and read once the call ended and settle() ordered every connection.
+            refusals = state["refusals"] = []
             for index in self.targets(call):
                 if index in fixture.dead():
                     continue
@@ -472,21 +454,20 @@ class LeftoverSweep(SequenceSweep):
                         continue
                     except Exception:
                         continue  # what the arguments are taken from is gone
-                    marks = {key: len(each.log()) for key, each in fakes.items()}
+                    begin = hooks.RequestMarkGet()
                     outcome = outcome_of(lambda: getattr(target, name)(*arguments))
+                    end = hooks.RequestMarkGet()
                     state["calls"] = state.get("calls", 0) + 1
                     label = "%s.%s" % (type(target).__name__, name)
                     if outcome[0] == "RuntimeError" and REFUSED in outcome[1]:
                         state["refused"] = state.get("refused", 0) + 1
-                        sent = [key + ":" + c for key, each in fakes.items() for c in each.logged_commands(marks[key])
-                                if key in judged or (key, c) not in own]
-                        if sent:
-                            violations.append(["refused call sent requests", "%s: %s" % (label, " ".join(sent))])
+                        refusals.append((label, begin, end))
                     elif outcome[0] in RAISED:
                         violations.append(["handler's call raised " + outcome[0], "%s: %s" % (label, outcome[1])])
 
         def interrupt():
-            state["judged"], state["marks"] = ordered(fixture)
+            # What the library frames from here on, on any connection, is after the interruption.
+            state["mark"] = hooks.RequestMarkGet()
             raise KeyboardInterrupt()
 
         def destroy():
@@ -542,16 +523,20 @@ class LeftoverSweep(SequenceSweep):
         record = {"waited": waited[0], "violations": violations}
         if action == "admission":
             record.update(calls=state.get("calls", 0), refused=state.get("refused", 0))
+            logs = {key: fake.log() for key, fake in fakes.items()} if state.get("refusals") else {}
+            for label, begin, end in state.get("refusals", []):
+                sent = ["%s:%s" % (key, entry.command) for key in sorted(logs)
+                        for entry in framed_between(logs[key], begin, end)]
+                if sent:
+                    violations.append(["refused call sent requests", "%s: %s" % (label, " ".join(sent))])
         elif action == "interrupt":
             if waited[0] != "KeyboardInterrupt":
                 violations.append(["the call did not end with the interruption", ": ".join(waited)[:200]])
-            after = []
-            for key in sorted(state["judged"]):
-                after += ["%s:%s" % (key, entry.command) for entry in fakes[key].log(state["marks"][key])
-                          if entry.command not in BACKGROUND and not torn(entry.command)]
+            after = ["%s:%s" % (key, entry.command) for key in sorted(fakes) for entry in fakes[key].log()
+                     if framed_after(entry, state["mark"]) and entry.command not in BACKGROUND
+                     and not torn(entry.command)]
             if after:
                 violations.append(["requests went out after the interruption", " ".join(after)[:300]])
-            record["unjudged"] = fixture.steps[follow.index].fake not in state["judged"]
         else:
             record.update(destruction=state.get("destruction"), destroyed=state.get("destroyed", ["none"])[0])
             if root_gone:

@@ -323,6 +323,39 @@ def settle(fixture, closing=True):
     return unordered
 
 
+MARKS = 2 ** 32  # the library numbers its requests modulo this (hooks.RequestMarkGet)
+
+
+def framed_after(entry, mark):
+    """Whether the library framed the logged request after the mark (hooks.RequestMarkGet): its
+    identifier comes later, counted modulo MARKS (no request carries a mark's own)."""
+    return 0 < (entry.message_id - mark) % MARKS < MARKS // 2
+
+
+def framed_between(entries, begin, end):
+    """The logged requests the library framed between the marks `begin` and `end`: those that a
+    stretch of code between them sent, on any connection, without what was sent before or after it
+    (a waiting call's own requests, what an admitted call sent before it without waiting)."""
+    span = (end - begin) % MARKS
+    return [entry for entry in entries if 0 < (entry.message_id - begin) % MARKS < span]
+
+
+def round_trips(fixture, keys=None):
+    """One round trip (hooks.RoundTripGet, past the rule and the wait check) on the connection of
+    each fake (those of `keys`, else all) whose server or hub the tree holds: once it returned,
+    every request the library queued on it before is logged. From a handler too. The fakes whose
+    connection gave no answer (its object gone, the connection torn down)."""
+    unanswered = set()
+    for key in sorted(keys or fixture.fakes):
+        index = fixture.labels.get(key)
+        try:
+            if index is None or not fixture.alive(index) or not hooks.RoundTripGet(fixture.objects[index]):
+                unanswered.add(key)
+        except Exception:
+            unanswered.add(key)
+    return unanswered
+
+
 def hooked_settle(fixture, connections):
     """settle() for a handler whose round trips the rule refuses: a round trip
     (hooks.RoundTripGet, the clock read past the rule and the wait check) on each of the
@@ -1082,10 +1115,9 @@ class Sweep:
                 signal.setitimer(signal.ITIMER_REAL, 0)
                 fake.reset(wait.held)
                 state["before"] = snapshot(target, getters)
-                marks = {key: len(each.log()) for key, each in fakes.items()}
+                begin = hooks.RequestMarkGet()
                 state["outcome"] = outcome_of(lambda: getattr(target, name)(*arguments) if name else None)
-                state["sent"] = [key + ":" + command for key, each in fakes.items()
-                                 for command in each.logged_commands(marks[key])]
+                state["marks"] = (begin, hooks.RequestMarkGet())
                 if state["outcome"][0] == "RuntimeError" and REFUSED in state["outcome"][1]:
                     state["after"] = snapshot(target, getters)
                 state["done"] = True
@@ -1103,8 +1135,14 @@ class Sweep:
         refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]
         dead = [i for i in fixture.dead() if i not in gone_before]
         if refused:
-            if state["sent"]:
-                violations.append(["refused call sent requests", " ".join(state["sent"])])
+            # What the refused call sent, also without waiting: logged once a round trip on each
+            # connection returned (settle() when one is gone with the waiting call).
+            if round_trips(fixture):
+                settle(fixture)
+            sent = [key + ":" + entry.command for key, each in sorted(fakes.items())
+                    for entry in framed_between(each.log(), *state["marks"])]
+            if sent:
+                violations.append(["refused call sent requests", " ".join(sent)])
             if waited != wait.expected:
                 violations.append(["refused call changed the waiting call's result",
                                    "%s instead of %s" % (": ".join(waited), ": ".join(wait.expected))])
@@ -2921,7 +2959,7 @@ class UnitSweep:
                 signal.setitimer(signal.ITIMER_REAL, 0)
                 fake.reset(held)
                 context = {"marks": {key: len(each.log()) for key, each in fakes.items()},
-                           "answered": {}, "before": {}, "dirty": False, "dead": set(fixture.dead())}
+                           "answered": {}, "before": {}, "dead": set(fixture.dead())}
                 current = position
                 while current < end:
                     self.record(current, jobs, unit, label, "try")
@@ -2987,21 +3025,17 @@ class UnitSweep:
             return {"skipped": str(why)}
         except Exception as error:  # a getter that gives an argument raised (its object went, say)
             return {"skipped": "its arguments: %s: %s" % (type(error).__name__, str(error)[:100])}
-        if arguments:
-            context["dirty"] = True  # a getter may have given them
         getters = self.getters.get(target, [])
         if target in torn:
             getters = [g for g in getters if g in context["answered"].setdefault(target, set())]
         before = context["before"].get(target)
         if before is None or sorted(before) != sorted(getters):
             before = snapshot(obj, getters)
-        if context["dirty"]:
-            # What an admitted call (or an argument's getter) sent, also without waiting, is not
-            # this call's.
-            settle(fixture, closing=False)
-            self.logged_since(context)
-            context["dirty"] = False
+        # What the call sends is told by the marks around it: what an admitted call (or an
+        # argument's getter) sent before it, also without waiting, is not this call's.
+        begin = hooks.RequestMarkGet()
         outcome = outcome_of(lambda: getattr(obj, name)(*arguments))
+        end = hooks.RequestMarkGet()
         refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]
         gone_before, gone = context["dead"], set(fixture.dead())
         context["dead"] = gone
@@ -3010,10 +3044,12 @@ class UnitSweep:
             context["answered"][target].add(name)
         violations = []
         if refused:
-            # It would have sent to its own object's server (the root's calls to any).
+            # It would have sent to its own object's server (the root's calls to any): logged
+            # there once a round trip on that connection returned.
             keys = None if target == 0 else [fixture.steps[target].fake]
+            round_trips(fixture, keys)
             sent = [key + ":" + entry.command for key, entries in self.logged_since(context, keys).items()
-                    for entry in entries]
+                    for entry in framed_between(entries, begin, end)]
             if sent:
                 violations.append(["refused call sent requests", " ".join(sent)[:200]])
             if dead:
@@ -3025,7 +3061,6 @@ class UnitSweep:
             context["before"][target] = after
         else:
             context["before"] = {}
-            context["dirty"] = True
             if outcome[0] in ("SystemError", "KeyboardInterrupt", "MemoryError", "HandlerError"):
                 violations.append(["handler's call raised " + outcome[0], outcome[1]])
             replaced = [i for i in dead if i in uses and fixture.alive_owner(i)]

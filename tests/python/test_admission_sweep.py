@@ -466,15 +466,13 @@ def leftover_report(outcome):
                  len(cut), len(followed), len(followed) - len(waited),
                  sum(int(r["first"]) + len(r["waits"]) for r in followed), len(jobs), count, outcome["seconds"])]
     actions = collections.Counter(r.get("action") for r in made)
-    lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s; "
-                 "interruptions whose call's fake a round trip could not order %d" % (
+    lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s" % (
                      ", ".join("%s %d" % item for item in sorted(actions.items())),
                      sum(r.get("calls", 0) for r in made), sum(r.get("refused", 0) for r in made),
                      ", ".join("%s %d" % item
                                for item in sorted(collections.Counter(r.get("waited", "none: its worker ended")
                                                                       for r in made if r.get("action") != "refusal")
-                                                  .items())),
-                     sum(1 for r in made if r.get("unjudged"))))
+                                                  .items()))))
     refusals = [r for r in made if r.get("action") == "refusal"]
     if refusals:
         lines.append("the cut's reply come as the server's refusal, then the call again: %d collect it (%s), %d do "
@@ -539,6 +537,43 @@ def test_a_leftover_job_not_made_is_a_violation_and_a_call_without_a_wait_is_lis
     without = text.split("without a wait: ", 1)[1].split("jobs not made", 1)[0]
     assert "Layer25PPPoEGet" in without and "the call again" not in without
     assert "jobs not made, each a violation (1):" in text
+
+
+def test_the_marks_around_a_call_hold_the_requests_it_framed_and_no_other(server, fake):
+    # The sweep tells what a call sent by the marks taken around it. A port's destroy goes
+    # without waiting: the fake logs it once a round trip ordered it, after the mark that ends the
+    # call, and it is the call's all the same; the round trip is not.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import pvtesthooks as hooks
+    from rule_sweep import framed_between
+
+    port = server.PortCreate("trunk-1-1")
+    fake.clear_log()
+    begin = hooks.RequestMarkGet()
+    server.PortDestroy(port)
+    end = hooks.RequestMarkGet()
+    server.TimestampGet()
+    log = fake.log()
+    assert [entry.command for entry in log] == ["Port.Destroy", "Server.GetCurrentTimestamp"]
+    assert [entry.command for entry in framed_between(log, begin, end)] == ["Port.Destroy"]
+
+
+@pytest.mark.parametrize("identifier, begin, end, inside", [
+    (4, 5, 9, False),
+    (6, 5, 9, True),
+    (10, 5, 9, False),
+    (2 ** 32 - 1, 2 ** 32 - 3, 4, True),  # the numbering wraps between the marks
+    (1, 2 ** 32 - 3, 4, True),
+    (4, 2 ** 32 - 3, 4, False),
+    (2 ** 32 - 4, 2 ** 32 - 3, 4, False),
+])
+def test_a_request_is_between_two_marks_counted_modulo_the_numbering(identifier, begin, end, inside):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from fake_server import LogEntry
+    from rule_sweep import framed_between
+
+    entry = LogEntry("1 %d Port.Destroy L[]" % identifier)
+    assert framed_between([entry], begin, end) == ([entry] if inside else [])
 
 
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):

@@ -40,6 +40,7 @@
 #include "ClientObject.h"
 #include "LeakChecker.h"
 #include "Logger.h"
+#include "Message.h"
 #include "OffTreeSender.h"
 #include "Pack.h"
 #include "PacketvanePort.h"
@@ -383,6 +384,18 @@ inline int64 AdmissionRecordsWalkedGet()
 inline int WaitDepthGet()
 {
     return static_cast<int>(Korvanta::RPC::WaitInterruption::Depth());
+}
+
+/// A mark in the order of the process's requests: an identifier taken from the counter that
+/// numbers every request the library frames, on any connection (a server's, a hub's), and that
+/// the request carries to the server (a fake logs it beside the command). A request framed
+/// before the call carries an earlier identifier, one framed after it a later one, counted
+/// modulo 2^32 (the identifier taken is carried by none). So the requests a stretch of code sent
+/// are told by their identifiers alone, however late their server logs them: once a round trip
+/// on their connection has ordered the log. Does not block; never throws.
+inline unsigned RequestMarkGet() noexcept
+{
+    return Korvanta::RPC::MessageProtocol::Message::get_unique_id();
 }
 
 namespace Detail {

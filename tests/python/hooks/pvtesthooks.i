@@ -159,6 +159,10 @@ int64 AdmissionRecordsWalkedGet();
  * waits, 1 in one that a call's wait ran). */
 int WaitDepthGet();
 
+/* An identifier from the counter that numbers the process's requests: those framed before the
+ * call carry earlier ones, those framed after it later ones (modulo 2^32), on every connection. */
+unsigned int RequestMarkGet();
+
 /* At the next wait check on the interpreter's thread, the signal `number` comes first, so that
  * its Python handler runs inside that check (once; 0 disarms). */
 void SignalAtNextCheck(int number);
