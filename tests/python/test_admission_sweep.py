@@ -458,12 +458,13 @@ def leftover_report(outcome):
         len(jobs), count, outcome["seconds"])]
     actions = collections.Counter(r.get("action") for r in made)
     lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s; "
-                 "interruptions whose call's fake a round trip could not order %d" % (
+                 "interruptions whose call's fake a round trip could not order %d; interruptions after which nothing "
+                 "changing had gone out, their object's lists and getters compared with the state the cut left %d" % (
                      ", ".join("%s %d" % item for item in sorted(actions.items())),
                      sum(r.get("calls", 0) for r in made), sum(r.get("refused", 0) for r in made),
                      ", ".join("%s %d" % item
                                for item in sorted(collections.Counter(r.get("waited", "none: its worker ended") for r in made).items())),
-                     sum(1 for r in made if r.get("unjudged"))))
+                     sum(1 for r in made if r.get("unjudged")), sum(1 for r in made if r.get("compared"))))
     for record in sorted(surveys, key=lambda r: (r["call"], r["on"])):
         lines.append("  %s, %s: %s" % (record["call"], record["on"], record["why"] or "cut in %s; waits %s" % (
             record["held"], " ".join(record["waits"]) or "its first check only")))
