@@ -25,21 +25,31 @@ made again. In each wait, one handler per job:
 
 - "sweep" (folded into the sweep's test): first, a handler raises KeyboardInterrupt: the call
   ends with it, and no request goes out after it (a destroy aside: the undo of a creation the
-  call had sent). Then, in the same wait made again, a handler calls every method of the object
-  and of its owner, with the table's arguments (rule_sweep.arguments_for); a refused call
-  (RuntimeError "reentrant call inside ...") sends nothing, no call raises SystemError,
-  KeyboardInterrupt or MemoryError, and the waiting call ends with ReferenceError only when
-  something it uses was destroyed. And once a unit, in the call again: the call is cut short
-  with its reply come as the server's refusal (refusal_sweep.REFUSAL: the reply that the call
-  again collects, for the calls of KEPT; the held one otherwise), then the call again is made
-  with no handler. One that collects the reply raises the refusal (ConfigError, with the server's
-  message) rather than returning; one that does not ends as after the reply that came as success.
+  call had sent); when nothing that changes something had gone out, the lists and getters of the
+  cut call's object (its results' and viewed children's, as the cut-short kind views them) answer
+  what they answer on the state the cut left, nothing called after it (read once a call; the
+  refusal kind's comparison, refusal_sweep.unlike_before()). Then, in the same wait made again,
+  a handler calls every method of the object and of its owner, with the table's arguments
+  (rule_sweep.arguments_for); a refused call (RuntimeError "reentrant call inside ...") sends
+  nothing, no call raises SystemError, KeyboardInterrupt or MemoryError, and the waiting call ends
+  with ReferenceError only when something it uses was destroyed. And once a unit, in the call
+  again: the call is cut short with its reply come as the server's refusal
+  (refusal_sweep.REFUSAL: the reply that the call again collects, for the calls of KEPT; the held
+  one otherwise), then the call again is made with no handler. One that collects the reply raises
+  the refusal (ConfigError, with the server's message) rather than returning; one that does not
+  ends as after the reply that came as success.
 - "destroy" (folded into the destruction pass): destroys the object, its owner or its server (in
   turn over the unit's waits; the owner's calls in their first wait check only), and, in the
   first wait check of the call again of the first call of each class, the root (the worker is
   started again after it). The waiting call ends with ReferenceError when it used what went,
   nothing reads freed memory (the pass runs against the AddressSanitizer module), and no call
   raises SystemError.
+
+A schedule group has two members, schedules of two servers (rule_sweep.GROUP_STEPS), so that its
+operation goes to one server after the other, in an order of the library's own: it is cut in the
+wait of the first server it reaches (each fake holds it back), and no call after the cut (nor a
+handler's) sends it again to that server while the other has not taken it. The waits of the
+calls after it are named by the server's part in the cut (GROUP_TOOK, GROUP_OTHER).
 
 A handler acts once, inside a wait of the library (rule_sweep.waiting()). In a held reply's wait
 it acts once the fake logged the request (SIGALRM every TICK), the later requests of that command
@@ -64,11 +74,12 @@ import _packetvane
 import packetvanell as pv
 import pvtesthooks as hooks
 
-from refusal_sweep import REFUSAL, REFUSAL_TEXT, REFUSED_CLASS
-from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, DESTRUCTION_CANNED, REFUSED, TICK, Destructions, Ref, Sweep,
-                        Uncallable, Wait, alarmed, alive_while_held, arguments_for, cut_calls, emit, framed_after,
-                        framed_between, marking_end, methods_of, one_at_a_time, outcome_of, parameters_of, reads_only,
-                        settle, static_reason, torn, waiting)
+from refusal_sweep import REFUSAL, REFUSAL_TEXT, REFUSED_CLASS, unlike_before
+from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, CUT_TICK, DESTRUCTION_CANNED, GROUP_CANNED, REFUSED, TICK,
+                        Destructions, Ref, Sweep, Uncallable, Wait, alarmed, alive_while_held, arguments_for,
+                        cut_calls, cut_view, cutting, emit, framed_after, framed_between, marking_end, methods_of,
+                        one_at_a_time, outcome_of, parameters_of, reads_only, settle, static_reason, torn,
+                        view_getters, view_snapshot, waiting)
 from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, opposite, opposite_arguments
 
 # The calls cut short that leave something for a next call, by "Class.Method".
@@ -91,6 +102,14 @@ SERVERS = (pv.PacketvaneServer, pv.Trystwell)
 KEPT = dict([("PPPoEClient.Start", ("server", "PPPoE.Client.Start"))]
             + [("WirelessEndpoint." + name, ("hub", request)) for name, request in SCENARIO.items()])
 REFUSED_REPLY = "the cut's reply refused"
+# A schedule group's members (rule_sweep.GROUP_STEPS) and the fakes of their servers: the group's
+# operation goes to each of those servers, one after the other.
+GROUP_MEMBERS = ("schedule", "groupschedule")
+GROUP_FAKES = ("server", "server2")
+# Which of them a wait of a group's call after the cut is held on, named by what the cut left
+# there (the order of the servers is the library's own, and may differ from one tree to the next).
+GROUP_TOOK = "the server that took the cut"
+GROUP_OTHER = "the other server"
 
 
 def acting(state, reached, act):
@@ -143,20 +162,26 @@ class Follow:
         self.added = []       # what an add returned, removed again after it
         self.removal = None   # for an add: the owner's removal ((method, takes the object))
         self.mine = None      # for an add: the tree's object of that kind
+        self.violations = []  # what its survey found wrong (a group's operation sent again)
 
 
 class LeftoverSweep(SequenceSweep):
     """Leaves each call's state by cutting it short, and makes the calls after it with a handler
     in their waits."""
 
+    def __init__(self, fixture, sweep, destructions):
+        SequenceSweep.__init__(self, fixture, sweep, destructions)
+        self.left = {}  # (index, method) of a call cut short -> what its view answers on the state it leaves
+
     def start(self, call, defer=None):
-        """SequenceSweep.start(), a schedule group given the tree's schedule as its member first,
-        and brought to the state its call is made from (prepared before a Start, started before
-        a Stop)."""
+        """SequenceSweep.start(), a schedule group given the tree's schedules on two servers as
+        its members first, and brought to the state its call is made from (prepared before a
+        Start, started before a Stop)."""
         made = SequenceSweep.start(self, call, defer)
         group = self.fixture.objects[call.index]
         if isinstance(group, pv.ScheduleGroup):
-            group.MembersAdd(self.fixture.objects[self.fixture.labels["schedule"]])
+            for label in GROUP_MEMBERS:
+                group.MembersAdd(self.fixture.objects[self.fixture.labels[label]])
             for name in GROUP_BEFORE.get(call.name, ()):
                 outcome = outcome_of(getattr(group, name))
                 if outcome[0] != "returned":
@@ -260,6 +285,91 @@ class LeftoverSweep(SequenceSweep):
                 fixture.objects[owner], way[0], (fixture.objects[index],) if way[1] else ())))
         return out
 
+    def cut(self, call, held, made):
+        """SequenceSweep.cut(); a schedule group's operation, which goes to its members' servers
+        one after the other in an order of the library's own, is held by each of their fakes and
+        cut in the wait of the first that logged it: the other server has not taken it."""
+        fixture = self.fixture
+        if not isinstance(fixture.objects[call.index], pv.ScheduleGroup):
+            return SequenceSweep.cut(self, call, held, made)
+        command = held[1]
+        for each in fixture.fakes.values():
+            each.clear_log()
+        for key in GROUP_FAKES:
+            fixture.fakes[key].defer(command)
+        state = {}
+        reached = lambda: any(command in fixture.fakes[key].logged_commands() for key in GROUP_FAKES)
+        waited = alarmed(cutting(state, reached), marking_end(made, state), CUT_TICK)
+        for key in GROUP_FAKES:
+            self.sweep.release(Wait(None, None, command, key))
+        if not state.get("cut"):
+            return waited, False
+        settle(fixture)
+        return waited, True
+
+    def took(self, call):
+        """For a schedule group's call: the fakes that logged its operation since their logs were
+        cleared (those of the servers a cut left it taken by); else None."""
+        if not isinstance(self.fixture.objects[call.index], pv.ScheduleGroup):
+            return None
+        command = "ScheduleGroup." + call.name
+        return set(key for key in GROUP_FAKES if command in self.fixture.fakes[key].logged_commands())
+
+    def resent(self, call, took):
+        """The violation (one or none) of a schedule group's operation that a cut left taken by
+        the servers of `took()` only, sent to one of those again since the logs were cleared. (Once
+        every server took it, the operation is done: a call of it again starts a new one.)"""
+        if took is None or took >= set(GROUP_FAKES):
+            return []
+        command = "ScheduleGroup." + call.name
+        again = ["%s:%s x%d" % (key, command, self.fixture.fakes[key].logged_commands().count(command))
+                 for key in sorted(took) if command in self.fixture.fakes[key].logged_commands()]
+        if not again:
+            return []
+        return [["a group's operation sent again to a server that took it before the cut",
+                 "%s (taken by %s in the cut)" % (" ".join(again), " ".join(sorted(took)))]]
+
+    def named(self, entry, took):
+        """A request (fake, command) a call after the cut of a schedule group sent: the fake of a
+        group's operation named by GROUP_TOOK or GROUP_OTHER, as the cut left it (`took`)."""
+        if took is None or entry[0] not in GROUP_FAKES or not entry[1].startswith("ScheduleGroup."):
+            return entry
+        return (GROUP_TOOK if entry[0] in took else GROUP_OTHER, entry[1])
+
+    def resolved(self, entry, took):
+        """named()'s request (fake, command) as it is sent after the cut that left `took`."""
+        if entry[0] not in (GROUP_TOOK, GROUP_OTHER):
+            return entry
+        fakes = sorted(took) if entry[0] == GROUP_TOOK else sorted(set(GROUP_FAKES) - took)
+        return (fakes[0] if fakes else GROUP_FAKES[0], entry[1])
+
+    def held_text(self, call):
+        """The wait the call is cut in, as text."""
+        if isinstance(self.fixture.objects[call.index], pv.ScheduleGroup):
+            return "the first of %s:%s" % ("/".join(GROUP_FAKES), call.held[1])
+        return "%s:%s" % call.held
+
+    def view(self, call):
+        """What an interruption leaves is judged by: the cut call's object, its results and
+        viewed children, as the cut-short kind views it. (Not its owner: the admission jobs'
+        calls leave what they add to it, which no leave makes afresh.)"""
+        return cut_view(self.fixture.objects[call.index])
+
+    def left_state(self, call):
+        """What the lists and getters of the call's view answer on the state its cut leaves (the
+        held reply come, nothing called after it), those that answer the same twice, by key. Made
+        once a call; an empty dict when the cut cannot be made."""
+        key = (call.index, call.name)
+        if key not in self.left:
+            made, lists, why = self.leave(call)
+            view = self.view(call) if not why else []
+            self.left[key] = view_snapshot(view, view_getters(view))
+            del made
+            self.fresh = None
+            if self.fixture.dead():
+                self.fixture.rebuild()
+        return self.left[key]
+
     def leave(self, call, refused=None):
         """The call cut short in its wait on its object made afresh, the held reply let come:
         (the call, what its opposite removes, None), or (None, None, why not). When the wait is
@@ -315,6 +425,7 @@ class LeftoverSweep(SequenceSweep):
         given = follow.give(lists)
         if given is None:
             return "nothing to call"
+        took = self.took(call)
         for fake in fixture.fakes.values():
             fake.clear_log()
         state = {}
@@ -326,6 +437,7 @@ class LeftoverSweep(SequenceSweep):
             signal.signal(signal.SIGALRM, previous)
         follow.first = bool(state.get("acted"))
         settle(fixture)
+        follow.violations = self.resent(call, took)
         follow.expected = outcome[0]
         seen = []
         for key in sorted(fixture.fakes):
@@ -336,17 +448,23 @@ class LeftoverSweep(SequenceSweep):
         follow.waits, follow.forgotten = [], []
         if not seen:
             return None
+        # The requests are named by what the cut left (a group's servers), and found again on the
+        # state the next cut leaves.
+        named = [self.named(entry, took) for entry in seen]
         made, lists, why = self.leave(call)
         if why:
             return why
         given = follow.give(lists)
         if given is None:
             return "nothing to call"
+        took = self.took(call)
+        seen = [self.resolved(entry, took) for entry in named]
         outcome, found = alive_while_held(fixture, self.sweep, lambda: kept(follow, getattr(given[0], given[1])(
             *given[2])), seen, TICK)
         settle(fixture)
-        follow.waits = [wait for wait in seen if wait in found][:FOLLOW_WAITS]
-        follow.forgotten = [wait for wait in seen if wait not in found]
+        follow.violations += self.resent(call, took)
+        follow.waits = [self.named(wait, took) for wait in seen if wait in found][:FOLLOW_WAITS]
+        follow.forgotten = [self.named(wait, took) for wait in seen if wait not in found]
         self.clean(follow, outcome)
         return None
 
@@ -385,8 +503,8 @@ class LeftoverSweep(SequenceSweep):
         used = set()
         roots = set([follow.index, call.index])
         if isinstance(fixture.objects[call.index], pv.ScheduleGroup):
-            # A group's operation uses its member and the member's server.
-            roots.update(fixture.labels[label] for label in ("schedule", "server"))
+            # A group's operation uses its members and their servers.
+            roots.update(fixture.labels[label] for label in GROUP_MEMBERS + ("server", "server2"))
         for i in roots:
             used.add(i)
             used.update(fixture.ancestors(i))
@@ -419,6 +537,7 @@ class LeftoverSweep(SequenceSweep):
         (FIRST or (fake, command) held): `action` is "admission", "interrupt" or a destruction
         kind. Its record."""
         fixture, fakes = self.fixture, self.fixture.fakes
+        left = self.left_state(call) if action == "interrupt" else {}
         made, lists, why = self.leave(call)
         if why:
             return {"skipped": why}
@@ -426,6 +545,9 @@ class LeftoverSweep(SequenceSweep):
         if given is None:
             return {"skipped": "nothing to call"}
         gone_before = set(fixture.dead())
+        took = self.took(call)
+        if wait != FIRST:
+            wait = self.resolved(wait, took)
         for fake in fakes.values():
             fake.clear_log()
         if wait != FIRST:
@@ -520,6 +642,8 @@ class LeftoverSweep(SequenceSweep):
         if waited[0] == "ReferenceError" and not root_gone and not set(dead) & self.uses(call, follow):
             violations.append(["waiting call ended with ReferenceError, nothing it uses destroyed",
                                "destroyed: " + (" ".join(fixture.name(i) for i in dead) or "none")])
+        if not root_gone:
+            violations += self.resent(call, took)
         record = {"waited": waited[0], "violations": violations}
         if action == "admission":
             record.update(calls=state.get("calls", 0), refused=state.get("refused", 0))
@@ -537,6 +661,15 @@ class LeftoverSweep(SequenceSweep):
                      and not torn(entry.command)]
             if after:
                 violations.append(["requests went out after the interruption", " ".join(after)[:300]])
+            # What the library holds, where nothing that changes something went out, is what the
+            # server holds on the state the cut left (the refusal kind's comparison).
+            changed = [command for key in sorted(fakes) for command in fakes[key].logged_commands()
+                       if command not in BACKGROUND and not reads_only(command)]
+            differ = unlike_before(call.name, list(left), left, view_snapshot(self.view(call), left), changed)
+            if differ:
+                violations.append(["lists or getters after the interruption answer otherwise than on the state the "
+                                   "cut left", "; ".join(differ)[:300]])
+            record["compared"] = bool(left) and not changed
         else:
             record.update(destruction=state.get("destruction"), destroyed=state.get("destroyed", ["none"])[0])
             if root_gone:
@@ -586,7 +719,7 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
     """Makes the units whose number is `part` modulo `parts`, from `start` on: the calls of
     LEFTOVER, each cut short, then each call after it with its handlers ("sweep": the admission
     and the interruption; "destroy": the destructions)."""
-    sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
+    sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED + GROUP_CANNED})
     runner = LeftoverSweep(fixture, sweep, Destructions(fixture))
     calls = leftover_calls(fixture)
     units = []
@@ -622,9 +755,9 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
         why = runner.survey_follow(call, follow)
         if not resumed:
             emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on=follow.label, survey=True,
-                 why=why, held="%s:%s" % call.held, first=follow.first, waits=["%s:%s" % w for w in follow.waits],
-                 forgotten=["%s:%s" % w for w in follow.forgotten], expected=follow.expected,
-                 seconds=round(time.monotonic() - started, 3))
+                 why=why, held=runner.held_text(call), first=follow.first,
+                 waits=["%s:%s" % w for w in follow.waits], forgotten=["%s:%s" % w for w in follow.forgotten],
+                 expected=follow.expected, violations=follow.violations, seconds=round(time.monotonic() - started, 3))
         if why:
             continue
         # Only the waits the survey found: a call that never waits, or a request it sends and

@@ -133,6 +133,25 @@ def compared_requests(sent):
     return out
 
 
+def unlike_before(name, compared, before, after, changed_before=(), created=False, unsent=()):
+    """The getters of `compared` that answer otherwise `after` a call of `name` that the server
+    did not take whole than `before` it, as "getter value (before: value)" texts. All of them when
+    nothing changing went out before the part not taken (`changed_before`: the changing commands
+    that went out); else only a list of children, when a creation went out (`created`: it is
+    undone), and a getter that only the commands not taken (`unsent`) set."""
+    own = set_words(unsent)
+    taken = set_words(changed_before)
+    differ = []
+    for g in compared:
+        if after.get(g) == before.get(g) or (name, g) in CUT_UNKNOWN:
+            continue
+        children = CHILD_LIST.match(before[g][1] if before[g][0] == "returned" else "")
+        if changed_before and not (children and created) and not (excused(g, own) and not excused(g, taken)):
+            continue  # set by what the server took
+        differ.append("%s %s (before: %s)" % (g, ": ".join(after[g])[:60], ": ".join(before[g])[:60]))
+    return differ
+
+
 class RefusalSweep(CutSweep):
     """Surveys the calls, has the server refuse each of their changing requests, and compares."""
 
@@ -291,17 +310,8 @@ class RefusalSweep(CutSweep):
             fixture.rebuild()
             return {"violations": violations + [["the call's object is gone after the refusal", ""]],
                     "waited": outcome[0]}
-        after = self.getters_now(call)
-        own = set_words([command])
-        taken = set_words(changed_before)
-        differ = []
-        for g in call.compared:
-            if after.get(g) == before.get(g) or (call.name, g) in CUT_UNKNOWN:
-                continue
-            children = CHILD_LIST.match(before[g][1] if before[g][0] == "returned" else "")
-            if changed_before and not (children and created) and not (excused(g, own) and not excused(g, taken)):
-                continue  # set by what the server took before the refusal
-            differ.append("%s %s (before: %s)" % (g, ": ".join(after[g])[:60], ": ".join(before[g])[:60]))
+        differ = unlike_before(call.name, call.compared, before, self.getters_now(call), changed_before, created,
+                               [command])
         documented = "%s.%s" % (type(obj).__name__, call.name) in DOCUMENTED
         if differ and not documented:
             violations.append(["getters after a refused request answer otherwise than before the call",

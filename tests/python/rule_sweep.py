@@ -632,8 +632,10 @@ class Fixture:
             arguments = tuple(Ref(labels[a[1:]]) if isinstance(a, str) and a.startswith("@")
                               else addresses.get(a, a) if isinstance(a, str) else a for a in arguments)
             owner = "hooks" if owner_label == "hooks" else labels[owner_label]
-            fake = (label if label in ("hub", "server2", "server3") else "server" if owner == "hooks"
-                    else self.steps[owner].fake)
+            # A test hook's object lives on the server it is handed.
+            handed = arguments[0] if owner == "hooks" and arguments and isinstance(arguments[0], Ref) else None
+            fake = (label if label in ("hub", "server2", "server3") else self.steps[handed.index].fake if handed
+                    else "server" if owner == "hooks" else self.steps[owner].fake)
             step = Step(owner, name, arguments, fake, label)
             step.whole = whole
             value = self.call_step(step)
@@ -1244,7 +1246,16 @@ DESTRUCTION_STEPS = [
     ("hub", "DeviceGet", ("endpoint-spare",), "spareendpoint"),
     ("owner", "ScheduleAdd", (302,), "spareschedule"),
 ]
-ASIDE_LABELS = ("server2", "otherport", "server3", "capport", "spareendpoint", "spareschedule")
+ASIDE_LABELS = ("server2", "otherport", "server3", "capport", "spareendpoint", "spareschedule", "groupschedule")
+# Made for the leftover kind after the tree: a schedule of a second traffic server (a fake of its
+# own, which takes a schedule group's operations as the first does), the schedule group's second
+# member, so that the group's operation goes to two servers one after the other.
+GROUP_STEPS = [
+    ("root", "ServerAdd", ("SERVER2_HOST", "SERVER2_PORT"), "server2"),
+    ("hooks", "ScheduleOwnerCreate", ("@server2", 202), "groupowner"),
+    ("groupowner", "ScheduleAdd", (302,), "groupschedule"),
+]
+GROUP_CANNED = [("server2", command, value) for fake, command, value in CANNED if command.startswith("ScheduleGroup.")]
 
 
 def sequence_tag(fixture, frame):
@@ -3838,31 +3849,36 @@ def main():
         main_builds(part, parts, start, sys.argv[6])  # forks its processes before any object is made
         return
     destruction = sys.argv[4:5] == ["destroy"]
+    leftover = sys.argv[4:5] == ["leftover"]
     program = os.environ["FAKE_SERVER_PATH"]
     fakes = {"server": FakeServer(program=program), "hub": FakeServer(program=program, commands="hub")}
-    if destruction:
+    if destruction or leftover:
         fakes["server2"] = FakeServer(program=program)
+    if destruction:
         fakes["server3"] = FakeServer(program=program)
     fixture = None
     try:
         for fake_name, names in ADVERTISED:
             fakes[fake_name].advertise(*names)
+            if leftover and fake_name == "server":
+                fakes["server2"].advertise(*names)  # the group's second server
         if sys.argv[4:5] in (["cut"], ["sequence"], ["refusal"], ["leftover"]):
             # The calls cut short compare their getters with what the server holds.
             for fake in fakes.values():
                 fake.remember(True)
         canned = CANNED + (DESTRUCTION_CANNED if destruction or sys.argv[4:5] in (
-            ["waits"], ["cut"], ["sequence"], ["refusal"], ["leftover"]) else [])
+            ["waits"], ["cut"], ["sequence"], ["refusal"], ["leftover"]) else []) + (GROUP_CANNED if leftover else [])
         for fake_name, command, value in canned:
             fakes[fake_name].reply(command, value)
         addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
                      "HUB_HOST": fakes["hub"].address, "HUB_PORT": fakes["hub"].port}
+        if destruction or leftover:
+            addresses.update(SERVER2_HOST=fakes["server2"].address, SERVER2_PORT=fakes["server2"].port)
         if destruction:
-            addresses.update(SERVER2_HOST=fakes["server2"].address, SERVER2_PORT=fakes["server2"].port,
-                             SERVER3_HOST=fakes["server3"].address, SERVER3_PORT=fakes["server3"].port)
+            addresses.update(SERVER3_HOST=fakes["server3"].address, SERVER3_PORT=fakes["server3"].port)
         began = time.monotonic()
         fixture = Fixture(fakes)
-        fixture.crawl(addresses, DESTRUCTION_STEPS if destruction else ())
+        fixture.crawl(addresses, DESTRUCTION_STEPS if destruction else GROUP_STEPS if leftover else ())
         if destruction:
             main_destruction(fixture, addresses, part, parts, start, began, sys.argv[5], sys.argv[6])
             return

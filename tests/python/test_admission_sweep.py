@@ -466,13 +466,16 @@ def leftover_report(outcome):
                  len(cut), len(followed), len(followed) - len(waited),
                  sum(int(r["first"]) + len(r["waits"]) for r in followed), len(jobs), count, outcome["seconds"])]
     actions = collections.Counter(r.get("action") for r in made)
-    lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s" % (
+    lines.append("jobs made by handler: %s; the handlers' calls %d (refused %d); the waiting call's outcomes: %s; "
+                 "interruptions after which nothing changing had gone out, their object's lists and getters "
+                 "compared with the state the cut left %d" % (
                      ", ".join("%s %d" % item for item in sorted(actions.items())),
                      sum(r.get("calls", 0) for r in made), sum(r.get("refused", 0) for r in made),
                      ", ".join("%s %d" % item
                                for item in sorted(collections.Counter(r.get("waited", "none: its worker ended")
                                                                       for r in made if r.get("action") != "refusal")
-                                                  .items()))))
+                                                  .items())),
+                     sum(1 for r in made if r.get("compared"))))
     refusals = [r for r in made if r.get("action") == "refusal"]
     if refusals:
         lines.append("the cut's reply come as the server's refusal, then the call again: %d collect it (%s), %d do "
