@@ -411,6 +411,18 @@ class LeftoverSweep(SequenceSweep):
             return None, None, NOT_REACHED + " (%s)" % waited[0]
         return made, lists, None
 
+    def left_for(self, call, follow):
+        """The call after the cut, on the state a cut of `call` leaves: (the cut call's object, how
+        the call after it is made, the servers of a group that took the cut (took()), None), or
+        (None, None, None, why it is not made)."""
+        made, lists, why = self.leave(call)
+        if why:
+            return None, None, None, why
+        given = follow.give(lists)
+        if given is None:
+            return None, None, None, "nothing to call"
+        return made, given, self.took(call), None
+
     def survey_follow(self, call, follow):
         """The waits of the call after the cut, each on the state the cut left: whether it comes to
         a first wait check (made as the jobs make it there, with a handler that only notes whether
@@ -419,13 +431,9 @@ class LeftoverSweep(SequenceSweep):
         a teardown's destroy, is left out); its first FOLLOW_WAITS distinct such requests are
         held later. Why it is not made, or None."""
         fixture = self.fixture
-        made, lists, why = self.leave(call)
+        made, given, took, why = self.left_for(call, follow)
         if why:
             return why
-        given = follow.give(lists)
-        if given is None:
-            return "nothing to call"
-        took = self.took(call)
         for fake in fixture.fakes.values():
             fake.clear_log()
         state = {}
@@ -451,13 +459,9 @@ class LeftoverSweep(SequenceSweep):
         # The requests are named by what the cut left (a group's servers), and found again on the
         # state the next cut leaves.
         named = [self.named(entry, took) for entry in seen]
-        made, lists, why = self.leave(call)
+        made, given, took, why = self.left_for(call, follow)
         if why:
             return why
-        given = follow.give(lists)
-        if given is None:
-            return "nothing to call"
-        took = self.took(call)
         seen = [self.resolved(entry, took) for entry in named]
         outcome, found = alive_while_held(fixture, self.sweep, lambda: kept(follow, getattr(given[0], given[1])(
             *given[2])), seen, TICK)
