@@ -11,7 +11,11 @@
 //   BM_ChildAddRemove      TunnelTcpAdd and TunnelTcpRemove on a port: a child built and released
 //                          without any request, so that only the client's side is timed;
 //   BM_ResultsRefresh      Packetvane::ResultsRefresh of the result snapshots of 1000 streams of
-//                          one port (one batch message).
+//                          one port (one batch message);
+//   BM_EngagementsEnd      n engagements of one node entered, then ended in the order they began
+//                          (order:0), in reverse (order:1) or shuffled (order:2), with a wait check
+//                          installed, as the module engages and ends a list's elements; its
+//                          items per second give the cost per engagement, at n 1000 and 1000000.
 //
 // The ratio with / without the check of each row is printed at the end (of the medians when the
 // rows are repeated). Run by hand: ./Engagement_bench [Google Benchmark flags] (--help lists
@@ -21,10 +25,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +39,7 @@
 #include "BenchInterfaces.h"
 #include "BenchmarkRun.h"
 #include "Bound.h"
+#include "Engagement.h"
 #include "ListeningServer.h"
 #include "Packetvane.h"
 #include "PacketvanePort.h"
@@ -211,6 +219,35 @@ void BM_ResultsRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_ResultsRefresh)->ArgName("check")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+/// The order in which BM_EngagementsEnd ends its engagements.
+enum class EndOrder { Start, Reverse, Shuffled };
+
+void BM_EngagementsEnd(benchmark::State& state)
+{
+    const auto order = static_cast<EndOrder>(state.range(0));
+    const auto count = static_cast<std::size_t>(state.range(1));
+    const API::MetaData node(nullptr, "node");
+    WaitInterruption::Install(&NoSignal);
+    std::vector<unsigned long long> tokens(count);
+    std::vector<std::size_t> ends(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ends[i] = order == EndOrder::Reverse ? count - 1 - i : i;
+    if (order == EndOrder::Shuffled)
+        std::shuffle(ends.begin(), ends.end(), std::mt19937(7));
+    for (auto _ : state) {
+        for (unsigned long long& token : tokens)
+            token = API::Detail::Engagement::EnterAt(node, API::Detail::Engagement::Kind::Use, 0);
+        for (const std::size_t end : ends)
+            API::Detail::Engagement::Leave(tokens[end]);
+    }
+    WaitInterruption::Install(nullptr);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_EngagementsEnd)
+    ->ArgNames({"order", "n"})
+    ->ArgsProduct({{0, 1, 2}, {1000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
+
 /// The console report, keeping each row's real time per iteration: the median of its
 /// repetitions, or its last run when it has no median.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -249,7 +286,8 @@ void Usage()
                 "such request without the request (BM_RequestRoad), a port's child built and released\n"
                 "without a request (BM_ChildAddRemove) and a batched refresh of 1000 results\n"
                 "(BM_ResultsRefresh), each without a wait check (check:0) and with one installed (check:1),\n"
-                "and the ratio with / without of each. For instance --benchmark_filter=Blocking runs one of\n"
+                "and the ratio with / without of each; and n engagements entered and ended in start\n"
+                "order, reversed or shuffled (BM_EngagementsEnd, order:0/1/2, n 1000 and 1000000). For instance --benchmark_filter=Blocking runs one of\n"
                 "them, --benchmark_list_tests lists them and --benchmark_repetitions=N repeats each (the\n"
                 "ratios are then those of the medians). The flags:\n");
     benchmark::PrintDefaultHelp();

@@ -68,7 +68,7 @@ public:
             tTop = mPrevious;
         }
         bool mLinked = false;
-        bool mEntered; // a wait check has engaged all it records (EnterUsed)
+        bool mEntered; // a wait check has engaged all it recorded (EnterUsed)
         Call* mPrevious;
         Used mUsed;
         std::vector<Used>* mElements;
@@ -163,10 +163,10 @@ public:
     }
 
     /// Makes room for `count` more elements of a call under `rule` in the record of the call's own
-    /// object (`own`), before
-    /// they are recorded (UseElementOrRaise), so that a long list is recorded without copies.
-    /// True when done (or nothing to record); false with the Python exception set (memory
-    /// exhausted). Must be called with the interpreter lock held. Does not block; does not throw.
+    /// object (`own`), before they are recorded (UseElementOrRaise), so that a long list is
+    /// recorded without copies. True when done (or nothing to record); false with the Python
+    /// exception set (memory exhausted). Must be called with the interpreter lock held. Does not
+    /// block; does not throw.
     static bool ExpectElementsOrRaise(std::size_t count, Rule rule, Call& own) noexcept;
 
     /// Engages what the calls of the calling thread recorded and the check has not engaged yet,
