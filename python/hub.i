@@ -36,7 +36,8 @@ knows at the hub, in identifier order.
 
 :returns: a copy of the list taken now (WirelessEndpointList).")
 PV_DOC(API::Trystwell::DeviceDestroy, "Destroys the client's representation of an endpoint and everything created on it; the
-endpoint's handles are invalid afterwards. An endpoint the hub does not hold is ignored.
+endpoint's handles are invalid afterwards. An endpoint the hub does not hold (another hub's included) is
+ignored.
 
 :param endpoint: the endpoint.
 :type endpoint: WirelessEndpoint")

@@ -76,7 +76,7 @@ it.
 
 The slot is given as a slot object (PacketvaneInterface), by its name (str), or as a physical
 interface and an index: on a trunk the slot \"<physical name>-<index>\", on any other physical
-interface its one slot.
+interface its one slot. A slot or physical interface of another server gets the port on that server.
 
 :returns: the new port (PacketvanePort), owned by its slot.
 :raises ConfigError: when the server has no slot of that name.
@@ -106,6 +106,7 @@ PV_DOC(API::PacketvaneServer::PortsStart, "Starts the ports with one request to 
 
 :param ports: the server's ports.
 :type ports: PacketvanePortList
+:raises TechnicalError: naming the port, when a port is another server's; nothing is sent then.
 
 Example::
 
@@ -113,7 +114,8 @@ Example::
 PV_DOC(API::PacketvaneServer::PortsStop, "Stops the ports with one request to the server.
 
 :param ports: the server's ports.
-:type ports: PacketvanePortList")
+:type ports: PacketvanePortList
+:raises TechnicalError: naming the port, when a port is another server's; nothing is sent then.")
 PV_DOC(API::PacketvaneServer::PortsStartAll, "Starts every port of the server with one request.")
 PV_DOC(API::PacketvaneServer::PortsStopAll, "Stops every port of the server with one request.")
 PV_DOC(API::PacketvaneServer::ServiceInfoGet, "Returns what the server reports about itself: type, series, version, identifiers, and how it

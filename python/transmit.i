@@ -384,8 +384,10 @@ PV_DOC(API::Frame::ModifierFieldRandomAdd, "Gives the frame a field of random va
 PV_DOC(API::Frame::ModifierFieldIncrementalGet, "Returns the frame's field modifier when it counts: a list of one, else an empty list.")
 PV_DOC(API::Frame::ModifierFieldRandomGet, "Returns the frame's field modifier when it writes random values: a list of one, else an
 empty list.")
-PV_DOC(API::Frame::ModifierFieldIncrementalDestroy, "Removes the frame's field modifier, whatever its kind.")
-PV_DOC(API::Frame::ModifierFieldRandomDestroy, "Removes the frame's field modifier, whatever its kind.")
+PV_DOC(API::Frame::ModifierFieldIncrementalDestroy, "Removes the frame's field modifier when it is the one given; another frame's
+modifier is ignored.")
+PV_DOC(API::Frame::ModifierFieldRandomDestroy, "Removes the frame's field modifier when it is the one given; another frame's
+modifier is ignored.")
 PV_DOC(API::Frame::ModifierSizeGet, "Returns the frame's size modifier as its base class, or None.")
 PV_DOC(API::Frame::ModifierSizeGrowingSet, "Gives the frame growing sizes (60 to 1514 bytes, step 1, one frame per size), replacing its
 size modifier.
@@ -396,8 +398,10 @@ PV_DOC(API::Frame::ModifierSizeRandomSet, "Gives the frame random sizes (60 to 1
 :raises ConfigError: when the port's largest frame size is below 1514.")
 PV_DOC(API::Frame::ModifierSizeGrowingGet, "Returns the frame's size modifier when it is a growing one, else None.")
 PV_DOC(API::Frame::ModifierSizeRandomGet, "Returns the frame's size modifier when it is a random one, else None.")
-PV_DOC(API::Frame::ModifierSizeGrowingDestroy, "Removes the frame's size modifier, whatever its kind.")
-PV_DOC(API::Frame::ModifierSizeRandomDestroy, "Removes the frame's size modifier, whatever its kind.")
+PV_DOC(API::Frame::ModifierSizeGrowingDestroy, "Removes the frame's size modifier when it is the one given; another frame's
+modifier is ignored.")
+PV_DOC(API::Frame::ModifierSizeRandomDestroy, "Removes the frame's size modifier when it is the one given; another frame's
+modifier is ignored.")
 
 namespace API {
 

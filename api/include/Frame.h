@@ -117,8 +117,8 @@ public:
     FrameSizeModifier* ModifierSizeGet() noexcept;
     FrameSizeModifierGrowing* ModifierSizeGrowingGet() noexcept;
     FrameSizeModifierRandom* ModifierSizeRandomGet() noexcept;
-    /// Release the size modifier held, whatever the argument and the kind held; send nothing.
-    /// Throw ReentrantCall when refused (the modifier stays then).
+    /// Release the size modifier held when it is the one named; send nothing. Another frame's
+    /// modifier is ignored. Throw ReentrantCall when refused (the modifier stays then).
     void ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier);
     void ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier);
 
@@ -134,9 +134,9 @@ public:
     std::vector<FrameFieldModifierRandom*> ModifierFieldRandomGet();
     /// The field modifier held, or null. Does not block; does not throw.
     FrameFieldModifier* ModifierFieldGet() noexcept;
-    /// Release the field modifier held, whatever the argument and the kind held; its release
-    /// removes it on the server ("FrameModifier.DestroyFieldModifier", not awaited). Throw
-    /// ReentrantCall when refused (the modifier stays then).
+    /// Release the field modifier held when it is the one named; its release removes it on the
+    /// server ("FrameModifier.DestroyFieldModifier", not awaited). Another frame's modifier is
+    /// ignored (nothing sent). Throw ReentrantCall when refused (the modifier stays then).
     void ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier);
     void ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier);
 

@@ -105,7 +105,8 @@ public:
     /// A new port on the slot. Blocks on the server; throws as PacketvaneInterface::PortCreate.
     PacketvanePort* PortCreate(PacketvaneInterface& slot);
     /// A new port on slot "<name>-<index>" of a trunk, or on the one slot of another physical
-    /// interface (the index is then not used). Blocks on the server; throws as PortCreate(name).
+    /// interface (the index is then not used), looked up on the physical interface's own server.
+    /// Blocks on that server; throws as PortCreate(name).
     PacketvanePort* PortCreate(PhysicalInterface& physical, int index);
 
     /// Destroys the port through its own slot (nothing if the slot does not hold it). Does not wait
@@ -132,7 +133,8 @@ public:
     std::vector<PacketvanePort*> PortGet();
 
     /// One "Server.StartPorts" ("Server.StopPorts") with the ports' identifiers in the given order,
-    /// also for an empty list. Blocks on the server; throws its remote and connection errors.
+    /// also for an empty list. Blocks on the server; throws its remote and connection errors, and
+    /// TechnicalError naming the port, sending nothing, when a port is another server's.
     void PortsStart(const std::vector<PacketvanePort*>& ports);
     void PortsStop(const std::vector<PacketvanePort*>& ports);
     /// The same with every port below the server. Blocks; throws as PortsStart.

@@ -61,7 +61,8 @@ public:
     void SessionAddDestination(const std::string& address, int port);
     /// Binds the session to that RTP session ("RTCP.WatchRTPSession" with its identifier);
     /// nothing is kept. The call uses both sessions while it waits. Blocks on the server; throws
-    /// its remote and connection errors, ReentrantCall when refused (nothing sent then) and
+    /// its remote and connection errors, TechnicalError naming the RTP session when it is another
+    /// server's and ReentrantCall when refused (nothing sent then either), and
     /// Korvanta::RPC::WaitInterruption::Interrupted (objects gone) when either session is destroyed
     /// during the wait.
     void SessionWatchRtpSession(RTPProtocol& rtp);

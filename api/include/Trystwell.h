@@ -76,10 +76,10 @@ public:
     /// registered before the error stay registered).
     std::vector<WirelessEndpoint*> DeviceListGet();
 
-    /// Releases the registered endpoint of the endpoint's identifier (it sends
-    /// "MobileDevice.Destroy" without waiting, with everything on it); does nothing when that
-    /// identifier is not registered. Does not block; throws ReentrantCall when refused (nothing
-    /// is released then).
+    /// Releases the endpoint when it is the one registered under its identifier (it sends
+    /// "MobileDevice.Destroy" without waiting, with everything on it); does nothing for an
+    /// endpoint not registered here (another hub's included). Does not block; throws
+    /// ReentrantCall when refused (nothing is released then).
     void DeviceDestroy(WirelessEndpoint& endpoint);
 
     /// The hub's device count ("TWDaemon.GetDeviceListSize"). Blocks on the hub; throws its

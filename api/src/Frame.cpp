@@ -300,14 +300,19 @@ FrameSizeModifierRandom* Frame::ModifierSizeRandomGet() noexcept
     return dynamic_cast<FrameSizeModifierRandom*>(ModifierSizeGet());
 }
 
-void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing&)
+void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier)
 {
-    Detail::ReleaseHeldChild(mImpl->sizeModifier);
+    // Only the modifier held goes: another frame's is ignored, as a list ignores another
+    // parent's child.
+    if (Detail::HeldChild(mImpl->sizeModifier) == &modifier)
+        Detail::ReleaseHeldChild(mImpl->sizeModifier);
 }
 
-void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom&)
+void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier)
 {
-    Detail::ReleaseHeldChild(mImpl->sizeModifier);
+    // see ModifierSizeGrowingDestroy
+    if (Detail::HeldChild(mImpl->sizeModifier) == &modifier)
+        Detail::ReleaseHeldChild(mImpl->sizeModifier);
 }
 
 FrameFieldModifierIncremental* Frame::ModifierFieldIncrementalAdd()
@@ -335,14 +340,18 @@ FrameFieldModifier* Frame::ModifierFieldGet() noexcept
     return Detail::HeldChild(mImpl->fieldModifier);
 }
 
-void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental&)
+void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier)
 {
-    Detail::ReleaseHeldChild(mImpl->fieldModifier);
+    // see ModifierSizeGrowingDestroy
+    if (Detail::HeldChild(mImpl->fieldModifier) == &modifier)
+        Detail::ReleaseHeldChild(mImpl->fieldModifier);
 }
 
-void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom&)
+void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier)
 {
-    Detail::ReleaseHeldChild(mImpl->fieldModifier);
+    // see ModifierSizeGrowingDestroy
+    if (Detail::HeldChild(mImpl->fieldModifier) == &modifier)
+        Detail::ReleaseHeldChild(mImpl->fieldModifier);
 }
 
 } // namespace API

@@ -61,9 +61,17 @@ int ConnectTimeoutSeconds(int64_t nanoseconds) noexcept
 namespace {
 
 /// The identifiers of the ports, each port admitted as a call on it first: a refusal starts or
-/// stops none of them.
-std::vector<Korvanta::RPC::RemoteId> AdmittedIdsOf(const std::vector<PacketvanePort*>& ports)
+/// stops none of them. A port of another server is refused before any is admitted: its
+/// identifier may name another port here.
+std::vector<Korvanta::RPC::RemoteId> AdmittedIdsOf(const PacketvaneServer& server,
+                                                   const std::vector<PacketvanePort*>& ports, const char* verb)
 {
+    for (PacketvanePort* port : ports) {
+        if (port->ServerGet() != &server)
+            throw PrivateExceptions::NotImplemented(std::string("Unable to ") + verb +
+                                                    " ports across multiple Packetvane servers: the port " +
+                                                    Detail::PortPlaceText(*port));
+    }
     std::vector<Korvanta::RPC::RemoteId> ids;
     ids.reserve(ports.size());
     for (PacketvanePort* port : ports) {
@@ -204,7 +212,9 @@ PacketvanePort* PacketvaneServer::PortCreate(PhysicalInterface& physical, int in
     std::string name = physical.NameGet();
     if (physical.TypeGet() == PhysicalInterfaceType::Trunk)
         name += "-" + std::to_string(index);
-    return PortCreate(name);
+    // The slot is looked up where the physical interface is: another server may have a slot of
+    // that name too.
+    return physical.GetPacketvaneServer()->PortCreate(name);
 }
 
 void PacketvaneServer::PortDestroy(PacketvanePort& port)
@@ -249,12 +259,12 @@ std::vector<PacketvanePort*> PacketvaneServer::PortGet()
 
 void PacketvaneServer::PortsStart(const std::vector<PacketvanePort*>& ports)
 {
-    send<ServerRequests::StartPorts>(AdmittedIdsOf(ports));
+    send<ServerRequests::StartPorts>(AdmittedIdsOf(*this, ports, "start"));
 }
 
 void PacketvaneServer::PortsStop(const std::vector<PacketvanePort*>& ports)
 {
-    send<ServerRequests::StopPorts>(AdmittedIdsOf(ports));
+    send<ServerRequests::StopPorts>(AdmittedIdsOf(*this, ports, "stop"));
 }
 
 void PacketvaneServer::PortsStartAll()

@@ -1,6 +1,7 @@
 #include "PacketvaneServerImpl.h"
 
 #include "Exception.h"
+#include "PacketvanePort.h"
 #include "ReleaseInOrder.h"
 
 namespace API {
@@ -14,6 +15,17 @@ unsigned short LowPortBits(int port)
 }
 
 } // namespace
+
+namespace Detail {
+
+std::string PortPlaceText(const PacketvanePort& port)
+{
+    const PacketvaneServerServiceInfo& info = *port.ServerGet()->ServiceInfoGet();
+    return "on " + port.InterfaceNameGet() + " of the Packetvane server at " + info.ConnectionHostGet() + ":" +
+           std::to_string(info.ConnectionPortNumberGet());
+}
+
+} // namespace Detail
 
 PacketvaneServer::Impl::Impl(PacketvaneServer& owner, const std::string& hostText, int port, int64_t timeout)
     : server(owner),

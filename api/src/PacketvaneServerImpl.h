@@ -18,6 +18,15 @@
 namespace API {
 
 class PacketvaneInterface;
+class PacketvanePort;
+
+namespace Detail {
+
+/// Where a port belongs, for the refusal of a call that another server was handed it with: "on
+/// <slot> of the Packetvane server at <host>:<port>". Does not block; may throw std::bad_alloc.
+std::string PortPlaceText(const PacketvanePort& port);
+
+} // namespace Detail
 
 /// The private state of a traffic server. Members are released in reverse order, so the
 /// connection closes only after every child is gone.

@@ -3,8 +3,10 @@
 #include "CaptureRawPacket.h"
 #include "ChildObject.h"
 #include "Engagement.h"
+#include "Exception.h"
 #include "LazyChild.h"
 #include "PacketvanePort.h"
+#include "PacketvaneServerImpl.h"
 #include "PlaceChild.h"
 #include "RTCPRequests.h"
 #include "RTCPSessionInfo.h"
@@ -163,6 +165,13 @@ void RTCPProtocol::SessionAddDestination(const std::string& address, int port)
 
 void RTCPProtocol::SessionWatchRtpSession(RTPProtocol& rtp)
 {
+    // Another server's RTP session is refused before anything is used or sent: its identifier
+    // may name another session here.
+    const PacketvanePort& rtpPort = *rtp.PortGet();
+    if (rtpPort.ServerGet() != mImpl->port.ServerGet())
+        throw PrivateExceptions::NotImplemented(
+            "Unable to watch an RTP session across multiple Packetvane servers: the RTP session " +
+            Detail::PortPlaceText(rtpPort));
     // The RTP session is used as long as the request waits: its removal meanwhile ends the call.
     const Detail::Engagement::Several watching{this, &rtp};
     send<RTCPRequests::WatchRTPSession>(rtp.getRemoteId());

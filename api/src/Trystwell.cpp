@@ -159,7 +159,8 @@ void Trystwell::DeviceDestroy(WirelessEndpoint& endpoint)
 {
     auto& devices = impl().devices;
     const auto held = devices.find(endpoint.DeviceIdentifierGet());
-    if (held == devices.end())
+    // Another hub's endpoint of the same identifier is not this hub's to release.
+    if (held == devices.end() || held->second.Get() != &endpoint)
         return;
     Detail::AdmitRelease(*held->second.Get());
     devices.erase(held);

@@ -82,11 +82,9 @@ TEST_F(FrameFieldModifierTest, CreationReadsEverySettingAndAFrameTakesOnlyOneMod
     EXPECT_EQ(std::vector<FrameFieldModifierIncremental*>{modifier}, frame->ModifierFieldIncrementalGet());
     EXPECT_TRUE(frame->ModifierFieldRandomGet().empty());
 
-    // The random kind's destroy empties the slot too: the argument is not consulted.
-    EXPECT_EQ(
-        std::vector<std::string>{"FrameModifier.DestroyFieldModifier L[I64[501]]"},
-        requestsOf([&] { frame->ModifierFieldRandomDestroy(*reinterpret_cast<FrameFieldModifierRandom*>(modifier)); },
-                   1));
+    // The destroy of the modifier held empties the slot.
+    EXPECT_EQ(std::vector<std::string>{"FrameModifier.DestroyFieldModifier L[I64[501]]"},
+              requestsOf([&] { frame->ModifierFieldIncrementalDestroy(*modifier); }, 1));
     EXPECT_EQ(nullptr, frame->ModifierFieldGet());
     frame->ModifierFieldIncrementalDestroy(*modifier); // on an empty slot: nothing
     EXPECT_TRUE(newRequests().empty());

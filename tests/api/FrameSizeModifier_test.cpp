@@ -114,7 +114,9 @@ TEST_F(FrameSizeModifierTest, TheSlotHoldsOneModifierTheNewOneMadeBeforeTheOldGo
     EXPECT_EQ(growing, frame->ModifierSizeGet());
     EXPECT_EQ(nullptr, frame->ModifierSizeRandomGet());
     EXPECT_EQ(3u, newRequests().size()) << "the random modifier goes without a request";
-    frame->ModifierSizeRandomDestroy(*random); // empties the slot whatever the argument
+    frame->ModifierSizeRandomDestroy(*random); // the modifier replaced is no longer held: nothing
+    EXPECT_EQ(growing, frame->ModifierSizeGet());
+    frame->ModifierSizeGrowingDestroy(*growing); // the one held goes
     EXPECT_EQ(nullptr, frame->ModifierSizeGet());
     EXPECT_TRUE(newRequests().empty());
 }

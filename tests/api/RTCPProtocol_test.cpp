@@ -9,6 +9,7 @@
 
 #include "ActionInWait.h"
 #include "CaptureRawPacket.h"
+#include "ErrorMessages.h"
 #include "Exception.h"
 #include "RTCPOutboundResult.h"
 #include "RTCPSessionInfo.h"
@@ -185,6 +186,52 @@ TEST_F(RTCPProtocolTest, WatchingSendsTheRtpSessionsIdentifier)
     session->SessionWatchRtpSession(*rtp);
     EXPECT_EQ((std::vector<std::string>{sent("RTCP.WatchRTPSession", "I64[" + rtp->getRemoteId().toString() + "]")}),
               newRequests());
+}
+
+TEST_F(RTCPProtocolTest, AnRtpSessionOfAnotherServerIsRefusedBeforeAnythingIsSent)
+{
+    // The other server reports the same slots, so its sessions may carry this server's
+    // identifiers. A session on another port of this server is watched as any.
+    pvtest::ConnectedServer other(pvtest::TwoTrunksAndNonTrunk());
+    API::RTPProtocol* foreign = other.server->InterfaceGetByName("nontrunk-1")->PortCreate()->ProtocolRtpAdd();
+    API::RTPProtocol* neighbour = connected.server->InterfaceGetByName("trunk-1-1")->PortCreate()->ProtocolRtpAdd();
+    const std::string refusal =
+        API::GetErrorMessage("NotImplemented", "Unable to watch an RTP session across multiple Packetvane servers: "
+                                               "the RTP session on nontrunk-1 of the Packetvane server at " +
+                                                   other.fake.address() + ":" + std::to_string(other.fake.port()));
+    const struct {
+        const char* handed;
+        API::RTPProtocol* rtp;
+        std::string raised; ///< empty: the call returns
+        std::vector<std::string> own;
+    } rows[] = {
+        {"another server's RTP session", foreign, refusal, {}},
+        {"an RTP session of another port", neighbour, "",
+         {sent("RTCP.WatchRTPSession", "I64[" + neighbour->getRemoteId().toString() + "]")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.handed);
+        newRequests();
+        other.newRequests();
+        std::string raised;
+        try {
+            session->SessionWatchRtpSession(*row.rtp);
+        } catch (const API::TechnicalError& error) {
+            raised = error.getMessage();
+        }
+        EXPECT_EQ(row.raised, raised);
+        // A round trip on each connection orders what the call sent before the logs are read.
+        connected.server->TimestampGet();
+        other.server->TimestampGet();
+        std::vector<std::string> own = row.own;
+        own.push_back("Server.GetCurrentTimestamp L[]");
+        EXPECT_EQ(own, newRequests());
+        EXPECT_EQ((std::vector<std::string>{"Server.GetCurrentTimestamp L[]"}), other.newShapes());
+        // Every session lives on.
+        EXPECT_EQ((std::vector<API::RTPProtocol*>{foreign}), foreign->PortGet()->ProtocolRtpGet());
+        EXPECT_EQ((std::vector<API::RTPProtocol*>{neighbour}), neighbour->PortGet()->ProtocolRtpGet());
+        EXPECT_EQ((std::vector<API::RTCPProtocol*>{session}), port->ProtocolRtcpGet());
+    }
 }
 
 TEST_F(RTCPProtocolTest, TheWatchedRtpSessionRemovedWhileTheWatchWaitsEndsTheWatch)
