@@ -80,6 +80,45 @@ def test_destroyed_endpoint_and_old_users_are_refused(hub, hub_fake):
            _packetvane.UserMobile_NameGet, hub)
 
 
+@pytest.fixture(scope="module")
+def other_hub():
+    """A second fake hub, connected; yields the hub and its fake."""
+    fake = FakeServer(program=FAKE_SERVER_PROGRAM, commands="hub")
+    connected = packetvanell.PV().TrystwellAdd(fake.address, fake.port)
+    yield connected, fake
+    packetvanell.PV().TrystwellRemove(connected)
+    fake.close()
+
+
+# Calls of the module's hub handed the other hub's endpoint of the same identifier (and the
+# hub's own, for the list call): the text of what the call raises (None: it returns).
+@pytest.mark.parametrize("call, raised", [
+    (lambda hub, own, foreign: hub.DeviceDestroy(foreign), None),
+    (lambda hub, own, foreign: hub.DevicesStart(packetvanell.WirelessEndpointList([own, foreign])),
+     "Not implemented: Unable to start Wireless Endpoints across multiple Trystwells"),
+], ids=["DeviceDestroy", "DevicesStart"])
+def test_a_hub_call_handed_another_hubs_endpoint_sends_nothing(hub, hub_fake, other_hub, call, raised):
+    other, other_fake = other_hub
+    own, foreign = hub.DeviceGet("shared-device"), other.DeviceGet("shared-device")
+    logs = [RequestLog(hub_fake), RequestLog(other_fake)]
+    try:
+        if raised is None:
+            assert call(hub, own, foreign) is None
+        else:
+            with pytest.raises(packetvanell.TechnicalError) as error:
+                call(hub, own, foreign)
+            assert str(error.value) == raised
+        # A round trip on each connection orders a destroy sent without waiting.
+        hub.TimestampGet()
+        other.TimestampGet()
+        assert [log.new() for log in logs] == [["TWDaemon.GetCurrentTimestamp L[]"]] * 2
+        # Each hub still holds its own endpoint.
+        assert [hub.DeviceGet("shared-device").this, other.DeviceGet("shared-device").this] == [own.this, foreign.this]
+    finally:
+        for each in (hub, other):
+            each.DeviceDestroy(each.DeviceGet("shared-device"))
+
+
 def test_endpoint_lists_are_strict(hub, endpoint, requests):
     name = "Trystwell_DevicesStart"
     raises(TypeError, argument_text(name, 2, ENDPOINT_VECTOR), _packetvane.Trystwell_DevicesStart, hub, [endpoint])

@@ -9,8 +9,8 @@ import pytest
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import (argument_text, ctrl_c_latency, destroy_ports, finish, raises, read_line, start_fake,
-                      start_isolated)
+from conftest import (RequestLog, argument_text, ctrl_c_latency, destroy_ports, finish, raises, read_line,
+                      start_fake, start_isolated)
 
 PORT_CREATE_PROTOTYPES = (
     "Wrong number or type of arguments for overloaded function 'PacketvaneServer_PortCreate'.\n"
@@ -141,6 +141,62 @@ def test_a_stale_port_is_refused_whatever_takes_its_address(server, requests, po
                 call()
         assert requests.new() == []
         assert ports[-1].InterfaceNameGet() == "trunk-1-1"
+
+
+@pytest.fixture(scope="module")
+def other_fake():
+    """A second fake traffic server, reporting the same slots as the module's."""
+    made = start_fake()
+    yield made
+    made.close()
+
+
+@pytest.fixture(scope="module")
+def other(other_fake):
+    connected = packetvanell.PV().ServerAdd(other_fake.address, other_fake.port)
+    yield connected
+    packetvanell.PV().ServerRemove(connected)
+
+
+FOREIGN_PORT = ("Not implemented: Unable to %s ports across multiple Packetvane servers: "
+                "the port on trunk-1-1 of the Packetvane server at %s:%d")
+
+
+# Each call is made on the module's server and handed an object of the other server, whose port
+# may carry the same identifier as the server's own: the requests each fake then receives (the
+# command and its first argument), and the text of what the call raises (None: it returns).
+@pytest.mark.parametrize("call, raised, own_sent, other_sent", [
+    (lambda server, own, foreign, other: server.PortsStart(packetvanell.PacketvanePortList([own, foreign])),
+     "start", [], []),
+    (lambda server, own, foreign, other: server.PortsStop(packetvanell.PacketvanePortList([own, foreign])),
+     "stop", [], []),
+    (lambda server, own, foreign, other: server.PortCreate(other.PhysicalInterfacesGet()[0], 1),
+     None, [], ["Port.Create L[I64[100]"]),
+], ids=["PortsStart", "PortsStop", "PortCreate(physical, index)"])
+def test_a_call_handed_another_servers_object_acts_only_where_it_belongs(server, fake, other, other_fake,
+                                                                        call, raised, own_sent, other_sent):
+    own, foreign = server.PortCreate("trunk-1-1"), other.PortCreate("trunk-1-1")
+    logs = [RequestLog(fake), RequestLog(other_fake)]
+    made = []
+    try:
+        if raised is None:
+            made.append(call(server, own, foreign, other))
+            assert made[0].ServerGet().this == other.this
+        else:
+            with pytest.raises(packetvanell.TechnicalError) as error:
+                call(server, own, foreign, other)
+            assert str(error.value) == FOREIGN_PORT % (raised, other_fake.address, other_fake.port)
+        # A round trip on each connection orders what the call sent before the logs are read.
+        server.TimestampGet()
+        other.TimestampGet()
+        assert [[request.split(",")[0] for request in log.new()[:-1]] for log in logs] == [own_sent, other_sent]
+        # Both ports live on, each on its own server.
+        assert [own.InterfaceNameGet(), foreign.InterfaceNameGet()] == ["trunk-1-1", "trunk-1-1"]
+        assert [p.this for p in server.PortGet()] == [own.this]
+        assert [p.this for p in other.PortGet()] == [p.this for p in [foreign] + made]
+    finally:
+        destroy_ports(server, [own])
+        destroy_ports(other, [foreign] + made)
 
 
 def test_a_call_waiting_for_a_silent_server_ends_on_ctrl_c(fake):

@@ -7,7 +7,7 @@ import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, cut_short, raises, start_fake
+from conftest import RequestLog, argument_text, cut_short, raises, start_fake
 
 GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop")
 
@@ -268,6 +268,34 @@ def test_the_port_lists_its_streams_and_removed_objects_are_refused(port, stream
         with pytest.raises(ReferenceError):
             _packetvane.AbstractObject_Refresh(gone)
     assert [listed.this for listed in port.TxStreamGet()] == [other.this]
+
+
+# A frame's destroy of each modifier kind: how the kind is made, and the modifiers of it a frame
+# holds.
+FRAME_MODIFIER_KINDS = {
+    "ModifierFieldIncrementalDestroy": (lambda f: f.ModifierFieldIncrementalAdd(),
+                                        lambda f: [m.this for m in f.ModifierFieldIncrementalGet()]),
+    "ModifierFieldRandomDestroy": (lambda f: f.ModifierFieldRandomAdd(),
+                                   lambda f: [m.this for m in f.ModifierFieldRandomGet()]),
+    "ModifierSizeGrowingDestroy": (lambda f: f.ModifierSizeGrowingSet(),
+                                   lambda f: [m.this for m in [f.ModifierSizeGrowingGet()] if m is not None]),
+    "ModifierSizeRandomDestroy": (lambda f: f.ModifierSizeRandomSet(),
+                                  lambda f: [m.this for m in [f.ModifierSizeRandomGet()] if m is not None]),
+}
+
+
+@pytest.mark.parametrize("destroy", sorted(FRAME_MODIFIER_KINDS))
+def test_a_frame_ignores_another_frames_modifier(server, port, stream, frame, fake, destroy):
+    """Handed another frame's modifier, the destroy returns and sends nothing; both frames keep
+    their modifiers."""
+    add, held = FRAME_MODIFIER_KINDS[destroy]
+    other = port.TxStreamAdd().FrameAdd()
+    own, foreign = add(frame), add(other)
+    log = RequestLog(fake)
+    assert getattr(frame, destroy)(foreign) is None
+    server.TimestampGet()  # orders a destroy sent without waiting before the log is read
+    assert log.new() == ["Server.GetCurrentTimestamp L[]"]
+    assert [held(frame), held(other)] == [[own.this], [foreign.this]]
 
 
 def test_stream_results_of_a_server_are_refreshed_by_one_batch():
