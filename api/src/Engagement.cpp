@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "DelegateSender.h"
@@ -61,15 +60,99 @@ struct LevelBucket {
 /// The buckets of one node that has entries, or a node below it that has: every node above an
 /// engaged node has one, linked to its parent's, so that the engaged nodes below a node are found
 /// from it. Made as a node is first engaged (with those above it), dropped as the last entry at
-/// or below it ends or is lost.
+/// or below it ends or is lost. Linked by their slots (kNoSlot: none).
 struct EngagedNode {
     const MetaData* node = nullptr;
-    EngagedNode* parent = nullptr; // that of the node's parent when this was made; none at a root
-    EngagedNode* firstChild = nullptr;
-    EngagedNode* previousSibling = nullptr;
-    EngagedNode* nextSibling = nullptr;
+    std::uint32_t parent = kNoSlot; // that of the node's parent when this was made; none at a root
+    std::uint32_t firstChild = kNoSlot;
+    std::uint32_t previousSibling = kNoSlot;
+    std::uint32_t nextSibling = kNoSlot; // the next free one while free
     std::uint32_t firstBucket = kNoSlot;
     std::uint32_t teardownsBelow = 0; // the live teardowns at this node or below it
+};
+static_assert(sizeof(EngagedNode) == 32, "an index node takes 32 bytes");
+
+/// The index nodes in use by the address of their node: open addressing, probed in turn, at most
+/// half full.
+class NodeTable
+{
+public:
+    /// The slot of the index node of `node`, or kNoSlot. Does not throw.
+    std::uint32_t Find(const std::vector<EngagedNode>& pool, const MetaData* node) const noexcept
+    {
+        if (mSlots.empty())
+            return kNoSlot;
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t at = Home(node, mask); mSlots[at] != kNoSlot; at = (at + 1) & mask)
+            if (pool[mSlots[at]].node == node)
+                return mSlots[at];
+        return kNoSlot;
+    }
+    /// Makes room for one more. May throw std::bad_alloc (nothing changed then).
+    void MakeRoom(const std::vector<EngagedNode>& pool)
+    {
+        if (2 * (mUsed + 1) <= mSlots.size())
+            return;
+        std::vector<std::uint32_t> grown(std::max<std::size_t>(16, 2 * mSlots.size()), kNoSlot);
+        const std::size_t mask = grown.size() - 1;
+        for (const std::uint32_t index : mSlots) {
+            if (index == kNoSlot)
+                continue;
+            std::size_t at = Home(pool[index].node, mask);
+            while (grown[at] != kNoSlot)
+                at = (at + 1) & mask;
+            grown[at] = index;
+        }
+        mSlots.swap(grown);
+    }
+    /// Adds the index node in `index` (its node set); after MakeRoom. Does not throw.
+    void Insert(const std::vector<EngagedNode>& pool, std::uint32_t index) noexcept
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t at = Home(pool[index].node, mask);
+        while (mSlots[at] != kNoSlot)
+            at = (at + 1) & mask;
+        mSlots[at] = index;
+        ++mUsed;
+    }
+    /// Takes out the index node of `node`, which is in. Does not throw.
+    void Erase(const std::vector<EngagedNode>& pool, const MetaData* node) noexcept
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t hole = Home(node, mask);
+        while (pool[mSlots[hole]].node != node)
+            hole = (hole + 1) & mask;
+        // Those after it that would no longer be found move back into the hole.
+        for (std::size_t at = (hole + 1) & mask; mSlots[at] != kNoSlot; at = (at + 1) & mask) {
+            const std::size_t home = Home(pool[mSlots[at]].node, mask);
+            const bool stays = hole <= at ? hole < home && home <= at : hole < home || home <= at;
+            if (!stays) {
+                mSlots[hole] = mSlots[at];
+                hole = at;
+            }
+        }
+        mSlots[hole] = kNoSlot;
+        --mUsed;
+    }
+    /// Gives the storage back but a little, when empty. Does not throw.
+    void ShrinkIfEmpty(std::size_t kept) noexcept
+    {
+        if (mUsed == 0 && mSlots.size() > kept)
+            std::vector<std::uint32_t>().swap(mSlots);
+    }
+
+private:
+    static std::size_t Home(const MetaData* node, std::size_t mask) noexcept
+    {
+        auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
+        bits ^= bits >> 33;
+        bits *= 0xff51afd7ed558ccdULL;
+        bits ^= bits >> 33;
+        return static_cast<std::size_t>(bits) & mask;
+    }
+
+    std::vector<std::uint32_t> mSlots;
+    std::size_t mUsed = 0;
 };
 
 /// The entries of one depth of a thread, and how many of them are lost.
@@ -95,7 +178,9 @@ struct Registry {
     std::size_t size = 0; // the entries in use, lost ones too
     std::vector<LevelBucket> buckets;
     std::uint32_t freeBucket = kNoSlot;
-    std::unordered_map<const MetaData*, EngagedNode> nodes;
+    std::vector<EngagedNode> nodes; // by slot
+    std::uint32_t freeNode = kNoSlot;
+    NodeTable table;
     unsigned long long lastSequence = 0;
     // The number of entries, written under the lock: an object's death reads it without the
     // lock, and takes the lock only when some entry could name the object.
@@ -210,8 +295,12 @@ struct Registry {
             buckets.clear();
         freeBucket = kNoSlot;
         // Empty by now: every index node goes with the last entry at or below it.
-        if (nodes.bucket_count() > kKept)
-            std::unordered_map<const MetaData*, EngagedNode>().swap(nodes);
+        if (nodes.capacity() > kKept)
+            std::vector<EngagedNode>().swap(nodes);
+        else
+            nodes.clear();
+        freeNode = kNoSlot;
+        table.ShrinkIfEmpty(2 * kKept);
     }
 };
 Registry& TheRegistry()
@@ -313,79 +402,99 @@ bool AnyOuter(Registry& registry, const Level& level) noexcept
     return own != registry.size;
 }
 
-/// The index node of `node`, if it has one. Under the registry's lock.
-EngagedNode* IndexOf(Registry& registry, const MetaData* node) noexcept
+/// The index node of `node`, if it has one (kNoSlot). Under the registry's lock.
+std::uint32_t IndexOf(Registry& registry, const MetaData* node) noexcept
 {
     ++registry.walked;
-    const auto found = registry.nodes.find(node);
-    return found != registry.nodes.end() ? &found->second : nullptr;
-}
-
-/// The index node of `node`, made (with those above it that have none) when it has none. Under
-/// the registry's lock. May throw std::bad_alloc (nothing made then).
-EngagedNode& IndexFor(Registry& registry, const MetaData& node)
-{
-    ++registry.walked;
-    const auto made = registry.nodes.try_emplace(&node);
-    EngagedNode& index = made.first->second;
-    if (!made.second)
-        return index;
-    index.node = &node;
-    if (const MetaData* parent = node.GetMetaDataParent()) {
-        EngagedNode* above = nullptr;
-        try {
-            above = &IndexFor(registry, *parent);
-        } catch (...) {
-            registry.nodes.erase(&node); // by its key: a rehash above may have moved the iterator
-            throw;
-        }
-        index.parent = above;
-        index.nextSibling = above->firstChild;
-        if (above->firstChild != nullptr)
-            above->firstChild->previousSibling = &index;
-        above->firstChild = &index;
-    }
-    return index;
+    return registry.table.Find(registry.nodes, node);
 }
 
 /// Drops the index node, and those above it that are left with nothing engaged at or below them.
 /// Under the registry's lock. Does not throw.
-void Prune(Registry& registry, EngagedNode* index) noexcept
+void Prune(Registry& registry, std::uint32_t index) noexcept
 {
-    while (index != nullptr && index->firstBucket == kNoSlot && index->firstChild == nullptr) {
+    while (index != kNoSlot && registry.nodes[index].firstBucket == kNoSlot &&
+           registry.nodes[index].firstChild == kNoSlot) {
         ++registry.walked;
-        EngagedNode* const parent = index->parent;
-        if (parent != nullptr) {
-            if (index->previousSibling != nullptr)
-                index->previousSibling->nextSibling = index->nextSibling;
+        EngagedNode& dropped = registry.nodes[index];
+        const std::uint32_t parent = dropped.parent;
+        if (parent != kNoSlot) {
+            if (dropped.previousSibling != kNoSlot)
+                registry.nodes[dropped.previousSibling].nextSibling = dropped.nextSibling;
             else
-                parent->firstChild = index->nextSibling;
-            if (index->nextSibling != nullptr)
-                index->nextSibling->previousSibling = index->previousSibling;
+                registry.nodes[parent].firstChild = dropped.nextSibling;
+            if (dropped.nextSibling != kNoSlot)
+                registry.nodes[dropped.nextSibling].previousSibling = dropped.previousSibling;
         }
-        registry.nodes.erase(index->node);
+        registry.table.Erase(registry.nodes, dropped.node);
+        dropped.node = nullptr;
+        dropped.nextSibling = registry.freeNode;
+        registry.freeNode = index;
         index = parent;
     }
 }
 
+/// The index node of `node`, made (with those above it that have none) when it has none. Under
+/// the registry's lock. May throw std::bad_alloc (nothing made then).
+std::uint32_t IndexFor(Registry& registry, const MetaData& node)
+{
+    const std::uint32_t found = IndexOf(registry, &node);
+    if (found != kNoSlot)
+        return found;
+    std::uint32_t above = kNoSlot;
+    if (const MetaData* parent = node.GetMetaDataParent())
+        above = IndexFor(registry, *parent);
+    try {
+        registry.table.MakeRoom(registry.nodes);
+        if (registry.freeNode == kNoSlot) {
+            if (registry.nodes.size() >= kNoSlot - 1)
+                throw std::bad_alloc();
+            Registry::Room(registry.nodes, registry.nodes.size() + 1);
+        }
+    } catch (...) {
+        Prune(registry, above); // made for this one only, if it was
+        throw;
+    }
+    std::uint32_t index = registry.freeNode;
+    if (index == kNoSlot) {
+        registry.nodes.emplace_back();
+        index = static_cast<std::uint32_t>(registry.nodes.size() - 1);
+    } else {
+        registry.freeNode = registry.nodes[index].nextSibling;
+    }
+    EngagedNode& made = registry.nodes[index];
+    made = EngagedNode();
+    made.node = &node;
+    if (above != kNoSlot) {
+        made.parent = above;
+        made.nextSibling = registry.nodes[above].firstChild;
+        if (made.nextSibling != kNoSlot)
+            registry.nodes[made.nextSibling].previousSibling = index;
+        registry.nodes[above].firstChild = index;
+    }
+    registry.table.Insert(registry.nodes, index);
+    return index;
+}
+
 /// Adds `delta` to the teardowns at or below the index node and each one above it. Under the
 /// registry's lock. Does not throw.
-void CountTeardowns(Registry& registry, EngagedNode* index, std::uint32_t delta, bool add) noexcept
+void CountTeardowns(Registry& registry, std::uint32_t index, std::uint32_t delta, bool add) noexcept
 {
-    for (; index != nullptr; index = index->parent) {
+    for (; index != kNoSlot; index = registry.nodes[index].parent) {
         ++registry.walked;
-        index->teardownsBelow = add ? index->teardownsBelow + delta : index->teardownsBelow - delta;
+        std::uint32_t& teardowns = registry.nodes[index].teardownsBelow;
+        teardowns = add ? teardowns + delta : teardowns - delta;
     }
 }
 
 /// The bucket of the index node for entries of `thread` at `depth` that refuse calls or not, if
 /// it has one; `before` is set to the bucket before it among the node's (kNoSlot: the first).
 /// Under the registry's lock.
-std::uint32_t BucketOf(Registry& registry, const EngagedNode& index, std::thread::id thread, unsigned depth,
+std::uint32_t BucketOf(Registry& registry, std::uint32_t index, std::thread::id thread, unsigned depth,
                        bool refusing, std::uint32_t& before) noexcept
 {
     before = kNoSlot;
-    for (std::uint32_t bucket = index.firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
+    for (std::uint32_t bucket = registry.nodes[index].firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
         ++registry.walked;
         const LevelBucket& candidate = registry.buckets[bucket];
         if (candidate.thread == thread && candidate.depth == depth && candidate.refusing == refusing)
@@ -406,12 +515,12 @@ bool Refuses(Engagement::Kind kind) noexcept
 void Unlink(Registry& registry, std::uint32_t slot) noexcept
 {
     Entry& entry = registry.entries[slot];
-    EngagedNode* const index = IndexOf(registry, entry.node);
-    if (index == nullptr)
+    const std::uint32_t index = IndexOf(registry, entry.node);
+    if (index == kNoSlot)
         return;
     std::uint32_t before = kNoSlot;
     const std::uint32_t bucket =
-        BucketOf(registry, *index, entry.thread, entry.depth, Refuses(entry.kind), before);
+        BucketOf(registry, index, entry.thread, entry.depth, Refuses(entry.kind), before);
     if (bucket == kNoSlot)
         return;
     LevelBucket& level = registry.buckets[bucket];
@@ -432,7 +541,7 @@ void Unlink(Registry& registry, std::uint32_t slot) noexcept
     if (level.entries != 0)
         return;
     if (before == kNoSlot)
-        index->firstBucket = level.next;
+        registry.nodes[index].firstBucket = level.next;
     else
         registry.buckets[before].next = level.next;
     registry.FreeBucket(bucket);
@@ -441,27 +550,28 @@ void Unlink(Registry& registry, std::uint32_t slot) noexcept
 
 /// Makes every entry of the index node, and of those below it, lost, and drops their index
 /// nodes: the node died. Under the registry's lock. Does not throw.
-void Lose(Registry& registry, EngagedNode* top) noexcept
+void Lose(Registry& registry, std::uint32_t top) noexcept
 {
+    std::vector<EngagedNode>& nodes = registry.nodes;
     // Its own index node first leaves the one above it, with its teardowns.
-    EngagedNode* const above = top->parent;
-    if (above != nullptr) {
-        if (top->previousSibling != nullptr)
-            top->previousSibling->nextSibling = top->nextSibling;
+    const std::uint32_t above = nodes[top].parent;
+    if (above != kNoSlot) {
+        if (nodes[top].previousSibling != kNoSlot)
+            nodes[nodes[top].previousSibling].nextSibling = nodes[top].nextSibling;
         else
-            above->firstChild = top->nextSibling;
-        if (top->nextSibling != nullptr)
-            top->nextSibling->previousSibling = top->previousSibling;
-        if (top->teardownsBelow != 0)
-            CountTeardowns(registry, above, top->teardownsBelow, false);
+            nodes[above].firstChild = nodes[top].nextSibling;
+        if (nodes[top].nextSibling != kNoSlot)
+            nodes[nodes[top].nextSibling].previousSibling = nodes[top].previousSibling;
+        if (nodes[top].teardownsBelow != 0)
+            CountTeardowns(registry, above, nodes[top].teardownsBelow, false);
     }
     // Then, a node without engaged children at a time, the deepest first.
-    EngagedNode* index = top;
+    std::uint32_t index = top;
     for (;;) {
-        while (index->firstChild != nullptr)
-            index = index->firstChild;
+        while (nodes[index].firstChild != kNoSlot)
+            index = nodes[index].firstChild;
         ++registry.walked;
-        for (std::uint32_t bucket = index->firstBucket; bucket != kNoSlot;) {
+        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot;) {
             ++registry.walked;
             const LevelBucket& level = registry.buckets[bucket];
             for (std::uint32_t slot = level.oldest; slot != kNoSlot; slot = registry.entries[slot].newer) {
@@ -476,15 +586,19 @@ void Lose(Registry& registry, EngagedNode* top) noexcept
             registry.FreeBucket(bucket);
             bucket = next;
         }
-        EngagedNode* const parent = index->parent;
+        EngagedNode& dropped = nodes[index];
+        const std::uint32_t parent = dropped.parent;
         const bool last = index == top;
         if (!last) {
             // The first child of its parent: nothing before it.
-            parent->firstChild = index->nextSibling;
-            if (index->nextSibling != nullptr)
-                index->nextSibling->previousSibling = nullptr;
+            nodes[parent].firstChild = dropped.nextSibling;
+            if (dropped.nextSibling != kNoSlot)
+                nodes[dropped.nextSibling].previousSibling = kNoSlot;
         }
-        registry.nodes.erase(index->node);
+        registry.table.Erase(nodes, dropped.node);
+        dropped.node = nullptr;
+        dropped.nextSibling = registry.freeNode;
+        registry.freeNode = index;
         if (last)
             break;
         index = parent;
@@ -507,12 +621,12 @@ Above LookAbove(Registry& registry, const MetaData& node, const Level& level) no
     Above found;
     // The first node on the way up that is engaged, or has engaged nodes below it: each node
     // above it has an index node too.
-    EngagedNode* index = nullptr;
-    for (const MetaData* up = &node; up != nullptr && index == nullptr; up = up->GetMetaDataParent())
+    std::uint32_t index = kNoSlot;
+    for (const MetaData* up = &node; up != nullptr && index == kNoSlot; up = up->GetMetaDataParent())
         index = IndexOf(registry, up);
-    for (; index != nullptr; index = index->parent) {
+    for (; index != kNoSlot; index = registry.nodes[index].parent) {
         ++registry.walked;
-        for (std::uint32_t bucket = index->firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
+        for (std::uint32_t bucket = registry.nodes[index].firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
             ++registry.walked;
             const LevelBucket& candidate = registry.buckets[bucket];
             if (!Outer(candidate, level)) {
@@ -539,13 +653,14 @@ Above LookAbove(Registry& registry, const MetaData& node, const Level& level) no
 /// below `node`, if there is one: the engaged nodes below it only. Under the registry's lock.
 const Entry* OldestBelow(Registry& registry, const MetaData& node, const Level& level) noexcept
 {
-    EngagedNode* const top = IndexOf(registry, &node);
-    if (top == nullptr)
+    const std::uint32_t top = IndexOf(registry, &node);
+    if (top == kNoSlot)
         return nullptr;
+    const std::vector<EngagedNode>& nodes = registry.nodes;
     const Entry* oldest = nullptr;
-    for (EngagedNode* index = top->firstChild; index != nullptr;) {
+    for (std::uint32_t index = nodes[top].firstChild; index != kNoSlot;) {
         ++registry.walked;
-        for (std::uint32_t bucket = index->firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
+        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
             ++registry.walked;
             const LevelBucket& candidate = registry.buckets[bucket];
             if (!candidate.refusing || !Outer(candidate, level))
@@ -558,26 +673,26 @@ const Entry* OldestBelow(Registry& registry, const MetaData& node, const Level& 
                 return oldest;
         }
         // The next engaged node below `top`, depth first.
-        if (index->firstChild != nullptr) {
-            index = index->firstChild;
+        if (nodes[index].firstChild != kNoSlot) {
+            index = nodes[index].firstChild;
             continue;
         }
-        while (index != top && index->nextSibling == nullptr)
-            index = index->parent;
-        index = index == top ? nullptr : index->nextSibling;
+        while (index != top && nodes[index].nextSibling == kNoSlot)
+            index = nodes[index].parent;
+        index = index == top ? kNoSlot : nodes[index].nextSibling;
     }
     return oldest;
 }
 
 /// The first of the index node and the siblings after it with a teardown at or below it.
-EngagedNode* WithTeardowns(Registry& registry, EngagedNode* index) noexcept
+std::uint32_t WithTeardowns(Registry& registry, std::uint32_t index) noexcept
 {
-    for (; index != nullptr; index = index->nextSibling) {
+    for (; index != kNoSlot; index = registry.nodes[index].nextSibling) {
         ++registry.walked;
-        if (index->teardownsBelow != 0)
+        if (registry.nodes[index].teardownsBelow != 0)
             return index;
     }
-    return nullptr;
+    return kNoSlot;
 }
 
 /// Whether a teardown of a waiting call (outside `level`) engages `node` or a node below it: the
@@ -586,21 +701,22 @@ bool TornDownAtOrBelow(Registry& registry, const MetaData& node, const Level& le
 {
     if (registry.teardowns == 0)
         return false;
-    EngagedNode* const top = IndexOf(registry, &node);
-    if (top == nullptr || top->teardownsBelow == 0)
+    const std::uint32_t top = IndexOf(registry, &node);
+    const std::vector<EngagedNode>& nodes = registry.nodes;
+    if (top == kNoSlot || nodes[top].teardownsBelow == 0)
         return false;
-    for (EngagedNode* index = top; index != nullptr;) {
-        for (std::uint32_t bucket = index->firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
+    for (std::uint32_t index = top; index != kNoSlot;) {
+        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
             ++registry.walked;
             const LevelBucket& candidate = registry.buckets[bucket];
             if (candidate.teardowns != 0 && Outer(candidate, level))
                 return true;
         }
-        EngagedNode* next = WithTeardowns(registry, index->firstChild);
-        while (next == nullptr && index != top) {
-            next = WithTeardowns(registry, index->nextSibling);
-            if (next == nullptr)
-                index = index->parent;
+        std::uint32_t next = WithTeardowns(registry, nodes[index].firstChild);
+        while (next == kNoSlot && index != top) {
+            next = WithTeardowns(registry, nodes[index].nextSibling);
+            if (next == kNoSlot)
+                index = nodes[index].parent;
         }
         index = next;
     }
@@ -810,7 +926,8 @@ void Engagement::Forget(const MetaData& node) noexcept
     if (registry.count.load(std::memory_order_acquire) == 0)
         return;
     const std::lock_guard<std::mutex> lock(registry.lock);
-    if (EngagedNode* index = IndexOf(registry, &node))
+    const std::uint32_t index = IndexOf(registry, &node);
+    if (index != kNoSlot)
         Lose(registry, index);
 }
 
@@ -828,9 +945,9 @@ unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagem
     depth = std::min(depth, WaitInterruption::Depth());
     registry.MakeRoom();
     CountIn(registry, thread, depth);
-    EngagedNode* index = nullptr;
+    std::uint32_t index = kNoSlot;
     try {
-        index = &IndexFor(registry, node);
+        index = IndexFor(registry, node);
     } catch (...) {
         CountOut(registry, thread, depth, false);
         throw;
@@ -838,15 +955,15 @@ unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagem
     // Nothing fails from here on: the room was made.
     const bool refusing = Refuses(kind);
     std::uint32_t before = kNoSlot;
-    std::uint32_t bucket = BucketOf(registry, *index, thread, depth, refusing, before);
+    std::uint32_t bucket = BucketOf(registry, index, thread, depth, refusing, before);
     if (bucket == kNoSlot) {
         bucket = registry.TakeBucket();
         LevelBucket& made = registry.buckets[bucket];
         made.thread = thread;
         made.depth = depth;
         made.refusing = refusing;
-        made.next = index->firstBucket;
-        index->firstBucket = bucket;
+        made.next = registry.nodes[index].firstBucket;
+        registry.nodes[index].firstBucket = bucket;
     }
     LevelBucket& level = registry.buckets[bucket];
     const std::uint32_t slot = registry.TakeEntry();
