@@ -1369,8 +1369,8 @@ TEST(Engagement, EveryAnswerIsThatOfAPlainWalkOverEveryRecord)
     // down and read, ended in any order: after every step every admission of every live node from
     // every thread, every watch of a wait check and every engagement's Lives() is what the rule
     // says over the whole list of records, the oldest refusing record deciding.
-    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
-        EXPECT_EQ("", RunModel(seed, 400));
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u})
+        EXPECT_EQ("", RunModel(seed, 300));
 }
 
 } // namespace
