@@ -36,8 +36,8 @@ struct Entry {
     unsigned long long sequence; // the engagements' order of start, the oldest lowest; 0: a free slot
     const MetaData* node;        // null once the node, or one above it, died: the entry is lost
     std::thread::id thread;
-    std::uint32_t older;         // the entry before it in its bucket, or kNoSlot
-    std::uint32_t newer;         // the entry after it in its bucket (the next free slot), or kNoSlot
+    std::uint32_t older; // the entry before it in its bucket, or kNoSlot
+    std::uint32_t newer; // the entry after it in its bucket (the next free slot), or kNoSlot
     unsigned depth;
     Engagement::Kind kind;
 };
@@ -490,11 +490,12 @@ void CountTeardowns(Registry& registry, std::uint32_t index, std::uint32_t delta
 /// The bucket of the index node for entries of `thread` at `depth` that refuse calls or not, if
 /// it has one; `before` is set to the bucket before it among the node's (kNoSlot: the first).
 /// Under the registry's lock.
-std::uint32_t BucketOf(Registry& registry, std::uint32_t index, std::thread::id thread, unsigned depth,
-                       bool refusing, std::uint32_t& before) noexcept
+std::uint32_t BucketOf(Registry& registry, std::uint32_t index, std::thread::id thread, unsigned depth, bool refusing,
+                       std::uint32_t& before) noexcept
 {
     before = kNoSlot;
-    for (std::uint32_t bucket = registry.nodes[index].firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
+    for (std::uint32_t bucket = registry.nodes[index].firstBucket; bucket != kNoSlot;
+         bucket = registry.buckets[bucket].next) {
         ++registry.walked;
         const LevelBucket& candidate = registry.buckets[bucket];
         if (candidate.thread == thread && candidate.depth == depth && candidate.refusing == refusing)
@@ -519,8 +520,7 @@ void Unlink(Registry& registry, std::uint32_t slot) noexcept
     if (index == kNoSlot)
         return;
     std::uint32_t before = kNoSlot;
-    const std::uint32_t bucket =
-        BucketOf(registry, index, entry.thread, entry.depth, Refuses(entry.kind), before);
+    const std::uint32_t bucket = BucketOf(registry, index, entry.thread, entry.depth, Refuses(entry.kind), before);
     if (bucket == kNoSlot)
         return;
     LevelBucket& level = registry.buckets[bucket];
@@ -626,7 +626,8 @@ Above LookAbove(Registry& registry, const MetaData& node, const Level& level) no
         index = IndexOf(registry, up);
     for (; index != kNoSlot; index = registry.nodes[index].parent) {
         ++registry.walked;
-        for (std::uint32_t bucket = registry.nodes[index].firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
+        for (std::uint32_t bucket = registry.nodes[index].firstBucket; bucket != kNoSlot;
+             bucket = registry.buckets[bucket].next) {
             ++registry.walked;
             const LevelBucket& candidate = registry.buckets[bucket];
             if (!Outer(candidate, level)) {
@@ -660,7 +661,8 @@ const Entry* OldestBelow(Registry& registry, const MetaData& node, const Level& 
     const Entry* oldest = nullptr;
     for (std::uint32_t index = nodes[top].firstChild; index != kNoSlot;) {
         ++registry.walked;
-        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
+        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot;
+             bucket = registry.buckets[bucket].next) {
             ++registry.walked;
             const LevelBucket& candidate = registry.buckets[bucket];
             if (!candidate.refusing || !Outer(candidate, level))
@@ -706,7 +708,8 @@ bool TornDownAtOrBelow(Registry& registry, const MetaData& node, const Level& le
     if (top == kNoSlot || nodes[top].teardownsBelow == 0)
         return false;
     for (std::uint32_t index = top; index != kNoSlot;) {
-        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot; bucket = registry.buckets[bucket].next) {
+        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot;
+             bucket = registry.buckets[bucket].next) {
             ++registry.walked;
             const LevelBucket& candidate = registry.buckets[bucket];
             if (candidate.teardowns != 0 && Outer(candidate, level))

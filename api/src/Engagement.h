@@ -144,7 +144,7 @@ public:
     /// node and of the nodes above it, and, for a call that changes what lies below its node or
     /// releases it, of the engaged nodes below it, up to the first that refuses it (all of them
     /// while a teardown waits); an object's death while anything is engaged examines the records
-    /// at and below its node. None of these grows with what else is engaged. For the tests. Does
+    /// at and below its node. None of these grows with what is engaged elsewhere. For the tests. Does
     /// not block beyond the registry's lock; does not throw.
     static std::uint64_t RecordsWalked() noexcept;
 

@@ -825,14 +825,14 @@ using API::Detail::Engagement;
 /// node above the handler's (only read, so that they refuse nothing), with a teardown of another
 /// node waiting too, so that no admission stops at the first record it finds.
 struct HandlersWork {
-    std::uint64_t admission = 0;  // Admit of a node
-    std::uint64_t subtree = 0;    // AdmitSubtree of it
-    std::uint64_t release = 0;    // AdmitRelease of it
-    std::uint64_t check = 0;      // the wait check's watch
-    std::uint64_t unengaged = 0;  // the death of a node that nothing engages
-    std::uint64_t engaged = 0;    // the death of a node that the handler engages three times
-    std::uint64_t list = 0;       // a list of kList nodes, admitted and engaged as a call's (Several)
-    std::uint64_t longList = 0;   // the same with 4 * kList nodes
+    std::uint64_t admission = 0; // Admit of a node
+    std::uint64_t subtree = 0;   // AdmitSubtree of it
+    std::uint64_t release = 0;   // AdmitRelease of it
+    std::uint64_t check = 0;     // the wait check's watch
+    std::uint64_t unengaged = 0; // the death of a node that nothing engages
+    std::uint64_t engaged = 0;   // the death of a node that the handler engages three times
+    std::uint64_t list = 0;      // a list of kList nodes, admitted and engaged as a call's (Several)
+    std::uint64_t longList = 0;  // the same with 4 * kList nodes
 };
 
 constexpr std::size_t kList = 500;
@@ -874,8 +874,10 @@ HandlersWork WorkBeside(std::size_t others)
         work.unengaged = walked([&] { delete unengaged; });
         const Engagement first(*doomed), second(*doomed), third(*doomed, Engagement::Kind::Teardown);
         work.engaged = walked([&] { delete doomed; });
-        work.list = walked([&] { const Engagement::Several call(std::vector<WatchedNode*>(listed.begin(), listed.begin() + kList)); });
-        work.longList = walked([&] { const Engagement::Several call(std::vector<WatchedNode*>(listed.begin() + kList, listed.end())); });
+        work.list = walked(
+            [&] { const Engagement::Several call(std::vector<WatchedNode*>(listed.begin(), listed.begin() + kList)); });
+        work.longList = walked(
+            [&] { const Engagement::Several call(std::vector<WatchedNode*>(listed.begin() + kList, listed.end())); });
     };
     Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
     WatchedWait::action() = [] {};
@@ -1045,9 +1047,9 @@ struct Model {
     };
     enum class Query { Admit, AdmitSubtree, AdmitRelease };
 
-    std::vector<int> parent;  // by node; -1: none
-    std::vector<bool> alive;  // by node
-    std::vector<Record> records;  // in order of start
+    std::vector<int> parent;     // by node; -1: none
+    std::vector<bool> alive;     // by node
+    std::vector<Record> records; // in order of start
     std::size_t deaths = 0;
 
     bool Covers(int above, int node) const
@@ -1061,7 +1063,10 @@ struct Model {
     {
         return record.thread != thread || record.depth < depth;
     }
-    bool Refuses(const Record& record) const { return !record.ended && !record.lost && record.kind != Engagement::Kind::Read; }
+    bool Refuses(const Record& record) const
+    {
+        return !record.ended && !record.lost && record.kind != Engagement::Kind::Read;
+    }
 
     void Dies(int node)
     {
@@ -1239,8 +1244,8 @@ std::string RunModel(unsigned seed, int steps)
         for (int actor = 0; actor < kActors; ++actor) {
             const unsigned depth = static_cast<unsigned>(levels[actor].size() - 1);
             actors[actor]->Run([&] {
-                const std::string at =
-                    "seed " + std::to_string(seed) + " step " + std::to_string(step) + " thread " + std::to_string(actor);
+                const std::string at = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " thread " +
+                                       std::to_string(actor);
                 for (const int node : candidates) {
                     const std::string of = at + " node " + std::to_string(node);
                     differs(of + " Admit", Refusal([&] { Engagement::Admit(*nodes[node]); }),
@@ -1291,7 +1296,7 @@ std::string RunModel(unsigned seed, int steps)
                 break;
             const int node = candidates[pick(candidates.size())];
             const std::size_t roll = pick(10);
-            const Engagement::Kind kind = roll < 5 ? Engagement::Kind::Use
+            const Engagement::Kind kind = roll < 5   ? Engagement::Kind::Use
                                           : roll < 7 ? Engagement::Kind::Teardown
                                                      : Engagement::Kind::Read;
             // Some for a shallower level of the thread, as the module's wait check engages what a
