@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,13 +27,132 @@ namespace {
 
 using Korvanta::RPC::WaitInterruption;
 
+/// The end of a chain of slots: no entry, no bucket.
+constexpr std::uint32_t kNoSlot = 0xffffffffu;
+
+/// One engagement, in its slot. Its links chain the entries of one bucket (below) in order of
+/// start, or the free slots.
 struct Entry {
-    unsigned long long token;    // its slot and the age of the engagement, see Registry::Add
-    unsigned long long sequence; // the engagements' order of start, the oldest lowest
+    unsigned long long sequence; // the engagements' order of start, the oldest lowest; 0: a free slot
     const MetaData* node;        // null once the node, or one above it, died: the entry is lost
-    Engagement::Kind kind;
     std::thread::id thread;
+    std::uint32_t older; // the entry before it in its bucket, or kNoSlot
+    std::uint32_t newer; // the entry after it in its bucket (the next free slot), or kNoSlot
     unsigned depth;
+    Engagement::Kind kind;
+};
+static_assert(sizeof(Entry) == 40, "an engagement takes 40 bytes");
+
+/// The live entries of one node made at one level (thread and depth) that refuse calls (Use and
+/// Teardown) or not (Read), oldest first: the first one of a bucket is the oldest that can
+/// decide a call for the whole bucket.
+struct LevelBucket {
+    std::thread::id thread;
+    std::uint32_t oldest = kNoSlot;
+    std::uint32_t newest = kNoSlot;
+    std::uint32_t next = kNoSlot; // the node's next bucket (the next free bucket)
+    std::uint32_t entries = 0;
+    std::uint32_t teardowns = 0;
+    unsigned depth = 0;
+    bool refusing = false;
+};
+
+/// The buckets of one node that has entries, or a node below it that has: every node above an
+/// engaged node has one, linked to its parent's, so that the engaged nodes below a node are found
+/// from it. Made as a node is first engaged (with those above it), dropped as the last entry at
+/// or below it ends or is lost. Linked by their slots (kNoSlot: none).
+struct EngagedNode {
+    const MetaData* node = nullptr;
+    std::uint32_t parent = kNoSlot; // that of the node's parent when this was made; none at a root
+    std::uint32_t firstChild = kNoSlot;
+    std::uint32_t previousSibling = kNoSlot;
+    std::uint32_t nextSibling = kNoSlot; // the next free one while free
+    std::uint32_t firstBucket = kNoSlot;
+    std::uint32_t teardownsBelow = 0; // the live teardowns at this node or below it
+};
+static_assert(sizeof(EngagedNode) == 32, "an index node takes 32 bytes");
+
+/// The index nodes in use by the address of their node: open addressing, probed in turn, at most
+/// half full.
+class NodeTable
+{
+public:
+    /// The slot of the index node of `node`, or kNoSlot. Does not throw.
+    std::uint32_t Find(const std::vector<EngagedNode>& pool, const MetaData* node) const noexcept
+    {
+        if (mSlots.empty())
+            return kNoSlot;
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t at = Home(node, mask); mSlots[at] != kNoSlot; at = (at + 1) & mask)
+            if (pool[mSlots[at]].node == node)
+                return mSlots[at];
+        return kNoSlot;
+    }
+    /// Makes room for one more. May throw std::bad_alloc (nothing changed then).
+    void MakeRoom(const std::vector<EngagedNode>& pool)
+    {
+        if (2 * (mUsed + 1) <= mSlots.size())
+            return;
+        std::vector<std::uint32_t> grown(std::max<std::size_t>(16, 2 * mSlots.size()), kNoSlot);
+        const std::size_t mask = grown.size() - 1;
+        for (const std::uint32_t index : mSlots) {
+            if (index == kNoSlot)
+                continue;
+            std::size_t at = Home(pool[index].node, mask);
+            while (grown[at] != kNoSlot)
+                at = (at + 1) & mask;
+            grown[at] = index;
+        }
+        mSlots.swap(grown);
+    }
+    /// Adds the index node in `index` (its node set); after MakeRoom. Does not throw.
+    void Insert(const std::vector<EngagedNode>& pool, std::uint32_t index) noexcept
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t at = Home(pool[index].node, mask);
+        while (mSlots[at] != kNoSlot)
+            at = (at + 1) & mask;
+        mSlots[at] = index;
+        ++mUsed;
+    }
+    /// Takes out the index node of `node`, which is in. Does not throw.
+    void Erase(const std::vector<EngagedNode>& pool, const MetaData* node) noexcept
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t hole = Home(node, mask);
+        while (pool[mSlots[hole]].node != node)
+            hole = (hole + 1) & mask;
+        // Those after it that would no longer be found move back into the hole.
+        for (std::size_t at = (hole + 1) & mask; mSlots[at] != kNoSlot; at = (at + 1) & mask) {
+            const std::size_t home = Home(pool[mSlots[at]].node, mask);
+            const bool stays = hole <= at ? hole < home && home <= at : hole < home || home <= at;
+            if (!stays) {
+                mSlots[hole] = mSlots[at];
+                hole = at;
+            }
+        }
+        mSlots[hole] = kNoSlot;
+        --mUsed;
+    }
+    /// Gives the storage back but a little, when empty. Does not throw.
+    void ShrinkIfEmpty(std::size_t kept) noexcept
+    {
+        if (mUsed == 0 && mSlots.size() > kept)
+            std::vector<std::uint32_t>().swap(mSlots);
+    }
+
+private:
+    static std::size_t Home(const MetaData* node, std::size_t mask) noexcept
+    {
+        auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
+        bits ^= bits >> 33;
+        bits *= 0xff51afd7ed558ccdULL;
+        bits ^= bits >> 33;
+        return static_cast<std::size_t>(bits) & mask;
+    }
+
+    std::vector<std::uint32_t> mSlots;
+    std::size_t mUsed = 0;
 };
 
 /// The entries of one depth of a thread, and how many of them are lost.
@@ -45,31 +165,40 @@ using Levels = std::vector<std::pair<std::thread::id, std::vector<LevelCount>>>;
 
 // Every engagement of the process: one per wait under way, plus the teardowns and refreshes that
 // enclose them, plus one per object a list call is handed, so up to millions at a time. An entry
-// is found from its token and ends in constant time, in whatever order entries end: the entries
-// lie packed in a vector in no particular order (the last one takes the place of one that ends),
-// and each token names a slot that holds its entry's place. Never destroyed: objects die during
-// the process's exit too.
+// lies in the slot its token names, and is found and ends in constant time in whatever order
+// entries end. The live entries are also indexed by node (EngagedNode, found by a hash of the
+// node's address), and there by level, in order of start: a call is admitted, and an object's
+// death forgets what it took with it, by looking at the node, the nodes above it and the engaged
+// nodes below it only, whatever else is engaged. Its storage goes back once the last engagement
+// ends. Never destroyed: objects die during the process's exit too.
 struct Registry {
     std::mutex lock;
-    std::vector<Entry> entries;
-    std::vector<std::uint32_t> places; // slot -> the index of its entry in entries
-    std::vector<std::uint32_t> freeSlots;
+    std::vector<Entry> entries; // by slot
+    std::uint32_t freeEntry = kNoSlot;
+    std::size_t size = 0; // the entries in use, lost ones too
+    std::vector<LevelBucket> buckets;
+    std::uint32_t freeBucket = kNoSlot;
+    std::vector<EngagedNode> nodes; // by slot
+    std::uint32_t freeNode = kNoSlot;
+    NodeTable table;
     unsigned long long lastSequence = 0;
     // The number of entries, written under the lock: an object's death reads it without the
     // lock, and takes the lock only when some entry could name the object.
     std::atomic<std::size_t> count{0};
     // The number of entries, and of lost ones, of each thread at each depth, so that a call outside
     // every other call's wait (a batch engages many results, each admitted in turn) is admitted,
-    // and a wait check learns what its waiting call lost, without a scan of the entries.
+    // and a wait check learns what its waiting call lost, without a look at the entries.
     Levels levels;
-    // The teardowns among the entries: while there are none, every entry that refuses a call
+    // The live teardowns among the entries: while there are none, every entry that refuses a call
     // refuses it for the same reason, and the first one found names it.
     std::size_t teardowns = 0;
-    // The entries examined to find, end or count engagements, for the tests that hold the work
-    // of a call to a constant per object it engages.
+    // The entries, buckets and index nodes examined to find, end or count engagements, for the
+    // tests that hold the work of a call to a constant per object it engages.
     std::uint64_t walked = 0;
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    /// The storage kept once the last engagement ends: a few waits' worth.
+    static constexpr std::size_t kKept = 1024;
 
     /// Makes room for `size` elements, doubling the capacity at least (a reserve of one more each
     /// time would copy the whole vector at every entry). May throw std::bad_alloc.
@@ -80,51 +209,98 @@ struct Registry {
             vector.reserve(std::max(size, 2 * vector.capacity()));
     }
 
-    /// The entry of `token`, or npos when it has ended. Under the lock.
+    /// The slot of `token`'s entry, or npos when it has ended. Under the lock.
     std::size_t Find(unsigned long long token) noexcept
     {
         const std::size_t slot = static_cast<std::size_t>(token & 0xffffffffu) - 1;
-        if (slot >= places.size())
+        if (slot >= entries.size())
             return npos;
-        const std::size_t place = places[slot];
         ++walked;
-        return place < entries.size() && entries[place].token == token ? place : npos;
+        const Entry& entry = entries[slot];
+        return entry.sequence != 0 && (entry.sequence & 0xffffffffu) == (token >> 32) ? slot : npos;
     }
 
-    /// Adds the entry (its token and sequence given here); returns its place. Under the lock. May
-    /// throw std::bad_alloc (nothing added then).
-    std::size_t Add(Entry entry)
+    /// Makes sure that an entry and a bucket can be taken without allocating. Under the lock. May
+    /// throw std::bad_alloc (nothing changed then).
+    void MakeRoom()
     {
-        if (freeSlots.empty()) {
-            if (places.size() >= 0xffffffffu)
+        if (freeEntry == kNoSlot) {
+            if (entries.size() >= kNoSlot - 1)
                 throw std::bad_alloc();
-            // Room for the slot in freeSlots too, so that its end cannot fail.
-            Room(places, places.size() + 1);
-            Room(freeSlots, places.size() + 1);
-            places.push_back(0);
-            freeSlots.push_back(static_cast<std::uint32_t>(places.size() - 1));
+            Room(entries, entries.size() + 1);
         }
-        Room(entries, entries.size() + 1);
-        const std::uint32_t slot = freeSlots.back();
-        // The token's high half tells this engagement from the earlier ones of its slot.
-        entry.sequence = ++lastSequence;
-        entry.token = (entry.sequence << 32) | (static_cast<unsigned long long>(slot) + 1);
-        freeSlots.pop_back();
-        places[slot] = static_cast<std::uint32_t>(entries.size());
-        entries.push_back(entry);
-        return entries.size() - 1;
+        if (freeBucket == kNoSlot) {
+            if (buckets.size() >= kNoSlot - 1)
+                throw std::bad_alloc();
+            Room(buckets, buckets.size() + 1);
+        }
     }
 
-    /// Ends the entry at `place`: the last entry takes its place. Under the lock. Does not throw
-    /// (the slot's room in freeSlots was made when it was added).
-    void Remove(std::size_t place) noexcept
+    /// A free slot, taken; after MakeRoom. Under the lock. Does not throw.
+    std::uint32_t TakeEntry() noexcept
     {
-        freeSlots.push_back(static_cast<std::uint32_t>((entries[place].token & 0xffffffffu) - 1));
-        if (place + 1 != entries.size()) {
-            entries[place] = entries.back();
-            places[(entries[place].token & 0xffffffffu) - 1] = static_cast<std::uint32_t>(place);
+        if (freeEntry == kNoSlot) {
+            entries.emplace_back();
+            return static_cast<std::uint32_t>(entries.size() - 1);
         }
-        entries.pop_back();
+        const std::uint32_t slot = freeEntry;
+        freeEntry = entries[slot].newer;
+        return slot;
+    }
+
+    /// Frees the slot. Under the lock. Does not throw.
+    void FreeEntry(std::uint32_t slot) noexcept
+    {
+        entries[slot].sequence = 0;
+        entries[slot].node = nullptr;
+        entries[slot].newer = freeEntry;
+        freeEntry = slot;
+    }
+
+    /// A free bucket, taken and cleared; after MakeRoom. Under the lock. Does not throw.
+    std::uint32_t TakeBucket() noexcept
+    {
+        std::uint32_t bucket = freeBucket;
+        if (bucket == kNoSlot) {
+            buckets.emplace_back();
+            bucket = static_cast<std::uint32_t>(buckets.size() - 1);
+        } else {
+            freeBucket = buckets[bucket].next;
+            buckets[bucket] = LevelBucket();
+        }
+        return bucket;
+    }
+
+    /// Frees the bucket. Under the lock. Does not throw.
+    void FreeBucket(std::uint32_t bucket) noexcept
+    {
+        buckets[bucket].next = freeBucket;
+        freeBucket = bucket;
+    }
+
+    /// Gives the storage back once no entry is left (but a few waits' worth). Under the lock. Does
+    /// not throw.
+    void GiveBackIfEmpty() noexcept
+    {
+        if (size != 0)
+            return;
+        if (entries.capacity() > kKept)
+            std::vector<Entry>().swap(entries);
+        else
+            entries.clear();
+        freeEntry = kNoSlot;
+        if (buckets.capacity() > kKept)
+            std::vector<LevelBucket>().swap(buckets);
+        else
+            buckets.clear();
+        freeBucket = kNoSlot;
+        // Empty by now: every index node goes with the last entry at or below it.
+        if (nodes.capacity() > kKept)
+            std::vector<EngagedNode>().swap(nodes);
+        else
+            nodes.clear();
+        freeNode = kNoSlot;
+        table.ShrinkIfEmpty(2 * kKept);
     }
 };
 Registry& TheRegistry()
@@ -155,11 +331,11 @@ struct Level {
     unsigned depth = WaitInterruption::Depth();
 };
 
-/// Whether the entry belongs to a call that waits while the one at `level` runs: another
-/// thread's, or one of the same thread's made at a shallower level.
-bool Outer(const Entry& entry, const Level& level) noexcept
+/// Whether the bucket's entries belong to a call that waits while the one at `level` runs:
+/// another thread's, or one of the same thread's made at a shallower level.
+bool Outer(const LevelBucket& bucket, const Level& level) noexcept
 {
-    return entry.thread != level.thread || entry.depth < level.depth;
+    return bucket.thread != level.thread || bucket.depth < level.depth;
 }
 
 /// The entry counts by depth of the thread, if it has entries.
@@ -168,16 +344,22 @@ Levels::iterator LevelsOf(Levels& levels, std::thread::id thread) noexcept
     return std::find_if(levels.begin(), levels.end(), [thread](const auto& own) { return own.first == thread; });
 }
 
-/// Counts the entry in its thread's levels. Under the registry's lock. May throw std::bad_alloc
-/// (nothing counted then).
-void CountIn(Registry& registry, const Entry& entry)
+/// Counts an entry of `thread` at `depth` in its thread's levels. Under the registry's lock. May
+/// throw std::bad_alloc (nothing counted then).
+void CountIn(Registry& registry, std::thread::id thread, unsigned depth)
 {
-    auto own = LevelsOf(registry.levels, entry.thread);
+    auto own = LevelsOf(registry.levels, thread);
     if (own == registry.levels.end())
-        own = registry.levels.emplace(registry.levels.end(), entry.thread, std::vector<LevelCount>());
-    if (own->second.size() <= entry.depth)
-        own->second.resize(entry.depth + 1);
-    ++own->second[entry.depth].entries;
+        own = registry.levels.emplace(registry.levels.end(), thread, std::vector<LevelCount>());
+    try {
+        if (own->second.size() <= depth)
+            own->second.resize(depth + 1);
+    } catch (...) {
+        if (own->second.empty())
+            registry.levels.erase(own);
+        throw;
+    }
+    ++own->second[depth].entries;
 }
 
 /// The counts of the entry's depth of its thread, or null when they are not kept. Under the
@@ -190,16 +372,16 @@ LevelCount* CountOf(Registry& registry, const Entry& entry) noexcept
     return &own->second[entry.depth];
 }
 
-/// Counts the entry out of its thread's levels; a thread left without entries goes. Under the
-/// registry's lock. Does not throw.
-void CountOut(Registry& registry, const Entry& entry) noexcept
+/// Counts an entry of `thread` at `depth` (`lost` or not) out of its thread's levels; a thread
+/// left without entries goes. Under the registry's lock. Does not throw.
+void CountOut(Registry& registry, std::thread::id thread, unsigned depth, bool lost) noexcept
 {
-    const auto own = LevelsOf(registry.levels, entry.thread);
-    if (own == registry.levels.end() || own->second.size() <= entry.depth || own->second[entry.depth].entries == 0)
+    const auto own = LevelsOf(registry.levels, thread);
+    if (own == registry.levels.end() || own->second.size() <= depth || own->second[depth].entries == 0)
         return;
-    LevelCount& count = own->second[entry.depth];
+    LevelCount& count = own->second[depth];
     --count.entries;
-    if (entry.node == nullptr && count.lost != 0)
+    if (lost && count.lost != 0)
         --count.lost;
     // A thread's deepest levels go as they empty, and the thread with its last entry.
     while (!own->second.empty() && own->second.back().entries == 0)
@@ -217,92 +399,361 @@ bool AnyOuter(Registry& registry, const Level& level) noexcept
     if (levels != registry.levels.end())
         for (std::size_t depth = level.depth; depth < levels->second.size(); ++depth)
             own += levels->second[depth].entries;
-    return own != registry.entries.size();
+    return own != registry.size;
 }
 
-/// Whether the entry refuses calls: one of a live node that its call uses or tears down (a call
-/// that only reads a node refuses nothing).
-bool Refuses(const Entry& entry) noexcept
+/// The index node of `node`, if it has one (kNoSlot). Under the registry's lock.
+std::uint32_t IndexOf(Registry& registry, const MetaData* node) noexcept
 {
-    return entry.node != nullptr && entry.kind != Engagement::Kind::Read;
+    ++registry.walked;
+    return registry.table.Find(registry.nodes, node);
 }
 
-/// Whether a teardown of the caller's own level covers `node`: that teardown finishes its own
-/// subtree, whatever waits outside it.
-bool OwnTeardownCovers(const Registry& registry, const MetaData& node, const Level& level) noexcept
+/// Drops the index node, and those above it that are left with nothing engaged at or below them.
+/// Under the registry's lock. Does not throw.
+void Prune(Registry& registry, std::uint32_t index) noexcept
 {
-    if (registry.teardowns == 0)
-        return false;
-    return std::any_of(registry.entries.begin(), registry.entries.end(), [&node, &level](const Entry& entry) {
-        return entry.kind == Engagement::Kind::Teardown && entry.node != nullptr && !Outer(entry, level) &&
-               Covers(entry.node, &node);
-    });
-}
-
-/// The oldest entry that `matches`, if any: the one whose call began to wait first names the
-/// reason of a refusal. While no teardown is engaged, every match names the same reason, and the
-/// first one found is taken.
-template <class Match>
-const Entry* Oldest(const Registry& registry, Match matches) noexcept
-{
-    const Entry* oldest = nullptr;
-    for (const Entry& entry : registry.entries) {
-        if ((oldest == nullptr || entry.sequence < oldest->sequence) && matches(entry)) {
-            oldest = &entry;
-            if (registry.teardowns == 0)
-                break;
+    while (index != kNoSlot && registry.nodes[index].firstBucket == kNoSlot &&
+           registry.nodes[index].firstChild == kNoSlot) {
+        ++registry.walked;
+        EngagedNode& dropped = registry.nodes[index];
+        const std::uint32_t parent = dropped.parent;
+        if (parent != kNoSlot) {
+            if (dropped.previousSibling != kNoSlot)
+                registry.nodes[dropped.previousSibling].nextSibling = dropped.nextSibling;
+            else
+                registry.nodes[parent].firstChild = dropped.nextSibling;
+            if (dropped.nextSibling != kNoSlot)
+                registry.nodes[dropped.nextSibling].previousSibling = dropped.previousSibling;
         }
+        registry.table.Erase(registry.nodes, dropped.node);
+        dropped.node = nullptr;
+        dropped.nextSibling = registry.freeNode;
+        registry.freeNode = index;
+        index = parent;
+    }
+}
+
+/// The index node of `node`, made (with those above it that have none) when it has none. Under
+/// the registry's lock. May throw std::bad_alloc (nothing made then).
+std::uint32_t IndexFor(Registry& registry, const MetaData& node)
+{
+    const std::uint32_t found = IndexOf(registry, &node);
+    if (found != kNoSlot)
+        return found;
+    std::uint32_t above = kNoSlot;
+    if (const MetaData* parent = node.GetMetaDataParent())
+        above = IndexFor(registry, *parent);
+    try {
+        registry.table.MakeRoom(registry.nodes);
+        if (registry.freeNode == kNoSlot) {
+            if (registry.nodes.size() >= kNoSlot - 1)
+                throw std::bad_alloc();
+            Registry::Room(registry.nodes, registry.nodes.size() + 1);
+        }
+    } catch (...) {
+        Prune(registry, above); // made for this one only, if it was
+        throw;
+    }
+    std::uint32_t index = registry.freeNode;
+    if (index == kNoSlot) {
+        registry.nodes.emplace_back();
+        index = static_cast<std::uint32_t>(registry.nodes.size() - 1);
+    } else {
+        registry.freeNode = registry.nodes[index].nextSibling;
+    }
+    EngagedNode& made = registry.nodes[index];
+    made = EngagedNode();
+    made.node = &node;
+    if (above != kNoSlot) {
+        made.parent = above;
+        made.nextSibling = registry.nodes[above].firstChild;
+        if (made.nextSibling != kNoSlot)
+            registry.nodes[made.nextSibling].previousSibling = index;
+        registry.nodes[above].firstChild = index;
+    }
+    registry.table.Insert(registry.nodes, index);
+    return index;
+}
+
+/// Adds `delta` to the teardowns at or below the index node and each one above it. Under the
+/// registry's lock. Does not throw.
+void CountTeardowns(Registry& registry, std::uint32_t index, std::uint32_t delta, bool add) noexcept
+{
+    for (; index != kNoSlot; index = registry.nodes[index].parent) {
+        ++registry.walked;
+        std::uint32_t& teardowns = registry.nodes[index].teardownsBelow;
+        teardowns = add ? teardowns + delta : teardowns - delta;
+    }
+}
+
+/// The bucket of the index node for entries of `thread` at `depth` that refuse calls or not, if
+/// it has one; `before` is set to the bucket before it among the node's (kNoSlot: the first).
+/// Under the registry's lock.
+std::uint32_t BucketOf(Registry& registry, std::uint32_t index, std::thread::id thread, unsigned depth, bool refusing,
+                       std::uint32_t& before) noexcept
+{
+    before = kNoSlot;
+    for (std::uint32_t bucket = registry.nodes[index].firstBucket; bucket != kNoSlot;
+         bucket = registry.buckets[bucket].next) {
+        ++registry.walked;
+        const LevelBucket& candidate = registry.buckets[bucket];
+        if (candidate.thread == thread && candidate.depth == depth && candidate.refusing == refusing)
+            return bucket;
+        before = bucket;
+    }
+    return kNoSlot;
+}
+
+/// Whether entries of the kind refuse calls (a call that only reads a node refuses nothing).
+bool Refuses(Engagement::Kind kind) noexcept
+{
+    return kind != Engagement::Kind::Read;
+}
+
+/// Takes the live entry in `slot` out of its bucket, dropping what is left empty. Under the
+/// registry's lock. Does not throw.
+void Unlink(Registry& registry, std::uint32_t slot) noexcept
+{
+    Entry& entry = registry.entries[slot];
+    const std::uint32_t index = IndexOf(registry, entry.node);
+    if (index == kNoSlot)
+        return;
+    std::uint32_t before = kNoSlot;
+    const std::uint32_t bucket = BucketOf(registry, index, entry.thread, entry.depth, Refuses(entry.kind), before);
+    if (bucket == kNoSlot)
+        return;
+    LevelBucket& level = registry.buckets[bucket];
+    if (entry.older != kNoSlot)
+        registry.entries[entry.older].newer = entry.newer;
+    else
+        level.oldest = entry.newer;
+    if (entry.newer != kNoSlot)
+        registry.entries[entry.newer].older = entry.older;
+    else
+        level.newest = entry.older;
+    --level.entries;
+    if (entry.kind == Engagement::Kind::Teardown) {
+        --level.teardowns;
+        --registry.teardowns;
+        CountTeardowns(registry, index, 1, false);
+    }
+    if (level.entries != 0)
+        return;
+    if (before == kNoSlot)
+        registry.nodes[index].firstBucket = level.next;
+    else
+        registry.buckets[before].next = level.next;
+    registry.FreeBucket(bucket);
+    Prune(registry, index);
+}
+
+/// Makes every entry of the index node, and of those below it, lost, and drops their index
+/// nodes: the node died. Under the registry's lock. Does not throw.
+void Lose(Registry& registry, std::uint32_t top) noexcept
+{
+    std::vector<EngagedNode>& nodes = registry.nodes;
+    // Its own index node first leaves the one above it, with its teardowns.
+    const std::uint32_t above = nodes[top].parent;
+    if (above != kNoSlot) {
+        if (nodes[top].previousSibling != kNoSlot)
+            nodes[nodes[top].previousSibling].nextSibling = nodes[top].nextSibling;
+        else
+            nodes[above].firstChild = nodes[top].nextSibling;
+        if (nodes[top].nextSibling != kNoSlot)
+            nodes[nodes[top].nextSibling].previousSibling = nodes[top].previousSibling;
+        if (nodes[top].teardownsBelow != 0)
+            CountTeardowns(registry, above, nodes[top].teardownsBelow, false);
+    }
+    // Then, a node without engaged children at a time, the deepest first.
+    std::uint32_t index = top;
+    for (;;) {
+        while (nodes[index].firstChild != kNoSlot)
+            index = nodes[index].firstChild;
+        ++registry.walked;
+        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot;) {
+            ++registry.walked;
+            const LevelBucket& level = registry.buckets[bucket];
+            for (std::uint32_t slot = level.oldest; slot != kNoSlot; slot = registry.entries[slot].newer) {
+                ++registry.walked;
+                Entry& entry = registry.entries[slot];
+                entry.node = nullptr;
+                if (LevelCount* count = CountOf(registry, entry))
+                    ++count->lost;
+            }
+            registry.teardowns -= level.teardowns;
+            const std::uint32_t next = level.next;
+            registry.FreeBucket(bucket);
+            bucket = next;
+        }
+        EngagedNode& dropped = nodes[index];
+        const std::uint32_t parent = dropped.parent;
+        const bool last = index == top;
+        if (!last) {
+            // The first child of its parent: nothing before it.
+            nodes[parent].firstChild = dropped.nextSibling;
+            if (dropped.nextSibling != kNoSlot)
+                nodes[dropped.nextSibling].previousSibling = kNoSlot;
+        }
+        registry.table.Erase(nodes, dropped.node);
+        dropped.node = nullptr;
+        dropped.nextSibling = registry.freeNode;
+        registry.freeNode = index;
+        if (last)
+            break;
+        index = parent;
+    }
+    Prune(registry, above);
+}
+
+/// The outcome of a look at the node and the nodes above it for a call at a level: whether a
+/// teardown of that level covers the node (it finishes its own subtree, whatever waits outside
+/// it), and otherwise the oldest live entry of a waiting call that refuses calls on the node.
+struct Above {
+    bool ownTeardown = false;
+    const Entry* oldest = nullptr;
+};
+
+/// The look at `node` and the nodes above it for a call at `level`: their buckets only, and of
+/// each bucket its oldest entry. Under the registry's lock.
+Above LookAbove(Registry& registry, const MetaData& node, const Level& level) noexcept
+{
+    Above found;
+    // The first node on the way up that is engaged, or has engaged nodes below it: each node
+    // above it has an index node too.
+    std::uint32_t index = kNoSlot;
+    for (const MetaData* up = &node; up != nullptr && index == kNoSlot; up = up->GetMetaDataParent())
+        index = IndexOf(registry, up);
+    for (; index != kNoSlot; index = registry.nodes[index].parent) {
+        ++registry.walked;
+        for (std::uint32_t bucket = registry.nodes[index].firstBucket; bucket != kNoSlot;
+             bucket = registry.buckets[bucket].next) {
+            ++registry.walked;
+            const LevelBucket& candidate = registry.buckets[bucket];
+            if (!Outer(candidate, level)) {
+                if (candidate.teardowns != 0)
+                    return Above{true, nullptr};
+                continue;
+            }
+            if (!candidate.refusing)
+                continue;
+            ++registry.walked;
+            const Entry& first = registry.entries[candidate.oldest];
+            if (found.oldest == nullptr || first.sequence < found.oldest->sequence)
+                found.oldest = &first;
+            // Without a teardown, every refusal gives the same reason, and no teardown of the
+            // caller's level covers the node: the first one found decides.
+            if (registry.teardowns == 0)
+                return found;
+        }
+    }
+    return found;
+}
+
+/// The oldest live entry of a waiting call (outside `level`) that refuses calls and engages a node
+/// below `node`, if there is one: the engaged nodes below it only. Under the registry's lock.
+const Entry* OldestBelow(Registry& registry, const MetaData& node, const Level& level) noexcept
+{
+    const std::uint32_t top = IndexOf(registry, &node);
+    if (top == kNoSlot)
+        return nullptr;
+    const std::vector<EngagedNode>& nodes = registry.nodes;
+    const Entry* oldest = nullptr;
+    for (std::uint32_t index = nodes[top].firstChild; index != kNoSlot;) {
+        ++registry.walked;
+        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot;
+             bucket = registry.buckets[bucket].next) {
+            ++registry.walked;
+            const LevelBucket& candidate = registry.buckets[bucket];
+            if (!candidate.refusing || !Outer(candidate, level))
+                continue;
+            ++registry.walked;
+            const Entry& first = registry.entries[candidate.oldest];
+            if (oldest == nullptr || first.sequence < oldest->sequence)
+                oldest = &first;
+            if (registry.teardowns == 0)
+                return oldest;
+        }
+        // The next engaged node below `top`, depth first.
+        if (nodes[index].firstChild != kNoSlot) {
+            index = nodes[index].firstChild;
+            continue;
+        }
+        while (index != top && nodes[index].nextSibling == kNoSlot)
+            index = nodes[index].parent;
+        index = index == top ? kNoSlot : nodes[index].nextSibling;
     }
     return oldest;
 }
 
-/// Why a waiting call (outside `level`) engages `node` or one above it, if one does. Under the
-/// registry's lock.
-std::optional<ReentrantCall::Reason> EngagedAbove(const Registry& registry, const MetaData& node,
-                                                  const Level& level) noexcept
+/// The first of the index node and the siblings after it with a teardown at or below it.
+std::uint32_t WithTeardowns(Registry& registry, std::uint32_t index) noexcept
 {
-    const Entry* oldest = Oldest(registry, [&node, &level](const Entry& entry) {
-        return Refuses(entry) && Outer(entry, level) && Covers(entry.node, &node);
-    });
-    if (oldest == nullptr)
-        return std::nullopt;
-    return oldest->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown : ReentrantCall::Reason::Used;
+    for (; index != kNoSlot; index = registry.nodes[index].nextSibling) {
+        ++registry.walked;
+        if (registry.nodes[index].teardownsBelow != 0)
+            return index;
+    }
+    return kNoSlot;
 }
 
-/// Why a waiting call (outside `level`) engages a node below `node`, if one does. Under the
-/// registry's lock.
-std::optional<ReentrantCall::Reason> EngagedBelow(const Registry& registry, const MetaData& node,
-                                                  const Level& level) noexcept
+/// Whether a teardown of a waiting call (outside `level`) engages `node` or a node below it: the
+/// index nodes with teardowns at or below them only. Under the registry's lock.
+bool TornDownAtOrBelow(Registry& registry, const MetaData& node, const Level& level) noexcept
 {
-    const Entry* oldest = Oldest(registry, [&node, &level](const Entry& entry) {
-        return Refuses(entry) && Outer(entry, level) && Covers(&node, entry.node);
-    });
-    if (oldest == nullptr)
-        return std::nullopt;
-    return oldest->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
-                                                      : ReentrantCall::Reason::UsedBelow;
+    if (registry.teardowns == 0)
+        return false;
+    const std::uint32_t top = IndexOf(registry, &node);
+    const std::vector<EngagedNode>& nodes = registry.nodes;
+    if (top == kNoSlot || nodes[top].teardownsBelow == 0)
+        return false;
+    for (std::uint32_t index = top; index != kNoSlot;) {
+        for (std::uint32_t bucket = nodes[index].firstBucket; bucket != kNoSlot;
+             bucket = registry.buckets[bucket].next) {
+            ++registry.walked;
+            const LevelBucket& candidate = registry.buckets[bucket];
+            if (candidate.teardowns != 0 && Outer(candidate, level))
+                return true;
+        }
+        std::uint32_t next = WithTeardowns(registry, nodes[index].firstChild);
+        while (next == kNoSlot && index != top) {
+            next = WithTeardowns(registry, nodes[index].nextSibling);
+            if (next == kNoSlot)
+                index = nodes[index].parent;
+        }
+        index = next;
+    }
+    return false;
 }
 
 /// Why the engagements rule out a call on `node` at `level` now, if they do: a waiting call
-/// engages the node or one above it. Under the registry's lock.
-std::optional<ReentrantCall::Reason> Refusing(const Registry& registry, const MetaData& node,
-                                              const Level& level) noexcept
+/// engages the node or one above it, and no teardown of the caller's own level covers the node.
+/// Under the registry's lock.
+std::optional<ReentrantCall::Reason> Refusing(Registry& registry, const MetaData& node, const Level& level) noexcept
 {
-    if (OwnTeardownCovers(registry, node, level))
+    const Above above = LookAbove(registry, node, level);
+    if (above.oldest == nullptr)
         return std::nullopt;
-    return EngagedAbove(registry, node, level);
+    return above.oldest->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown
+                                                            : ReentrantCall::Reason::Used;
 }
 
 /// Why the engagements rule out a call on `node` at `level` that changes what lies below it:
 /// Refusing, or a waiting call engages a node below it. Under the registry's lock.
-std::optional<ReentrantCall::Reason> RefusingBelow(const Registry& registry, const MetaData& node,
+std::optional<ReentrantCall::Reason> RefusingBelow(Registry& registry, const MetaData& node,
                                                    const Level& level) noexcept
 {
-    if (OwnTeardownCovers(registry, node, level))
+    const Above above = LookAbove(registry, node, level);
+    if (above.ownTeardown)
         return std::nullopt;
-    if (const auto above = EngagedAbove(registry, node, level))
-        return above;
-    return EngagedBelow(registry, node, level);
+    if (above.oldest != nullptr)
+        return above.oldest->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown
+                                                                : ReentrantCall::Reason::Used;
+    const Entry* below = OldestBelow(registry, node, level);
+    if (below == nullptr)
+        return std::nullopt;
+    return below->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
+                                                     : ReentrantCall::Reason::UsedBelow;
 }
 
 [[noreturn]] void Refuse(const MetaData& node, ReentrantCall::Reason reason)
@@ -323,7 +774,6 @@ void AdmitBy(const MetaData& node, Rule refusing)
         const std::lock_guard<std::mutex> lock(registry.lock);
         if (!AnyOuter(registry, level))
             return;
-        registry.walked += registry.entries.size(); // at most
         reason = refusing(registry, node, level);
     }
     if (reason)
@@ -445,14 +895,8 @@ void Engagement::AdmitRelease(const MetaData& child)
         const std::lock_guard<std::mutex> lock(registry.lock);
         if (!AnyOuter(registry, level))
             return;
-        registry.walked += registry.entries.size();
         // A waiting teardown at or below the child would lose the objects it still works on.
-        const bool tornBelow =
-            registry.teardowns != 0 &&
-            std::any_of(registry.entries.begin(), registry.entries.end(), [&child, &level](const Entry& entry) {
-                return entry.kind == Kind::Teardown && entry.node != nullptr && Outer(entry, level) &&
-                       Covers(&child, entry.node);
-            });
+        const bool tornBelow = TornDownAtOrBelow(registry, child, level);
         if (tornBelow)
             reason = ReentrantCall::Reason::TornDownBelow;
         else if (parent != nullptr)
@@ -468,30 +912,26 @@ bool Engagement::Lives() const noexcept
         return true;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.lock);
-    const std::size_t place = registry.Find(mToken);
-    return place != Registry::npos && registry.entries[place].node != nullptr;
+    const std::size_t slot = registry.Find(mToken);
+    return slot != Registry::npos && registry.entries[slot].node != nullptr;
 }
 
 void Engagement::Forget(const MetaData& node) noexcept
 {
-    // Every object's death passes here: nearly always nothing is engaged at all. An entry made
-    // while a wait check was installed is dropped here even when the check has gone since.
-    // The node is still linked to its parent and to its children still alive: the nodes of
-    // the entries that lie below it are found by walking up from them. Its own children held by
-    // it died before it, each forgotten in turn; what is left below it is a node still being
-    // built, whose construction must not go on into its dead parent.
+    // Every object's death passes here: nearly always nothing is engaged at all, and otherwise
+    // nearly always nothing at or below the dying node, which has no index node then. An entry
+    // made while a wait check was installed is dropped here even when the check has gone since.
+    // The node is still linked to its parent and to its children still alive, as it was when the
+    // index nodes at and below it were made. Its own children held by it died before it, each
+    // forgotten in turn; what is left below it is a node still being built, whose construction
+    // must not go on into its dead parent.
     Registry& registry = TheRegistry();
     if (registry.count.load(std::memory_order_acquire) == 0)
         return;
     const std::lock_guard<std::mutex> lock(registry.lock);
-    registry.walked += registry.entries.size();
-    for (Entry& entry : registry.entries) {
-        if (entry.node == nullptr || !Covers(&node, entry.node))
-            continue;
-        entry.node = nullptr;
-        if (LevelCount* count = CountOf(registry, entry))
-            ++count->lost;
-    }
+    const std::uint32_t index = IndexOf(registry, &node);
+    if (index != kNoSlot)
+        Lose(registry, index);
 }
 
 unsigned long long Engagement::Enter(const MetaData& node, Kind kind)
@@ -504,32 +944,66 @@ namespace {
 /// EnterAt's work, under the registry's lock.
 unsigned long long EnterLocked(Registry& registry, const MetaData& node, Engagement::Kind kind, unsigned depth)
 {
-    const std::size_t place =
-        registry.Add(Entry{0, 0, &node, kind, std::this_thread::get_id(), std::min(depth, WaitInterruption::Depth())});
-    const Entry& entry = registry.entries[place];
+    const std::thread::id thread = std::this_thread::get_id();
+    depth = std::min(depth, WaitInterruption::Depth());
+    registry.MakeRoom();
+    CountIn(registry, thread, depth);
+    std::uint32_t index = kNoSlot;
     try {
-        CountIn(registry, entry);
+        index = IndexFor(registry, node);
     } catch (...) {
-        registry.Remove(place);
+        CountOut(registry, thread, depth, false);
         throw;
     }
-    if (kind == Engagement::Kind::Teardown)
+    // Nothing fails from here on: the room was made.
+    const bool refusing = Refuses(kind);
+    std::uint32_t before = kNoSlot;
+    std::uint32_t bucket = BucketOf(registry, index, thread, depth, refusing, before);
+    if (bucket == kNoSlot) {
+        bucket = registry.TakeBucket();
+        LevelBucket& made = registry.buckets[bucket];
+        made.thread = thread;
+        made.depth = depth;
+        made.refusing = refusing;
+        made.next = registry.nodes[index].firstBucket;
+        registry.nodes[index].firstBucket = bucket;
+    }
+    LevelBucket& level = registry.buckets[bucket];
+    const std::uint32_t slot = registry.TakeEntry();
+    Entry& entry = registry.entries[slot];
+    entry = Entry{++registry.lastSequence, &node, thread, level.newest, kNoSlot, depth, kind};
+    if (level.newest != kNoSlot)
+        registry.entries[level.newest].newer = slot;
+    else
+        level.oldest = slot;
+    level.newest = slot;
+    ++level.entries;
+    if (kind == Engagement::Kind::Teardown) {
+        ++level.teardowns;
         ++registry.teardowns;
-    registry.count.store(registry.entries.size(), std::memory_order_release);
-    return entry.token;
+        CountTeardowns(registry, index, 1, true);
+    }
+    ++registry.size;
+    registry.count.store(registry.size, std::memory_order_release);
+    // The token's high half tells this engagement from the earlier ones of its slot.
+    return (entry.sequence << 32) | (static_cast<unsigned long long>(slot) + 1);
 }
 
 /// Leave's work, under the registry's lock.
 void LeaveLocked(Registry& registry, unsigned long long token) noexcept
 {
-    const std::size_t place = registry.Find(token);
-    if (place == Registry::npos)
+    const std::size_t found = registry.Find(token);
+    if (found == Registry::npos)
         return;
-    CountOut(registry, registry.entries[place]);
-    if (registry.entries[place].kind == Engagement::Kind::Teardown)
-        --registry.teardowns;
-    registry.Remove(place);
-    registry.count.store(registry.entries.size(), std::memory_order_release);
+    const auto slot = static_cast<std::uint32_t>(found);
+    const Entry& entry = registry.entries[slot];
+    CountOut(registry, entry.thread, entry.depth, entry.node == nullptr);
+    if (entry.node != nullptr)
+        Unlink(registry, slot);
+    registry.FreeEntry(slot);
+    --registry.size;
+    registry.count.store(registry.size, std::memory_order_release);
+    registry.GiveBackIfEmpty();
 }
 
 } // namespace

@@ -41,6 +41,15 @@ namespace Detail {
 /// every object it is handed where it enters the module (EnterAt, from the wait check; a removal's
 /// own object only as Read, so that calls on it are admitted while the removal's teardown waits).
 /// A wait that engages nothing keeps every destruction in view.
+///
+/// What each step costs, whatever else the process engages: entering and ending an engagement
+/// looks at its node and, for the first engagement at or below a node, at the nodes above it; an
+/// admission looks at the node and the nodes above it, by their levels (thread and depth) and of
+/// each level only its oldest record, and, for a call that changes what lies below its node or
+/// releases it, at the engaged nodes below it too; an object's death looks only at the records of
+/// the node and of the engaged nodes below it (one lookup when none is engaged); a wait check
+/// reads its waiting call's counts. The registry gives its storage back once the last engagement
+/// ends.
 class Engagement
 {
 public:
@@ -108,7 +117,8 @@ public:
     /// parent), from every engagement: called as the node dies, so that no engagement names a dead
     /// node (or a new one built at its address), whether or not a wait check is installed now. An
     /// engagement dropped so counts as lost for the wait check (Watch). Takes no lock while
-    /// nothing is engaged. Does not block; does not throw.
+    /// nothing is engaged, and looks only at the records at and below the node. Does not block;
+    /// does not throw.
     static void Forget(const MetaData& node) noexcept;
 
     /// Engages the node without admission and returns the engagement's token (0: nothing
@@ -125,13 +135,17 @@ public:
     /// tell the difference (the Python module's calls). Does not block; may throw std::bad_alloc.
     static unsigned long long EnterAt(const MetaData& node, Kind kind, unsigned depth);
 
-    /// How many engagement records the process has examined so far to find, end or count
-    /// engagements and to admit calls against them. Entering and ending one engagement examines a
-    /// constant number of them, whatever else is engaged and in whatever order engagements end; a
-    /// wait check reads its waiting call's counts without examining any; an admission during
-    /// another call's wait examines them until one refuses it (all of them when a teardown waits
-    /// or none refuses), and an object's death while anything is engaged examines every record.
-    /// For the tests. Does not block beyond the registry's lock; does not throw.
+    /// How many engagement records the process has examined so far (engagements, the levels of
+    /// a node, and the index nodes of the nodes engaged or with engaged nodes below them) to find,
+    /// end or count engagements and to admit calls against them. Ending an engagement examines
+    /// one record when its node died meanwhile, and otherwise, as entering one does, a number
+    /// bounded by its node's levels and depth; a wait check reads its waiting call's counts
+    /// without examining any; an admission during another call's wait examines the records of the
+    /// node and of the nodes above it, and, for a call that changes what lies below its node or
+    /// releases it, of the engaged nodes below it, up to the first that refuses it (all of them
+    /// while a teardown waits); an object's death while anything is engaged examines the records
+    /// at and below its node. None of these grows with what is engaged elsewhere. For the tests. Does
+    /// not block beyond the registry's lock; does not throw.
     static std::uint64_t RecordsWalked() noexcept;
 
 private:

@@ -1,9 +1,12 @@
 #include "Engagement.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <new>
 #include <optional>
@@ -809,6 +812,570 @@ TEST(Engagement, EngagementsEndInAnyOrderAndAWaitCheckReadsThemWithoutAWalk)
         Korvanta::RPC::WaitInterruption::Install(nullptr);
         delete root;
     }
+}
+
+} // namespace
+
+namespace {
+
+using API::Detail::Engagement;
+
+/// What a handler's calls examine during the wait of a call that holds `others` engagements of
+/// other objects: half of them on as many nodes beside the handler's, half of them repeated on a
+/// node above the handler's (only read, so that they refuse nothing), with a teardown of another
+/// node waiting too, so that no admission stops at the first record it finds.
+struct HandlersWork {
+    std::uint64_t admission = 0; // Admit of a node
+    std::uint64_t subtree = 0;   // AdmitSubtree of it
+    std::uint64_t release = 0;   // AdmitRelease of it
+    std::uint64_t check = 0;     // the wait check's watch
+    std::uint64_t unengaged = 0; // the death of a node that nothing engages
+    std::uint64_t engaged = 0;   // the death of a node that the handler engages three times
+    std::uint64_t list = 0;      // a list of kList nodes, admitted and engaged as a call's (Several)
+    std::uint64_t longList = 0;  // the same with 4 * kList nodes
+};
+
+constexpr std::size_t kList = 500;
+
+HandlersWork WorkBeside(std::size_t others)
+{
+    WatchedNode* root = new WatchedNode(nullptr);
+    WatchedNode* above = new WatchedNode(root);
+    WatchedNode* own = new WatchedNode(above);
+    WatchedNode* doomed = new WatchedNode(own);
+    WatchedNode* unengaged = new WatchedNode(own);
+    WatchedNode* besideRoot = new WatchedNode(nullptr);
+    std::vector<WatchedNode*> beside, listed;
+    for (std::size_t i = 0; i < others / 2; ++i)
+        beside.push_back(new WatchedNode(besideRoot));
+    for (std::size_t i = 0; i < 5 * kList; ++i)
+        listed.push_back(new WatchedNode(above));
+
+    HandlersWork work;
+    Korvanta::RPC::WaitInterruption::Install(&WatchedWait::Check);
+    std::vector<unsigned long long> tokens;
+    {
+        Engagement::Many many;
+        for (WatchedNode* node : beside)
+            tokens.push_back(many.EnterAt(*node, Engagement::Kind::Use, 0));
+        for (std::size_t i = 0; i < others - others / 2; ++i)
+            tokens.push_back(many.EnterAt(*above, Engagement::Kind::Read, 0));
+        tokens.push_back(many.EnterAt(*besideRoot, Engagement::Kind::Teardown, 0));
+    }
+    const auto walked = [](const std::function<void()>& step) {
+        const std::uint64_t before = Engagement::RecordsWalked();
+        step();
+        return Engagement::RecordsWalked() - before;
+    };
+    WatchedWait::action() = [&] {
+        work.admission = walked([&] { Engagement::Admit(*own); });
+        work.subtree = walked([&] { Engagement::AdmitSubtree(*own); });
+        work.release = walked([&] { Engagement::AdmitRelease(*own); });
+        work.unengaged = walked([&] { delete unengaged; });
+        const Engagement first(*doomed), second(*doomed), third(*doomed, Engagement::Kind::Teardown);
+        work.engaged = walked([&] { delete doomed; });
+        work.list = walked(
+            [&] { const Engagement::Several call(std::vector<WatchedNode*>(listed.begin(), listed.begin() + kList)); });
+        work.longList = walked(
+            [&] { const Engagement::Several call(std::vector<WatchedNode*>(listed.begin() + kList, listed.end())); });
+    };
+    Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
+    WatchedWait::action() = [] {};
+    work.check = walked([] { Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check); });
+    {
+        Engagement::Many many;
+        for (const unsigned long long token : tokens)
+            many.Leave(token);
+    }
+    Korvanta::RPC::WaitInterruption::Install(nullptr);
+    for (WatchedNode* node : listed)
+        delete node;
+    for (WatchedNode* node : beside)
+        delete node;
+    for (WatchedNode* node : {own, above, root, besideRoot})
+        delete node;
+    return work;
+}
+
+TEST(Engagement, WhatAHandlersCallsExamineDoesNotGrowWithWhatTheWaitingCallHolds)
+{
+    // The records examined, not the time taken: an admission, a wait check and a death examine
+    // the records of their node, of the nodes above it and of the engaged nodes below it only,
+    // and a handler's list call examines as many per element whatever its length.
+    const HandlersWork few = WorkBeside(1000);
+    const HandlersWork many = WorkBeside(100000);
+    const struct {
+        const char* what;
+        std::uint64_t few, many;
+    } rows[] = {
+        {"an admission", few.admission, many.admission},
+        {"an admission of a subtree", few.subtree, many.subtree},
+        {"a release", few.release, many.release},
+        {"a wait check", few.check, many.check},
+        {"the death of a node nothing engages", few.unengaged, many.unengaged},
+        {"the death of an engaged node", few.engaged, many.engaged},
+        {"a handler's list", few.list, many.list},
+        {"a handler's longer list", few.longList, many.longList},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.few, row.many) << row.what;
+    for (const HandlersWork* work : {&few, &many})
+        EXPECT_LE(work->longList, 4 * work->list) << "a list of " << 4 * kList << " against " << kList;
+    EXPECT_EQ(1u, many.unengaged);
+}
+
+} // namespace
+
+namespace {
+
+using API::Detail::Engagement;
+using Korvanta::RPC::WaitInterruption;
+
+/// A node of the model test's trees, named after its number.
+class ModelNode : public API::AbstractObject {
+public:
+    ModelNode(ModelNode* parent, int number) : AbstractObject(parent, "n" + std::to_string(number)) {}
+    bool Initialize() override { return AbstractObject::Initialize(); }
+    bool Finalize() override { return AbstractObject::Finalize(); }
+};
+
+/// A thread that runs what it is handed, one step at a time, the caller waiting for each: a step
+/// may take it one handler level deeper (Descend: a wait check, with its watch, runs the next
+/// steps) or back out (Ascend).
+class Actor {
+public:
+    Actor() : mThread([this] { Serve(); }) {}
+    ~Actor()
+    {
+        Post(Command::Stop, {});
+        mThread.join();
+    }
+    Actor(const Actor&) = delete;
+    Actor& operator=(const Actor&) = delete;
+
+    void Run(std::function<void()> step) { Post(Command::Run, std::move(step)); }
+    void Descend() { Post(Command::Descend, {}); }
+    void Ascend() { Post(Command::Ascend, {}); }
+    /// The watches of the wait checks the thread is in, the outermost first. On the thread.
+    const std::vector<const Engagement::Watch*>& Watches() const { return mWatches; }
+
+private:
+    enum class Command { Run, Descend, Ascend, Stop };
+
+    void Post(Command command, std::function<void()> step)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mCommand = command;
+        mStep = std::move(step);
+        mPending = true;
+        mDone = false;
+        mChanged.notify_all();
+        mChanged.wait(lock, [this] { return mDone; });
+    }
+    void Finish()
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        mDone = true;
+        mChanged.notify_all();
+    }
+    void Serve()
+    {
+        tActor = this;
+        for (;;) {
+            Command command;
+            std::function<void()> step;
+            {
+                std::unique_lock<std::mutex> lock(mLock);
+                mChanged.wait(lock, [this] { return mPending; });
+                mPending = false;
+                command = mCommand;
+                step = std::move(mStep);
+            }
+            switch (command) {
+            case Command::Run:
+                step();
+                Finish();
+                break;
+            case Command::Descend:
+                WaitInterruption::Poll(&Check);
+                break;
+            case Command::Ascend:
+            case Command::Stop:
+                Finish();
+                return;
+            }
+        }
+    }
+    static bool Check() noexcept
+    {
+        Actor* const actor = tActor;
+        const Engagement::Watch watch;
+        actor->mWatches.push_back(&watch);
+        actor->Finish();
+        actor->Serve();
+        actor->mWatches.pop_back();
+        return false;
+    }
+
+    static thread_local Actor* tActor;
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    Command mCommand = Command::Run;
+    std::function<void()> mStep;
+    bool mPending = false;
+    bool mDone = false;
+    std::vector<const Engagement::Watch*> mWatches;
+    std::thread mThread;
+};
+thread_local Actor* Actor::tActor = nullptr;
+
+/// The registry's rule as it reads, over a plain list of every engagement made, and the trees.
+struct Model {
+    struct Record {
+        int node;
+        Engagement::Kind kind;
+        int thread;
+        unsigned depth;
+        bool lost = false;
+        bool ended = false;
+    };
+    /// What a wait check's watch read when it was made.
+    struct Watched {
+        bool engagedOnly;
+        std::size_t lost;
+        std::size_t deaths;
+    };
+    enum class Query { Admit, AdmitSubtree, AdmitRelease };
+
+    std::vector<int> parent;     // by node; -1: none
+    std::vector<bool> alive;     // by node
+    std::vector<Record> records; // in order of start
+    std::size_t deaths = 0;
+
+    bool Covers(int above, int node) const
+    {
+        for (; node >= 0; node = parent[node])
+            if (node == above)
+                return true;
+        return false;
+    }
+    static bool Outer(const Record& record, int thread, unsigned depth)
+    {
+        return record.thread != thread || record.depth < depth;
+    }
+    bool Refuses(const Record& record) const
+    {
+        return !record.ended && !record.lost && record.kind != Engagement::Kind::Read;
+    }
+
+    void Dies(int node)
+    {
+        for (Record& record : records)
+            if (!record.ended && !record.lost && Covers(node, record.node))
+                record.lost = true;
+        for (int& up : parent)
+            if (up == node)
+                up = -1;
+        alive[node] = false;
+        ++deaths;
+    }
+
+    /// The text of the refusal (ReentrantCall) of the query on `node` by a call of `thread` at
+    /// `depth`, or "" when it is admitted.
+    std::string Answer(Query query, int node, int thread, unsigned depth) const
+    {
+        bool anyOuter = false;
+        for (const Record& record : records)
+            anyOuter = anyOuter || (!record.ended && Outer(record, thread, depth));
+        if (!anyOuter)
+            return "";
+        const auto text = [](int named, ReentrantCall::Reason reason) {
+            return std::string(ReentrantCall("n" + std::to_string(named), reason).what());
+        };
+        const auto oldest = [&](auto matches) -> const Record* {
+            for (const Record& record : records)
+                if (Refuses(record) && Outer(record, thread, depth) && matches(record))
+                    return &record;
+            return nullptr;
+        };
+        const auto ownTeardownCovers = [&](int at) {
+            for (const Record& record : records)
+                if (Refuses(record) && record.kind == Engagement::Kind::Teardown && !Outer(record, thread, depth) &&
+                    Covers(record.node, at))
+                    return true;
+            return false;
+        };
+        const auto above = [&](int at) -> std::string {
+            if (ownTeardownCovers(at))
+                return "";
+            const Record* found = oldest([&](const Record& record) { return Covers(record.node, at); });
+            if (found == nullptr)
+                return "";
+            return text(at, found->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDown
+                                                                      : ReentrantCall::Reason::Used);
+        };
+        switch (query) {
+        case Query::Admit:
+            return above(node);
+        case Query::AdmitSubtree: {
+            if (ownTeardownCovers(node))
+                return "";
+            const std::string refused = above(node);
+            if (!refused.empty())
+                return refused;
+            const Record* found =
+                oldest([&](const Record& record) { return record.node != node && Covers(node, record.node); });
+            if (found == nullptr)
+                return "";
+            return text(node, found->kind == Engagement::Kind::Teardown ? ReentrantCall::Reason::TornDownBelow
+                                                                        : ReentrantCall::Reason::UsedBelow);
+        }
+        case Query::AdmitRelease: {
+            const Record* torn = oldest([&](const Record& record) {
+                return record.kind == Engagement::Kind::Teardown && Covers(node, record.node);
+            });
+            if (torn != nullptr)
+                return text(parent[node] >= 0 ? parent[node] : node, ReentrantCall::Reason::TornDownBelow);
+            return parent[node] >= 0 ? above(parent[node]) : "";
+        }
+        }
+        return "";
+    }
+
+    std::pair<std::size_t, std::size_t> EntriesAt(int thread, unsigned depth) const
+    {
+        std::size_t entries = 0, lost = 0;
+        for (const Record& record : records)
+            if (!record.ended && record.thread == thread && record.depth == depth) {
+                ++entries;
+                lost += record.lost ? 1 : 0;
+            }
+        return {entries, lost};
+    }
+    Watched Watch(int thread, unsigned depth) const
+    {
+        const auto entries = EntriesAt(thread, depth - 1);
+        return Watched{entries.first != 0, entries.second, deaths};
+    }
+    bool ObjectsGone(const Watched& watched, int thread, unsigned depth) const
+    {
+        if (!watched.engagedOnly)
+            return deaths != watched.deaths;
+        return EntriesAt(thread, depth - 1).second != watched.lost;
+    }
+};
+
+/// What a refused call tells, or "" when it is admitted.
+std::string Refusal(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const ReentrantCall& refusal) {
+        return refusal.what();
+    }
+    return "";
+}
+
+/// One run of random steps: the first difference between the registry and the model, or "".
+std::string RunModel(unsigned seed, int steps)
+{
+    constexpr int kActors = 3;
+    constexpr unsigned kDeepest = 3;
+    constexpr std::size_t kMostNodes = 14;
+    std::mt19937 random(seed);
+    const auto pick = [&random](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+    const auto installed = []() noexcept { return false; };
+
+    Model model;
+    std::vector<ModelNode*> nodes;
+    /// An engagement an actor holds: as an Engagement, or as a token of EnterAt.
+    struct Held {
+        std::size_t record;
+        std::unique_ptr<Engagement> engagement;
+        unsigned long long token;
+    };
+    struct Level {
+        std::vector<Held> held;
+        Model::Watched watched{};
+    };
+    std::vector<std::unique_ptr<Actor>> actors;
+    std::vector<std::vector<Level>> levels(kActors); // by actor, the outermost first
+    for (int i = 0; i < kActors; ++i) {
+        actors.push_back(std::make_unique<Actor>());
+        levels[i].emplace_back();
+    }
+    WaitInterruption::Install(installed);
+
+    const auto live = [&] {
+        std::vector<int> found;
+        for (std::size_t node = 0; node < nodes.size(); ++node)
+            if (model.alive[node])
+                found.push_back(static_cast<int>(node));
+        return found;
+    };
+    const auto build = [&] {
+        const std::vector<int> candidates = live();
+        const int up = candidates.empty() || pick(5) == 0 ? -1 : candidates[pick(candidates.size())];
+        const int number = static_cast<int>(nodes.size());
+        // Built outside every wait check: the test's own steps are not the calls it weighs.
+        WaitInterruption::Install(nullptr);
+        nodes.push_back(new ModelNode(up >= 0 ? nodes[up] : nullptr, number));
+        WaitInterruption::Install(installed);
+        model.parent.push_back(up);
+        model.alive.push_back(true);
+    };
+    const auto end = [&](int actor, std::size_t which) {
+        std::vector<Held>& held = levels[actor].back().held;
+        Held ending = std::move(held[which]);
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(which));
+        actors[actor]->Run([&ending] {
+            ending.engagement.reset();
+            Engagement::Leave(ending.token);
+        });
+        model.records[ending.record].ended = true;
+    };
+    std::string difference;
+    const auto differs = [&](const std::string& what, const std::string& actual, const std::string& expected) {
+        if (difference.empty() && actual != expected)
+            difference = what + ": \"" + actual + "\", the model says \"" + expected + "\"";
+    };
+    const auto verify = [&](int step) {
+        const std::vector<int> candidates = live();
+        for (int actor = 0; actor < kActors; ++actor) {
+            const unsigned depth = static_cast<unsigned>(levels[actor].size() - 1);
+            actors[actor]->Run([&] {
+                const std::string at = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " thread " +
+                                       std::to_string(actor);
+                for (const int node : candidates) {
+                    const std::string of = at + " node " + std::to_string(node);
+                    differs(of + " Admit", Refusal([&] { Engagement::Admit(*nodes[node]); }),
+                            model.Answer(Model::Query::Admit, node, actor, depth));
+                    differs(of + " AdmitSubtree", Refusal([&] { Engagement::AdmitSubtree(*nodes[node]); }),
+                            model.Answer(Model::Query::AdmitSubtree, node, actor, depth));
+                    differs(of + " AdmitRelease", Refusal([&] { Engagement::AdmitRelease(*nodes[node]); }),
+                            model.Answer(Model::Query::AdmitRelease, node, actor, depth));
+                }
+                for (unsigned check = 1; check <= depth; ++check)
+                    differs(at + " watch " + std::to_string(check),
+                            std::to_string(actors[actor]->Watches()[check - 1]->ObjectsGone()),
+                            std::to_string(model.ObjectsGone(levels[actor][check].watched, actor, check)));
+            });
+            for (const Level& level : levels[actor])
+                for (const Held& held : level.held)
+                    if (held.engagement)
+                        differs("seed " + std::to_string(seed) + " step " + std::to_string(step) + " Lives",
+                                std::to_string(held.engagement->Lives()),
+                                std::to_string(!model.records[held.record].lost));
+        }
+    };
+
+    for (int i = 0; i < 4; ++i)
+        build();
+    for (int step = 0; step < steps && difference.empty(); ++step) {
+        const int actor = static_cast<int>(pick(kActors));
+        std::vector<Level>& own = levels[actor];
+        const unsigned depth = static_cast<unsigned>(own.size() - 1);
+        const std::vector<int> candidates = live();
+        switch (pick(12)) {
+        case 0:
+            if (candidates.size() < kMostNodes)
+                build();
+            break;
+        case 1:
+            if (candidates.size() > 3) {
+                const int node = candidates[pick(candidates.size())];
+                delete nodes[node];
+                model.Dies(node);
+            }
+            break;
+        case 2:
+        case 3:
+        case 4:
+        case 5: {
+            if (candidates.empty())
+                break;
+            const int node = candidates[pick(candidates.size())];
+            const std::size_t roll = pick(10);
+            const Engagement::Kind kind = roll < 5   ? Engagement::Kind::Use
+                                          : roll < 7 ? Engagement::Kind::Teardown
+                                                     : Engagement::Kind::Read;
+            // Some for a shallower level of the thread, as the module's wait check engages what a
+            // waiting call uses.
+            const bool earlier = depth != 0 && pick(4) == 0;
+            const unsigned at = earlier ? static_cast<unsigned>(pick(depth + 1)) : depth;
+            const std::string expected =
+                kind == Engagement::Kind::Use && !earlier ? model.Answer(Model::Query::Admit, node, actor, depth) : "";
+            Held held{model.records.size(), nullptr, 0};
+            std::string refused;
+            actors[actor]->Run([&] {
+                if (earlier) {
+                    held.token = Engagement::EnterAt(*nodes[node], kind, at);
+                    return;
+                }
+                refused = Refusal([&] { held.engagement = std::make_unique<Engagement>(*nodes[node], kind); });
+            });
+            differs("seed " + std::to_string(seed) + " step " + std::to_string(step) + " engaging", refused, expected);
+            if (held.engagement || held.token != 0) {
+                model.records.push_back(Model::Record{node, kind, actor, at});
+                own.back().held.push_back(std::move(held));
+            }
+            break;
+        }
+        case 6:
+        case 7:
+        case 8:
+            if (!own.back().held.empty())
+                end(actor, pick(own.back().held.size()));
+            break;
+        case 9:
+        case 10:
+            if (depth < kDeepest) {
+                Level level;
+                level.watched = model.Watch(actor, depth + 1);
+                own.push_back(std::move(level));
+                actors[actor]->Descend();
+            }
+            break;
+        case 11:
+            if (depth != 0) {
+                // A handler's calls end before it returns, in any order.
+                while (!own.back().held.empty())
+                    end(actor, pick(own.back().held.size()));
+                actors[actor]->Ascend();
+                own.pop_back();
+            }
+            break;
+        }
+        verify(step);
+    }
+
+    for (int actor = 0; actor < kActors; ++actor) {
+        for (;;) {
+            while (!levels[actor].back().held.empty())
+                end(actor, levels[actor].back().held.size() - 1);
+            if (levels[actor].size() == 1)
+                break;
+            actors[actor]->Ascend();
+            levels[actor].pop_back();
+        }
+    }
+    actors.clear();
+    WaitInterruption::Install(nullptr);
+    for (std::size_t node = 0; node < nodes.size(); ++node)
+        if (model.alive[node])
+            delete nodes[node];
+    return difference;
+}
+
+TEST(Engagement, EveryAnswerIsThatOfAPlainWalkOverEveryRecord)
+{
+    // Random trees (inner nodes die too, leaving nodes below them without a parent, as nodes still
+    // being built are left), three threads at handler depths up to three, calls that use, tear
+    // down and read, ended in any order: after every step every admission of every live node from
+    // every thread, every watch of a wait check and every engagement's Lives() is what the rule
+    // says over the whole list of records, the oldest refusing record deciding.
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u})
+        EXPECT_EQ("", RunModel(seed, 300));
 }
 
 } // namespace

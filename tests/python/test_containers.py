@@ -424,7 +424,7 @@ LIST_CALLS = [
      lambda root, elements: root.ResultsRefresh(elements)),
 ]
 CHECKS = 3  # the wait checks the held reply waits through
-RECORDS_PER_ELEMENT = 6  # the records a list call may examine per element (3 now)
+RECORDS_PER_ELEMENT = 22  # the records a list call may examine per element (11 now: its engagements, index nodes and levels)
 
 
 @pytest.mark.parametrize("command,make,call", [row[1:] for row in LIST_CALLS], ids=[row[0] for row in LIST_CALLS])
