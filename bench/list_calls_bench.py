@@ -27,20 +27,55 @@ server):
 
 The distinct results of refresh-distinct are made once for the largest size (a trigger and its
 result take two requests each: about five minutes for 1,000,000). --help describes the options.
+
+Two more cases weigh the calls a signal handler makes during a call's wait, against a second fake
+server, whose objects no waiting call engages:
+
+  handler-refresh   the root's ResultsRefresh of M trigger results of the second server, each of
+                    its own trigger, made by the handler that the first wait check of the root's
+                    PortsStart of one port of the first server runs (sizes up to 100,000 by
+                    default);
+  handler-calls     a basic trigger's add to a port of the second server and its removal, CALLS
+                    times each, made by the handler that the first wait check of the root's
+                    PortsStart of one port N times runs.
+
+Each is set against the same calls made outside any wait. The time is the processor time of the
+handler's calls (of the plain calls outside), per element of the refresh and per add or removal,
+with garbage collection off. Each size runs once to touch fresh memory (not shown), then
+HANDLER_ROUNDS times in the wait and outside in turn; the medians are printed with their ratio
+(in the wait / outside) and, for each size after the smallest, the ratio of the time in the wait
+to the smallest size's. Calls whose work does not depend on what the waiting call holds keep both
+near 1.
+--handlers runs these two cases only, --largest skips the sizes above a bound:
+
+    PYTHONPATH=build/python /usr/bin/python3 bench/list_calls_bench.py --handlers --largest 10000
 """
 
 import argparse
+import gc
 import os
 import signal
 import statistics
 import sys
+import textwrap
 import time
 
 ROUNDS = 3
 SIZES = (1000, 10000, 100000, 1000000)
 MAX_SIZE = 10000000
-CASES = ("ports-start", "refresh-distinct", "refresh-repeated", "schedules-start")
+HANDLER_CASES = ("handler-refresh", "handler-calls")
+CASES = ("ports-start", "refresh-distinct", "refresh-repeated", "schedules-start") + HANDLER_CASES
+REFRESH_SIZES = (1000, 10000, 100000)  # handler-refresh's default sizes
+CALLS = 20  # the adds and removals of handler-calls per round
+HANDLER_ROUNDS = 5  # the rounds of the handler cases (their figures vary more)
 COUNTERS = "L[I64[7],L[I32[100],I64[5]]]"  # one trigger's counters: a timestamp and one counter
+
+
+class Formatter(argparse.HelpFormatter):
+    """Keeps the cases' names whole: a line breaks at spaces only."""
+
+    def _split_lines(self, text, width):
+        return textwrap.wrap(" ".join(text.split()), width, break_on_hyphens=False)
 
 
 class Parser(argparse.ArgumentParser):
@@ -59,12 +94,27 @@ def sizes(text):
     return sorted(set(int(value) for value in values))
 
 
+def largest(text):
+    """A whole number from 1 to MAX_SIZE, in digits only."""
+    if not (text.isdigit() and 1 <= int(text) <= MAX_SIZE):
+        raise argparse.ArgumentTypeError("expects a whole number from 1 to %d, not %r" % (MAX_SIZE, text))
+    return int(text)
+
+
 def parse_arguments(argv):
-    parser = Parser(prog="list_calls_bench.py",
+    parser = Parser(prog="list_calls_bench.py", formatter_class=Formatter,
                     description="The cost per element of a call handed a list, at several lengths, with the "
-                                "call's wait check running and the admission at entry on and off.")
-    parser.add_argument("--sizes", type=sizes, default=list(SIZES), metavar="N,N...",
-                        help="the list lengths (default %s)" % ",".join(str(size) for size in SIZES))
+                                "call's wait check running and the admission at entry on and off; and the cost "
+                                "of calls a signal handler makes during a list call's wait, against the same "
+                                "calls outside any wait.")
+    parser.add_argument("--sizes", type=sizes, default=None, metavar="N,N...",
+                        help="the list lengths (default %s; %s for handler-refresh)"
+                             % (",".join(str(size) for size in SIZES), ",".join(str(size) for size in REFRESH_SIZES)))
+    parser.add_argument("--largest", type=largest, default=MAX_SIZE, metavar="N",
+                        help="skips the sizes above N, 1 to %d" % MAX_SIZE)
+    parser.add_argument("--handlers", action="store_true",
+                        help="runs only the cases whose calls a signal handler makes during a wait: %s"
+                             % ", ".join(HANDLER_CASES))
     parser.add_argument("cases", nargs="*", metavar="CASE",
                         help="the cases to run, of: %s (default all)" % ", ".join(CASES))
     arguments = parser.parse_args(argv)
@@ -72,6 +122,16 @@ def parse_arguments(argv):
     if unknown:
         parser.error("no case %r (the cases: %s)" % (unknown[0], ", ".join(CASES)))
     arguments.cases = [case for case in CASES if case in arguments.cases] or list(CASES)
+    if arguments.handlers:
+        arguments.cases = [case for case in arguments.cases if case in HANDLER_CASES]
+        if not arguments.cases:
+            parser.error("--handlers runs none of the cases named (its cases: %s)" % ", ".join(HANDLER_CASES))
+    arguments.case_sizes = {}
+    for case in arguments.cases:
+        chosen = arguments.sizes or list(REFRESH_SIZES if case == "handler-refresh" else SIZES)
+        arguments.case_sizes[case] = [size for size in chosen if size <= arguments.largest]
+        if not arguments.case_sizes[case]:
+            parser.error("--largest %d leaves %s no size" % (arguments.largest, case))
     return arguments
 
 
@@ -146,52 +206,177 @@ def main():
 
     program = os.environ.get("FAKE_SERVER_PATH") or os.path.join(os.path.dirname(build_python), "tests",
                                                                   "fake_traffic_server")
-    largest = max(arguments.sizes)
-    print("%-17s %9s %12s %12s %8s %10s" % ("case", "elements", "on ns/el", "off ns/el", "on/off", "growth"))
+    list_cases = [case for case in arguments.cases if case not in HANDLER_CASES]
+    handler_cases = [case for case in arguments.cases if case in HANDLER_CASES]
     with FakeServer(program=program) as fake:
         fake.advertise("Trigger.GetCounters/Batch")
         root = pv.PV()
         server = root.ServerAdd(fake.address, fake.port)
         port = server.PortCreate("trunk-1-1")
-        owner = hooks.ScheduleOwnerCreate(server, 201)
-        owner.ScheduleAdd(301)
-        schedule = owner.AsSchedulable().ScheduleGet()[0]
-        triggers = []
-        if "refresh-distinct" in arguments.cases:
-            triggers = [port.RxTriggerBasicAdd() for _ in range(largest)]
-            results = [trigger.ResultGet() for trigger in triggers]
-            fake.clear_log()
-        for case in arguments.cases:
-            command = {"ports-start": "Server.StartPorts", "schedules-start": "Schedule.Start"}.get(
-                case, "Trigger.GetCounters/Batch")
-            held = HeldCall(fake, hooks, command)
-            if case == "schedules-start":
-                held.canned = "L[]"
-                held.reset()
-            smallest = None
-            for size in arguments.sizes:
-                if case == "ports-start":
-                    elements = pv.PacketvanePortList([port] * size)
-                    call = lambda: root.PortsStart(elements)
-                elif case == "schedules-start":
-                    elements = pv.ScheduleList([schedule] * size)
-                    call = lambda: root.SchedulesStart(elements)
-                else:
-                    chosen = results[:size] if case == "refresh-distinct" else [port.RxTriggerBasicAdd().ResultGet()] * size
-                    elements = pv.AbstractRefreshableResultList(chosen)
-                    # The batch asks for each result once.
-                    held.canned = "L[%s]" % ",".join([COUNTERS] * len(set(chosen)))
-                    held.reset()
-                    call = lambda: root.ResultsRefresh(elements)
-                on, off = measure(held, hooks, call, size)
-                smallest = smallest or on
-                print("%-17s %9d %12.1f %12.1f %8.2f %10s" % (case, size, on, off, on / off,
-                                                             "" if size == arguments.sizes[0] else "%.2f" % (on / smallest)),
-                      flush=True)
-                del elements, call
-            fake.reset(command)
-        hooks.ScheduleOwnerDestroy(owner)
+        if list_cases:
+            list_calls(arguments, pv, hooks, fake, root, server, port, list_cases)
+        if handler_cases:
+            if list_cases:
+                print()
+            with FakeServer(program=program) as other_fake:
+                handler_calls(arguments, pv, hooks, fake, root, port, other_fake, handler_cases)
         root.ServerRemove(server)
+
+
+def list_calls(arguments, pv, hooks, fake, root, server, port, cases):
+    """Runs the cases of a call handed a list and prints their table."""
+    print("%-17s %9s %12s %12s %8s %10s" % ("case", "elements", "on ns/el", "off ns/el", "on/off", "growth"))
+    owner = hooks.ScheduleOwnerCreate(server, 201)
+    owner.ScheduleAdd(301)
+    schedule = owner.AsSchedulable().ScheduleGet()[0]
+    triggers = []
+    if "refresh-distinct" in cases:
+        triggers = [port.RxTriggerBasicAdd() for _ in range(max(arguments.case_sizes["refresh-distinct"]))]
+        results = [trigger.ResultGet() for trigger in triggers]
+        fake.clear_log()
+    for case in cases:
+        command = {"ports-start": "Server.StartPorts", "schedules-start": "Schedule.Start"}.get(
+            case, "Trigger.GetCounters/Batch")
+        held = HeldCall(fake, hooks, command)
+        if case == "schedules-start":
+            held.canned = "L[]"
+            held.reset()
+        smallest = None
+        case_sizes = arguments.case_sizes[case]
+        for size in case_sizes:
+            if case == "ports-start":
+                elements = pv.PacketvanePortList([port] * size)
+                call = lambda: root.PortsStart(elements)
+            elif case == "schedules-start":
+                elements = pv.ScheduleList([schedule] * size)
+                call = lambda: root.SchedulesStart(elements)
+            else:
+                chosen = results[:size] if case == "refresh-distinct" else [port.RxTriggerBasicAdd().ResultGet()] * size
+                elements = pv.AbstractRefreshableResultList(chosen)
+                # The batch asks for each result once.
+                held.canned = "L[%s]" % ",".join([COUNTERS] * len(set(chosen)))
+                held.reset()
+                call = lambda: root.ResultsRefresh(elements)
+            on, off = measure(held, hooks, call, size)
+            smallest = smallest or on
+            print("%-17s %9d %12.1f %12.1f %8.2f %10s" % (case, size, on, off, on / off,
+                                                         "" if size == case_sizes[0] else "%.2f" % (on / smallest)),
+                  flush=True)
+            del elements, call
+        fake.reset(command)
+    hooks.ScheduleOwnerDestroy(owner)
+
+
+class WaitingCall(object):
+    """Makes a call whose first request of `command` the fake holds while the handler that the
+    call's first wait check runs makes the measured calls, `work`; the handler lets the reply
+    come once they are over."""
+
+    def __init__(self, fake, hooks, command):
+        self.fake, self.hooks, self.command = fake, hooks, command
+        signal.signal(signal.SIGUSR1, self.handler)
+
+    def handler(self, number, frame):
+        try:
+            self.fake.wait_log(1, timeout=60)
+            self.spent = self.work()
+        finally:
+            # Later requests of the command are answered at once (not held behind the released one).
+            self.fake.reset(self.command)
+            self.fake.release(self.command)
+            self.released = True
+
+    def run(self, call, work):
+        """Makes call() with work() made in its wait; returns what work() returned."""
+        self.work, self.released, self.spent = work, False, None
+        self.fake.clear_log()
+        self.fake.defer(self.command)
+        self.hooks.SignalAtNextCheck(signal.SIGUSR1)
+        try:
+            call()
+        finally:
+            self.hooks.SignalAtNextCheck(0)
+            self.fake.reset(self.command)
+            self.fake.clear_log()
+        if not self.released:
+            raise RuntimeError("the call ended before its first wait check ran the handler")
+        return self.spent
+
+
+def cpu_times(calls):
+    """The calling thread's processor nanoseconds of each of calls(), with garbage collection off."""
+    gc.collect()
+    gc.disable()
+    try:
+        spent = []
+        for call in calls:
+            start = time.thread_time_ns()
+            call()
+            spent.append(time.thread_time_ns() - start)
+        return spent
+    finally:
+        gc.enable()
+
+
+def measure_in_wait(waiting, call, work, units):
+    """Median processor microseconds per unit of work() (a list of the times of its parts) made
+    in call()'s wait and outside any wait, part by part."""
+    waiting.run(call, work)  # fresh memory
+    work()
+    samples = {True: [], False: []}
+    for round_ in range(HANDLER_ROUNDS):
+        for inside in ((True, False) if round_ % 2 == 0 else (False, True)):
+            samples[inside].append(waiting.run(call, work) if inside else work())
+    return [(statistics.median(run[part] for run in samples[True]) / units / 1000.0,
+             statistics.median(run[part] for run in samples[False]) / units / 1000.0)
+            for part in range(len(samples[True][0]))]
+
+
+def handler_calls(arguments, pv, hooks, fake, root, port, other_fake, cases):
+    """Runs the cases of the calls a handler makes during a wait, on the second server, and prints
+    their table."""
+    print("%-17s %9s %8s %12s %12s %9s %10s" % ("case", "size", "unit", "in wait us", "outside us", "wait/out",
+                                                "growth"))
+    other_fake.advertise("Trigger.GetCounters/Batch")
+    other = root.ServerAdd(other_fake.address, other_fake.port)
+    waiting = WaitingCall(fake, hooks, "Server.StartPorts")
+    for case in cases:
+        # Each case has a port of its own: the triggers of the other case do not lengthen its lists.
+        other_port = other.PortCreate("trunk-1-1")
+        case_sizes = arguments.case_sizes[case]
+        smallest = None
+        lines = []  # the rows of each call, printed once the case is over
+        if case == "handler-refresh":
+            results = [other_port.RxTriggerBasicAdd().ResultGet() for _ in range(max(case_sizes))]
+            one_port = pv.PacketvanePortList([port])
+            call = lambda: root.PortsStart(one_port)
+        for size in case_sizes:
+            if case == "handler-refresh":
+                elements = pv.AbstractRefreshableResultList(results[:size])
+                other_fake.reply("Trigger.GetCounters/Batch", "L[%s]" % ",".join([COUNTERS] * size))
+                work = lambda: cpu_times([lambda: root.ResultsRefresh(elements)])
+                rows = [("refresh", "us/el")]
+                units = size
+            else:
+                waiting_ports = pv.PacketvanePortList([port] * size)
+                call = lambda: root.PortsStart(waiting_ports)
+                triggers = []
+                work = lambda: [sum(cpu_times([lambda: triggers.append(other_port.RxTriggerBasicAdd())] * CALLS)),
+                                sum(cpu_times([lambda: other_port.RxTriggerBasicRemove(triggers.pop())] * CALLS))]
+                rows = [("trigger-add", "us/call"), ("trigger-remove", "us/call")]
+                units = CALLS
+            figures = measure_in_wait(waiting, call, work, units)
+            smallest = smallest or figures
+            for row, ((name, unit), (inside, outside), (first, _)) in enumerate(zip(rows, figures, smallest)):
+                lines.append((row, "%-17s %9d %8s %12.2f %12.2f %9.2f %10s" % (
+                    case if name == "refresh" else name, size, unit, inside, outside, inside / outside,
+                    "" if size == case_sizes[0] else "%.2f" % (inside / first))))
+            del work
+        print("\n".join(line for _, line in sorted(lines, key=lambda line: line[0])), flush=True)
+        other.PortDestroy(other_port)
+        other.TimestampGet()  # the destroys of the port's objects, sent without waiting, are over
+        other_fake.clear_log()
+    root.ServerRemove(other)
 
 
 if __name__ == "__main__":

@@ -46,8 +46,9 @@ HELP = [
     ("ResultRefresh_bench", "--help", ["usage: ResultRefresh_bench [Google Benchmark flags]",
                                        "--benchmark_filter=<regex>", "--benchmark_list_tests"]),
     ("python_calls_bench.py", "--help", ["usage: python_calls_bench.py", "--samples N", "--calls N"]),
-    ("list_calls_bench.py", "--help", ["usage: list_calls_bench.py", "--sizes N,N...", "ports-start",
-                                       "refresh-distinct", "refresh-repeated", "schedules-start"]),
+    ("list_calls_bench.py", "--help", ["usage: list_calls_bench.py", "--sizes N,N...", "--largest N", "--handlers",
+                                       "ports-start", "refresh-distinct", "refresh-repeated", "schedules-start",
+                                       "handler-refresh", "handler-calls"]),
     ("ListGrowth_bench", "--help", ["usage: ListGrowth_bench [--kinds K,K...] [--largest N]", "--kinds K,K...",
                                     "--largest N"]),
 ]
@@ -105,7 +106,13 @@ REFUSED = [
     ("list_calls_bench.py", ["--sizes", "1000,0"], "argument --sizes: expects whole numbers from 1 to 10000000 "
                                                    "separated by commas, not '1000,0'"),
     ("list_calls_bench.py", ["ports"], "no case 'ports' (the cases: ports-start, refresh-distinct, "
-                                       "refresh-repeated, schedules-start)"),
+                                       "refresh-repeated, schedules-start, handler-refresh, handler-calls)"),
+    ("list_calls_bench.py", ["--largest", "0"], "argument --largest: expects a whole number from 1 to 10000000, "
+                                                "not '0'"),
+    ("list_calls_bench.py", ["--sizes", "5000", "--largest", "1000", "handler-calls"],
+     "--largest 1000 leaves handler-calls no size"),
+    ("list_calls_bench.py", ["--handlers", "ports-start"], "--handlers runs none of the cases named (its cases: "
+                                                           "handler-refresh, handler-calls)"),
 ]
 
 

@@ -10,7 +10,7 @@ import pytest
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import generated_wrapper_source
+from conftest import generated_wrapper_source, start_fake
 
 
 def test_construction():
@@ -456,3 +456,58 @@ def test_a_list_calls_admission_examines_a_constant_number_of_records_per_elemen
         hooks.SignalAtNextCheck(0)
         fake.reset(command)
         signal.signal(signal.SIGUSR1, previous)
+
+
+@pytest.fixture
+def other_port():
+    """A port of a second fake server, removed with its server after the test."""
+    other_fake = start_fake()
+    root = packetvanell.PV()
+    other = root.ServerAdd(other_fake.address, other_fake.port)
+    yield other.PortCreate("trunk-1-1")
+    root.ServerRemove(other)
+    other_fake.close()
+
+
+# A call a handler makes during a wait is admitted, and the objects it ends are forgotten, by the
+# records of its own objects, those above them and those below: the records that a list call
+# waiting on another server holds do not enter into it, however many they are. The handler runs
+# in the first check of a PortsStart of the test's port `count` times, and makes each call on the
+# other server's objects.
+def test_a_handlers_calls_examine_as_many_records_whatever_a_waiting_list_call_holds(fake, port, other_port):
+    root = packetvanell.PV()
+    results = packetvanell.AbstractRefreshableResultList([other_port.RxTriggerBasicAdd().ResultGet()
+                                                         for _ in range(3)])
+    added = []
+    calls = [
+        ("a call on an object", lambda: added.append(other_port.RxTriggerBasicAdd())),
+        ("a removal", lambda: other_port.RxTriggerBasicRemove(added.pop())),
+        ("a list call", lambda: root.ResultsRefresh(results)),
+    ]
+    walked, depths = {}, []
+
+    def handler(number, frame):
+        depths.append(hooks.WaitDepthGet())
+        try:
+            for name, call in calls:
+                before = hooks.AdmissionRecordsWalkedGet()
+                call()
+                walked[count][name] = hooks.AdmissionRecordsWalkedGet() - before
+        finally:
+            fake.reset("Server.StartPorts")
+            fake.release("Server.StartPorts")
+
+    previous = signal.signal(signal.SIGUSR1, handler)
+    try:
+        for count in (1000, 100000):
+            walked[count] = {}
+            elements = packetvanell.PacketvanePortList([port] * count)
+            fake.defer("Server.StartPorts")
+            hooks.SignalAtNextCheck(signal.SIGUSR1)
+            root.PortsStart(elements)
+    finally:
+        hooks.SignalAtNextCheck(0)
+        fake.reset("Server.StartPorts")
+        signal.signal(signal.SIGUSR1, previous)
+    assert depths == [1, 1]
+    assert walked[1000] == walked[100000], walked
