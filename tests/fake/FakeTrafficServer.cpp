@@ -164,6 +164,14 @@ void FakeTrafficServer::send(Held& held)
 RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const RecursiveAttribute& argument)
 {
     RecursiveAttribute reply = replyTo(command, argument);
+    if (newcomers_.count(command) != 0) {
+        // The list reports one more object, one the store makes for this request: an element no
+        // client asked for and none holds yet.
+        std::vector<Korvanta::RPC::RemoteId> ids;
+        Korvanta::RPC::Unpack(reply, ids);
+        ids.push_back(store_.make(command));
+        reply = Korvanta::RPC::Pack(ids);
+    }
     if (remember_) {
         // Only a request answered with code 100 was taken.
         remembered_.request(command, argument);
@@ -314,6 +322,16 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
     if (verb == "OBJECTS") {
         const std::string objects = store_.list();
         return objects.empty() ? "OK" : "OK " + objects;
+    }
+    if (verb == "NEWCOMER") {
+        need(2);
+        if (words[1] != "on" && words[1] != "off")
+            throw std::invalid_argument("expects a name and on or off");
+        if (words[1] == "on")
+            newcomers_.insert(words[0]);
+        else
+            newcomers_.erase(words[0]);
+        return "OK";
     }
     if (verb == "REMEMBER") {
         need(1);

@@ -216,6 +216,11 @@ class FakeServer(object):
         object; see FakeServer.h) or off; either forgets what was remembered."""
         self.ok("REMEMBER " + ("on" if on else "off"))
 
+    def newcomer(self, command, on=True):
+        """With on, every reply of the command (a list of identifiers) also reports a new object of
+        the store, made for that request (see FakeServer.h); off turns it off."""
+        self.ok("NEWCOMER %s %s" % (command, "on" if on else "off"))
+
     def clear_log(self):
         self.ok("CLEAR_LOG")
 
