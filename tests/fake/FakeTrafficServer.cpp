@@ -164,12 +164,14 @@ void FakeTrafficServer::send(Held& held)
 RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const RecursiveAttribute& argument)
 {
     RecursiveAttribute reply = replyTo(command, argument);
-    if (newcomers_.count(command) != 0) {
-        // The list reports one more object, one the store makes for this request: an element no
-        // client asked for and none holds yet.
+    const auto newcomers = newcomers_.find(command);
+    if (newcomers != newcomers_.end()) {
+        // The list reports more objects, made by the store for this request: elements no client
+        // asked for and none holds yet.
         std::vector<Korvanta::RPC::RemoteId> ids;
         Korvanta::RPC::Unpack(reply, ids);
-        ids.push_back(store_.make(command));
+        for (long long made = 0; made < newcomers->second; ++made)
+            ids.push_back(store_.make(command));
         reply = Korvanta::RPC::Pack(ids);
     }
     if (remember_) {
@@ -325,12 +327,11 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
     }
     if (verb == "NEWCOMER") {
         need(2);
-        if (words[1] != "on" && words[1] != "off")
-            throw std::invalid_argument("expects a name and on or off");
-        if (words[1] == "on")
-            newcomers_.insert(words[0]);
-        else
+        const long long count = Number(words[1]);
+        if (count == 0)
             newcomers_.erase(words[0]);
+        else
+            newcomers_[words[0]] = count;
         return "OK";
     }
     if (verb == "REMEMBER") {

@@ -3174,8 +3174,8 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # table's arguments (a setter's one plain parameter given another value than its getter answers,
 # so that what it keeps shows); first on the tree as it is, to find what it sends (a call that
 # sends nothing, or only requests that read, X.GetY, takes nothing and is not cut short, but for
-# a lister that builds library objects with requests of their own: the hub's lister reports an
-# endpoint it does not hold yet on every call, NEWCOMERS), then on
+# a lister that builds library objects with requests of their own: the hub's lister reports
+# endpoints it does not hold yet on every call, NEWCOMERS), then on
 # its object made afresh with each of its requests held in turn, to find which of them it waits
 # for (alive_while_held: "only waits are waits"). It is cut short in each of those waits, first,
 # middle and last (at most MIDDLE_WAITS middle ones, spread evenly over them); the fake holds that
@@ -3233,9 +3233,10 @@ CUT_UNKNOWN = {
     ("RequestUriSet", "RequestPageGet"): "the page the server read from the URI comes with the reply only",
     ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
 }
-# The listers whose every reply also reports an object the library does not hold yet (the fake's
-# NEWCOMER): the calls cut short reach the waits of its registration.
-NEWCOMERS = (("hub", "TWDaemon.GetDevices"),)
+# The listers whose every reply also reports objects the library does not hold yet (the fake's
+# NEWCOMER), and how many: the calls cut short reach the waits of their registration, and a cut
+# in the first one's tells whether the listing goes on to the second.
+NEWCOMERS = (("hub", "TWDaemon.GetDevices", 2),)
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are made, at most
 # The requests a dump's download sends from a thread of its own once its Start returned.
@@ -3795,8 +3796,8 @@ def position(call, held):
 def main_cut(fixture, addresses, part, parts, start, began):
     """Makes the calls whose number is `part` modulo `parts`, from `start` on, each cut short in
     each of its waits."""
-    for key, command in NEWCOMERS:
-        fixture.fakes[key].newcomer(command)
+    for key, command, count in NEWCOMERS:
+        fixture.fakes[key].newcomers(command, count)
     sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
     runner = CutSweep(fixture, sweep, Destructions(fixture))
     runner.builders = True
