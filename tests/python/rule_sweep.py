@@ -1078,13 +1078,14 @@ def waits_for_reply(fixture, wait):
 
 
 def find_batch(fixture, index):
-    """A batched refresh of the object's results (itself or its children that are results)."""
+    """A batched refresh of the object's results (itself or its children that are results), the
+    first of them twice (a list may name an element more than once)."""
     results = [i for i in [index] + fixture.children(index)
                if isinstance(fixture.objects[i], pv.AbstractRefreshableResult)]
     if not results:
         return None
     fake = fixture.steps[results[0]].fake
-    wait = Wait(index, "ResultsRefresh", None, fake, results)
+    wait = Wait(index, "ResultsRefresh", None, fake, results + results[:1])
     runs = [sent_commands(fixture, wait.call(fixture)) for _ in range(2)]
     if fixture.dead():
         fixture.rebuild()
