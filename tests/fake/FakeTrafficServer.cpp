@@ -164,6 +164,16 @@ void FakeTrafficServer::send(Held& held)
 RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const RecursiveAttribute& argument)
 {
     RecursiveAttribute reply = replyTo(command, argument);
+    const auto newcomers = newcomers_.find(command);
+    if (newcomers != newcomers_.end()) {
+        // The list reports more objects, made by the store for this request: elements no client
+        // asked for and none holds yet.
+        std::vector<Korvanta::RPC::RemoteId> ids;
+        Korvanta::RPC::Unpack(reply, ids);
+        for (long long made = 0; made < newcomers->second; ++made)
+            ids.push_back(store_.make(command));
+        reply = Korvanta::RPC::Pack(ids);
+    }
     if (remember_) {
         // Only a request answered with code 100 was taken.
         remembered_.request(command, argument);
@@ -314,6 +324,15 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
     if (verb == "OBJECTS") {
         const std::string objects = store_.list();
         return objects.empty() ? "OK" : "OK " + objects;
+    }
+    if (verb == "NEWCOMER") {
+        need(2);
+        const long long count = Number(words[1]);
+        if (count == 0)
+            newcomers_.erase(words[0]);
+        else
+            newcomers_[words[0]] = count;
+        return "OK";
     }
     if (verb == "REMEMBER") {
         need(1);

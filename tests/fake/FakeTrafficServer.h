@@ -84,6 +84,9 @@ private:
     std::map<std::string, Canned> canned_;
     /// One-shot code-100 replies per command, used oldest first before anything else.
     std::map<std::string, std::deque<Korvanta::RPC::RecursiveAttribute>> queued_;
+    /// The commands whose replies (identifier lists) also report objects made for each request,
+    /// and how many.
+    std::map<std::string, long long> newcomers_;
     std::set<std::string> deferred_;
     std::set<std::string> withheld_;
     std::set<std::string> closeOn_;

@@ -76,12 +76,8 @@ ObjectStore::Object& ObjectStore::find(const RemoteId& id)
 RecursiveAttribute ObjectStore::apply(const std::string& command, const RecursiveAttribute& argument)
 {
     const auto [type, operation] = SplitName(command);
-    if (StartsWith(operation, "Create") || operation == "Add") {
-        RemoteId id(nextId_++);
-        objects_[id].type = type;
-        objects_[id].creator = command;
-        return Korvanta::RPC::Pack(id);
-    }
+    if (StartsWith(operation, "Create") || operation == "Add")
+        return Korvanta::RPC::Pack(make(command));
     const std::vector<RecursiveAttribute>& arguments = Arguments(command, argument, StartsWith(operation, "Set") ? 2 : 1);
     const RemoteId id = ObjectId(command, arguments[0]);
     Object& object = find(id);
@@ -100,6 +96,15 @@ RecursiveAttribute ObjectStore::apply(const std::string& command, const Recursiv
     if (value == object.attributes.end())
         Fail("No value set for " + attribute + " of object " + id.toString());
     return value->second;
+}
+
+RemoteId ObjectStore::make(const std::string& command)
+{
+    RemoteId id(nextId_++);
+    Object& object = objects_[id];
+    object.type = SplitName(command).first;
+    object.creator = command;
+    return id;
 }
 
 std::string ObjectStore::list() const

@@ -26,6 +26,9 @@ public:
     /// for an argument of the wrong shape, an unknown object or a value never set.
     Korvanta::RPC::RecursiveAttribute apply(const std::string& command, const Korvanta::RPC::RecursiveAttribute& argument);
 
+    /// Makes an object as `command` created it; its fresh identifier. Throws only std::bad_alloc.
+    Korvanta::RPC::RemoteId make(const std::string& command);
+
     /// The objects it holds, in identifier order, as "identifier:command" words (the command that
     /// created each), separated by spaces.
     std::string list() const;

@@ -24,11 +24,12 @@ and every job planned is made, a job not made being a violation. Each wait is ma
 made again. In each wait, one handler per job:
 
 - "sweep" (folded into the sweep's test): first, a handler raises KeyboardInterrupt: the call
-  ends with it, and no request goes out after it (a destroy aside: the undo of a creation the
-  call had sent); when nothing that changes something had gone out, the lists and getters of the
-  cut call's object (its results' and viewed children's, as the cut-short kind views them) answer
-  what they answer on the state the cut left, nothing called after it (read once a call; the
-  refusal kind's comparison, refusal_sweep.unlike_before()). Then, in the same wait made again,
+  ends with it, and no request goes out after it (a teardown aside: the undo of a creation the
+  call had sent; rule_sweep.sent_after_interruption()); when nothing that changes something had
+  gone out, the lists and getters of the cut call's object (its results' and viewed children's,
+  as the cut-short kind views them) answer what they answer on the state the cut left, nothing
+  called after it (read once a call; the refusal kind's comparison,
+  refusal_sweep.unlike_before()). Then, in the same wait made again,
   a handler calls every method of the object and of its owner, with the table's arguments
   (rule_sweep.arguments_for); a refused call (RuntimeError "reentrant call inside ...") sends
   nothing, no call raises SystemError, KeyboardInterrupt or MemoryError, and the waiting call ends
@@ -77,9 +78,9 @@ import pvtesthooks as hooks
 from refusal_sweep import REFUSAL, REFUSAL_TEXT, REFUSED_CLASS, unlike_before
 from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, CUT_TICK, DESTRUCTION_CANNED, GROUP_CANNED, REFUSED, TICK,
                         Destructions, Ref, Sweep, Uncallable, Wait, alarmed, alive_while_held, arguments_for,
-                        cut_calls, cut_view, cutting, emit, framed_after, framed_between, marking_end, methods_of,
-                        one_at_a_time, outcome_of, parameters_of, reads_only, settle, static_reason, torn,
-                        view_getters, view_snapshot, waiting)
+                        cut_calls, cut_view, cutting, emit, framed_between, marking_end, methods_of,
+                        one_at_a_time, outcome_of, parameters_of, reads_only, sent_after_interruption, settle,
+                        static_reason, view_getters, view_snapshot, waiting)
 from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, opposite, opposite_arguments
 
 # The calls cut short that leave something for a next call, by "Class.Method".
@@ -660,11 +661,7 @@ class LeftoverSweep(SequenceSweep):
         elif action == "interrupt":
             if waited[0] != "KeyboardInterrupt":
                 violations.append(["the call did not end with the interruption", ": ".join(waited)[:200]])
-            after = ["%s:%s" % (key, entry.command) for key in sorted(fakes) for entry in fakes[key].log()
-                     if framed_after(entry, state["mark"]) and entry.command not in BACKGROUND
-                     and not torn(entry.command)]
-            if after:
-                violations.append(["requests went out after the interruption", " ".join(after)[:300]])
+            violations += sent_after_interruption(fakes, state["mark"])
             # What the library holds, where nothing that changes something went out, is what the
             # server holds on the state the cut left (the refusal kind's comparison).
             changed = [command for key in sorted(fakes) for command in fakes[key].logged_commands()

@@ -205,14 +205,34 @@ def waiting():
 def cutting(state, reached):
     """The handler that cuts a call short: once, inside a wait of the library (waiting()) and
     before the call ended (marking_end()), as soon as `reached()` tells that the request it waits
-    for went out, it stops the timer, sets state["cut"] and raises KeyboardInterrupt."""
+    for went out, it stops the timer, sets state["cut"], takes state["mark"] (hooks.RequestMarkGet:
+    what the library frames from there on went out after the interruption) and raises
+    KeyboardInterrupt."""
     def handler(number, frame):
         if state.get("cut") or state.get("ended") or not waiting() or not reached():
             return
         signal.setitimer(signal.ITIMER_REAL, 0)
         state["cut"] = True
+        state["mark"] = hooks.RequestMarkGet()
         raise KeyboardInterrupt()
     return handler
+
+
+def sent_after_interruption(fakes, mark):
+    """The violation (one or none) of the requests the library framed after the interruption's
+    `mark`, on any connection: read once the interrupted call ended and settle() had the fakes
+    log what every connection carried. A teardown is allowed: a destroy (the undo of a creation
+    the call had sent, a half-made object's release, a removal's destroys), and a request about
+    an object that a destroy sent after the mark names (its teardown's last request, a capture's
+    clear); so are the requests a dump's download sends from a thread of its own (BACKGROUND)."""
+    after = {key: [entry for entry in fake.log() if framed_after(entry, mark) and entry.command not in BACKGROUND]
+             for key, fake in fakes.items()}
+    sent = []
+    for key in sorted(after):
+        destroyed = set(i for entry in after[key] if torn(entry.command) for i in identifiers(entry.arguments))
+        sent += ["%s:%s" % (key, entry.command) for entry in after[key]
+                 if not torn(entry.command) and not identifiers(entry.arguments) & destroyed]
+    return [["requests went out after the interruption", " ".join(sent)[:300]]] if sent else []
 
 
 def marking_end(call, state):
@@ -1058,13 +1078,14 @@ def waits_for_reply(fixture, wait):
 
 
 def find_batch(fixture, index):
-    """A batched refresh of the object's results (itself or its children that are results)."""
+    """A batched refresh of the object's results (itself or its children that are results), the
+    first of them twice (a list may name an element more than once)."""
     results = [i for i in [index] + fixture.children(index)
                if isinstance(fixture.objects[i], pv.AbstractRefreshableResult)]
     if not results:
         return None
     fake = fixture.steps[results[0]].fake
-    wait = Wait(index, "ResultsRefresh", None, fake, results)
+    wait = Wait(index, "ResultsRefresh", None, fake, results + results[:1])
     runs = [sent_commands(fixture, wait.call(fixture)) for _ in range(2)]
     if fixture.dead():
         fixture.rebuild()
@@ -3153,7 +3174,9 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # the server holds. Every method of the first object of each class of the tree is made with the
 # table's arguments (a setter's one plain parameter given another value than its getter answers,
 # so that what it keeps shows); first on the tree as it is, to find what it sends (a call that
-# sends nothing, or only requests that read, X.GetY, takes nothing and is not cut short), then on
+# sends nothing, or only requests that read, X.GetY, takes nothing and is not cut short, but for
+# a lister that builds library objects with requests of their own: the hub's lister reports
+# endpoints it does not hold yet on every call, NEWCOMERS), then on
 # its object made afresh with each of its requests held in turn, to find which of them it waits
 # for (alive_while_held: "only waits are waits"). It is cut short in each of those waits, first,
 # middle and last (at most MIDDLE_WAITS middle ones, spread evenly over them); the fake holds that
@@ -3161,11 +3184,17 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # is read after a call (getters, the fakes' logs or stores) before settle() has had the fakes log
 # what the library sent for it, the undo that a late reply brings included.
 #
-# Checked: (1) every object the fakes' object stores handed out during the call is destroyed (a
-# creation cut short is undone once its late reply brings the new identifier) or held by the
-# library: named by a destroy request of the teardown of the call's object (or of the nearest
-# one above it that its owner removes), which makes that part of the tree afresh; those whose
-# removal sends no destroy of their own (STAYING) stay until their parent goes and are left out.
+# Checked: (0) the call sends nothing after its interruption, a teardown aside (a destroy: an undo,
+# a half-made object's release; a request about an object such a destroy names, a removal's
+# capture clear): the handler takes a mark of the library's request numbering
+# (hooks.RequestMarkGet) as it interrupts, and what was framed after it is read once settle() had
+# the fakes log what every connection carried (sent_after_interruption(), as the leftover kind
+# judges its interruptions). (1) every object the fakes' object stores handed out during the call
+# is destroyed (a creation cut short is undone once its late reply brings the new identifier) or
+# held by the library: named by a destroy request of the teardown of the call's object (or of the
+# nearest one above it that its owner removes), which makes that part of the tree afresh; those
+# whose removal sends no destroy of their own (STAYING) stay until their parent goes and are left
+# out, as are the objects a lister's reply reported of itself (NEWCOMERS).
 # (2) Cut short in any of its waits, on its object made afresh (its results, those its ...ResultGet
 # methods hand out, refreshed before the call), the call leaves the getters of the object and of
 # those results answering what the server holds: what they answer after the same call returned
@@ -3205,6 +3234,10 @@ CUT_UNKNOWN = {
     ("RequestUriSet", "RequestPageGet"): "the page the server read from the URI comes with the reply only",
     ("Start", "SessionIdGet"): "a PPPoE session's identifier comes with the Start's reply, left for the next Start",
 }
+# The listers whose every reply also reports objects the library does not hold yet (the fake's
+# NEWCOMER), and how many: the calls cut short reach the waits of their registration, and a cut
+# in the first one's tells whether the listing goes on to the second.
+NEWCOMERS = (("hub", "TWDaemon.GetDevices", 2),)
 CUT_TICK = 0.01  # the handler's polling period: it waits for the fake's log, not for a call of its own
 MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are made, at most
 # The requests a dump's download sends from a thread of its own once its Start returned.
@@ -3443,6 +3476,11 @@ class CutCall:
 class CutSweep:
     """Finds the waits of calls and makes each cut short, on the worker's tree."""
 
+    # Whether a call that only reads is cut when it builds library objects with requests of their
+    # own (the cut kind's own survey; the kinds that judge what follows a cut, or a refused
+    # change, take only the calls that change something).
+    builders = False
+
     def __init__(self, fixture, sweep, destructions):
         self.fixture = fixture
         self.sweep = sweep
@@ -3518,7 +3556,8 @@ class CutSweep:
             settle(fixture)
             for fake in fakes.values():
                 fake.clear_log()
-            outcome = outcome_of(made)
+            handed = []
+            outcome = outcome_of(lambda: handed.append(made()) or handed[0])
             if outcome[0] == "returned" or not call.changed:
                 break
         # What the call sent without waiting counts too.
@@ -3528,7 +3567,11 @@ class CutSweep:
         sent = distinct_requests(fakes)
         if not sent:
             return "sends nothing"
-        if all(reads_only(command) for _, command in sent):
+        # A call that only reads is cut too, by the cut kind, when it builds library objects that
+        # send requests of their own (a lister registering an element the server reported anew):
+        # more than one request, and library objects handed out.
+        if all(reads_only(command) for _, command in sent) and (
+                not self.builders or len(sent) < 2 or first_object(handed[0]) is None):
             return "reads only (nothing to take)"
         first, answering = None, []
         if fixture.alive(call.index):
@@ -3617,6 +3660,8 @@ class CutSweep:
         violations = []
         if waited[0] != "KeyboardInterrupt":
             violations.append(["the call cut short did not end with KeyboardInterrupt", ": ".join(waited)[:200]])
+        # What the call sent after its interruption, read before any getter sends more.
+        violations += sent_after_interruption(fakes, state["mark"])
         # The objects handed out meanwhile (nothing else is destroyed after the call; a creation
         # outside the stores is undone by a destroy request alone).
         left = self.left_over(before)
@@ -3704,11 +3749,13 @@ class CutSweep:
     def left_over(self, before):
         """The objects the fakes' stores hold that they did not hold `before` (fake -> identifier
         -> creating command), not named by a destroy request logged since the log was cleared,
-        and whose removal sends a destroy of their own: (fake, identifier, creating command)."""
+        and whose removal sends a destroy of their own: (fake, identifier, creating command). An
+        object a lister's reply made (NEWCOMERS) is the server's own, none the library made."""
         destroyed = destroyed_ids(self.fixture.fakes)
         return [(key, identifier, creator) for key, listed in sorted(self.listed().items())
                 for identifier, creator in sorted(listed.items(), key=lambda item: int(item[0]))
-                if identifier not in before[key] and identifier not in destroyed[key] and creator not in STAYING]
+                if identifier not in before[key] and identifier not in destroyed[key] and creator not in STAYING
+                and not reads_only(creator)]
 
 
 def cut_calls(fixture):
@@ -3750,8 +3797,11 @@ def position(call, held):
 def main_cut(fixture, addresses, part, parts, start, began):
     """Makes the calls whose number is `part` modulo `parts`, from `start` on, each cut short in
     each of its waits."""
+    for key, command, count in NEWCOMERS:
+        fixture.fakes[key].newcomers(command, count)
     sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
     runner = CutSweep(fixture, sweep, Destructions(fixture))
+    runner.builders = True
     calls, skipped = cut_calls(fixture)
     emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, middle=MIDDLE_WAITS,
          seconds=round(time.monotonic() - began, 1))

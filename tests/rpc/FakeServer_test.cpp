@@ -323,6 +323,33 @@ TEST(FakeHubTest, RememberingPairsTheHubsSetAndGetSpellings)
     });
 }
 
+TEST(FakeHubTest, ANewcomerListerReportsObjectsMadeForEachRequest)
+{
+    FakeServer::Options options;
+    options.commands = "hub";
+    FakeServer hub(options);
+    RawFrameClient client(hub.address(), hub.port());
+    const std::string user = Pb::List({Pb::Strings({"u"})});
+    hub.ok("NEWCOMER TWDaemon.GetDevices 1");
+    ExpectReplies(client, {
+        {"MobileDevice.Create", Pb::List({Pb::Strings({"endpoint-1"})}), "L[I32[100],I64[1]]"},
+        {"TWDaemon.GetDevices", user, "L[I32[100],I64[2]]"},
+        {"TWDaemon.GetDevices", user, "L[I32[100],I64[3]]"},
+    });
+    // After a canned list, and after RESET, which leaves the setting as it is.
+    hub.reply("TWDaemon.GetDevices", "I64[1]");
+    hub.ok("NEWCOMER TWDaemon.GetDevices 2");
+    EXPECT_EQ(client.call(4, "TWDaemon.GetDevices", user), "L[I32[100],I64[1,4,5]]");
+    hub.reset("TWDaemon.GetDevices");
+    EXPECT_EQ(client.call(5, "TWDaemon.GetDevices", user), "L[I32[100],I64[6,7]]");
+    EXPECT_EQ(client.call(6, "MobileDevice.Destroy", Pb::List({Pb::Int64({7})})), "L[I32[100],I32[]]");
+    EXPECT_EQ(hub.ok("OBJECTS"), "1:MobileDevice.Create 2:TWDaemon.GetDevices 3:TWDaemon.GetDevices "
+                                 "4:TWDaemon.GetDevices 5:TWDaemon.GetDevices 6:TWDaemon.GetDevices");
+    hub.ok("NEWCOMER TWDaemon.GetDevices 0");
+    EXPECT_EQ(client.call(7, "TWDaemon.GetDevices", user), "L[I32[100],I64[]]");
+    EXPECT_EQ(hub.control("NEWCOMER TWDaemon.GetDevices on"), "ERR NEWCOMER: not a count: on");
+}
+
 TEST_F(FakeServerTest, DeferredRepliesWaitForTheirRelease)
 {
     fake_.defer("Echo");

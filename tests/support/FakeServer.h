@@ -46,6 +46,10 @@
 //                                       its reply. Either way forgets what was remembered. RESET
 //                                       leaves the mode as it is; canned and queued replies still
 //                                       come first.
+//   NEWCOMER name n             OK      every code-100 reply of name (a list of identifiers)
+//                                       reports n more: objects the object store makes for that
+//                                       request, created by name; 0 turns it off. RESET leaves it
+//                                       as it is
 //   OBJECTS                     OK id:command ...   the objects of the object store (below), in
 //                                       identifier order, each with the command that created it
 //   QUIT                        OK      and the program ends (also when its input closes)

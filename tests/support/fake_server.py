@@ -216,6 +216,11 @@ class FakeServer(object):
         object; see FakeServer.h) or off; either forgets what was remembered."""
         self.ok("REMEMBER " + ("on" if on else "off"))
 
+    def newcomers(self, command, count):
+        """Every reply of the command (a list of identifiers) also reports `count` new objects of
+        the store, made for that request (see FakeServer.h); 0 turns it off."""
+        self.ok("NEWCOMER %s %d" % (command, count))
+
     def clear_log(self):
         self.ok("CLEAR_LOG")
 
