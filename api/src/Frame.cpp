@@ -49,6 +49,16 @@ std::vector<unsigned char> ParseBytes(const std::string& text)
     }
 }
 
+/// Releases the modifier the slot holds when it is `modifier`; another frame's modifier is
+/// ignored, as a list ignores another parent's child. Blocks while the modifier's Finalize() runs;
+/// throws ReentrantCall when the release is refused, std::bad_alloc.
+template <class Slot, class Modifier>
+void ReleaseIfHeld(Slot& slot, const Modifier& modifier)
+{
+    if (Detail::HeldChild(slot) == &modifier)
+        Detail::ReleaseHeldChild(slot);
+}
+
 } // namespace
 
 /// The frame's settings and results, released in the reverse of this order.
@@ -302,17 +312,12 @@ FrameSizeModifierRandom* Frame::ModifierSizeRandomGet() noexcept
 
 void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier)
 {
-    // Only the modifier held goes: another frame's is ignored, as a list ignores another
-    // parent's child.
-    if (Detail::HeldChild(mImpl->sizeModifier) == &modifier)
-        Detail::ReleaseHeldChild(mImpl->sizeModifier);
+    ReleaseIfHeld(mImpl->sizeModifier, modifier);
 }
 
 void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier)
 {
-    // see ModifierSizeGrowingDestroy
-    if (Detail::HeldChild(mImpl->sizeModifier) == &modifier)
-        Detail::ReleaseHeldChild(mImpl->sizeModifier);
+    ReleaseIfHeld(mImpl->sizeModifier, modifier);
 }
 
 FrameFieldModifierIncremental* Frame::ModifierFieldIncrementalAdd()
@@ -342,16 +347,12 @@ FrameFieldModifier* Frame::ModifierFieldGet() noexcept
 
 void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier)
 {
-    // see ModifierSizeGrowingDestroy
-    if (Detail::HeldChild(mImpl->fieldModifier) == &modifier)
-        Detail::ReleaseHeldChild(mImpl->fieldModifier);
+    ReleaseIfHeld(mImpl->fieldModifier, modifier);
 }
 
 void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier)
 {
-    // see ModifierSizeGrowingDestroy
-    if (Detail::HeldChild(mImpl->fieldModifier) == &modifier)
-        Detail::ReleaseHeldChild(mImpl->fieldModifier);
+    ReleaseIfHeld(mImpl->fieldModifier, modifier);
 }
 
 } // namespace API
