@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -72,13 +73,52 @@ struct EngagedNode {
 };
 static_assert(sizeof(EngagedNode) == 32, "an index node takes 32 bytes");
 
+/// Storage by slot that grows a chunk at a time: an element never moves, growth copies nothing,
+/// and a list of a million engagements touches its pages once (a vector that doubles copies every
+/// element into fresh pages at each step, and the registry grows afresh after it gave its storage
+/// back).
+template <class T>
+class Pool
+{
+public:
+    /// Elements a chunk holds.
+    static constexpr std::size_t kChunk = 4096;
+
+    std::size_t size() const noexcept { return mSize; }
+    T& operator[](std::size_t slot) noexcept { return mChunks[slot / kChunk][slot % kChunk]; }
+    const T& operator[](std::size_t slot) const noexcept { return mChunks[slot / kChunk][slot % kChunk]; }
+
+    /// Makes room for one more element. May throw std::bad_alloc (nothing changed then).
+    void MakeRoom()
+    {
+        if (mSize < mChunks.size() * kChunk)
+            return;
+        if (mChunks.size() == mChunks.capacity())
+            mChunks.reserve(std::max<std::size_t>(16, 2 * mChunks.capacity()));
+        mChunks.push_back(std::make_unique<T[]>(kChunk));
+    }
+    /// Appends a value-initialised element; after MakeRoom. Does not throw.
+    void emplace_back() noexcept { (*this)[mSize++] = T(); }
+    /// Empties the pool and gives back every chunk but the first. Does not throw.
+    void Clear() noexcept
+    {
+        mSize = 0;
+        if (mChunks.size() > 1)
+            mChunks.erase(mChunks.begin() + 1, mChunks.end());
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> mChunks;
+    std::size_t mSize = 0;
+};
+
 /// The index nodes in use by the address of their node: open addressing, probed in turn, at most
 /// half full.
 class NodeTable
 {
 public:
     /// The slot of the index node of `node`, or kNoSlot. Does not throw.
-    std::uint32_t Find(const std::vector<EngagedNode>& pool, const MetaData* node) const noexcept
+    std::uint32_t Find(const Pool<EngagedNode>& pool, const MetaData* node) const noexcept
     {
         if (mSlots.empty())
             return kNoSlot;
@@ -89,7 +129,7 @@ public:
         return kNoSlot;
     }
     /// Makes room for one more. May throw std::bad_alloc (nothing changed then).
-    void MakeRoom(const std::vector<EngagedNode>& pool)
+    void MakeRoom(const Pool<EngagedNode>& pool)
     {
         if (2 * (mUsed + 1) <= mSlots.size())
             return;
@@ -106,7 +146,7 @@ public:
         mSlots.swap(grown);
     }
     /// Adds the index node in `index` (its node set); after MakeRoom. Does not throw.
-    void Insert(const std::vector<EngagedNode>& pool, std::uint32_t index) noexcept
+    void Insert(const Pool<EngagedNode>& pool, std::uint32_t index) noexcept
     {
         const std::size_t mask = mSlots.size() - 1;
         std::size_t at = Home(pool[index].node, mask);
@@ -116,7 +156,7 @@ public:
         ++mUsed;
     }
     /// Takes out the index node of `node`, which is in. Does not throw.
-    void Erase(const std::vector<EngagedNode>& pool, const MetaData* node) noexcept
+    void Erase(const Pool<EngagedNode>& pool, const MetaData* node) noexcept
     {
         const std::size_t mask = mSlots.size() - 1;
         std::size_t hole = Home(node, mask);
@@ -173,12 +213,12 @@ using Levels = std::vector<std::pair<std::thread::id, std::vector<LevelCount>>>;
 // ends. Never destroyed: objects die during the process's exit too.
 struct Registry {
     std::mutex lock;
-    std::vector<Entry> entries; // by slot
+    Pool<Entry> entries; // by slot
     std::uint32_t freeEntry = kNoSlot;
     std::size_t size = 0; // the entries in use, lost ones too
-    std::vector<LevelBucket> buckets;
+    Pool<LevelBucket> buckets;
     std::uint32_t freeBucket = kNoSlot;
-    std::vector<EngagedNode> nodes; // by slot
+    Pool<EngagedNode> nodes; // by slot
     std::uint32_t freeNode = kNoSlot;
     NodeTable table;
     unsigned long long lastSequence = 0;
@@ -197,17 +237,9 @@ struct Registry {
     std::uint64_t walked = 0;
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    /// The storage kept once the last engagement ends: a few waits' worth.
-    static constexpr std::size_t kKept = 1024;
-
-    /// Makes room for `size` elements, doubling the capacity at least (a reserve of one more each
-    /// time would copy the whole vector at every entry). May throw std::bad_alloc.
-    template <class T>
-    static void Room(std::vector<T>& vector, std::size_t size)
-    {
-        if (size > vector.capacity())
-            vector.reserve(std::max(size, 2 * vector.capacity()));
-    }
+    /// The index table's slots kept once the last engagement ends: a few waits' worth (the pools
+    /// keep their first chunk).
+    static constexpr std::size_t kKept = 2048;
 
     /// The slot of `token`'s entry, or npos when it has ended. Under the lock.
     std::size_t Find(unsigned long long token) noexcept
@@ -227,12 +259,12 @@ struct Registry {
         if (freeEntry == kNoSlot) {
             if (entries.size() >= kNoSlot - 1)
                 throw std::bad_alloc();
-            Room(entries, entries.size() + 1);
+            entries.MakeRoom();
         }
         if (freeBucket == kNoSlot) {
             if (buckets.size() >= kNoSlot - 1)
                 throw std::bad_alloc();
-            Room(buckets, buckets.size() + 1);
+            buckets.MakeRoom();
         }
     }
 
@@ -284,23 +316,14 @@ struct Registry {
     {
         if (size != 0)
             return;
-        if (entries.capacity() > kKept)
-            std::vector<Entry>().swap(entries);
-        else
-            entries.clear();
+        entries.Clear();
         freeEntry = kNoSlot;
-        if (buckets.capacity() > kKept)
-            std::vector<LevelBucket>().swap(buckets);
-        else
-            buckets.clear();
+        buckets.Clear();
         freeBucket = kNoSlot;
         // Empty by now: every index node goes with the last entry at or below it.
-        if (nodes.capacity() > kKept)
-            std::vector<EngagedNode>().swap(nodes);
-        else
-            nodes.clear();
+        nodes.Clear();
         freeNode = kNoSlot;
-        table.ShrinkIfEmpty(2 * kKept);
+        table.ShrinkIfEmpty(kKept);
     }
 };
 Registry& TheRegistry()
@@ -449,7 +472,7 @@ std::uint32_t IndexFor(Registry& registry, const MetaData& node)
         if (registry.freeNode == kNoSlot) {
             if (registry.nodes.size() >= kNoSlot - 1)
                 throw std::bad_alloc();
-            Registry::Room(registry.nodes, registry.nodes.size() + 1);
+            registry.nodes.MakeRoom();
         }
     } catch (...) {
         Prune(registry, above); // made for this one only, if it was
@@ -552,7 +575,7 @@ void Unlink(Registry& registry, std::uint32_t slot) noexcept
 /// nodes: the node died. Under the registry's lock. Does not throw.
 void Lose(Registry& registry, std::uint32_t top) noexcept
 {
-    std::vector<EngagedNode>& nodes = registry.nodes;
+    Pool<EngagedNode>& nodes = registry.nodes;
     // Its own index node first leaves the one above it, with its teardowns.
     const std::uint32_t above = nodes[top].parent;
     if (above != kNoSlot) {
@@ -657,7 +680,7 @@ const Entry* OldestBelow(Registry& registry, const MetaData& node, const Level& 
     const std::uint32_t top = IndexOf(registry, &node);
     if (top == kNoSlot)
         return nullptr;
-    const std::vector<EngagedNode>& nodes = registry.nodes;
+    const Pool<EngagedNode>& nodes = registry.nodes;
     const Entry* oldest = nullptr;
     for (std::uint32_t index = nodes[top].firstChild; index != kNoSlot;) {
         ++registry.walked;
@@ -704,7 +727,7 @@ bool TornDownAtOrBelow(Registry& registry, const MetaData& node, const Level& le
     if (registry.teardowns == 0)
         return false;
     const std::uint32_t top = IndexOf(registry, &node);
-    const std::vector<EngagedNode>& nodes = registry.nodes;
+    const Pool<EngagedNode>& nodes = registry.nodes;
     if (top == kNoSlot || nodes[top].teardownsBelow == 0)
         return false;
     for (std::uint32_t index = top; index != kNoSlot;) {
