@@ -3,7 +3,37 @@
  * iterator, __len__, __bool__, __nonzero__, __getitem__, __setitem__, __delitem__, __getslice__,
  * __setslice__, __delslice__, delete, swigregister) and, per class, a fixed choice of the further
  * ones. Their operations report their own errors (IndexError "index out of range", ...) and are
- * declared before the library's exception guard. */
+ * declared under the container guard below, not the library's exception guard. */
+
+%{
+#include <new>
+
+#include "PythonException.h"
+%}
+
+/* The guard of every operation of the container classes and their iterators (a file that declares
+ * a list class sets it around the declaration, and puts the library guard back after it). The
+ * errors an operation reports itself are raised inside; a count that cannot be met raises as the
+ * interpreter's own list does, and the container is left as it was: OverflowError for a count
+ * beyond what the container can hold (its maximum size), MemoryError when the memory cannot be
+ * had. Anything else becomes the Python exception that SetPythonException chooses. */
+%define PV_CONTAINER_GUARD
+%exception {
+  try {
+    $action
+  } catch (const std::length_error &) {
+    PyErr_SetString(PyExc_OverflowError, "in method '$symname', more elements than the container can hold");
+    SWIG_fail;
+  } catch (const std::bad_alloc &) {
+    PyErr_NoMemory();
+    SWIG_fail;
+  } catch (...) {
+    SetPythonException();
+    SWIG_fail;
+  }
+}
+%enddef
+PV_CONTAINER_GUARD
 
 %include <std_except.i>
 %include <std_vector.i>
@@ -562,3 +592,6 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::StreamMobile * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)
+
+/* The declarations that follow set their own guard. */
+%exception;

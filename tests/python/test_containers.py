@@ -339,6 +339,67 @@ def test_pair():
     assert str(raised.value) == "in method 'Int64Pair_second_set', argument 2 of type 'long long'"
 
 
+# Every operation of a vector class that takes a count, run in a child interpreter on a vector of
+# two elements with counts that cannot be met: 2**63 is beyond every class's maximum size, and
+# 2**34 elements are more than the child's address space, limited to 1 GiB above what it uses,
+# can take. Each outcome is printed as "<class> <operation> <count> <error> <vector unchanged>", then
+# the texts of two errors of a count beyond the maximum size.
+COUNTED_OPERATIONS = ["new", "new-with-element"]
+COUNTED_FURTHER_OPERATIONS = ["reserve", "resize", "resize-with-element", "assign", "insert"]  # where offered
+COUNTS_SCRIPT = """
+    import os, resource
+    import _packetvane, packetvanell
+    ELEMENTS = {"StringList": "", "IntegerList": 7, "Int64List": 7, "Buffer": 7}  # None for the others
+
+    def operations(cls, element):
+        made = [("new", lambda vector, count: cls(count)),
+                ("new-with-element", lambda vector, count: cls(count, element))]
+        if hasattr(cls, "reserve"):
+            made += [("reserve", lambda vector, count: vector.reserve(count)),
+                     ("resize", lambda vector, count: vector.resize(count)),
+                     ("resize-with-element", lambda vector, count: vector.resize(count, element)),
+                     ("assign", lambda vector, count: vector.assign(count, element)),
+                     ("insert", lambda vector, count: vector.insert(vector.begin(), count, element))]
+        return made
+
+    classes = sorted(%r)
+    used = int(open("/proc/self/statm").read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
+    resource.setrlimit(resource.RLIMIT_AS, (used + 2**30, resource.getrlimit(resource.RLIMIT_AS)[1]))
+    for count in (2**63, 2**34):
+        for name in classes:
+            cls, element = getattr(packetvanell, name), ELEMENTS.get(name)
+            for operation, call in operations(cls, element):
+                vector = cls([element, element])
+                capacity = vector.capacity() if hasattr(vector, "capacity") else None
+                try:
+                    call(vector, count)
+                    outcome = "returned"
+                except Exception as error:
+                    outcome = type(error).__name__
+                unchanged = list(vector) == [element, element] and (
+                    capacity is None or vector.capacity() == capacity)
+                print(name, operation, count, outcome, unchanged, flush=True)
+    for call in (lambda: packetvanell.FrameList(2**63), lambda: packetvanell.PAPProtocolList().reserve(2**63)):
+        try:
+            call()
+        except OverflowError as error:
+            print(error)
+"""
+
+
+def test_a_count_that_cannot_be_met_raises_as_a_python_list_does_and_changes_nothing(isolated):
+    classes = vector_classes()
+    finished = isolated(COUNTS_SCRIPT % sorted(classes))
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    expected = ["%s %s %d %s True" % (cls, operation, count, "OverflowError" if count == 2**63 else "MemoryError")
+                for count in (2**63, 2**34) for cls in sorted(classes)
+                for operation in COUNTED_OPERATIONS + (COUNTED_FURTHER_OPERATIONS if "reserve" in classes[cls] else [])]
+    assert len(expected) == 2 * (63 * 2 + 2 * 5)
+    assert finished.stdout.splitlines() == expected + [
+        "in method 'new_FrameList', more elements than the container can hold",
+        "in method 'PAPProtocolList_reserve', more elements than the container can hold"]
+
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
