@@ -95,6 +95,37 @@ SWIGINTERN void PvSliceIndices(PyObject *slice, Py_ssize_t length, Py_ssize_t *s
 #define PySlice_GetIndices(slice, length, start, stop, step) PvSliceIndices((slice), (length), (start), (stop), (step))
 %}
 
+/* Positions of a vector, told by address, so that an iterator of another vector, or one left over
+ * from storage the vector gave back, is recognised without reading through it. */
+%fragment("PvPositions", "header") %{
+#include <cstring>
+#include <functional>
+
+/* True for the name of an insert function (an insertion may take place at the end). */
+SWIGINTERN bool PvIsInsert(const char *name)
+{
+    const std::size_t length = std::strlen(name);
+    return length >= 7 && std::strcmp(name + length - 7, "_insert") == 0;
+}
+
+/* True when the iterator stands at an element of the vector, or at its end when `endAllowed`. */
+template <class Seq>
+bool PvPositionOf(Seq &seq, typename Seq::iterator position, bool endAllowed)
+{
+    typedef typename Seq::value_type *Address;
+    const std::less<Address> before;
+    const Address first = seq.data(), last = seq.data() + seq.size(), at = position.base();
+    return !before(at, first) && (endAllowed ? !before(last, at) : before(at, last));
+}
+
+/* True when `first` stands after `last`. */
+template <class Iterator>
+bool PvPositionAfter(Iterator first, Iterator last)
+{
+    return std::less<decltype(first.base())>()(last.base(), first.base());
+}
+%}
+
 /* A vector class's own operations accept an object of the class or any Python sequence; the
  * elements are converted one by one when the operation runs, so that the first one that does
  * not convert is reported with its position ("in sequence element <k>"). */
@@ -271,8 +302,37 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
 %template(Name) std::vector< T >;
 %enddef
 
+/* The iterators that begin, end, rbegin, rend, insert and erase hand out are bounded by the
+ * container and keep it alive, as those of `iterator` are: moving one beyond either end, or
+ * reading it at the end, raises StopIteration. (Left to the container code, they would walk out
+ * of the container and read there, and outlive it.) A position given to insert or erase must be
+ * one of the container's own: an element, or the end for insert; any other raises IndexError
+ * "index out of range". The container's handle is argument 1 of these functions (obj0). */
+%define PV_BOUNDED_ITERATORS(T...)
+%typemap(out, noblock=1) std::vector< T >::iterator begin, std::vector< T >::iterator end,
+    std::vector< T >::iterator insert, std::vector< T >::iterator erase {
+  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->begin(), arg1->end(), obj0),
+                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+}
+%typemap(out, noblock=1) std::vector< T >::reverse_iterator rbegin, std::vector< T >::reverse_iterator rend {
+  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->rbegin(), arg1->rend(), obj0),
+                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+}
+%typemap(check, noblock=1, fragment="PvPositions") std::vector< T >::iterator pos {
+  if (!PvPositionOf(*arg1, $1, PvIsInsert("$symname"))) {
+    SWIG_exception_fail(SWIG_IndexError, "index out of range");
+  }
+}
+%typemap(check, noblock=1, fragment="PvPositions") (std::vector< T >::iterator first, std::vector< T >::iterator last) {
+  if (!PvPositionOf(*arg1, $1, true) || !PvPositionOf(*arg1, $2, true) || PvPositionAfter($1, $2)) {
+    SWIG_exception_fail(SWIG_IndexError, "index out of range");
+  }
+}
+%enddef
+
 %define PV_VECTOR_FULL(Name, T...)
 PV_VECTOR_COMMON(T)
+PV_BOUNDED_ITERATORS(T)
 %template(Name) std::vector< T >;
 %enddef
 
@@ -527,6 +587,13 @@ PV_VECTOR_BARE(HTTPClientMobileList, API::HTTPClientMobile *)
 %ignore std::map< int64, std::string >::get_allocator;
 %ignore std::map< int64, std::string >::count;
 %ignore std::map< int64, std::string >::erase;
+/* The iterators of find, lower_bound and upper_bound are bounded by the map and keep it alive, as
+ * those of `iterator` are: at the end (a key not found, none above) reading raises StopIteration. */
+%typemap(out, noblock=1) std::map< int64, std::string >::iterator find,
+    std::map< int64, std::string >::iterator lower_bound, std::map< int64, std::string >::iterator upper_bound {
+  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->begin(), arg1->end(), obj0),
+                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+}
 %template(Int64StringMap) std::map< int64, std::string >;
 
 /* A pair of 64-bit integers. */

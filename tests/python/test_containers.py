@@ -301,6 +301,59 @@ def test_iterators():
     assert iterator.value() == "b"  # the iterator keeps the container alive
 
 
+# Iterators stay within their container and keep it alive, whichever function made them: a count
+# moves one no further than either end (StopIteration), reading at the end raises StopIteration,
+# a position handed to insert or erase must be one of the container's own (IndexError), and the
+# distance of two map positions is walked within the map. Run in a child interpreter: an iterator
+# that walks out of its container reads there, or walks for ever. Each line gives the outcomes of
+# the cases, the repr of a result or the class of the error.
+ITERATORS_SCRIPT = """
+    import packetvanell
+
+    def outcomes(*calls):
+        results = []
+        for call in calls:
+            try:
+                results.append(repr(call()))
+            except Exception as error:
+                results.append(type(error).__name__)
+        print(" ".join(results), flush=True)
+
+    for cls in (packetvanell.PAPProtocolList, packetvanell.LatencyBasicMobileList):
+        vector, other = cls([None, None]), cls([None])
+        outcomes(lambda: cls().begin().value(), lambda: vector.end().value(), lambda: vector.rend().value(),
+                 lambda: cls([None]).rbegin().value(), lambda: (vector.begin() + 1).value(),
+                 lambda: (vector.begin() + 2**62).value(), lambda: vector.begin().incr(2**63),
+                 lambda: vector.end().decr(2**63), lambda: vector.begin().advance(-2**63),
+                 lambda: vector.rbegin() - 1, lambda: vector.end() - vector.begin())
+        outcomes(lambda: vector.erase(vector.end()), lambda: vector.erase(other.begin()),
+                 lambda: vector.erase(vector.end(), vector.begin()), lambda: vector.insert(other.begin(), None),
+                 lambda: vector.insert(other.end(), 2, None), lambda: len(vector),
+                 lambda: vector.insert(vector.end(), None).value(), lambda: vector.erase(vector.begin() + 2).value(),
+                 lambda: len(vector))
+    mapping = packetvanell.Int64StringMap({1: "one", 2: "two"})
+    first, last = mapping.iterator(), mapping.find(2)
+    outcomes(lambda: packetvanell.Int64StringMap().find(1).value(), lambda: mapping.find(3).value(),
+             lambda: mapping.upper_bound(2).value(), lambda: mapping.lower_bound(2).value(),
+             lambda: packetvanell.Int64StringMap({5: "five"}).find(5).value(), lambda: first - last,
+             lambda: last - first, lambda: mapping.upper_bound(2) - first,
+             lambda: first.distance(packetvanell.Int64StringMap({1: "one"}).iterator()),
+             lambda: first.copy().incr(2**63))
+"""
+
+
+def test_iterators_stay_within_their_container(isolated):
+    finished = isolated(ITERATORS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    # An iterator plus or minus a count that leaves the container is refused as the operators of
+    # the iterators refuse any operand (TypeError "unsupported operand type(s)").
+    vector = ("StopIteration StopIteration StopIteration None None TypeError StopIteration StopIteration "
+              "StopIteration TypeError 2")
+    edits = "IndexError IndexError IndexError IndexError IndexError 2 None StopIteration 2"
+    assert finished.stdout.splitlines() == [vector, edits, vector, edits, (
+        "StopIteration StopIteration StopIteration (2, 'two') (5, 'five') -1 1 2 ValueError StopIteration")]
+
+
 def test_map():
     mapping = packetvanell.Int64StringMap({5: "five", -1: "minus one", 2**63 - 1: "max"})
     assert mapping.keys() == [-1, 5, 2**63 - 1]
