@@ -3,8 +3,9 @@
 The method table starts with SWIG_PyInstanceMethod_New, every other entry takes a tuple of
 positional arguments, and the table holds no <Class>_swiginit entries: the proxy classes store
 the handle that new_<Class> returns in their attribute `this` themselves. The container code clips
-slices by the interpreter's rules, copies of its iterators keep moving in both directions, and the
-distance of two iterators walks no further than the end of their container.
+slices by the interpreter's rules and counts the elements of an extended slice without overflow,
+copies of its iterators keep moving in both directions, and the distance of two iterators walks no
+further than the end of their container.
 
 The handles of the runtime (in the wrapper and in the runtime header for hand-written sources,
 which must agree) record the identity of the library object they were made for; a handle that
@@ -160,6 +161,16 @@ ITERATOR_BOUNDS_FIXED = """    const out_iterator *last() const
 """
 
 
+# The number of elements an extended slice selects was computed as (length + step - 1) / step,
+# which overflows for a step near the largest index (v[::2**62]): the copy of the slice reserved a
+# negative count (std::length_error), an assignment to it expected another number of elements
+# than it selects, and its deletion erased past the end. Counted without the overflow.
+SLICE_COUNTS = (
+    ("(jj - ii + step - 1) / step", "((jj - ii) / step + ((jj - ii) % step != 0))"),
+    ("(ii - jj - step - 1) / -step", "((ii - jj) / -step + ((ii - jj) % -step != 0))"),
+)
+
+
 # The handle structure, as the wrapper and the runtime header declare it.
 HANDLE_FIELDS = """  int own;
   PyObject *next;
@@ -274,6 +285,10 @@ def wrapper(text):
         if text.count(SLICE_ADJUST_FORWARD) != 1:
             fail("slice adjustment not found")
         text = text.replace(SLICE_ADJUST_FORWARD, SLICE_ADJUST_FORWARD_FIXED)
+        for old, new in SLICE_COUNTS:
+            if text.count(old) != 3:
+                fail("slice count not found: " + old)
+            text = text.replace(old, new)
     if "class SwigPyIteratorClosed_T" in text:
         if text.count(ITERATOR_DECREMENT) != 2:
             fail("bidirectional iterators not found")

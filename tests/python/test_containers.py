@@ -76,6 +76,26 @@ def test_slices():
     assert "in sequence element 1 of type 'int'" in str(raised.value)
 
 
+# Run in a child interpreter: the deletion erased past the end of the vector.
+HUGE_STEPS_SCRIPT = """
+    import packetvanell
+    values = packetvanell.IntegerList([1, 2, 3])
+    print(list(values[::2**62]), list(values[::-2**100]), list(values[1::2**63 - 1]))
+    values[::2**70] = [9]
+    values[::-2**62] = [8]
+    print(list(values))
+    del values[::2**62]
+    del values[::-2**62]
+    print(list(values))
+"""
+
+
+def test_a_step_beyond_the_length_selects_one_element(isolated):
+    finished = isolated(HUGE_STEPS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    assert finished.stdout.splitlines() == ["[1] [3] [2]", "[9, 2, 8]", "[2]"]
+
+
 def test_further_operations():
     strings = packetvanell.StringList()
     strings.append("a")
