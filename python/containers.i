@@ -126,6 +126,75 @@ bool PvPositionAfter(Iterator first, Iterator last)
 }
 %}
 
+/* The iterators of a vector (those of `iterator` and of begin, end, rbegin, rend, insert and erase)
+ * keep their position as an index, as the interpreter's list iterator does, and take the vector's
+ * present bounds before each use: after the vector grew, shrank or was cleared they go on from
+ * the same index (a position beyond the present end becomes the end) and never read storage the
+ * vector gave back. The handle of the vector keeps it alive. */
+%fragment("PvFollowingIterator", "header", fragment="SwigPyIterator_T") %{
+#include <algorithm>
+#include <type_traits>
+
+namespace swig {
+template <class Seq, class OutIterator>
+class PvFollowingIterator_T : public SwigPyIteratorClosed_T<OutIterator>
+{
+public:
+    typedef SwigPyIteratorClosed_T<OutIterator> closed;
+    typedef PvFollowingIterator_T<Seq, OutIterator> self_type;
+
+    PvFollowingIterator_T(Seq *seq, OutIterator curr, PyObject *object)
+        : closed(curr, First(*seq), Last(*seq), object), seq_(seq)
+    {
+    }
+
+    PyObject *value() const { follow(); return closed::value(); }
+    SwigPyIterator *incr(size_t n = 1) { follow(); return closed::incr(n); }
+    SwigPyIterator *decr(size_t n = 1) { follow(); return closed::decr(n); }
+    ptrdiff_t distance(const SwigPyIterator &iter) const { follow(); return closed::distance(iter); }
+    bool equal(const SwigPyIterator &iter) const { follow(); return closed::equal(iter); }
+    SwigPyIterator *copy() const { return new self_type(*this); }
+    const OutIterator &get_current() const { follow(); return this->current; }
+
+private:
+    static OutIterator First(Seq &seq)
+    {
+        if constexpr (std::is_same<OutIterator, typename Seq::reverse_iterator>::value)
+            return seq.rbegin();
+        else
+            return seq.begin();
+    }
+
+    static OutIterator Last(Seq &seq)
+    {
+        if constexpr (std::is_same<OutIterator, typename Seq::reverse_iterator>::value)
+            return seq.rend();
+        else
+            return seq.end();
+    }
+
+    /* Takes the vector's present bounds, keeping the index. */
+    void follow() const
+    {
+        self_type *self = const_cast<self_type *>(this);
+        const ptrdiff_t index = this->current - this->begin;
+        self->begin = First(*seq_);
+        self->end = Last(*seq_);
+        self->current = self->begin + std::min(index, ptrdiff_t(self->end - self->begin));
+    }
+
+    Seq *seq_;
+};
+
+template <class Seq, class OutIterator>
+SwigPyIterator *PvFollowingIterator(Seq *seq, const OutIterator &current, PyObject *object)
+{
+    return new PvFollowingIterator_T<Seq, OutIterator>(seq, current, object);
+}
+}
+%}
+%fragment("PvFollowingIterator");
+
 /* A vector class's own operations accept an object of the class or any Python sequence; the
  * elements are converted one by one when the operation runs, so that the first one that does
  * not convert is reported with its position ("in sequence element <k>"). */
@@ -303,19 +372,17 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
 %enddef
 
 /* The iterators that begin, end, rbegin, rend, insert and erase hand out are bounded by the
- * container and keep it alive, as those of `iterator` are: moving one beyond either end, or
- * reading it at the end, raises StopIteration. (Left to the container code, they would walk out
- * of the container and read there, and outlive it.) A position given to insert or erase must be
- * one of the container's own: an element, or the end for insert; any other raises IndexError
- * "index out of range". The container's handle is argument 1 of these functions (obj0). */
+ * container, follow its changes and keep it alive, as those of `iterator` do: moving one beyond
+ * either end, or reading it at the end, raises StopIteration. (Left to the container code, they
+ * would walk out of the container and read there, and outlive it.) A position given to insert or
+ * erase must be one of the container's own: an element, or the end for insert; any other raises
+ * IndexError "index out of range". The container's handle is argument 1 of these functions
+ * (obj0). */
 %define PV_BOUNDED_ITERATORS(T...)
 %typemap(out, noblock=1) std::vector< T >::iterator begin, std::vector< T >::iterator end,
-    std::vector< T >::iterator insert, std::vector< T >::iterator erase {
-  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->begin(), arg1->end(), obj0),
-                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
-}
-%typemap(out, noblock=1) std::vector< T >::reverse_iterator rbegin, std::vector< T >::reverse_iterator rend {
-  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->rbegin(), arg1->rend(), obj0),
+    std::vector< T >::iterator insert, std::vector< T >::iterator erase,
+    std::vector< T >::reverse_iterator rbegin, std::vector< T >::reverse_iterator rend {
+  $result = SWIG_NewPointerObj(swig::PvFollowingIterator(arg1, %static_cast($1, const $type &), obj0),
                                swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
 }
 %typemap(check, noblock=1, fragment="PvPositions") std::vector< T >::iterator pos {

@@ -4,8 +4,8 @@ The method table starts with SWIG_PyInstanceMethod_New, every other entry takes 
 positional arguments, and the table holds no <Class>_swiginit entries: the proxy classes store
 the handle that new_<Class> returns in their attribute `this` themselves. The container code clips
 slices by the interpreter's rules and counts the elements of an extended slice without overflow,
-copies of its iterators keep moving in both directions, and the distance of two iterators walks no
-further than the end of their container.
+copies of its iterators keep moving in both directions, a vector's iterators follow its changes, and
+the distance of two iterators walks no further than the end of their container.
 
 The handles of the runtime (in the wrapper and in the runtime header for hand-written sources,
 which must agree) record the identity of the library object they were made for; a handle that
@@ -171,6 +171,18 @@ SLICE_COUNTS = (
 )
 
 
+# The iterator of a vector class's `iterator` function follows the vector's changes (see
+# PvFollowingIterator in containers.i): one left over from storage the vector gave back read there.
+# Its position, handed to insert or erase, is taken where the vector is now.
+VECTOR_ITERATOR = re.compile(
+    r"(SWIGINTERN swig::SwigPyIterator \*std_vector_Sl_\w+__iterator\(std::vector< .+ > \*self,PyObject "
+    r"\*\*PYTHON_SELF\)\{\n)      return swig::make_output_iterator\(self->begin\(\), self->begin\(\), "
+    r"self->end\(\), \*PYTHON_SELF\);\n")
+VECTOR_ITERATOR_FIXED = r"\1      return swig::PvFollowingIterator(self, self->begin(), *PYTHON_SELF);\n"
+ITERATOR_POSITION = "    const out_iterator& get_current() const\n"
+ITERATOR_POSITION_FIXED = "    virtual const out_iterator& get_current() const\n"
+
+
 # The handle structure, as the wrapper and the runtime header declare it.
 HANDLE_FIELDS = """  int own;
   PyObject *next;
@@ -294,10 +306,15 @@ def wrapper(text):
             fail("bidirectional iterators not found")
         text = text.replace(ITERATOR_DECREMENT, ITERATOR_COPY + ITERATOR_DECREMENT)
         for old, new in ((ITERATOR_DISTANCE, ITERATOR_DISTANCE_FIXED), (ITERATOR_CURRENT, ITERATOR_CURRENT_FIXED),
-                         (ITERATOR_BOUNDS, ITERATOR_BOUNDS_FIXED), (ITERATOR_ADVANCE, ITERATOR_ADVANCE_FIXED)):
+                         (ITERATOR_BOUNDS, ITERATOR_BOUNDS_FIXED), (ITERATOR_ADVANCE, ITERATOR_ADVANCE_FIXED),
+                         (ITERATOR_POSITION, ITERATOR_POSITION_FIXED)):
             if text.count(old) != 1:
                 fail("iterator text not found: " + old.strip().splitlines()[0])
             text = text.replace(old, new)
+        helpers = text.count("__iterator(std::vector< ")
+        text, following = VECTOR_ITERATOR.subn(VECTOR_ITERATOR_FIXED, text)
+        if not helpers or following != helpers:
+            fail("%d iterator functions of vector classes but %d made to follow their vector" % (helpers, following))
     table = re.search(r"static PyMethodDef SwigMethods\[\] = \{\n", text)
     if not table:
         fail("method table not found")

@@ -323,10 +323,11 @@ def test_iterators():
 
 # Iterators stay within their container and keep it alive, whichever function made them: a count
 # moves one no further than either end (StopIteration), reading at the end raises StopIteration,
-# a position handed to insert or erase must be one of the container's own (IndexError), and the
-# distance of two map positions is walked within the map. Run in a child interpreter: an iterator
-# that walks out of its container reads there, or walks for ever. Each line gives the outcomes of
-# the cases, the repr of a result or the class of the error.
+# a position handed to insert or erase must be one of the container's own (IndexError), a vector's
+# iterators keep their index when the vector changes, and the distance of two map positions is
+# walked within the map. Run in a child interpreter: an iterator that walks out of its container
+# reads there, or walks for ever. Each line gives the outcomes of the cases, the repr of a result or
+# the class of the error.
 ITERATORS_SCRIPT = """
     import packetvanell
 
@@ -351,6 +352,18 @@ ITERATORS_SCRIPT = """
                  lambda: vector.insert(other.end(), 2, None), lambda: len(vector),
                  lambda: vector.insert(vector.end(), None).value(), lambda: vector.erase(vector.begin() + 2).value(),
                  lambda: len(vector))
+        # The vector moves to larger storage (giving its old storage back to the system), then
+        # is cleared: its iterators keep their index.
+        big, each = cls(100000), vector.iterator()
+        at, back = big.begin() + 1, big.rbegin()
+        next(each)
+        big.resize(1000000)
+        vector.resize(1000000)
+        outcomes(lambda: at.value(), lambda: back.value(), lambda: big.end() - at, lambda: next(each),
+                 lambda: big.erase(at).value())
+        big.clear()
+        outcomes(lambda: at.value(), lambda: at.decr().value(), lambda: big.erase(at),
+                 lambda: big.insert(at, None).value(), lambda: len(big))
     mapping = packetvanell.Int64StringMap({1: "one", 2: "two"})
     first, last = mapping.iterator(), mapping.find(2)
     outcomes(lambda: packetvanell.Int64StringMap().find(1).value(), lambda: mapping.find(3).value(),
@@ -370,7 +383,9 @@ def test_iterators_stay_within_their_container(isolated):
     vector = ("StopIteration StopIteration StopIteration None None TypeError StopIteration StopIteration "
               "StopIteration TypeError 2")
     edits = "IndexError IndexError IndexError IndexError IndexError 2 None StopIteration 2"
-    assert finished.stdout.splitlines() == [vector, edits, vector, edits, (
+    moved = "None None 999999 None None"
+    cleared = "StopIteration StopIteration IndexError None 1"
+    assert finished.stdout.splitlines() == [vector, edits, moved, cleared, vector, edits, moved, cleared, (
         "StopIteration StopIteration StopIteration (2, 'two') (5, 'five') -1 1 2 ValueError StopIteration")]
 
 
