@@ -654,12 +654,83 @@ PV_VECTOR_BARE(HTTPClientMobileList, API::HTTPClientMobile *)
 %ignore std::map< int64, std::string >::get_allocator;
 %ignore std::map< int64, std::string >::count;
 %ignore std::map< int64, std::string >::erase;
-/* The iterators of find, lower_bound and upper_bound are bounded by the map and keep it alive, as
- * those of `iterator` are: at the end (a key not found, none above) reading raises StopIteration. */
+/* The iterators of the map (those of `iterator`, `key_iterator` and `value_iterator`, and of find,
+ * lower_bound and upper_bound) keep their position as a key, and take the map's present bounds
+ * and the place of that key before each use: after the key was removed they go on from the next
+ * one, and never read an entry the map gave back. At the end (a key not found, none above)
+ * reading raises StopIteration. The handle of the map keeps it alive. */
+%fragment("PvFollowingMapIterator", "header", fragment="StdMapCommonTraits") %{
+namespace swig {
+template <class Map, class FromOper>
+class PvFollowingMapIterator_T : public SwigPyIteratorClosed_T<typename Map::iterator, typename Map::value_type, FromOper>
+{
+public:
+    typedef typename Map::iterator out_iterator;
+    typedef SwigPyIteratorClosed_T<out_iterator, typename Map::value_type, FromOper> closed;
+    typedef PvFollowingMapIterator_T<Map, FromOper> self_type;
+
+    PvFollowingMapIterator_T(Map *map, out_iterator curr, PyObject *object)
+        : closed(curr, map->begin(), map->end(), object), map_(map), key_(), atEnd_(true)
+    {
+        remember();
+    }
+
+    PyObject *value() const { follow(); return closed::value(); }
+    SwigPyIterator *incr(size_t n = 1) { follow(); const Moving moving(*this); return closed::incr(n); }
+    SwigPyIterator *decr(size_t n = 1) { follow(); const Moving moving(*this); return closed::decr(n); }
+    ptrdiff_t distance(const SwigPyIterator &iter) const { follow(); return closed::distance(iter); }
+    bool equal(const SwigPyIterator &iter) const { follow(); return closed::equal(iter); }
+    SwigPyIterator *copy() const { return new self_type(*this); }
+    const out_iterator &get_current() const { follow(); return this->current; }
+
+private:
+    /* Remembers the position a move ends at, also one that ended at either end (StopIteration). */
+    struct Moving {
+        self_type &moved;
+        explicit Moving(self_type &iterator) : moved(iterator) {}
+        ~Moving() { moved.remember(); }
+    };
+
+    void remember()
+    {
+        atEnd_ = this->current == this->end;
+        if (!atEnd_)
+            key_ = this->current->first;
+    }
+
+    /* Takes the map's present bounds and the place of the key. */
+    void follow() const
+    {
+        self_type *self = const_cast<self_type *>(this);
+        self->begin = map_->begin();
+        self->end = map_->end();
+        self->current = atEnd_ ? self->end : map_->lower_bound(key_);
+    }
+
+    Map *map_;
+    typename Map::key_type key_;
+    bool atEnd_;
+};
+
+template <class FromOper, class Map>
+SwigPyIterator *PvFollowingMapIterator(Map *map, const typename Map::iterator &current, PyObject *object)
+{
+    return new PvFollowingMapIterator_T<Map, FromOper>(map, current, object);
+}
+
+/* An iterator over the map's entries, as (key, value) tuples. */
+template <class Map>
+SwigPyIterator *PvFollowingMapEntries(Map *map, const typename Map::iterator &current, PyObject *object)
+{
+    return PvFollowingMapIterator<from_oper<typename Map::value_type> >(map, current, object);
+}
+}
+%}
+%fragment("PvFollowingMapIterator");
 %typemap(out, noblock=1) std::map< int64, std::string >::iterator find,
     std::map< int64, std::string >::iterator lower_bound, std::map< int64, std::string >::iterator upper_bound {
-  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->begin(), arg1->end(), obj0),
-                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+  $result = SWIG_NewPointerObj(swig::PvFollowingMapEntries(arg1, $1, obj0), swig::SwigPyIterator::descriptor(),
+                               SWIG_POINTER_OWN);
 }
 %template(Int64StringMap) std::map< int64, std::string >;
 

@@ -4,8 +4,8 @@ The method table starts with SWIG_PyInstanceMethod_New, every other entry takes 
 positional arguments, and the table holds no <Class>_swiginit entries: the proxy classes store
 the handle that new_<Class> returns in their attribute `this` themselves. The container code clips
 slices by the interpreter's rules and counts the elements of an extended slice without overflow,
-copies of its iterators keep moving in both directions, a vector's iterators follow its changes, and
-the distance of two iterators walks no further than the end of their container.
+copies of its iterators keep moving in both directions, the iterators of a vector or the map follow
+its changes, and the distance of two iterators walks no further than the end of their container.
 
 The handles of the runtime (in the wrapper and in the runtime header for hand-written sources,
 which must agree) record the identity of the library object they were made for; a handle that
@@ -179,6 +179,17 @@ VECTOR_ITERATOR = re.compile(
     r"\*\*PYTHON_SELF\)\{\n)      return swig::make_output_iterator\(self->begin\(\), self->begin\(\), "
     r"self->end\(\), \*PYTHON_SELF\);\n")
 VECTOR_ITERATOR_FIXED = r"\1      return swig::PvFollowingIterator(self, self->begin(), *PYTHON_SELF);\n"
+# Those of the map's `iterator`, `key_iterator` and `value_iterator` follow the map's changes (see
+# PvFollowingMapIterator in containers.i): one whose entry was removed read the entry given back.
+MAP_ITERATORS = (
+    ("make_output_iterator", "swig::from_oper<std::map< int64,std::string >::value_type>"),
+    ("make_output_key_iterator", "swig::from_key_oper<std::map< int64,std::string >::value_type>"),
+    ("make_output_value_iterator", "swig::from_value_oper<std::map< int64,std::string >::value_type>"),
+)
+MAP_ITERATOR = ("(std::map< int64,std::string > *self,PyObject **PYTHON_SELF){\n"
+                "      return swig::%s(self->begin(), self->begin(), self->end(), *PYTHON_SELF);\n")
+MAP_ITERATOR_FIXED = ("(std::map< int64,std::string > *self,PyObject **PYTHON_SELF){\n"
+                      "      return swig::PvFollowingMapIterator<%s >(self, self->begin(), *PYTHON_SELF);\n")
 ITERATOR_POSITION = "    const out_iterator& get_current() const\n"
 ITERATOR_POSITION_FIXED = "    virtual const out_iterator& get_current() const\n"
 
@@ -311,6 +322,10 @@ def wrapper(text):
             if text.count(old) != 1:
                 fail("iterator text not found: " + old.strip().splitlines()[0])
             text = text.replace(old, new)
+        for maker, conversion in MAP_ITERATORS:
+            if text.count(MAP_ITERATOR % maker) != 1:
+                fail("map iterator function not found: " + maker)
+            text = text.replace(MAP_ITERATOR % maker, MAP_ITERATOR_FIXED % conversion)
         helpers = text.count("__iterator(std::vector< ")
         text, following = VECTOR_ITERATOR.subn(VECTOR_ITERATOR_FIXED, text)
         if not helpers or following != helpers:

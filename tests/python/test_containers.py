@@ -324,8 +324,8 @@ def test_iterators():
 # Iterators stay within their container and keep it alive, whichever function made them: a count
 # moves one no further than either end (StopIteration), reading at the end raises StopIteration,
 # a position handed to insert or erase must be one of the container's own (IndexError), a vector's
-# iterators keep their index when the vector changes, and the distance of two map positions is
-# walked within the map. Run in a child interpreter: an iterator that walks out of its container
+# iterators keep their index when the vector changes and the map's their key, and the distance of
+# two map positions is walked within the map. Run in a child interpreter: an iterator that walks out of its container
 # reads there, or walks for ever. Each line gives the outcomes of the cases, the repr of a result or
 # the class of the error.
 ITERATORS_SCRIPT = """
@@ -372,6 +372,17 @@ ITERATORS_SCRIPT = """
              lambda: last - first, lambda: mapping.upper_bound(2) - first,
              lambda: first.distance(packetvanell.Int64StringMap({1: "one"}).iterator()),
              lambda: first.copy().incr(2**63))
+    # Entries are removed under the map's iterators, and other maps take their memory: an
+    # iterator goes on from the next key, or stands at the end.
+    mapping = packetvanell.Int64StringMap({key: "x" * 100 for key in range(1000)})
+    found, keys, values = mapping.find(500), mapping.key_iterator(), mapping.value_iterator()
+    next(keys)
+    del mapping[500], mapping[1], mapping[0]
+    others = [packetvanell.Int64StringMap({key: "y" * 100 for key in range(10)}) for _ in range(100)]
+    outcomes(lambda: found.value()[0], lambda: next(keys), lambda: next(values)[:1], lambda: found - keys)
+    for key in mapping.keys():
+        del mapping[key]
+    outcomes(lambda: found.value(), lambda: next(keys), lambda: len(mapping))
 """
 
 
@@ -383,10 +394,11 @@ def test_iterators_stay_within_their_container(isolated):
     vector = ("StopIteration StopIteration StopIteration None None TypeError StopIteration StopIteration "
               "StopIteration TypeError 2")
     edits = "IndexError IndexError IndexError IndexError IndexError 2 None StopIteration 2"
+    removed = ["501 2 'x' 497", "StopIteration StopIteration 0"]
     moved = "None None 999999 None None"
     cleared = "StopIteration StopIteration IndexError None 1"
     assert finished.stdout.splitlines() == [vector, edits, moved, cleared, vector, edits, moved, cleared, (
-        "StopIteration StopIteration StopIteration (2, 'two') (5, 'five') -1 1 2 ValueError StopIteration")]
+        "StopIteration StopIteration StopIteration (2, 'two') (5, 'five') -1 1 2 ValueError StopIteration")] + removed
 
 
 def test_map():
