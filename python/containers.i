@@ -7,28 +7,39 @@
 
 %{
 #include <new>
+#include <stdexcept>
 
 #include "PythonException.h"
+
+/* Turns the exception in flight out of a container operation into a pending Python exception; must
+ * be called inside a handler that caught everything. A count that cannot be met raises as the
+ * interpreter's own list does: OverflowError for a count beyond what the container can hold (its
+ * maximum size), MemoryError when the memory cannot be had. Anything else becomes the Python
+ * exception that SetPythonException chooses. Does not throw. */
+SWIGINTERN void PvRaiseContainerError(const char *method)
+{
+    try {
+        throw;
+    } catch (const std::length_error &) {
+        PyErr_Format(PyExc_OverflowError, "in method '%s', more elements than the container can hold", method);
+    } catch (const std::bad_alloc &) {
+        PyErr_NoMemory();
+    } catch (...) {
+        SetPythonException();
+    }
+}
 %}
 
 /* The guard of every operation of the container classes and their iterators (a file that declares
  * a list class sets it around the declaration, and puts the library guard back after it). The
- * errors an operation reports itself are raised inside; a count that cannot be met raises as the
- * interpreter's own list does, and the container is left as it was: OverflowError for a count
- * beyond what the container can hold (its maximum size), MemoryError when the memory cannot be
- * had. Anything else becomes the Python exception that SetPythonException chooses. */
+ * errors an operation reports itself are raised inside; any other exception is raised by
+ * PvRaiseContainerError. A count that cannot be met leaves the container as it was. */
 %define PV_CONTAINER_GUARD
 %exception {
   try {
     $action
-  } catch (const std::length_error &) {
-    PyErr_SetString(PyExc_OverflowError, "in method '$symname', more elements than the container can hold");
-    SWIG_fail;
-  } catch (const std::bad_alloc &) {
-    PyErr_NoMemory();
-    SWIG_fail;
   } catch (...) {
-    SetPythonException();
+    PvRaiseContainerError("$symname");
     SWIG_fail;
   }
 }
