@@ -83,9 +83,12 @@ UNMAKEABLE = {"std::ostream": "takes a std::ostream, which no script can make"}
 STRUCTURAL = (NO_SCALAR,) + tuple(UNMAKEABLE.values())
 
 
+RECORDS = sys.stdout  # main() gives the records a descriptor of their own
+
+
 def emit(**fields):
-    sys.stdout.write(json.dumps(fields, sort_keys=True) + "\n")
-    sys.stdout.flush()
+    RECORDS.write(json.dumps(fields, sort_keys=True) + "\n")
+    RECORDS.flush()
 
 
 # ---------------------------------------------------------------------------------------------
@@ -481,7 +484,7 @@ class Judge:
                     violations.append(["a refused call framed requests", sent])
                 else:
                     # The call refuses whatever the value (a state it reads first): not the value's.
-                    excused = "%s, as with valid arguments (%s)" % (sent, valid)
+                    excused = [sent, valid]
             after = self.state(receiver, index)
             if after != before:
                 violations.append(["a refused call changed the receiver's getters",
@@ -499,9 +502,19 @@ class Judge:
         """The outcome (class name, or "returned") of the call with valid arguments only, made
         once."""
         import _packetvane
+        from rule_sweep import Uncallable, paired_value, plain
         key = json.dumps(call[:2])
         if key not in self.valid:
             arguments = self.maker.values(call[1])[0]
+            owner = call[1][call[2]][-2]
+            if len(arguments) == 2 and owner and call[2] == 1:
+                # A setter's own value is what its getter answers (a size within the port's MDL, say).
+                try:
+                    value = paired_value(arguments[0], call[0][len(owner) + 1:])
+                    if plain(value) is not None:
+                        arguments[1] = value
+                except Uncallable:
+                    pass
             try:
                 getattr(_packetvane, call[0])(*arguments)
                 self.valid[key] = "returned"
@@ -534,15 +547,16 @@ MORE = [
 
 
 # Histories with one sample each, so that a sample of every kind can be had by its index.
-SAMPLE = "L[I64[5],L[L[I32[%s],I64[10]]],L[L[I32[%s],I64[10]]]]"
+SAMPLE = "L[I64[5],L[L[I32[%s],I64[10]]],L[L[I32[%s],I64[10,0]]]]"
 INTERFACE = ('L[I32[300],S["en0"],S["display"],S["mac"],S["10.0.0.1"],S[],S["2001:db8::1"],L[],'
              'L[I32[100,101],S["","bssid"]],L[]]')
 HISTORIES = [
     ("server", "Port.GetHistoryCounters", "L[I64[5],L[L[%s,%s]],L[L[%s,%s]]]" % (
         ("L[I32[100,110,120,170],I64[1,64,10,1000]]",) * 4)),
-    ("server", "HTTP.SessionInfo.GetCombinedSnapshotHistory", SAMPLE % (120, 120)),
-    ("server", "TCP.SessionInfo.GetCombinedSnapshotHistory", SAMPLE % (100, 100)),
-    ("server", "HTTP.MultiServer.GetHistory", SAMPLE % (100, 100)),
+    ("server", "HTTP.SessionInfo.GetCombinedSnapshotHistory", SAMPLE % (120, "120,190")),
+    ("server", "TCP.SessionInfo.GetCombinedSnapshotHistory", SAMPLE % (100, "100,130")),
+    ("server", "HTTP.MultiServer.GetHistory", SAMPLE % (100, "100,410")),
+    ("server", "HTTP.MultiClient.GetHistory", SAMPLE % (100, "100,410")),
     ("hub", "MobileDevice.NetworkInfoMonitorHistoryGet", "L[I64[5],L[L[I64[5],I64[1000],L[L[],L[],L[%s]]]]]" % INTERFACE),
 ]
 
@@ -555,7 +569,13 @@ def start_fakes(program):
 def main():
     import faulthandler
 
+    global RECORDS
     faulthandler.enable()  # a crash, or the SIGABRT the driver sends to a call that hangs, writes where
+    # What the library or a call writes to the standard output goes to the error output: the
+    # records keep the descriptor the driver reads.
+    sys.stdout.flush()
+    RECORDS = os.fdopen(os.dup(1), "w")
+    os.dup2(2, 1)
     part, parts, start, task, path = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
     fakes = start_fakes(os.environ["FAKE_SERVER_PATH"]) if task == "tree" else {}
     soft, hard = resource.getrlimit(resource.RLIMIT_AS)

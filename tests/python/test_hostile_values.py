@@ -69,11 +69,11 @@ def report(plan, done, seconds):
     if missing:
         lines.append("functions planned and never called (%d): %s" % (len(missing), " ".join(missing)))
     faults = len(unjudged) + len(not_made) + len(missing)
-    excused = collections.Counter((r["call"], r["excused"].split(", as with", 1)[1]) for r in done if r.get("excused"))
+    excused = collections.Counter((r["call"], r["excused"][1], r["excused"][0]) for r in done if r.get("excused"))
     lines.append("refused calls that framed requests as the call with valid arguments does, which refuses "
                  "whatever the value (%d):" % sum(excused.values()))
-    for (name, why), count in sorted(excused.items()):
-        lines.append("  %s: as with valid arguments%s (%d)" % (name, why, count))
+    for (name, why, sent), count in sorted(excused.items()):
+        lines.append("  %s: %s; %s (%d)" % (name, why, sent, count))
     # Faults by kind, then by function: the values, and the first call's details.
     groups = collections.defaultdict(lambda: collections.defaultdict(list))
     for record in done:
