@@ -3,7 +3,37 @@
  * iterator, __len__, __bool__, __nonzero__, __getitem__, __setitem__, __delitem__, __getslice__,
  * __setslice__, __delslice__, delete, swigregister) and, per class, a fixed choice of the further
  * ones. Their operations report their own errors (IndexError "index out of range", ...) and are
- * declared before the library's exception guard. */
+ * declared under the container guard below, not the library's exception guard. */
+
+%{
+#include <new>
+
+#include "PythonException.h"
+%}
+
+/* The guard of every operation of the container classes and their iterators (a file that declares
+ * a list class sets it around the declaration, and puts the library guard back after it). The
+ * errors an operation reports itself are raised inside; a count that cannot be met raises as the
+ * interpreter's own list does, and the container is left as it was: OverflowError for a count
+ * beyond what the container can hold (its maximum size), MemoryError when the memory cannot be
+ * had. Anything else becomes the Python exception that SetPythonException chooses. */
+%define PV_CONTAINER_GUARD
+%exception {
+  try {
+    $action
+  } catch (const std::length_error &) {
+    PyErr_SetString(PyExc_OverflowError, "in method '$symname', more elements than the container can hold");
+    SWIG_fail;
+  } catch (const std::bad_alloc &) {
+    PyErr_NoMemory();
+    SWIG_fail;
+  } catch (...) {
+    SetPythonException();
+    SWIG_fail;
+  }
+}
+%enddef
+PV_CONTAINER_GUARD
 
 %include <std_except.i>
 %include <std_vector.i>
@@ -63,6 +93,37 @@ SWIGINTERN void PvSliceIndices(PyObject *slice, Py_ssize_t length, Py_ssize_t *s
     PySlice_AdjustIndices(length, start, stop, *step);
 }
 #define PySlice_GetIndices(slice, length, start, stop, step) PvSliceIndices((slice), (length), (start), (stop), (step))
+%}
+
+/* Positions of a vector, told by address, so that an iterator of another vector, or one left over
+ * from storage the vector gave back, is recognised without reading through it. */
+%fragment("PvPositions", "header") %{
+#include <cstring>
+#include <functional>
+
+/* True for the name of an insert function (an insertion may take place at the end). */
+SWIGINTERN bool PvIsInsert(const char *name)
+{
+    const std::size_t length = std::strlen(name);
+    return length >= 7 && std::strcmp(name + length - 7, "_insert") == 0;
+}
+
+/* True when the iterator stands at an element of the vector, or at its end when `endAllowed`. */
+template <class Seq>
+bool PvPositionOf(Seq &seq, typename Seq::iterator position, bool endAllowed)
+{
+    typedef typename Seq::value_type *Address;
+    const std::less<Address> before;
+    const Address first = seq.data(), last = seq.data() + seq.size(), at = position.base();
+    return !before(at, first) && (endAllowed ? !before(last, at) : before(at, last));
+}
+
+/* True when `first` stands after `last`. */
+template <class Iterator>
+bool PvPositionAfter(Iterator first, Iterator last)
+{
+    return std::less<decltype(first.base())>()(last.base(), first.base());
+}
 %}
 
 /* A vector class's own operations accept an object of the class or any Python sequence; the
@@ -241,8 +302,37 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
 %template(Name) std::vector< T >;
 %enddef
 
+/* The iterators that begin, end, rbegin, rend, insert and erase hand out are bounded by the
+ * container and keep it alive, as those of `iterator` are: moving one beyond either end, or
+ * reading it at the end, raises StopIteration. (Left to the container code, they would walk out
+ * of the container and read there, and outlive it.) A position given to insert or erase must be
+ * one of the container's own: an element, or the end for insert; any other raises IndexError
+ * "index out of range". The container's handle is argument 1 of these functions (obj0). */
+%define PV_BOUNDED_ITERATORS(T...)
+%typemap(out, noblock=1) std::vector< T >::iterator begin, std::vector< T >::iterator end,
+    std::vector< T >::iterator insert, std::vector< T >::iterator erase {
+  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->begin(), arg1->end(), obj0),
+                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+}
+%typemap(out, noblock=1) std::vector< T >::reverse_iterator rbegin, std::vector< T >::reverse_iterator rend {
+  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->rbegin(), arg1->rend(), obj0),
+                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+}
+%typemap(check, noblock=1, fragment="PvPositions") std::vector< T >::iterator pos {
+  if (!PvPositionOf(*arg1, $1, PvIsInsert("$symname"))) {
+    SWIG_exception_fail(SWIG_IndexError, "index out of range");
+  }
+}
+%typemap(check, noblock=1, fragment="PvPositions") (std::vector< T >::iterator first, std::vector< T >::iterator last) {
+  if (!PvPositionOf(*arg1, $1, true) || !PvPositionOf(*arg1, $2, true) || PvPositionAfter($1, $2)) {
+    SWIG_exception_fail(SWIG_IndexError, "index out of range");
+  }
+}
+%enddef
+
 %define PV_VECTOR_FULL(Name, T...)
 PV_VECTOR_COMMON(T)
+PV_BOUNDED_ITERATORS(T)
 %template(Name) std::vector< T >;
 %enddef
 
@@ -497,6 +587,13 @@ PV_VECTOR_BARE(HTTPClientMobileList, API::HTTPClientMobile *)
 %ignore std::map< int64, std::string >::get_allocator;
 %ignore std::map< int64, std::string >::count;
 %ignore std::map< int64, std::string >::erase;
+/* The iterators of find, lower_bound and upper_bound are bounded by the map and keep it alive, as
+ * those of `iterator` are: at the end (a key not found, none above) reading raises StopIteration. */
+%typemap(out, noblock=1) std::map< int64, std::string >::iterator find,
+    std::map< int64, std::string >::iterator lower_bound, std::map< int64, std::string >::iterator upper_bound {
+  $result = SWIG_NewPointerObj(swig::make_output_iterator(%static_cast($1, const $type &), arg1->begin(), arg1->end(), obj0),
+                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+}
 %template(Int64StringMap) std::map< int64, std::string >;
 
 /* A pair of 64-bit integers. */
@@ -562,3 +659,6 @@ PV_STRICT_OBJECT_VECTOR(std::vector< API::StreamMobile * >)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::FrameMobile * >)
 PV_STRICT_CONTAINER(std::map< int64, std::string >)
 PV_STRICT_CONTAINER(std::pair< long long, long long >)
+
+/* The declarations that follow set their own guard. */
+%exception;

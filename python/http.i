@@ -683,11 +683,11 @@ PV_DOC(API::HTTPResultHistory::RefreshTimestampGet, "Returns the server time car
 PV_DOC(API::HTTPResultHistory::Clear, "Empties both sample lists held locally; sends nothing.")
 
 /* The list class of samples. Its operations report their own errors, like those of every other
- * container class, so the library guard is lifted around it. */
+ * container class, under the container guard instead of the library guard. */
 namespace API {
 class HTTPResultData;
 }
-%exception;
+PV_CONTAINER_GUARD
 PV_VECTOR_BARE(HTTPResultDataList, API::HTTPResultData *)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPResultData * >)
 PV_LIBRARY_GUARD

@@ -519,11 +519,11 @@ history.
 :returns: the history (HTTPMultiResultHistory), owned by the server.")
 
 /* The list class of samples. Its operations report their own errors, like those of every other
- * container class, so the library guard is lifted around it. */
+ * container class, under the container guard instead of the library guard. */
 namespace API {
 class HTTPMultiResultData;
 }
-%exception;
+PV_CONTAINER_GUARD
 PV_VECTOR_BARE(HTTPMultiDataList, API::HTTPMultiResultData *)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::HTTPMultiResultData * >)
 PV_LIBRARY_GUARD

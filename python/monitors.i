@@ -335,8 +335,8 @@ public:
 }
 
 /* The list class of samples. Its operations report their own errors, like those of every other
- * container class, so the library guard is lifted around it. */
-%exception;
+ * container class, under the container guard instead of the library guard. */
+PV_CONTAINER_GUARD
 PV_VECTOR_BARE(InterfaceMonitorResultDataList, API::InterfaceMonitorResultData *)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::InterfaceMonitorResultData * >)
 PV_LIBRARY_GUARD

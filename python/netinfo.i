@@ -292,9 +292,12 @@ public:
 }
 
 /* The list of samples: no function hands one out or takes one. Its own operations are declared
- * before library operations are made to accept only the list class. */
+ * before library operations are made to accept only the list class, under the container guard
+ * like those of every other list class. */
+PV_CONTAINER_GUARD
 PV_VECTOR_BARE(NetworkInfoMonitorResultList, API::NetworkInfoMonitorResultData *)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::NetworkInfoMonitorResultData * >)
+PV_LIBRARY_GUARD
 
 namespace API {
 

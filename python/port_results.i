@@ -241,8 +241,8 @@ public:
 }
 
 /* The list class of samples. Its operations report their own errors, like those of every other
- * container class, so the library guard is lifted around it. */
-%exception;
+ * container class, under the container guard instead of the library guard. */
+PV_CONTAINER_GUARD
 PV_VECTOR_BARE(PacketvanePortResultDataList, API::PacketvanePortResultData *)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::PacketvanePortResultData * >)
 PV_LIBRARY_GUARD

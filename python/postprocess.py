@@ -3,7 +3,9 @@
 The method table starts with SWIG_PyInstanceMethod_New, every other entry takes a tuple of
 positional arguments, and the table holds no <Class>_swiginit entries: the proxy classes store
 the handle that new_<Class> returns in their attribute `this` themselves. The container code clips
-slices by the interpreter's rules, and copies of its iterators keep moving in both directions.
+slices by the interpreter's rules and counts the elements of an extended slice without overflow,
+copies of its iterators keep moving in both directions, and the distance of two iterators walks no
+further than the end of their container.
 
 The handles of the runtime (in the wrapper and in the runtime header for hand-written sources,
 which must agree) record the identity of the library object they were made for; a handle that
@@ -86,6 +88,87 @@ ITERATOR_COPY = """    SwigPyIterator *copy() const
     }
 
 """
+
+
+# The distance of two iterators walks from one to the other. Over a container that is not
+# random-access (the map), a walk from the later of two positions, or between positions of two
+# containers, went on past the end, reading whatever lay there, or for ever. Iterators bounded by
+# their container walk no further than its end, in either direction; positions of two containers,
+# and iterators that are not bounded, raise ValueError "bad iterator type".
+ITERATOR_DISTANCE = "\treturn std::distance(current, iters->get_current());\n"
+ITERATOR_DISTANCE_FIXED = (
+    "\treturn bounded_distance(current, iters->get_current(), last(), iters->last(),\n"
+    "\t                        typename std::iterator_traits<out_iterator>::iterator_category());\n")
+# advance(n) with a negative count moves back by -n, which overflowed (undefined behaviour) for
+# the most negative count: the count is negated as an unsigned number.
+ITERATOR_ADVANCE = "      return  (n > 0) ?  incr(n) : decr(-n);\n"
+ITERATOR_ADVANCE_FIXED = "      return (n > 0) ? incr(n) : decr(size_t(0) - size_t(n));\n"
+ITERATOR_CURRENT = """  protected:
+    out_iterator current;
+  };
+"""
+ITERATOR_CURRENT_FIXED = """    // The end of the container of an iterator bounded by it; null for one that is not.
+    virtual const out_iterator *last() const
+    {
+      return 0;
+    }
+
+  private:
+    static ptrdiff_t bounded_distance(const out_iterator &from, const out_iterator &to, const out_iterator *,
+                                      const out_iterator *, std::random_access_iterator_tag)
+    {
+      return std::distance(from, to);
+    }
+
+    template <class Category>
+    static ptrdiff_t bounded_distance(const out_iterator &from, const out_iterator &to, const out_iterator *fromLast,
+                                      const out_iterator *toLast, Category)
+    {
+      if (!fromLast || !toLast || !(*fromLast == *toLast))
+        throw std::invalid_argument("bad iterator type");
+      ptrdiff_t steps = 0;
+      for (out_iterator at = from; !(at == to); ++at, ++steps) {
+        if (at == *fromLast) {
+          steps = 0;
+          for (out_iterator back = to; !(back == from); ++back, --steps) {
+            if (back == *fromLast)
+              throw std::invalid_argument("bad iterator type");
+          }
+          break;
+        }
+      }
+      return steps;
+    }
+
+  protected:
+    out_iterator current;
+  };
+"""
+ITERATOR_BOUNDS = """  protected:
+    out_iterator begin;
+    out_iterator end;
+  };
+"""
+ITERATOR_BOUNDS_FIXED = """    const out_iterator *last() const
+    {
+      return &end;
+    }
+
+  protected:
+    out_iterator begin;
+    out_iterator end;
+  };
+"""
+
+
+# The number of elements an extended slice selects was computed as (length + step - 1) / step,
+# which overflows for a step near the largest index (v[::2**62]): the copy of the slice reserved a
+# negative count (std::length_error), an assignment to it expected another number of elements
+# than it selects, and its deletion erased past the end. Counted without the overflow.
+SLICE_COUNTS = (
+    ("(jj - ii + step - 1) / step", "((jj - ii) / step + ((jj - ii) % step != 0))"),
+    ("(ii - jj - step - 1) / -step", "((ii - jj) / -step + ((ii - jj) % -step != 0))"),
+)
 
 
 # The handle structure, as the wrapper and the runtime header declare it.
@@ -202,10 +285,19 @@ def wrapper(text):
         if text.count(SLICE_ADJUST_FORWARD) != 1:
             fail("slice adjustment not found")
         text = text.replace(SLICE_ADJUST_FORWARD, SLICE_ADJUST_FORWARD_FIXED)
+        for old, new in SLICE_COUNTS:
+            if text.count(old) != 3:
+                fail("slice count not found: " + old)
+            text = text.replace(old, new)
     if "class SwigPyIteratorClosed_T" in text:
         if text.count(ITERATOR_DECREMENT) != 2:
             fail("bidirectional iterators not found")
         text = text.replace(ITERATOR_DECREMENT, ITERATOR_COPY + ITERATOR_DECREMENT)
+        for old, new in ((ITERATOR_DISTANCE, ITERATOR_DISTANCE_FIXED), (ITERATOR_CURRENT, ITERATOR_CURRENT_FIXED),
+                         (ITERATOR_BOUNDS, ITERATOR_BOUNDS_FIXED), (ITERATOR_ADVANCE, ITERATOR_ADVANCE_FIXED)):
+            if text.count(old) != 1:
+                fail("iterator text not found: " + old.strip().splitlines()[0])
+            text = text.replace(old, new)
     table = re.search(r"static PyMethodDef SwigMethods\[\] = \{\n", text)
     if not table:
         fail("method table not found")

@@ -374,11 +374,11 @@ PV_DOC(API::TelnetClient::ConnectionStateGet, "Returns the TCP state of the sess
 :returns: a ``TCPConnectionState_*`` number (int).")
 
 /* The list class of samples. Its operations report their own errors, like those of every other
- * container class, so the library guard is lifted around it. */
+ * container class, under the container guard instead of the library guard. */
 namespace API {
 class TCPResultData;
 }
-%exception;
+PV_CONTAINER_GUARD
 PV_VECTOR_EMPTY_SIZE(TCPResultDataList, API::TCPResultData *)
 PV_STRICT_OBJECT_VECTOR(std::vector< API::TCPResultData * >)
 PV_LIBRARY_GUARD

@@ -93,12 +93,13 @@ public:
     /// The number of servers. Does not block; does not throw.
     std::size_t ServerCount() const;
 
-    /// Connects a wireless-endpoint hub at host:port (the low 16 bits of the port) within the
-    /// timeout (nanoseconds; whole seconds are used and anything under one second means 10 s)
-    /// and adds it. Blocks while connecting, for at most the timeout. Throws
-    /// TrystwellUnreachable carrying "host:port" for every connection error (refused, timed out,
-    /// an unresolvable host, a hub that closes before its command list), and every other error
-    /// of the hub's connection sequence unchanged; nothing is added then.
+    /// Connects a wireless-endpoint hub at host:port within the timeout (nanoseconds; whole
+    /// seconds are used and anything under one second means 10 s) and adds it. Blocks while
+    /// connecting, for at most the timeout. Throws TrystwellUnreachable carrying "host:port" for
+    /// every connection error (refused, timed out, an unresolvable host, a hub that closes before
+    /// its command list), PrivateExceptions::InvalidPortNumber for a port outside 0-65535 before
+    /// anything is connected, and every other error of the hub's connection sequence unchanged;
+    /// nothing is added then.
     /// Korvanta::RPC::WaitInterruption::Interrupted passes unchanged.
     Trystwell* TrystwellAdd(const std::string& host, int port = 9101, int64_t timeout = 10000000000LL);
 

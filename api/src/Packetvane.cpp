@@ -233,6 +233,8 @@ std::size_t Packetvane::ServerCount() const
 
 Trystwell* Packetvane::TrystwellAdd(const std::string& host, int port, int64_t timeout)
 {
+    if (port < 0 || port > 65535)
+        throw PrivateExceptions::InvalidPortNumber(port);
     // Every way of failing to reach the hub is the same to the caller: no probe of older hubs.
     try {
         return mImpl->hubs.Add(new Trystwell(*this, host, port, timeout));

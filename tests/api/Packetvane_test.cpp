@@ -280,6 +280,23 @@ TEST_F(ServerAddFailureTest, PortOutsideTheTcpRangeIsRefusedBeforeConnecting)
     }
 }
 
+TEST(TrystwellAddTest, PortOutsideTheTcpRangeIsRefusedBeforeConnecting)
+{
+    // Not its low 16 bits: the hub listening there sees no connection.
+    FakeServer hub(pvtest::HubOptions());
+    for (int port : {-1, 65536, hub.port() + 65536}) {
+        try {
+            Packetvane::InstanceGet()->TrystwellAdd(hub.address(), port);
+            ADD_FAILURE() << "connected at " << port;
+        } catch (const API::PrivateExceptions::InvalidPortNumber& error) {
+            EXPECT_EQ(std::to_string(port), error.getInfo());
+        }
+    }
+    EXPECT_TRUE(hub.loggedCommands().empty());
+    for (API::Trystwell* added : Packetvane::InstanceGet()->TrystwellGet())
+        Packetvane::InstanceGet()->TrystwellRemove(*added);
+}
+
 // A server whose connection breaks after it listed its commands: the interface query is issued on
 // a broken connection, which the client reports as a connection error. The log line of the new
 // server object comes between the two; it is used to break the connection there and to wait

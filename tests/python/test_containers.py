@@ -76,6 +76,26 @@ def test_slices():
     assert "in sequence element 1 of type 'int'" in str(raised.value)
 
 
+# Run in a child interpreter: the deletion erased past the end of the vector.
+HUGE_STEPS_SCRIPT = """
+    import packetvanell
+    values = packetvanell.IntegerList([1, 2, 3])
+    print(list(values[::2**62]), list(values[::-2**100]), list(values[1::2**63 - 1]))
+    values[::2**70] = [9]
+    values[::-2**62] = [8]
+    print(list(values))
+    del values[::2**62]
+    del values[::-2**62]
+    print(list(values))
+"""
+
+
+def test_a_step_beyond_the_length_selects_one_element(isolated):
+    finished = isolated(HUGE_STEPS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    assert finished.stdout.splitlines() == ["[1] [3] [2]", "[9, 2, 8]", "[2]"]
+
+
 def test_further_operations():
     strings = packetvanell.StringList()
     strings.append("a")
@@ -301,6 +321,59 @@ def test_iterators():
     assert iterator.value() == "b"  # the iterator keeps the container alive
 
 
+# Iterators stay within their container and keep it alive, whichever function made them: a count
+# moves one no further than either end (StopIteration), reading at the end raises StopIteration,
+# a position handed to insert or erase must be one of the container's own (IndexError), and the
+# distance of two map positions is walked within the map. Run in a child interpreter: an iterator
+# that walks out of its container reads there, or walks for ever. Each line gives the outcomes of
+# the cases, the repr of a result or the class of the error.
+ITERATORS_SCRIPT = """
+    import packetvanell
+
+    def outcomes(*calls):
+        results = []
+        for call in calls:
+            try:
+                results.append(repr(call()))
+            except Exception as error:
+                results.append(type(error).__name__)
+        print(" ".join(results), flush=True)
+
+    for cls in (packetvanell.PAPProtocolList, packetvanell.LatencyBasicMobileList):
+        vector, other = cls([None, None]), cls([None])
+        outcomes(lambda: cls().begin().value(), lambda: vector.end().value(), lambda: vector.rend().value(),
+                 lambda: cls([None]).rbegin().value(), lambda: (vector.begin() + 1).value(),
+                 lambda: (vector.begin() + 2**62).value(), lambda: vector.begin().incr(2**63),
+                 lambda: vector.end().decr(2**63), lambda: vector.begin().advance(-2**63),
+                 lambda: vector.rbegin() - 1, lambda: vector.end() - vector.begin())
+        outcomes(lambda: vector.erase(vector.end()), lambda: vector.erase(other.begin()),
+                 lambda: vector.erase(vector.end(), vector.begin()), lambda: vector.insert(other.begin(), None),
+                 lambda: vector.insert(other.end(), 2, None), lambda: len(vector),
+                 lambda: vector.insert(vector.end(), None).value(), lambda: vector.erase(vector.begin() + 2).value(),
+                 lambda: len(vector))
+    mapping = packetvanell.Int64StringMap({1: "one", 2: "two"})
+    first, last = mapping.iterator(), mapping.find(2)
+    outcomes(lambda: packetvanell.Int64StringMap().find(1).value(), lambda: mapping.find(3).value(),
+             lambda: mapping.upper_bound(2).value(), lambda: mapping.lower_bound(2).value(),
+             lambda: packetvanell.Int64StringMap({5: "five"}).find(5).value(), lambda: first - last,
+             lambda: last - first, lambda: mapping.upper_bound(2) - first,
+             lambda: first.distance(packetvanell.Int64StringMap({1: "one"}).iterator()),
+             lambda: first.copy().incr(2**63))
+"""
+
+
+def test_iterators_stay_within_their_container(isolated):
+    finished = isolated(ITERATORS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    # An iterator plus or minus a count that leaves the container is refused as the operators of
+    # the iterators refuse any operand (TypeError "unsupported operand type(s)").
+    vector = ("StopIteration StopIteration StopIteration None None TypeError StopIteration StopIteration "
+              "StopIteration TypeError 2")
+    edits = "IndexError IndexError IndexError IndexError IndexError 2 None StopIteration 2"
+    assert finished.stdout.splitlines() == [vector, edits, vector, edits, (
+        "StopIteration StopIteration StopIteration (2, 'two') (5, 'five') -1 1 2 ValueError StopIteration")]
+
+
 def test_map():
     mapping = packetvanell.Int64StringMap({5: "five", -1: "minus one", 2**63 - 1: "max"})
     assert mapping.keys() == [-1, 5, 2**63 - 1]
@@ -337,6 +410,67 @@ def test_pair():
     with pytest.raises(OverflowError) as raised:
         copy.second = 2**63
     assert str(raised.value) == "in method 'Int64Pair_second_set', argument 2 of type 'long long'"
+
+
+# Every operation of a vector class that takes a count, run in a child interpreter on a vector of
+# two elements with counts that cannot be met: 2**63 is beyond every class's maximum size, and
+# 2**34 elements are more than the child's address space, limited to 1 GiB above what it uses,
+# can take. Each outcome is printed as "<class> <operation> <count> <error> <vector unchanged>", then
+# the texts of two errors of a count beyond the maximum size.
+COUNTED_OPERATIONS = ["new", "new-with-element"]
+COUNTED_FURTHER_OPERATIONS = ["reserve", "resize", "resize-with-element", "assign", "insert"]  # where offered
+COUNTS_SCRIPT = """
+    import os, resource
+    import _packetvane, packetvanell
+    ELEMENTS = {"StringList": "", "IntegerList": 7, "Int64List": 7, "Buffer": 7}  # None for the others
+
+    def operations(cls, element):
+        made = [("new", lambda vector, count: cls(count)),
+                ("new-with-element", lambda vector, count: cls(count, element))]
+        if hasattr(cls, "reserve"):
+            made += [("reserve", lambda vector, count: vector.reserve(count)),
+                     ("resize", lambda vector, count: vector.resize(count)),
+                     ("resize-with-element", lambda vector, count: vector.resize(count, element)),
+                     ("assign", lambda vector, count: vector.assign(count, element)),
+                     ("insert", lambda vector, count: vector.insert(vector.begin(), count, element))]
+        return made
+
+    classes = sorted(%r)
+    used = int(open("/proc/self/statm").read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
+    resource.setrlimit(resource.RLIMIT_AS, (used + 2**30, resource.getrlimit(resource.RLIMIT_AS)[1]))
+    for count in (2**63, 2**34):
+        for name in classes:
+            cls, element = getattr(packetvanell, name), ELEMENTS.get(name)
+            for operation, call in operations(cls, element):
+                vector = cls([element, element])
+                capacity = vector.capacity() if hasattr(vector, "capacity") else None
+                try:
+                    call(vector, count)
+                    outcome = "returned"
+                except Exception as error:
+                    outcome = type(error).__name__
+                unchanged = list(vector) == [element, element] and (
+                    capacity is None or vector.capacity() == capacity)
+                print(name, operation, count, outcome, unchanged, flush=True)
+    for call in (lambda: packetvanell.FrameList(2**63), lambda: packetvanell.PAPProtocolList().reserve(2**63)):
+        try:
+            call()
+        except OverflowError as error:
+            print(error)
+"""
+
+
+def test_a_count_that_cannot_be_met_raises_as_a_python_list_does_and_changes_nothing(isolated):
+    classes = vector_classes()
+    finished = isolated(COUNTS_SCRIPT % sorted(classes))
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    expected = ["%s %s %d %s True" % (cls, operation, count, "OverflowError" if count == 2**63 else "MemoryError")
+                for count in (2**63, 2**34) for cls in sorted(classes)
+                for operation in COUNTED_OPERATIONS + (COUNTED_FURTHER_OPERATIONS if "reserve" in classes[cls] else [])]
+    assert len(expected) == 2 * (63 * 2 + 2 * 5)
+    assert finished.stdout.splitlines() == expected + [
+        "in method 'new_FrameList', more elements than the container can hold",
+        "in method 'PAPProtocolList_reserve', more elements than the container can hold"]
 
 
 # Every child family of a port: its Get function returns an owning copy of the family's list class.

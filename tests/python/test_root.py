@@ -137,6 +137,21 @@ def test_a_host_text_with_a_nul_character_names_no_host():
         fake.close()
 
 
+def test_hub_add_refuses_a_port_outside_the_tcp_range_before_connecting(hub_fake):
+    # As ServerAdd does: not its low 16 bits, where the hub on port - 65536 would answer.
+    root = _packetvane.PV()
+    seen, hubs = len(hub_fake.log()), root.TrystwellGet()
+    try:
+        for port in (hub_fake.port + 65536, 65536, -1):
+            with pytest.raises(packetvanell.ConfigError) as raised:
+                root.TrystwellAdd(hub_fake.address, port)
+            assert str(raised.value) == "Invalid port number %d" % port and raised.value.getInfo() == str(port)
+        assert hub_fake.logged_commands(seen) == [] and len(root.TrystwellGet()) == len(hubs)
+    finally:
+        for hub in root.TrystwellGet()[len(hubs):]:
+            root.TrystwellRemove(hub)
+
+
 def test_a_stale_server_is_refused_whatever_takes_its_address(fake, isolated):
     """The library puts a new server where a removed one was: the proxy of the removed one neither
     removes nor reaches the new one."""
