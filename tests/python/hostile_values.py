@@ -31,17 +31,16 @@ iterators raise without one), and it must be an Exception that is no SystemError
 failed without setting an exception, or returned a value with one set)."""
 
 import json
-import math
 import os
 import re
 import resource
 import sys
-import time
 
-# A few hundred megabytes are the worker's own need (its peak was 0.3 GiB, most of it the address
-# space reserved for the library's threads and their allocator arenas); a gigabyte more lets any
-# call that is sound run, and refuses the gigabytes of a list of 2**31 elements at once.
-ADDRESS_SPACE = 3 << 29  # 1.5 GiB
+# The workers' own need is below a gigabyte (the peak of the one on the tree was 0.95 GiB, most of
+# it what the library keeps of the 1 MB strings it took); two leave a gigabyte more to any call that
+# is sound, and refuse a list of 2**31 elements at once, the smallest of them (a Buffer's 2 GiB)
+# included, whatever memory the machine has.
+ADDRESS_SPACE = 2 << 30
 
 PYTHON_SOURCES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "python")
 
@@ -422,7 +421,7 @@ class Judge:
     def state(self, receiver, index):
         """What the receiver answers from what the library holds: the tree object's getters that
         send no request, a list's, map's or pair's elements, a value's getters."""
-        from rule_sweep import methods_of, outcome_of, plain, quiet_ones, snapshot, stable_getters
+        from rule_sweep import plain, quiet_ones, snapshot, stable_getters
         if receiver is None:
             return None
         if index is not None:
