@@ -391,6 +391,7 @@ def handed_by_index(fixture, kind):
 
 
 def typed_value_plain(pname):
+    """The table's text for a parameter of this name, off the tree."""
     from rule_sweep import TEXTS
     for word, text in TEXTS:
         if word in pname.lower():
@@ -399,17 +400,21 @@ def typed_value_plain(pname):
 
 
 def hostile(label, kind):
+    """The hostile value of the label for a position of that kind ("str" or other)."""
     if label == WRONG_KIND:
         return 1 if kind == "str" else "1"
     return HOSTILE_VALUES[label]
 
 
 def conversion_refusal(function, text):
+    """Whether an error's text is the wrapper's refusal of an argument it could not convert."""
     return (text.startswith("in method '%s', argument " % function)
             or text.startswith("Wrong number or type of arguments for overloaded function '%s'" % function))
 
 
 class Judge:
+    """Makes one call and judges it (run)."""
+
     def __init__(self, pv, hooks, maker, fixture):
         self.pv = pv
         self.hooks = hooks
@@ -556,7 +561,8 @@ HISTORIES = [
     ("server", "TCP.SessionInfo.GetCombinedSnapshotHistory", SAMPLE % (100, "100,130")),
     ("server", "HTTP.MultiServer.GetHistory", SAMPLE % (100, "100,410")),
     ("server", "HTTP.MultiClient.GetHistory", SAMPLE % (100, "100,410")),
-    ("hub", "MobileDevice.NetworkInfoMonitorHistoryGet", "L[I64[5],L[L[I64[5],I64[1000],L[L[],L[],L[%s]]]]]" % INTERFACE),
+    ("hub", "MobileDevice.NetworkInfoMonitorHistoryGet",
+     "L[I64[5],L[L[I64[5],I64[1000],L[L[],L[],L[%s]]]]]" % INTERFACE),
 ]
 
 
