@@ -21,8 +21,8 @@ that would have the library allocate gigabytes fails at once, whatever memory th
 fakes are started before that, and keep no limit.
 
 A call is judged by its outcome: refused at conversion (the wrapper's TypeError, OverflowError or
-ValueError naming the function, the argument and its type, or the dispatcher's error listing the
-prototypes), refused by the library (any other exception), or returned. Where it raised, it must
+ValueError naming the function, the argument and its type, None where a reference is declared
+included, or the dispatcher's error listing the prototypes), refused by the library (any other exception), or returned. Where it raised, it must
 have framed no request (hooks.RequestMarkGet before and after it: one apart; unless the same call
 with valid arguments raises too, having read a state that refuses it whatever the value) and left the
 receiver's cached getters answering as before (those that send no request; for a list, map or
@@ -408,7 +408,8 @@ def hostile(label, kind):
 
 def conversion_refusal(function, text):
     """Whether an error's text is the wrapper's refusal of an argument it could not convert."""
-    return (text.startswith("in method '%s', argument " % function)
+    return (text.startswith(("in method '%s', argument " % function,
+                             "invalid null reference in method '%s', argument " % function))
             or text.startswith("Wrong number or type of arguments for overloaded function '%s'" % function))
 
 
