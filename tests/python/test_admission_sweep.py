@@ -92,6 +92,7 @@ class Records:
     def __init__(self, process):
         self.fd = process.stdout.fileno()
         self.pending = b""
+        self.closed = False  # the worker's output ended: it is ending
 
     def next(self, timeout):
         """The worker's next record, or None when it wrote none within the timeout or ended."""
@@ -102,16 +103,17 @@ class Records:
                 return None
             chunk = os.read(self.fd, 65536)
             if not chunk:
+                self.closed = True
                 return None
             self.pending += chunk
         line, self.pending = self.pending.split(b"\n", 1)
         return json.loads(line.decode("utf-8"))
 
 
-def run_part(part, outcome, parts=PARTS, mode=()):
-    """Runs the worker for one part of the jobs (of `parts`; `mode`: the worker's arguments after
-    the first three) until it ends, starting it again after a call that crashed it or hung; fills
-    `outcome` with the plan, the finished calls and the failures."""
+def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER):
+    """Runs the worker (the script `worker`) for one part of the jobs (of `parts`; `mode`: the
+    worker's arguments after the first three) until it ends, starting it again after a call that
+    crashed it or hung; fills `outcome` with the plan, the finished calls and the failures."""
     environment = dict(os.environ)
     environment["FAKE_SERVER_PATH"] = FAKE_SERVER_PROGRAM
     paths = [os.path.dirname(_packetvane.__file__), TESTING_DIR, SUPPORT_DIR, environment.get("PYTHONPATH", "")]
@@ -119,7 +121,7 @@ def run_part(part, outcome, parts=PARTS, mode=()):
     start = 0
     while True:
         with tempfile.TemporaryFile() as errors:
-            process = subprocess.Popen([sys.executable, WORKER, str(part), str(parts), str(start)] + list(mode),
+            process = subprocess.Popen([sys.executable, worker, str(part), str(parts), str(start)] + list(mode),
                                        env=environment,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=errors)
             tried, ended, timeout = None, False, PLAN_TIMEOUT
@@ -146,6 +148,11 @@ def run_part(part, outcome, parts=PARTS, mode=()):
                     elif record["kind"] == "end":
                         ended = True
                         break
+                if records.closed and not ended:
+                    try:
+                        process.wait(CALL_TIMEOUT)  # a crash: not a hang, however late its exit is seen
+                    except subprocess.TimeoutExpired:
+                        pass
                 hung = process.poll() is None
                 if hung and not ended:
                     process.send_signal(signal.SIGABRT)  # the worker's fault handler writes where it waits
@@ -187,7 +194,7 @@ def run_part(part, outcome, parts=PARTS, mode=()):
 def where(error_text):
     """The innermost Python frames of a fault handler's dump, on one line."""
     lines = [line.strip() for line in error_text.splitlines()]
-    summary = [line for line in lines if line.startswith("SUMMARY:")]
+    summary = [line for line in lines if line.startswith(("SUMMARY:", "terminate called"))]
     frames = [line for line in lines if line.startswith("File ")]
     return " < ".join(summary[:1] + frames[:3])[:500] or error_text.strip()[-300:]
 
@@ -266,11 +273,12 @@ def report(outcome, seconds, units=None):
     return "\n".join(lines), total
 
 
-def run_parts(parts, mode=()):
+def run_parts(parts, mode=(), worker=WORKER):
     """Runs the workers of every part at once; the plan, the finished calls and the sanitizer
     reports of all of them."""
     outcomes = [{"plan": None, "done": [], "failures": [], "sanitizer": []} for _ in range(parts)]
-    workers = [threading.Thread(target=run_part, args=(part, outcomes[part], parts, mode)) for part in range(parts)]
+    workers = [threading.Thread(target=run_part, args=(part, outcomes[part], parts, mode, worker))
+               for part in range(parts)]
     for worker in workers:
         worker.start()
     for worker in workers:
