@@ -174,6 +174,12 @@ public:
         mSlots[hole] = kNoSlot;
         --mUsed;
     }
+    /// How many of its slots name an index node, counted. Does not throw.
+    std::size_t Occupied() const noexcept
+    {
+        return static_cast<std::size_t>(
+            std::count_if(mSlots.begin(), mSlots.end(), [](std::uint32_t index) { return index != kNoSlot; }));
+    }
     /// Gives the storage back but a little, when empty. Does not throw.
     void ShrinkIfEmpty(std::size_t kept) noexcept
     {
@@ -1075,6 +1081,73 @@ std::uint64_t Engagement::RecordsWalked() noexcept
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.lock);
     return registry.walked;
+}
+
+namespace {
+
+/// The sequences of the entries of a bucket's chain from `slot` on, by `link` (see
+/// Engagement::Index). Under the registry's lock. Throws std::bad_alloc.
+std::vector<unsigned long long> ChainFrom(const Registry& registry, std::uint32_t slot, std::uint32_t Entry::*link)
+{
+    std::vector<unsigned long long> sequences;
+    for (; slot != kNoSlot && sequences.size() <= registry.entries.size(); slot = registry.entries[slot].*link) {
+        if (slot >= registry.entries.size()) {
+            sequences.push_back(0);
+            break;
+        }
+        sequences.push_back(registry.entries[slot].sequence);
+    }
+    return sequences;
+}
+
+} // namespace
+
+Engagement::Index Engagement::Audit()
+{
+    Registry& registry = TheRegistry();
+    const std::lock_guard<std::mutex> lock(registry.lock);
+    Index index;
+    for (std::size_t slot = 0; slot < registry.entries.size(); ++slot) {
+        const Entry& entry = registry.entries[slot];
+        if (entry.sequence != 0)
+            index.records.push_back(Index::Record{entry.sequence, entry.node, entry.thread, entry.depth, entry.kind});
+    }
+    std::sort(index.records.begin(), index.records.end(),
+              [](const Index::Record& a, const Index::Record& b) { return a.sequence < b.sequence; });
+    const Pool<EngagedNode>& nodes = registry.nodes;
+    const Pool<LevelBucket>& buckets = registry.buckets;
+    for (std::size_t slot = 0; slot < nodes.size(); ++slot) {
+        const EngagedNode& node = nodes[slot];
+        Index::Node& copy = index.nodes.emplace_back();
+        copy.node = node.node;
+        copy.found = kNoSlot;
+        copy.parent = node.parent;
+        copy.firstChild = node.firstChild;
+        copy.previousSibling = node.previousSibling;
+        copy.nextSibling = node.nextSibling;
+        copy.teardownsBelow = node.teardownsBelow;
+        if (node.node != nullptr) {
+            copy.found = registry.table.Find(nodes, node.node);
+            for (std::uint32_t bucket = node.firstBucket;
+                 bucket != kNoSlot && bucket < buckets.size() && copy.buckets.size() <= buckets.size();
+                 bucket = buckets[bucket].next) {
+                const LevelBucket& level = buckets[bucket];
+                copy.buckets.push_back(Index::Bucket{level.thread, level.depth, level.refusing, level.entries,
+                                                     level.teardowns, ChainFrom(registry, level.oldest, &Entry::newer),
+                                                     ChainFrom(registry, level.newest, &Entry::older)});
+            }
+        }
+    }
+    for (std::uint32_t slot = registry.freeNode; slot < nodes.size() && index.freeNodes <= nodes.size();
+         slot = nodes[slot].nextSibling)
+        ++index.freeNodes;
+    index.inTable = registry.table.Occupied();
+    index.bucketSlots = buckets.size();
+    for (std::uint32_t slot = registry.freeBucket; slot < buckets.size() && index.freeBuckets <= buckets.size();
+         slot = buckets[slot].next)
+        ++index.freeBuckets;
+    index.teardowns = registry.teardowns;
+    return index;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,7 @@ public:
     class Watch;
     class Discarding;
     class Many;
+    struct Index;
 
     /// Admits a call on `node` (Admit; a teardown is admitted where the child was released,
     /// AdmitRelease), then engages the node until destruction. Does not block; throws
@@ -148,8 +150,61 @@ public:
     /// not block beyond the registry's lock; does not throw.
     static std::uint64_t RecordsWalked() noexcept;
 
+    /// A copy of the live engagements and of the registry's index of them, as they stand, for the
+    /// tests that hold the index to the engagements they made (see Index). Examines no record
+    /// that RecordsWalked counts. Does not block beyond the registry's lock; throws
+    /// std::bad_alloc.
+    static Index Audit();
+
 private:
     unsigned long long mToken;
+};
+
+/// What Engagement::Audit copies: every live engagement, and every index node by its slot in the
+/// registry's pool (kNone: no slot), with its links and counts as the registry holds them. The
+/// chains are followed as the registry follows them, each for at most one step more than its pool
+/// has slots, so that a chain that loops shows longer than any can be; a link out of its pool ends
+/// its chain (an entry's link with a sequence of 0).
+struct Engagement::Index {
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+
+    /// An engagement not ended yet.
+    struct Record {
+        unsigned long long sequence; // the engagements' order of start, the oldest lowest
+        const MetaData* node;        // null once the node, or one above it, died: the record is lost
+        std::thread::id thread;
+        unsigned depth;
+        Kind kind;
+    };
+    /// The records of an index node's node made at one level that refuse calls or not.
+    struct Bucket {
+        std::thread::id thread;
+        unsigned depth;
+        bool refusing;
+        std::uint32_t entries;                       // as counted
+        std::uint32_t teardowns;                     // as counted
+        std::vector<unsigned long long> oldestFirst; // the sequences from the oldest on, by the newer links
+        std::vector<unsigned long long> newestFirst; // and from the newest on, by the older links
+    };
+    /// An index node, in its slot.
+    struct Node {
+        const MetaData* node; // null: a free slot
+        std::uint32_t found;  // the slot that the table finds for the node
+        std::uint32_t parent; // the slots of the index nodes it links to
+        std::uint32_t firstChild;
+        std::uint32_t previousSibling;
+        std::uint32_t nextSibling;
+        std::uint32_t teardownsBelow; // as counted
+        std::vector<Bucket> buckets;  // in the order of the node's chain
+    };
+
+    std::vector<Record> records; // in order of start
+    std::vector<Node> nodes;     // by slot
+    std::size_t freeNodes = 0;   // the index nodes' free list's length
+    std::size_t inTable = 0;     // the table's slots that name an index node
+    std::size_t bucketSlots = 0; // the buckets' pool's slots
+    std::size_t freeBuckets = 0; // the buckets' free list's length
+    std::size_t teardowns = 0;   // the live teardowns, as counted
 };
 
 /// The engagements of one call that uses several objects for the length of its waits (a batched

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <new>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -958,6 +960,7 @@ public:
     void Ascend() { Post(Command::Ascend, {}); }
     /// The watches of the wait checks the thread is in, the outermost first. On the thread.
     const std::vector<const Engagement::Watch*>& Watches() const { return mWatches; }
+    std::thread::id Id() const { return mThread.get_id(); }
 
 private:
     enum class Command { Run, Descend, Ascend, Stop };
@@ -1165,6 +1168,199 @@ struct Model {
     }
 };
 
+/// Takes a difference: what differs, what the registry holds, what the model says.
+using Differs = std::function<void(const std::string&, const std::string&, const std::string&)>;
+
+/// Holds the registry's index (Engagement::Audit) to the model's records, each difference told
+/// from `at` on: the records not ended, in order of start; an index node for every node engaged
+/// and every node above one, found by the table, and for no other; each one's parent link that of
+/// its node's parent, its children linked both ways, its buckets holding exactly the live records
+/// of its node by level, oldest first both ways, and its counts those of the records (teardowns
+/// at or below the node); every index node and bucket in use or free.
+void AuditIndex(const Model& model, const std::vector<ModelNode*>& nodes, const std::vector<std::thread::id>& threads,
+                const std::string& at, const Differs& differs)
+{
+    using Kind = Engagement::Kind;
+    constexpr std::uint32_t kNone = Engagement::Index::kNone;
+    const Engagement::Index index = Engagement::Audit();
+
+    // Names: a dead node's address may be a node's built since.
+    std::map<const API::MetaData*, int> numbers;
+    for (std::size_t node = 0; node < nodes.size(); ++node)
+        if (model.alive[node])
+            numbers[nodes[node]] = static_cast<int>(node);
+    const auto nodeName = [&](const API::MetaData* node) -> std::string {
+        if (node == nullptr)
+            return "none";
+        const auto number = numbers.find(node);
+        return number == numbers.end() ? "a dead node" : "n" + std::to_string(number->second);
+    };
+    const auto threadName = [&](std::thread::id id) {
+        const auto actor = std::find(threads.begin(), threads.end(), id);
+        return actor == threads.end() ? std::string("another thread")
+                                      : "thread " + std::to_string(actor - threads.begin());
+    };
+    const auto slotName = [&](std::uint32_t slot) -> std::string {
+        if (slot == kNone)
+            return "none";
+        if (slot >= index.nodes.size())
+            return "a slot out of the pool";
+        return index.nodes[slot].node == nullptr ? "a free slot" : nodeName(index.nodes[slot].node);
+    };
+    const auto describe = [](const std::string& node, Kind kind, const std::string& thread, unsigned depth) {
+        return node +
+               (kind == Kind::Use        ? " use "
+                : kind == Kind::Teardown ? " teardown "
+                                         : " read ") +
+               thread + " depth " + std::to_string(depth);
+    };
+    const auto join = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names)
+            text += (text.empty() ? "" : " ") + name;
+        return text;
+    };
+
+    // The records not ended, which tell which of the model's records each sequence is.
+    std::vector<std::size_t> open;
+    for (std::size_t record = 0; record < model.records.size(); ++record)
+        if (!model.records[record].ended)
+            open.push_back(record);
+    differs(at + " records", std::to_string(index.records.size()), std::to_string(open.size()));
+    if (index.records.size() != open.size())
+        return;
+    std::map<unsigned long long, std::size_t> recordOf;
+    for (std::size_t k = 0; k < open.size(); ++k) {
+        const Engagement::Index::Record& copy = index.records[k];
+        const Model::Record& record = model.records[open[k]];
+        differs(at + " record #" + std::to_string(open[k]),
+                describe(nodeName(copy.node), copy.kind, threadName(copy.thread), copy.depth),
+                describe(record.lost ? "none" : "n" + std::to_string(record.node), record.kind,
+                         "thread " + std::to_string(record.thread), record.depth));
+        recordOf[copy.sequence] = open[k];
+    }
+    const auto recordNames = [&](const std::vector<unsigned long long>& sequences) {
+        std::vector<std::string> names;
+        for (const unsigned long long sequence : sequences) {
+            const auto record = recordOf.find(sequence);
+            names.push_back(record == recordOf.end() ? "?" : "#" + std::to_string(record->second));
+        }
+        return join(names);
+    };
+
+    // What the records give: the nodes engaged and those above them, each one's buckets by level
+    // and whether they refuse, and the teardowns at or below it.
+    struct Expected {
+        bool indexed = false;
+        std::uint32_t teardownsBelow = 0;
+        std::map<std::string, std::vector<std::size_t>> buckets;
+    };
+    std::vector<Expected> expected(nodes.size());
+    std::size_t teardowns = 0;
+    for (std::size_t record = 0; record < model.records.size(); ++record) {
+        const Model::Record& live = model.records[record];
+        if (live.ended || live.lost)
+            continue;
+        const bool teardown = live.kind == Kind::Teardown;
+        teardowns += teardown ? 1 : 0;
+        expected[live.node]
+            .buckets["thread " + std::to_string(live.thread) + " depth " + std::to_string(live.depth) +
+                     (live.kind == Kind::Read ? " reading" : " refusing")]
+            .push_back(record);
+        for (int up = live.node; up >= 0; up = model.parent[up]) {
+            expected[up].indexed = true;
+            expected[up].teardownsBelow += teardown ? 1 : 0;
+        }
+    }
+    differs(at + " teardowns", std::to_string(index.teardowns), std::to_string(teardowns));
+
+    // The index nodes in use: one for each node indexed, and none else.
+    std::vector<std::uint32_t> slotOf(nodes.size(), kNone);
+    std::size_t live = 0, bucketsInUse = 0;
+    for (std::uint32_t slot = 0; slot < index.nodes.size(); ++slot) {
+        const Engagement::Index::Node& copy = index.nodes[slot];
+        if (copy.node == nullptr)
+            continue;
+        ++live;
+        bucketsInUse += copy.buckets.size();
+        const auto number = numbers.find(copy.node);
+        if (number == numbers.end() || !expected[number->second].indexed)
+            differs(at + " index node of " + nodeName(copy.node), "live", "none");
+        else if (slotOf[number->second] != kNone)
+            differs(at + " index nodes of " + nodeName(copy.node), "2", "1");
+        else
+            slotOf[number->second] = slot;
+    }
+    differs(at + " index nodes in the table", std::to_string(index.inTable), std::to_string(live));
+    differs(at + " index nodes live or free", std::to_string(live + index.freeNodes),
+            std::to_string(index.nodes.size()));
+
+    for (std::size_t node = 0; node < nodes.size(); ++node) {
+        const std::string of = at + " n" + std::to_string(node);
+        if (!expected[node].indexed)
+            continue;
+        const std::uint32_t slot = slotOf[node];
+        if (slot == kNone) {
+            differs(of + " index node", "none", "live");
+            continue;
+        }
+        const Engagement::Index::Node& copy = index.nodes[slot];
+        differs(of + " table finds", copy.found == slot ? "its index node" : slotName(copy.found), "its index node");
+        const int parent = model.parent[node];
+        differs(of + " parent", slotName(copy.parent), parent >= 0 ? "n" + std::to_string(parent) : "none");
+        if (parent < 0)
+            differs(of + " siblings", slotName(copy.previousSibling) + ", " + slotName(copy.nextSibling), "none, none");
+
+        std::vector<std::string> children, expectedChildren;
+        for (std::uint32_t child = copy.firstChild, before = kNone;
+             child != kNone && children.size() <= index.nodes.size();
+             before = child, child = index.nodes[child].nextSibling) {
+            children.push_back(slotName(child));
+            if (child >= index.nodes.size())
+                break;
+            differs(of + " child " + slotName(child) + " after", slotName(index.nodes[child].previousSibling),
+                    slotName(before));
+        }
+        for (std::size_t other = 0; other < nodes.size(); ++other)
+            if (expected[other].indexed && model.parent[other] == static_cast<int>(node))
+                expectedChildren.push_back("n" + std::to_string(other));
+        std::sort(children.begin(), children.end());
+        std::sort(expectedChildren.begin(), expectedChildren.end());
+        differs(of + " children", join(children), join(expectedChildren));
+        differs(of + " teardowns at or below", std::to_string(copy.teardownsBelow),
+                std::to_string(expected[node].teardownsBelow));
+
+        std::set<std::string> seen;
+        for (const Engagement::Index::Bucket& bucket : copy.buckets) {
+            const std::string level = threadName(bucket.thread) + " depth " + std::to_string(bucket.depth) +
+                                      (bucket.refusing ? " refusing" : " reading");
+            const std::string in = of + " bucket " + level;
+            if (!seen.insert(level).second) {
+                differs(in, "twice", "once");
+                continue;
+            }
+            const auto wanted = expected[node].buckets.find(level);
+            std::vector<std::string> records;
+            std::size_t torn = 0;
+            if (wanted != expected[node].buckets.end())
+                for (const std::size_t record : wanted->second) {
+                    records.push_back("#" + std::to_string(record));
+                    torn += model.records[record].kind == Kind::Teardown ? 1 : 0;
+                }
+            differs(in + " oldest first", recordNames(bucket.oldestFirst), join(records));
+            differs(in + " oldest first by the links to the older",
+                    recordNames({bucket.newestFirst.rbegin(), bucket.newestFirst.rend()}), join(records));
+            differs(in + " entries", std::to_string(bucket.entries), std::to_string(records.size()));
+            differs(in + " teardowns", std::to_string(bucket.teardowns), std::to_string(torn));
+        }
+        for (const auto& wanted : expected[node].buckets)
+            if (seen.count(wanted.first) == 0)
+                differs(of + " bucket " + wanted.first, "none", std::to_string(wanted.second.size()) + " records");
+    }
+    differs(at + " buckets in use or free", std::to_string(bucketsInUse + index.freeBuckets),
+            std::to_string(index.bucketSlots));
+}
+
 /// What a refused call tells, or "" when it is admitted.
 std::string Refusal(const std::function<void()>& call)
 {
@@ -1205,6 +1401,9 @@ std::string RunModel(unsigned seed, int steps)
         levels[i].emplace_back();
     }
     WaitInterruption::Install(installed);
+    std::vector<std::thread::id> threads;
+    for (const auto& actor : actors)
+        threads.push_back(actor->Id());
 
     const auto live = [&] {
         std::vector<int> found;
@@ -1224,6 +1423,18 @@ std::string RunModel(unsigned seed, int steps)
         model.parent.push_back(up);
         model.alive.push_back(true);
     };
+    std::string difference;
+    const auto differs = [&](const std::string& what, const std::string& actual, const std::string& expected) {
+        if (difference.empty() && actual != expected)
+            difference = what + ": \"" + actual + "\", the model says \"" + expected + "\"";
+    };
+    std::string when; // the step under way
+    const auto audit = [&](const std::string& after) {
+        if (difference.empty())
+            AuditIndex(model, nodes, threads, when + after + " index", differs);
+    };
+    // Each end is audited on its own: a handler's calls end one after the other, and what runs
+    // between two ends sees the index as the first one left it.
     const auto end = [&](int actor, std::size_t which) {
         std::vector<Held>& held = levels[actor].back().held;
         Held ending = std::move(held[which]);
@@ -1233,11 +1444,7 @@ std::string RunModel(unsigned seed, int steps)
             Engagement::Leave(ending.token);
         });
         model.records[ending.record].ended = true;
-    };
-    std::string difference;
-    const auto differs = [&](const std::string& what, const std::string& actual, const std::string& expected) {
-        if (difference.empty() && actual != expected)
-            difference = what + ": \"" + actual + "\", the model says \"" + expected + "\"";
+        audit(" after ending #" + std::to_string(ending.record));
     };
     const auto verify = [&](int step) {
         const std::vector<int> candidates = live();
@@ -1272,6 +1479,7 @@ std::string RunModel(unsigned seed, int steps)
     for (int i = 0; i < 4; ++i)
         build();
     for (int step = 0; step < steps && difference.empty(); ++step) {
+        when = "seed " + std::to_string(seed) + " step " + std::to_string(step);
         const int actor = static_cast<int>(pick(kActors));
         std::vector<Level>& own = levels[actor];
         const unsigned depth = static_cast<unsigned>(own.size() - 1);
@@ -1346,9 +1554,11 @@ std::string RunModel(unsigned seed, int steps)
             }
             break;
         }
+        audit("");
         verify(step);
     }
 
+    when = "seed " + std::to_string(seed) + " at the end";
     for (int actor = 0; actor < kActors; ++actor) {
         for (;;) {
             while (!levels[actor].back().held.empty())
@@ -1359,6 +1569,7 @@ std::string RunModel(unsigned seed, int steps)
             levels[actor].pop_back();
         }
     }
+    audit(""); // nothing is left once every engagement ended
     actors.clear();
     WaitInterruption::Install(nullptr);
     for (std::size_t node = 0; node < nodes.size(); ++node)
@@ -1373,7 +1584,9 @@ TEST(Engagement, EveryAnswerIsThatOfAPlainWalkOverEveryRecord)
     // being built are left), three threads at handler depths up to three, calls that use, tear
     // down and read, ended in any order: after every step every admission of every live node from
     // every thread, every watch of a wait check and every engagement's Lives() is what the rule
-    // says over the whole list of records, the oldest refusing record deciding.
+    // says over the whole list of records, the oldest refusing record deciding; and after every step
+    // and every end the index is what the records give (AuditIndex), so that a drift of the index
+    // fails where it appears, not only where it first changes an answer.
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u})
         EXPECT_EQ("", RunModel(seed, 300));
 }
