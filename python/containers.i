@@ -23,7 +23,7 @@ SWIGINTERN void PvRaiseContainerError(const char *method)
     } catch (const std::length_error &) {
         PyErr_Format(PyExc_OverflowError, "in method '%s', more elements than the container can hold", method);
     } catch (const std::bad_alloc &) {
-        PyErr_NoMemory();
+        PyErr_Format(PyExc_MemoryError, "in method '%s', not enough memory for the elements", method);
     } catch (...) {
         SetPythonException();
     }

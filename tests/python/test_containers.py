@@ -443,7 +443,7 @@ def test_pair():
 # two elements with counts that cannot be met: 2**63 is beyond every class's maximum size, and
 # 2**34 elements are more than the child's address space, limited to 1 GiB above what it uses,
 # can take. Each outcome is printed as "<class> <operation> <count> <error> <vector unchanged>", then
-# the texts of two errors of a count beyond the maximum size.
+# the texts of two errors of a count beyond the maximum size and of two that the memory refuses.
 COUNTED_OPERATIONS = ["new", "new-with-element"]
 COUNTED_FURTHER_OPERATIONS = ["reserve", "resize", "resize-with-element", "assign", "insert"]  # where offered
 COUNTS_SCRIPT = """
@@ -479,10 +479,11 @@ COUNTS_SCRIPT = """
                 unchanged = list(vector) == [element, element] and (
                     capacity is None or vector.capacity() == capacity)
                 print(name, operation, count, outcome, unchanged, flush=True)
-    for call in (lambda: packetvanell.FrameList(2**63), lambda: packetvanell.PAPProtocolList().reserve(2**63)):
+    for call in (lambda: packetvanell.FrameList(2**63), lambda: packetvanell.PAPProtocolList().reserve(2**63),
+                 lambda: packetvanell.Buffer(2**34), lambda: packetvanell.PAPProtocolList().resize(2**34)):
         try:
             call()
-        except OverflowError as error:
+        except (OverflowError, MemoryError) as error:
             print(error)
 """
 
@@ -497,7 +498,9 @@ def test_a_count_that_cannot_be_met_raises_as_a_python_list_does_and_changes_not
     assert len(expected) == 2 * (63 * 2 + 2 * 5)
     assert finished.stdout.splitlines() == expected + [
         "in method 'new_FrameList', more elements than the container can hold",
-        "in method 'PAPProtocolList_reserve', more elements than the container can hold"]
+        "in method 'PAPProtocolList_reserve', more elements than the container can hold",
+        "in method 'new_Buffer', not enough memory for the elements",
+        "in method 'PAPProtocolList_resize', not enough memory for the elements"]
 
 
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
