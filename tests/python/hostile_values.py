@@ -23,8 +23,9 @@ fakes are started before that, and keep no limit.
 A call is judged by its outcome: refused at conversion (the wrapper's TypeError, OverflowError or
 ValueError naming the function, the argument and its type, None where a reference is declared
 included, or the dispatcher's error listing the prototypes), refused by the library (any other exception), or returned. Where it raised, it must
-have framed no request (hooks.RequestMarkGet before and after it: one apart; unless the same call
-with valid arguments raises too, having read a state that refuses it whatever the value) and left the
+have framed no request (hooks.RequestMarkGet before and after it: one apart; unless it framed only
+reads, X.GetY, as a size check that asks the port's largest frame size does, or the same call with
+valid arguments raises too, having read a state that refuses it whatever the value) and left the
 receiver's cached getters answering as before (those that send no request; for a list, map or
 pair, its elements); its message must not be empty (StopIteration aside, which Python's own
 iterators raise without one), and it must be an Exception that is no SystemError (a wrapper that
@@ -483,8 +484,11 @@ class Judge:
                             for entry in framed_between(fake.log(), begin, end)]
                     for fake in self.fixture.fakes.values():
                         fake.clear_log()
+                # A check that asks the server before it refuses (a size against the port's largest
+                # frame size) reads and changes nothing.
+                reads = bool(sent) and all(command.rsplit(".", 1)[-1].startswith("Get") for command in sent)
                 sent = " ".join(sent)[:300] or "%d requests" % ((end - begin - 1) % (1 << 32))
-                valid = self.valid_outcome(call)
+                valid = "reads only" if reads else self.valid_outcome(call)
                 if valid == "returned":
                     violations.append(["a refused call framed requests", sent])
                 else:

@@ -4,7 +4,7 @@ value of the wrong kind, a list, bytes, -1, -2**31-1, 2**31, 2**32, 2**63, 2**64
 string, a string with an embedded NUL, a lone surrogate (hostile_values.HOSTILE). Functions are read
 from the module itself and their arguments, an overload's each, from the generated wrapper source
 the build keeps beside it, so that a new function is called without a change here. No call crashes
-the process or hangs; one that raises framed no request, left its receiver's cached getters
+the process or hangs; one that raises framed no request (but reads), left its receiver's cached getters
 answering as before, and says why (a message that is not empty).
 
 The calls that need a library object are made on the admission sweep's tree (rule_sweep.Fixture:
@@ -70,8 +70,8 @@ def report(plan, done, seconds):
         lines.append("functions planned and never called (%d): %s" % (len(missing), " ".join(missing)))
     faults = len(unjudged) + len(not_made) + len(missing)
     excused = collections.Counter((r["call"], r["excused"][1], r["excused"][0]) for r in done if r.get("excused"))
-    lines.append("refused calls that framed requests as the call with valid arguments does, which refuses "
-                 "whatever the value (%d):" % sum(excused.values()))
+    lines.append("refused calls that framed only reads, or framed requests as the call with valid arguments "
+                 "does, which refuses whatever the value (%d):" % sum(excused.values()))
     for (name, why, sent), count in sorted(excused.items()):
         lines.append("  %s: %s; %s (%d)" % (name, why, sent, count))
     # Faults by kind, then by function: the values, and the first call's details.
