@@ -11,15 +11,23 @@
 
 #include "PythonException.h"
 
+/* Thrown by an iterator whose container was released (its delete_ function called explicitly while
+ * the iterator still held its handle). */
+struct PvReleasedContainer {
+};
+
 /* Turns the exception in flight out of a container operation into a pending Python exception; must
  * be called inside a handler that caught everything. A count that cannot be met raises as the
  * interpreter's own list does: OverflowError for a count beyond what the container can hold (its
- * maximum size), MemoryError when the memory cannot be had. Anything else becomes the Python
- * exception that SetPythonException chooses. Does not throw. */
+ * maximum size), MemoryError when the memory cannot be had; an iterator of a released container
+ * raises ReferenceError. Anything else becomes the Python exception that SetPythonException
+ * chooses. Does not throw. */
 SWIGINTERN void PvRaiseContainerError(const char *method)
 {
     try {
         throw;
+    } catch (const PvReleasedContainer &) {
+        PyErr_Format(PyExc_ReferenceError, "in method '%s', the iterator's container was released", method);
     } catch (const std::length_error &) {
         PyErr_Format(PyExc_OverflowError, "in method '%s', more elements than the container can hold", method);
     } catch (const std::bad_alloc &) {
@@ -147,6 +155,14 @@ bool PvPositionAfter(Iterator first, Iterator last)
 #include <type_traits>
 
 namespace swig {
+/* Throws PvReleasedContainer when the handle an iterator keeps no longer holds its container. */
+inline void PvCheckHeld(PyObject *handle, const void *container)
+{
+    SwigPyObject *held = handle ? SWIG_Python_GetSwigThis(handle) : 0;
+    if (!held || held->ptr != container)
+        throw PvReleasedContainer();
+}
+
 template <class Seq, class OutIterator>
 class PvFollowingIterator_T : public SwigPyIteratorClosed_T<OutIterator>
 {
@@ -155,7 +171,7 @@ public:
     typedef PvFollowingIterator_T<Seq, OutIterator> self_type;
 
     PvFollowingIterator_T(Seq *seq, OutIterator curr, PyObject *object)
-        : closed(curr, First(*seq), Last(*seq), object), seq_(seq)
+        : closed(curr, First(*seq), Last(*seq), object), seq_(seq), handle_(object)
     {
     }
 
@@ -187,6 +203,7 @@ private:
     /* Takes the vector's present bounds, keeping the index. */
     void follow() const
     {
+        PvCheckHeld(handle_, seq_);
         self_type *self = const_cast<self_type *>(this);
         const ptrdiff_t index = this->current - this->begin;
         self->begin = First(*seq_);
@@ -195,6 +212,7 @@ private:
     }
 
     Seq *seq_;
+    PyObject *handle_; /* the container's handle, which the base class keeps a reference to */
 };
 
 template <class Seq, class OutIterator>
@@ -681,7 +699,7 @@ public:
     typedef PvFollowingMapIterator_T<Map, FromOper> self_type;
 
     PvFollowingMapIterator_T(Map *map, out_iterator curr, PyObject *object)
-        : closed(curr, map->begin(), map->end(), object), map_(map), key_(), atEnd_(true)
+        : closed(curr, map->begin(), map->end(), object), map_(map), handle_(object), key_(), atEnd_(true)
     {
         remember();
     }
@@ -712,6 +730,7 @@ private:
     /* Takes the map's present bounds and the place of the key. */
     void follow() const
     {
+        PvCheckHeld(handle_, map_);
         self_type *self = const_cast<self_type *>(this);
         self->begin = map_->begin();
         self->end = map_->end();
@@ -719,6 +738,7 @@ private:
     }
 
     Map *map_;
+    PyObject *handle_; /* the map's handle, which the base class keeps a reference to */
     typename Map::key_type key_;
     bool atEnd_;
 };

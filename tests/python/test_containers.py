@@ -383,6 +383,19 @@ ITERATORS_SCRIPT = """
     for key in mapping.keys():
         del mapping[key]
     outcomes(lambda: found.value(), lambda: next(keys), lambda: len(mapping))
+    # The container is released by its delete_ function while its iterators hold its handle, and
+    # other containers take its memory.
+    import _packetvane
+    strings, protocols = packetvanell.StringList(["a" * 100] * 10), packetvanell.PAPProtocolList([None])
+    mapping = packetvanell.Int64StringMap({1: "one"})
+    each, first, found = strings.iterator(), protocols.begin(), mapping.find(1)
+    _packetvane.delete_StringList(strings)
+    _packetvane.delete_PAPProtocolList(protocols)
+    _packetvane.delete_Int64StringMap(mapping)
+    others = [packetvanell.StringList(["b" * 100] * 10) for _ in range(100)]
+    outcomes(lambda: each.value(), lambda: next(each), lambda: each.incr(), lambda: each.distance(each.copy()),
+             lambda: first.value(), lambda: first.decr(),
+             lambda: found.value(), lambda: found.equal(found.copy()))
 """
 
 
@@ -398,7 +411,8 @@ def test_iterators_stay_within_their_container(isolated):
     moved = "None None 999999 None None"
     cleared = "StopIteration StopIteration IndexError None 1"
     assert finished.stdout.splitlines() == [vector, edits, moved, cleared, vector, edits, moved, cleared, (
-        "StopIteration StopIteration StopIteration (2, 'two') (5, 'five') -1 1 2 ValueError StopIteration")] + removed
+        "StopIteration StopIteration StopIteration (2, 'two') (5, 'five') -1 1 2 ValueError StopIteration")] + removed + [
+        " ".join(["ReferenceError"] * 8)]
 
 
 def test_map():
