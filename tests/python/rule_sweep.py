@@ -3738,10 +3738,12 @@ class CutSweep:
             # it shows.
             fake.shift(command, LATE_SHIFT)
 
-        reached = lambda: command in fake.logged_commands()  # noqa: E731
-        if call.reader and batched(command):
-            # Once every request went out: the call waits for the replies of its batches.
-            reached = lambda: all(c in fakes[k].logged_commands() for k, c in call.sent)  # noqa: E731
+        def reached():
+            if call.reader and batched(command):
+                # Once every request went out: the call waits for the replies of its batches.
+                return all(c in fakes[key].logged_commands() for key, c in call.sent)
+            return command in fake.logged_commands()
+
         handler = cutting(state, reached)
         waited = alarmed(handler, marking_end(made, state), CUT_TICK)
         if call.reader:
