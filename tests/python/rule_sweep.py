@@ -3638,6 +3638,12 @@ class CutSweep:
             held = [each for number, each in enumerate(sent) if number in (0, len(sent) - 1)]
         _, alive = alive_while_held(fixture, self.sweep, made, held, CUT_TICK)
         settle(fixture)
+        if call.reader and not alive and len(sent) > len(held):
+            # Neither its first nor its last request is a wait: the others are held in turn.
+            made = self.prepared(call, call.changed)[0]
+            _, alive = alive_while_held(fixture, self.sweep, made, [each for each in sent if each not in held],
+                                        CUT_TICK)
+            settle(fixture)
         # A batch's reply is awaited once every request of the call went out, after the
         # requests that followed it: the cut comes then (run_once()).
         call.sent = sent
@@ -3709,10 +3715,14 @@ class CutSweep:
         record = self.run_once(call, held, bool(call.getters) or held == call.last)
         if record.pop("not_reached", False):
             record = self.run_once(call, held, True)
+            if call.reader and record.pop("not_reached", False):
+                # A getter that keeps what it read first, read with the view before the call: cut
+                # without the view.
+                record = self.run_once(call, held, True, compare=False)
             record.pop("not_reached", None)
         return record
 
-    def run_once(self, call, held, fresh):
+    def run_once(self, call, held, fresh, compare=True):
         fixture, fakes = self.fixture, self.fixture.fakes
         try:
             made = self.prepared(call, call.changed, fresh)[0]
@@ -3721,7 +3731,7 @@ class CutSweep:
         fake_name, command = held
         fake = fakes[fake_name]
         state = {}
-        compared = fresh and bool(call.getters) and fixture.alive(call.index)
+        compared = compare and fresh and bool(call.getters) and fixture.alive(call.index)
         if compared and call.reader:
             # What a reader refreshes is compared as the object made afresh holds it.
             state["before"] = view_snapshot(self.view(call), call.getters)
@@ -3927,10 +3937,10 @@ def cut_calls(fixture):
 
 def sampled(call):
     """The waits of a call that are made: its first, its last (when it sends nothing after it),
-    and of those between, MIDDLE_WAITS at most, spread evenly over them. A reader's: those its
-    survey found (its first, its last, its batches')."""
+    and of those between, MIDDLE_WAITS at most, spread evenly over them. A reader's: its first,
+    its last and its batches'."""
     if call.reader:
-        return call.waits
+        return [held for held in call.waits if held in (call.waits[0], call.waits[-1]) or batched(held[1])]
     inner = call.waits[1:]
     if call.last in inner:
         inner.remove(call.last)
