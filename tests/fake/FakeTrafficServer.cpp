@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "../support/ValueText.h"
@@ -25,6 +26,33 @@ namespace {
 
 const std::string getCommandsName =
     Korvanta::RPC::Detail::GetTypeName(Korvanta::RPC::Identity<Korvanta::RPC::Detail::GetCommands>());
+
+// A reply's 64-bit integers that are time stamps (from about 2001 on in nanoseconds, as the
+// fake's own are), each moved by `shift`; every other value as it was.
+RecursiveAttribute Shifted(const RecursiveAttribute& value, long long shift)
+{
+    constexpr long long earliest = 1000000000000000000LL;
+    RecursiveAttribute shifted;
+    value.apply([&](const auto& values) {
+        using Element = typename std::decay_t<decltype(values)>::value_type;
+        if constexpr (std::is_same_v<Element, long long>) {
+            std::vector<long long> moved(values);
+            for (long long& each : moved)
+                if (each >= earliest)
+                    each += shift;
+            shifted = RecursiveAttribute(std::move(moved));
+        } else if constexpr (std::is_same_v<Element, RecursiveAttribute>) {
+            std::vector<RecursiveAttribute> moved;
+            moved.reserve(values.size());
+            for (const RecursiveAttribute& each : values)
+                moved.push_back(Shifted(each, shift));
+            shifted = RecursiveAttribute(std::move(moved));
+        } else {
+            shifted = value;
+        }
+    });
+    return shifted;
+}
 
 Exception TechnicalError(const std::string& text)
 {
@@ -174,6 +202,9 @@ RecursiveAttribute FakeTrafficServer::answer(const std::string& command, const R
             ids.push_back(store_.make(command));
         reply = Korvanta::RPC::Pack(ids);
     }
+    const auto shift = shifts_.find(command);
+    if (shift != shifts_.end())
+        reply = Shifted(reply, shift->second);
     if (remember_) {
         // Only a request answered with code 100 was taken.
         remembered_.request(command, argument);
@@ -332,6 +363,15 @@ std::string FakeTrafficServer::run(const std::string& verb, std::vector<std::str
             newcomers_.erase(words[0]);
         else
             newcomers_[words[0]] = count;
+        return "OK";
+    }
+    if (verb == "SHIFT") {
+        need(2);
+        const long long shift = Number(words[1]);
+        if (shift == 0)
+            shifts_.erase(words[0]);
+        else
+            shifts_[words[0]] = shift;
         return "OK";
     }
     if (verb == "REMEMBER") {

@@ -87,6 +87,8 @@ private:
     /// The commands whose replies (identifier lists) also report objects made for each request,
     /// and how many.
     std::map<std::string, long long> newcomers_;
+    /// The commands whose replies carry their time stamps shifted, and by how much.
+    std::map<std::string, long long> shifts_;
     std::set<std::string> deferred_;
     std::set<std::string> withheld_;
     std::set<std::string> closeOn_;

@@ -218,14 +218,16 @@ def cutting(state, reached):
     return handler
 
 
-def sent_after_interruption(fakes, mark):
+def sent_after_interruption(fakes, mark, skip=None):
     """The violation (one or none) of the requests the library framed after the interruption's
     `mark`, on any connection: read once the interrupted call ended and settle() had the fakes
     log what every connection carried. A teardown is allowed: a destroy (the undo of a creation
     the call had sent, a half-made object's release, a removal's destroys), and a request about
     an object that a destroy sent after the mark names (its teardown's last request, a capture's
-    clear); so are the requests a dump's download sends from a thread of its own (BACKGROUND)."""
-    after = {key: [entry for entry in fake.log() if framed_after(entry, mark) and entry.command not in BACKGROUND]
+    clear); so are the requests a dump's download sends from a thread of its own (BACKGROUND),
+    and those framed between the marks `skip` (a pair, or None: the test's own reads)."""
+    after = {key: [entry for entry in fake.log() if framed_after(entry, mark) and entry.command not in BACKGROUND
+                   and not (skip and framed_between([entry], *skip))]
              for key, fake in fakes.items()}
     sent = []
     for key in sorted(after):
@@ -3174,12 +3176,15 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # the server holds. Every method of the first object of each class of the tree is made with the
 # table's arguments (a setter's one plain parameter given another value than its getter answers,
 # so that what it keeps shows); first on the tree as it is, to find what it sends (a call that
-# sends nothing, or only requests that read, X.GetY, takes nothing and is not cut short, but for
-# a lister that builds library objects with requests of their own: the hub's lister reports
-# endpoints it does not hold yet on every call, NEWCOMERS), then on
+# sends nothing is not cut short; a lister that builds library objects with requests of their
+# own, the hub's, which reports endpoints it does not hold yet on every call, NEWCOMERS, is judged
+# as a call that changes something), then on
 # its object made afresh with each of its requests held in turn, to find which of them it waits
 # for (alive_while_held: "only waits are waits"). It is cut short in each of those waits, first,
-# middle and last (at most MIDDLE_WAITS middle ones, spread evenly over them); the fake holds that
+# middle and last (at most MIDDLE_WAITS middle ones, spread evenly over them); a reader (a call
+# that only sends requests that read, X.GetY: a getter that asks the server, a refresh, a
+# description, a batched refresh) in its first and its last request only, and in the reply of
+# each batch it sends, awaited once all its requests went out; the fake holds that
 # request's reply, the handler raises KeyboardInterrupt in the wait, then the reply goes. Nothing
 # is read after a call (getters, the fakes' logs or stores) before settle() has had the fakes log
 # what the library sent for it, the undo that a late reply brings included.
@@ -3215,6 +3220,16 @@ def main_units(fixture, addresses, part, parts, start, began, task, path):
 # the server). A getter that hands out a list of children answers as many as after the call that
 # returned, but when the library destroyed what the call made (its undo: as before it) or the call
 # made an object that stays (STAYING: either).
+# A reader is judged by (0) and (1), and by its view (its object, its results and children, and
+# the results its batched refresh names) made afresh, not refreshed before the call; the reply
+# held carries other time stamps than the replies before it (the fake's SHIFT). (a) The getters of
+# the view that answer what the library kept answer the same as the call was cut (read before the
+# reply goes) and once settle() had the late reply come to the client: nothing applies it late.
+# (b) Every getter answers what it answered before the call or what it answers after the call that
+# returned; before it only, for a reader that sends one request. (c) A result's getters, and those
+# of the results of one class on one server or hub that one batch refreshes, answer all as before
+# the call or all as after it: no reply applied in part (the replies of other requests may have
+# been applied, as a batched refresh documents: those not yet applied are dropped).
 #
 # The calls are dealt out to the workers by number (PART modulo PARTS); each worker surveys its
 # calls and makes their waits on its own tree. A "try" record comes before the survey of a call
@@ -3243,12 +3258,19 @@ MIDDLE_WAITS = 4  # the waits of a call between its first and its last that are 
 # The requests a dump's download sends from a thread of its own once its Start returned.
 BACKGROUND = ("PacketDump.DownloadPart",)
 READS = ("Get", "Is", "Has", "List")  # the operations (a command's last part) that read only
+LATE_SHIFT = 1000  # how far the time stamps of a reader's reply held back move (the fake's SHIFT)
 
 
 def reads_only(command):
     """Whether a request only reads (changes nothing on the server): X.GetY, X.YGet..."""
     operation = command.rsplit(".", 1)[-1]
     return operation.startswith(READS) or operation.endswith("Get")
+
+
+def batched(command):
+    """Whether a request is a batch (X/Batch: one request for many objects, whose reply a
+    batched refresh awaits once all its requests went out)."""
+    return command.endswith("/Batch")
 
 
 def creates(command):
@@ -3369,6 +3391,23 @@ def view_snapshot(view, getters):
     return values
 
 
+def quiet_keys(fixture, view, getters):
+    """The getters of a view (view_keys) that send no request: they answer what the library
+    kept."""
+    objects = dict(view)
+    found = []
+    for key in getters:
+        label, _, name = key.rpartition(".")
+        if label not in objects:
+            continue
+        for each in fixture.fakes.values():
+            each.clear_log()
+        outcome_of(getattr(objects[label], name))
+        if not any(each.log() for each in fixture.fakes.values()):
+            found.append(key)
+    return found
+
+
 def changing(commands):
     """Whether any of the logged commands changes something on the server (not only reads)."""
     return any(not reads_only(command) for command in commands if command not in BACKGROUND)
@@ -3471,15 +3510,19 @@ class CutCall:
         self.created = {}  # wait -> whether a request that creates went out with it or before it
         self.changed = True  # given another value (False: the table's own)
         self.fixed = None  # (its arguments, changed) once prepared, when they are plain values
+        self.reader = False  # sends only requests that read, and builds no library object
+        self.requests = 0  # the distinct requests it sends
+        self.sent = []  # those requests, (fake, command)
+        self.quiet = []  # the getters compared that send no request (they answer what the library kept)
+        self.groups = {}  # view label -> its batch (the results one reply refreshes together)
 
 
 class CutSweep:
     """Finds the waits of calls and makes each cut short, on the worker's tree."""
 
-    # Whether a call that only reads is cut when it builds library objects with requests of their
-    # own (the cut kind's own survey; the kinds that judge what follows a cut, or a refused
-    # change, take only the calls that change something).
-    builders = False
+    # Whether the calls that only read are cut (the cut kind's own survey; the kinds that judge
+    # what follows a cut, or a refused change, take only the calls that change something).
+    readers = False
 
     def __init__(self, fixture, sweep, destructions):
         self.fixture = fixture
@@ -3567,25 +3610,44 @@ class CutSweep:
         sent = distinct_requests(fakes)
         if not sent:
             return "sends nothing"
-        # A call that only reads is cut too, by the cut kind, when it builds library objects that
-        # send requests of their own (a lister registering an element the server reported anew):
-        # more than one request, and library objects handed out.
-        if all(reads_only(command) for _, command in sent) and (
-                not self.builders or len(sent) < 2 or first_object(handed[0]) is None):
+        # A call that only reads is cut too, by the cut kind. One that builds library objects
+        # which send requests of their own (a lister registering an element the server reported
+        # anew: more than one request, and library objects handed out) is judged as a call that
+        # changes something; the others as readers (reader_differing()).
+        reads = all(reads_only(command) for _, command in sent)
+        if reads and not self.readers:
             return "reads only (nothing to take)"
+        call.reader = reads and (len(sent) < 2 or first_object(handed[0]) is None)
+        call.requests = len(sent)
         first, answering = None, []
         if fixture.alive(call.index):
-            view = cut_view(fixture.objects[call.index])
+            view = self.view(call)
             first = view_snapshot(view, view_keys(view))
         made = self.prepared(call, call.changed)[0]
-        if fixture.alive(call.index):
+        if fixture.alive(call.index) and not call.reader:
             primed(fixture.objects[call.index], call.name)
             # The getters that answer before the call are compared too, when they raise after it
             # (the counters of results emptied).
             answering = view_getters(refreshed(fixture.objects[call.index]))
-        _, alive = alive_while_held(fixture, self.sweep, made, sent, CUT_TICK)
+        # A reader is cut in its first and its last request only (a description reads every
+        # attribute, one request each), and in the reply of each batch it sends (a batched
+        # refresh, whose replies it awaits once every request went out): those are the ones held
+        # to find its waits.
+        held = sent
+        if call.reader:
+            held = [each for number, each in enumerate(sent) if number in (0, len(sent) - 1)]
+        _, alive = alive_while_held(fixture, self.sweep, made, held, CUT_TICK)
         settle(fixture)
-        call.waits = [held for held in sent if held in alive]
+        if call.reader and not alive and len(sent) > len(held):
+            # Neither its first nor its last request is a wait: the others are held in turn.
+            made = self.prepared(call, call.changed)[0]
+            _, alive = alive_while_held(fixture, self.sweep, made, [each for each in sent if each not in held],
+                                        CUT_TICK)
+            settle(fixture)
+        # A batch's reply is awaited once every request of the call went out, after the
+        # requests that followed it: the cut comes then (run_once()).
+        call.sent = sent
+        call.waits = [each for each in sent if each in alive or (call.reader and batched(each[1]))]
         if not call.waits:
             return "waits for no reply: sends its requests and forgets them"
         # What the call sends before and after each wait, on the fake of the wait; a request to
@@ -3609,16 +3671,42 @@ class CutSweep:
         if own and own[1].count(own[1][-1]) == 1 and (own[0], own[1][-1]) in call.waits:
             call.last = (own[0], own[1][-1])
         if first is not None and fixture.alive(call.index):
-            view = cut_view(fixture.objects[call.index])
+            view = self.view(call)
             getters = answering + view_getters(view, answering)
             second = view_snapshot(view, getters)
             # Those that answer the same after the call on the tree as it is and on its object
             # made afresh.
             call.getters = [g for g in getters if first.get(g, ["missing"]) == second[g]]
             call.expected = {g: second[g] for g in call.getters}
+            if call.reader:
+                call.quiet = quiet_keys(fixture, view, call.getters)
         else:
             call.getters = []
         return None
+
+    def view(self, call):
+        """cut_view() of the call's object; for a reader, also the results it refreshes in a batch
+        (ResultsRefresh: those the table hands it, every result of the tree; ResultsRefreshAll:
+        those below its object), labelled by their place in the tree. Each result's label is
+        given its batch in call.groups (a result of the view its own): the results of one class
+        on one server or hub, which one reply refreshes."""
+        fixture = self.fixture
+        view = cut_view(fixture.objects[call.index])
+        call.groups = {label: label for label, each in view if isinstance(each, pv.AbstractRefreshableResult)}
+        if not call.reader:
+            return view
+        handed = []
+        if call.name == "ResultsRefresh":
+            handed = fixture.of_class(pv.AbstractRefreshableResult, prefer=call.index)
+        elif call.name == "ResultsRefreshAll":
+            handed = [i for i in fixture.descendants(call.index)
+                      if isinstance(fixture.objects[i], pv.AbstractRefreshableResult)]
+        for i in sorted(handed):
+            if fixture.alive(i):
+                label = "handed%d" % i
+                view.append((label, fixture.objects[i]))
+                call.groups[label] = "%s %s" % (fixture.steps[i].fake, type(fixture.objects[i]).__name__)
+        return view
 
     def run(self, call, held):
         """The call cut short in the wait for `held`; its record. On its object made afresh when
@@ -3627,10 +3715,14 @@ class CutSweep:
         record = self.run_once(call, held, bool(call.getters) or held == call.last)
         if record.pop("not_reached", False):
             record = self.run_once(call, held, True)
+            if call.reader and record.pop("not_reached", False):
+                # A getter that keeps what it read first, read with the view before the call: cut
+                # without the view.
+                record = self.run_once(call, held, True, compare=False)
             record.pop("not_reached", None)
         return record
 
-    def run_once(self, call, held, fresh):
+    def run_once(self, call, held, fresh, compare=True):
         fixture, fakes = self.fixture, self.fixture.fakes
         try:
             made = self.prepared(call, call.changed, fresh)[0]
@@ -3639,8 +3731,11 @@ class CutSweep:
         fake_name, command = held
         fake = fakes[fake_name]
         state = {}
-        compared = fresh and bool(call.getters) and fixture.alive(call.index)
-        if compared:
+        compared = compare and fresh and bool(call.getters) and fixture.alive(call.index)
+        if compared and call.reader:
+            # What a reader refreshes is compared as the object made afresh holds it.
+            state["before"] = view_snapshot(self.view(call), call.getters)
+        elif compared:
             primed(fixture.objects[call.index], call.name)
             state["before"] = view_snapshot(refreshed(fixture.objects[call.index]), call.getters)
         settle(fixture)  # what the preparation sent without waiting stays out of the call's log
@@ -3648,9 +3743,33 @@ class CutSweep:
         for each in fakes.values():
             each.clear_log()
         fake.defer(command)
+        if call.reader:
+            # The reply held carries other time stamps than the replies before it: applied late,
+            # it shows.
+            fake.shift(command, LATE_SHIFT)
 
-        handler = cutting(state, lambda: command in fake.logged_commands())
+        def reached():
+            if call.reader and batched(command):
+                # Once every request went out: the call waits for the replies of its batches.
+                return all(c in fakes[key].logged_commands() for key, c in call.sent)
+            return command in fake.logged_commands()
+
+        handler = cutting(state, reached)
         waited = alarmed(handler, marking_end(made, state), CUT_TICK)
+        if call.reader:
+            fake.shift(command, 0)
+        cut, reading = {}, None
+        if compared and call.reader and state.get("cut") and fixture.alive(call.index):
+            # What a reader holds once cut short, its reply still held: the getters that answered
+            # what the library kept. They must answer the same once the late reply has come. One
+            # that asks the server now is answered (the fake holds no more of the command), and
+            # what they send is theirs, not the call's.
+            fake.reset(command)
+            if (fake_name, command) in self.sweep.canned:
+                fake.reply(command, self.sweep.canned[(fake_name, command)])
+            reading = [hooks.RequestMarkGet()]
+            cut = view_snapshot(self.view(call), call.quiet)
+            reading.append(hooks.RequestMarkGet())
         self.sweep.release(Wait(None, None, command, fake_name))
         # What the library sent for the call, the undo its late reply brings included, is logged
         # and in the stores before anything is read.
@@ -3660,8 +3779,9 @@ class CutSweep:
         violations = []
         if waited[0] != "KeyboardInterrupt":
             violations.append(["the call cut short did not end with KeyboardInterrupt", ": ".join(waited)[:200]])
-        # What the call sent after its interruption, read before any getter sends more.
-        violations += sent_after_interruption(fakes, state["mark"])
+        # What the call sent after its interruption, read before any getter sends more (but
+        # those read as it was cut, whose requests are left out).
+        violations += sent_after_interruption(fakes, state["mark"], reading)
         # The objects handed out meanwhile (nothing else is destroyed after the call; a creation
         # outside the stores is undone by a destroy request alone).
         left = self.left_over(before)
@@ -3670,7 +3790,10 @@ class CutSweep:
             # The library undid a creation of the call: it destroyed what a creating request made.
             undone = any(destroyed_ids(fakes).values()) and any(creates(command) for command in logged)
             staying = any(command in STAYING for command in logged)
-            violations += self.differing(call, held, state["before"], undone, staying)
+            if call.reader:
+                violations += self.reader_differing(call, held, state["before"], cut)
+            else:
+                violations += self.differing(call, held, state["before"], undone, staying)
         if left:
             violations += self.left_afresh(call.index, before, left)
         elif fixture.dead():
@@ -3733,6 +3856,42 @@ class CutSweep:
                 "; or before it: " + ": ".join(before[g])[:60] if either else ""))
         return [["getters differ from " + what, "; ".join(texts)] for what, texts in sorted(differ.items())]
 
+    def reader_differing(self, call, held, before, cut):
+        """The violations of a reader cut short in the wait for `held`, its object's getters (and
+        its results') read once settle() had the late reply come to the client: (a) a getter that
+        answers what the library kept and no longer answers what it answered as the call was cut
+        (`cut`): the late reply was applied; (b) a getter that answers neither what it answered
+        before the call nor what it answers after the call returned (a reader that sends one
+        request only: not what it answered before, as no reply came in time); (c) a result, or the
+        results one batch refreshes, whose getters answer partly as before the call and partly as
+        after it: a reply applied in part."""
+        after = view_snapshot(self.view(call), call.getters)
+        violations = []
+        late = ["%s %s (as cut: %s)" % (g, ": ".join(after[g])[:60], ": ".join(cut[g])[:60])
+                for g in call.quiet if g in cut and after[g] != cut[g]]
+        if late:
+            violations.append(["a late reply was applied after the call was cut short", "; ".join(late)])
+        alone = call.requests == 1
+        differ = ["%s %s (before the call: %s%s)" % (
+            g, ": ".join(after[g])[:60], ": ".join(before[g])[:60],
+            "" if alone else "; after the call that returned: " + ": ".join(call.expected[g])[:60])
+            for g in call.getters if after[g] != before[g] and (alone or after[g] != call.expected[g])]
+        if differ:
+            violations.append(["getters differ from before the call" + (
+                "" if alone else " and from after the call that returned"), "; ".join(differ)])
+        batches = collections.defaultdict(list)
+        for g in call.getters:
+            label = g.rpartition(".")[0]
+            if label in call.groups:
+                batches[call.groups[label]].append(g)
+        for batch, getters in sorted(batches.items()):
+            old = [g for g in getters if after[g] == before[g] and after[g] != call.expected[g]]
+            new = [g for g in getters if after[g] == call.expected[g] and after[g] != before[g]]
+            if old and new:
+                violations.append(["a reply applied in part", "%s: as before %s; as after %s" % (
+                    batch, " ".join(old)[:120], " ".join(new)[:120])])
+        return violations
+
     def left_afresh(self, index, before, left):
         """The violations (one or none) of the objects `left` (left_over(before)) that the fakes'
         stores still hold once the object at `index` was made afresh: those the library holds are
@@ -3778,7 +3937,10 @@ def cut_calls(fixture):
 
 def sampled(call):
     """The waits of a call that are made: its first, its last (when it sends nothing after it),
-    and of those between, MIDDLE_WAITS at most, spread evenly over them."""
+    and of those between, MIDDLE_WAITS at most, spread evenly over them. A reader's: its first,
+    its last and its batches'."""
+    if call.reader:
+        return [held for held in call.waits if held in (call.waits[0], call.waits[-1]) or batched(held[1])]
     inner = call.waits[1:]
     if call.last in inner:
         inner.remove(call.last)
@@ -3789,7 +3951,7 @@ def sampled(call):
 
 def position(call, held):
     """Which of the call's waits `held` is: "first", "middle" or "last"."""
-    if held == call.last:
+    if held == call.last or (call.reader and held == call.waits[-1] and len(call.waits) > 1):
         return "last"
     return "first" if held == call.waits[0] else "middle"
 
@@ -3801,7 +3963,7 @@ def main_cut(fixture, addresses, part, parts, start, began):
         fixture.fakes[key].newcomers(command, count)
     sweep = Sweep(fixture, addresses, {(f, c): v for f, c, v in CANNED + DESTRUCTION_CANNED})
     runner = CutSweep(fixture, sweep, Destructions(fixture))
-    runner.builders = True
+    runner.readers = True
     calls, skipped = cut_calls(fixture)
     emit(kind="plan", jobs=len(calls), skipped=skipped if part == 0 else {}, middle=MIDDLE_WAITS,
          seconds=round(time.monotonic() - began, 1))

@@ -15,7 +15,10 @@ it: it ends with that exception, no object the server handed out is left that th
 holds nor destroyed, and it leaves the getters of its object and of the object's results answering
 what the server holds: what they answer after it returned (a creation cut short in its first
 request: what they answered before it; a call whose later requests would have changed more: that
-or what they answered before it).
+or what they answered before it). So is every call that only reads (a getter that asks the
+server, a refresh, a batched refresh), in its first and last requests and in its batches' replies:
+it sends nothing more, and its getters answer what they answered before it or after it returned,
+never a reply applied in part, nor one applied once it came late.
 
 The calls run in worker processes (rule_sweep.py), each with its own fakes, one group after
 another, the workers of a group side by side (a worker spends most of its time waiting for its

@@ -350,6 +350,25 @@ TEST(FakeHubTest, ANewcomerListerReportsObjectsMadeForEachRequest)
     EXPECT_EQ(hub.control("NEWCOMER TWDaemon.GetDevices on"), "ERR NEWCOMER: not a count: on");
 }
 
+TEST_F(FakeServerTest, AShiftedCommandMovesTheTimeStampsOfItsRepliesOnly)
+{
+    auto client = connect();
+    fake_.ok("SHIFT Echo 5");
+    fake_.ok("SHIFT Other 7");
+    // Nested lists too; integers below a time stamp, 32-bit ones and texts stay as they were.
+    EXPECT_EQ(client->call(1, "Echo", Pb::List({Pb::Int64({1700000000000000000, 42}), Pb::Int32({1000000000}),
+                                                Pb::List({Pb::Int64({1000000000000000000}), Pb::Strings({"a"})})})),
+              "L[I32[100],L[I64[1700000000000000005,42],I32[1000000000],L[I64[1000000000000000005],S[\"a\"]]]]");
+    // A canned reply is shifted too; RESET leaves the shift as it is.
+    fake_.reply("Echo", "I64[1700000000000000000]");
+    EXPECT_EQ(client->call(2, "Echo", Pb::Int32({1})), "L[I32[100],I64[1700000000000000005]]");
+    fake_.reset("Echo");
+    EXPECT_EQ(client->call(3, "Echo", Pb::Int64({1700000000000000000})), "L[I32[100],I64[1700000000000000005]]");
+    fake_.ok("SHIFT Echo 0");
+    EXPECT_EQ(client->call(4, "Echo", Pb::Int64({1700000000000000000})), "L[I32[100],I64[1700000000000000000]]");
+    EXPECT_EQ(fake_.control("SHIFT Echo"), "ERR SHIFT: expects 2 argument(s)");
+}
+
 TEST_F(FakeServerTest, DeferredRepliesWaitForTheirRelease)
 {
     fake_.defer("Echo");

@@ -50,6 +50,10 @@
 //                                       reports n more: objects the object store makes for that
 //                                       request, created by name; 0 turns it off. RESET leaves it
 //                                       as it is
+//   SHIFT name n                OK      every code-100 reply of name carries its time stamps (its
+//                                       64-bit integers of 10^18 and more) moved by n, so that a
+//                                       test tells its replies from earlier ones; 0 turns it off.
+//                                       RESET leaves it as it is
 //   OBJECTS                     OK id:command ...   the objects of the object store (below), in
 //                                       identifier order, each with the command that created it
 //   QUIT                        OK      and the program ends (also when its input closes)

@@ -221,6 +221,11 @@ class FakeServer(object):
         the store, made for that request (see FakeServer.h); 0 turns it off."""
         self.ok("NEWCOMER %s %d" % (command, count))
 
+    def shift(self, command, shift):
+        """Every reply of the command carries its time stamps moved by `shift` (see FakeServer.h);
+        0 turns it off."""
+        self.ok("SHIFT %s %d" % (command, shift))
+
     def clear_log(self):
         self.ok("CLEAR_LOG")
 
