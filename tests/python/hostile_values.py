@@ -635,15 +635,7 @@ def main():
             emit(kind="done", **dict(fields, **judge.run(call)))
         emit(kind="end")
     finally:
-        orphans = 0
-        if fixture is not None and hasattr(fixture, "orphans"):
-            orphans = fixture.orphans + fixture.drop_hook_owners()
-        for fake in fakes.values():
-            fake.close()
-        if orphans:
-            sys.stdout.flush()
-            sys.stderr.flush()
-            os._exit(0)
+        rule_sweep.close_worker(fixture, fakes)
 
 
 if __name__ == "__main__":

@@ -4143,17 +4143,22 @@ def main():
                 return
         emit(kind="end")
     finally:
-        orphans = 0
-        if fixture is not None and hasattr(fixture, "orphans"):
-            orphans = fixture.orphans + fixture.drop_hook_owners()
-        for fake in fakes.values():
-            fake.close()
-        if orphans:
-            # A hook's schedule owner whose server went first cannot be finalised: the process
-            # ends without the teardown at exit, which would finalise it.
-            sys.stdout.flush()
-            sys.stderr.flush()
-            os._exit(0)
+        close_worker(fixture, fakes)
+
+
+def close_worker(fixture, fakes):
+    """The end of a worker: drops the hooks' schedule owners of its tree and closes its fakes."""
+    orphans = 0
+    if fixture is not None and hasattr(fixture, "orphans"):
+        orphans = fixture.orphans + fixture.drop_hook_owners()
+    for fake in fakes.values():
+        fake.close()
+    if orphans:
+        # A hook's schedule owner whose server went first cannot be finalised: the process
+        # ends without the teardown at exit, which would finalise it.
+        sys.stdout.flush()
+        sys.stderr.flush()
+        os._exit(0)
 
 
 if __name__ == "__main__":
