@@ -544,17 +544,6 @@ def changed_text(before, after):
 # ---------------------------------------------------------------------------------------------
 # The worker
 
-# Made after the sweep's tree: the size modifiers of two more streams, each with a frame.
-MORE = [
-    ("port", "TxStreamAdd", (), "stream3"),
-    ("stream3", "FrameAdd", (), "frame4"),
-    ("stream3", "GrowingSizeModifierAdd", (), "streamgrowing"),
-    ("port", "TxStreamAdd", (), "stream4"),
-    ("stream4", "FrameAdd", (), "frame5"),
-    ("stream4", "RandomSizeModifierAdd", (), "streamrandom"),
-]
-
-
 # Histories with one sample each, so that a sample of every kind can be had by its index.
 SAMPLE = "L[I64[5],L[L[I32[%s],I64[10]]],L[L[I32[%s],I64[10,0]]]]"
 INTERFACE = ('L[I32[300],S["en0"],S["display"],S["mac"],S["10.0.0.1"],S[],S["2001:db8::1"],L[],'
@@ -623,7 +612,9 @@ def main():
             addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
                          "HUB_HOST": fakes["hub"].address, "HUB_PORT": fakes["hub"].port}
             fixture = rule_sweep.Fixture(fakes)
-            fixture.crawl(addresses, MORE)
+            # Made after the sweep's tree: the size modifiers of two more streams, each with a frame, as
+            # the destruction pass makes them.
+            fixture.crawl(addresses, rule_sweep.DESTRUCTION_STEPS[:6])
         judge = Judge(pv, hooks, Maker(pv, fixture, addresses, plan["fresh"], plan["constructors"]), fixture)
         emit(kind="plan", seconds=0)
         for number in range(start, len(calls)):
