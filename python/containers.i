@@ -426,9 +426,29 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
 }
 %enddef
 
+/* An operation that reads or removes an end of the vector refuses an empty one, as the
+ * interpreter's list does (front and back read no element; pop_back made the size wrap), and
+ * leaves it empty and usable. */
+%define PV_NONEMPTY_GUARD(Method, Text, T...)
+%exception std::vector< T >::Method {
+  if (arg1->empty()) {
+    SWIG_exception_fail(SWIG_IndexError, Text);
+  }
+  try {
+    $action
+  } catch (...) {
+    PvRaiseContainerError("$symname");
+    SWIG_fail;
+  }
+}
+%enddef
+
 %define PV_VECTOR_FULL(Name, T...)
 PV_VECTOR_COMMON(T)
 PV_BOUNDED_ITERATORS(T)
+PV_NONEMPTY_GUARD(front, "index out of range", T)
+PV_NONEMPTY_GUARD(back, "index out of range", T)
+PV_NONEMPTY_GUARD(pop_back, "pop from empty container", T)
 %template(Name) std::vector< T >;
 %enddef
 

@@ -517,6 +517,34 @@ def test_a_count_that_cannot_be_met_raises_as_a_python_list_does_and_changes_not
         "in method 'PAPProtocolList_resize', not enough memory for the elements"]
 
 
+# The calls that read or remove an end of an empty full list, then whether the list is still empty
+# and usable. Run in a child interpreter: front and back read no element, and pop_back made the
+# size wrap, so that the next append wrote anywhere.
+EMPTY_ENDS_SCRIPT = """
+    import packetvanell
+    for cls in (packetvanell.PAPProtocolList, packetvanell.LatencyBasicMobileList):
+        for name in ("front", "back", "pop_back", "pop"):
+            vector = cls()
+            try:
+                getattr(vector, name)()
+                outcome = "returned"
+            except Exception as error:
+                outcome = "%s: %s" % (type(error).__name__, error)
+            vector.append(None)
+            print(cls.__name__, name, outcome, len(vector), list(vector), flush=True)
+"""
+
+
+def test_the_ends_of_an_empty_list_raise_index_error_and_leave_it_usable(isolated):
+    finished = isolated(EMPTY_ENDS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    texts = {"front": "index out of range", "back": "index out of range", "pop_back": "pop from empty container",
+             "pop": "pop from empty container"}
+    assert finished.stdout.splitlines() == [
+        "%s %s IndexError: %s 1 [None]" % (cls, name, text)
+        for cls in ("PAPProtocolList", "LatencyBasicMobileList") for name, text in texts.items()]
+
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
