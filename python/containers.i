@@ -182,6 +182,8 @@ public:
     bool equal(const SwigPyIterator &iter) const { follow(); return closed::equal(iter); }
     SwigPyIterator *copy() const { return new self_type(*this); }
     const OutIterator &get_current() const { follow(); return this->current; }
+    /* The vector the iterator walks (released when its handle no longer holds it). */
+    const Seq *container() const { return seq_; }
 
 private:
     static OutIterator First(Seq &seq)
@@ -223,6 +225,34 @@ SwigPyIterator *PvFollowingIterator(Seq *seq, const OutIterator &current, PyObje
 }
 %}
 %fragment("PvFollowingIterator");
+
+/* Takes the position an iterator given to insert or erase stands at. The iterator must be one that
+ * follows this very vector: one of another vector is refused with IndexError "index out of range"
+ * (its address may well lie within this one's storage: two empty vectors have the same), and one
+ * whose vector was released raises the ReferenceError it raises elsewhere. Sets the error and
+ * returns false when the position is refused; does not throw. */
+%fragment("PvOwnPosition", "header", fragment="PvFollowingIterator") %{
+namespace swig {
+template <class Seq>
+bool PvOwnPosition(Seq &seq, const SwigPyIterator_T<typename Seq::iterator> &iterator,
+                   typename Seq::iterator &position, const char *method)
+{
+    try {
+        position = iterator.get_current();
+    } catch (...) {
+        PvRaiseContainerError(method);
+        return false;
+    }
+    typedef PvFollowingIterator_T<Seq, typename Seq::iterator> following;
+    const following *own = dynamic_cast<const following *>(&iterator);
+    if (!own || own->container() != &seq) {
+        PyErr_SetString(PyExc_IndexError, "index out of range");
+        return false;
+    }
+    return true;
+}
+}
+%}
 
 /* A vector class's own operations accept an object of the class or any Python sequence; the
  * elements are converted one by one when the operation runs, so that the first one that does
@@ -369,6 +399,7 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
 
 %define PV_VECTOR_EDITABLE(Name, T...)
 PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
+PV_BOUNDED_ITERATORS(T)
 %template(Name) std::vector< T >;
 %enddef
 
@@ -404,15 +435,36 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
  * container, follow its changes and keep it alive, as those of `iterator` do: moving one beyond
  * either end, or reading it at the end, raises StopIteration. (Left to the container code, they
  * would walk out of the container and read there, and outlive it.) A position given to insert or
- * erase must be one of the container's own: an element, or the end for insert; any other raises
- * IndexError "index out of range". The container's handle is argument 1 of these functions
- * (obj0). */
+ * erase must be one of the container's own: an iterator of this very container, at an element, or
+ * at the end for insert; any other raises IndexError "index out of range". Making the iterator or
+ * taking a position raises as the operation itself would, not past the guard. The container's
+ * handle is argument 1 of these functions (obj0). */
 %define PV_BOUNDED_ITERATORS(T...)
 %typemap(out, noblock=1) std::vector< T >::iterator begin, std::vector< T >::iterator end,
     std::vector< T >::iterator insert, std::vector< T >::iterator erase,
     std::vector< T >::reverse_iterator rbegin, std::vector< T >::reverse_iterator rend {
-  $result = SWIG_NewPointerObj(swig::PvFollowingIterator(arg1, %static_cast($1, const $type &), obj0),
-                               swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+  try {
+    $result = SWIG_NewPointerObj(swig::PvFollowingIterator(arg1, %static_cast($1, const $type &), obj0),
+                                 swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+  } catch (...) {
+    PvRaiseContainerError("$symname");
+    SWIG_fail;
+  }
+}
+%typemap(in, noblock=1, fragment="PvOwnPosition") std::vector< T >::iterator pos (swig::SwigPyIterator *iter = 0),
+    std::vector< T >::iterator first (swig::SwigPyIterator *iter = 0),
+    std::vector< T >::iterator last (swig::SwigPyIterator *iter = 0) {
+  if (!SWIG_IsOK(SWIG_ConvertPtr($input, %as_voidptrptr(&iter), swig::SwigPyIterator::descriptor(), 0)) || !iter) {
+    %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+  }
+  {
+    swig::SwigPyIterator_T< $type > *iter_t = dynamic_cast<swig::SwigPyIterator_T< $type > *>(iter);
+    if (!iter_t) {
+      %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+    }
+    if (!swig::PvOwnPosition(*arg1, *iter_t, $1, "$symname"))
+      SWIG_fail;
+  }
 }
 %typemap(check, noblock=1, fragment="PvPositions") std::vector< T >::iterator pos {
   if (!PvPositionOf(*arg1, $1, PvIsInsert("$symname"))) {
@@ -780,8 +832,13 @@ SwigPyIterator *PvFollowingMapEntries(Map *map, const typename Map::iterator &cu
 %fragment("PvFollowingMapIterator");
 %typemap(out, noblock=1) std::map< int64, std::string >::iterator find,
     std::map< int64, std::string >::iterator lower_bound, std::map< int64, std::string >::iterator upper_bound {
-  $result = SWIG_NewPointerObj(swig::PvFollowingMapEntries(arg1, $1, obj0), swig::SwigPyIterator::descriptor(),
-                               SWIG_POINTER_OWN);
+  try {
+    $result = SWIG_NewPointerObj(swig::PvFollowingMapEntries(arg1, $1, obj0), swig::SwigPyIterator::descriptor(),
+                                 SWIG_POINTER_OWN);
+  } catch (...) {
+    PvRaiseContainerError("$symname");
+    SWIG_fail;
+  }
 }
 %template(Int64StringMap) std::map< int64, std::string >;
 

@@ -545,6 +545,95 @@ def test_the_ends_of_an_empty_list_raise_index_error_and_leave_it_usable(isolate
         for cls in ("PAPProtocolList", "LatencyBasicMobileList") for name, text in texts.items()]
 
 
+# Positions given to a list's erase and insert that are not the list's own: those of another list
+# (also one whose storage lies where this one's does: two empty lists), and one the list left
+# behind when it was cleared. Each is refused and changes nothing; the list's own positions still
+# serve. Run in a child interpreter: an erase that did not check its position freed memory the list
+# never had. Each line: the class, the case, the outcome and the length after it.
+FOREIGN_POSITIONS_SCRIPT = """
+    import packetvanell
+
+    def outcome(call):
+        try:
+            call()
+            return "returned"
+        except Exception as error:
+            return "%s: %s" % (type(error).__name__, error)
+
+    for name in ("PAPProtocolList", "LatencyBasicMobileList", "PacketvanePortList", "WirelessEndpointList"):
+        cls = getattr(packetvanell, name)
+        full = hasattr(cls, "insert")
+        start = (lambda v: v.begin()) if full else (lambda v: v.iterator())
+        vector, other, empty, other_empty = cls([None] * 3), cls([None] * 4), cls(), cls()
+        cleared = cls([None] * 3)
+        stale = start(cleared)
+        cleared.clear()
+        cases = [("other", vector, lambda: vector.erase(start(other))),
+                 ("other-range", vector, lambda: vector.erase(start(other), start(other) + 1)),
+                 ("mixed-range", vector, lambda: vector.erase(start(vector), start(other) + 1)),
+                 ("cleared", cleared, lambda: cleared.erase(stale)),
+                 ("empty", empty, lambda: empty.erase(start(other_empty)))]
+        if full:
+            cases += [("insert-other", vector, lambda: vector.insert(other.begin(), None)),
+                      ("insert-empty", empty, lambda: empty.insert(other_empty.begin(), None)),
+                      ("insert-empty-end", empty, lambda: empty.insert(other_empty.end(), 2, None))]
+        cases.append(("own", vector, lambda: vector.erase(start(vector) + 1)))
+        for case, target, call in cases:
+            print(name, case, outcome(call), len(target), flush=True)
+"""
+
+
+def test_a_position_that_is_not_the_lists_own_is_refused(isolated):
+    finished = isolated(FOREIGN_POSITIONS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    refused = "IndexError: index out of range"
+    expected = []
+    for name in ("PAPProtocolList", "LatencyBasicMobileList", "PacketvanePortList", "WirelessEndpointList"):
+        cases = [("other", 3), ("other-range", 3), ("mixed-range", 3), ("cleared", 0), ("empty", 0)]
+        if name in ("PAPProtocolList", "LatencyBasicMobileList"):
+            cases += [("insert-other", 3), ("insert-empty", 0), ("insert-empty-end", 0)]
+        expected += ["%s %s %s %d" % (name, case, refused, length) for case, length in cases]
+        expected.append("%s own returned 2" % name)
+    assert finished.stdout.splitlines() == expected
+
+
+# An iterator whose list was released by its delete_ function, given to another list's erase or
+# insert: the call raises the ReferenceError the iterator raises elsewhere and changes nothing. Run
+# in a child interpreter: the iterator's error escaped the wrapper and ended the process.
+RELEASED_POSITIONS_SCRIPT = """
+    import _packetvane, packetvanell
+
+    for name in ("PAPProtocolList", "LatencyBasicMobileList", "PacketvanePortList"):
+        cls = getattr(packetvanell, name)
+        released = cls([None, None])
+        first, last = released.iterator(), released.iterator()
+        getattr(_packetvane, "delete_" + name)(released)
+        target = cls([None])
+        calls = [lambda: target.erase(first), lambda: target.erase(target.iterator(), last),
+                 lambda: target.erase(first, target.iterator())]
+        if hasattr(cls, "insert"):
+            calls += [lambda: target.insert(first, None), lambda: target.insert(first, 2, None)]
+        for call in calls:
+            try:
+                call()
+                outcome = "returned"
+            except Exception as error:
+                outcome = "%s: %s" % (type(error).__name__, error)
+            print(name, outcome, len(target), flush=True)
+"""
+
+
+def test_an_iterator_of_a_released_list_raises_reference_error_in_erase_and_insert(isolated):
+    finished = isolated(RELEASED_POSITIONS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    expected = []
+    for name, calls in (("PAPProtocolList", ["erase"] * 3 + ["insert"] * 2),
+                        ("LatencyBasicMobileList", ["erase"] * 3 + ["insert"] * 2), ("PacketvanePortList", ["erase"] * 3)):
+        expected += ["%s ReferenceError: in method '%s_%s', the iterator's container was released 1" % (name, name, call)
+                     for call in calls]
+    assert finished.stdout.splitlines() == expected
+
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
