@@ -54,6 +54,26 @@ SWIGINTERN void PvRaiseContainerError(const char *method)
 %enddef
 PV_CONTAINER_GUARD
 
+/* An iterator operation that moves the iterator itself (incr, decr, advance, += and -=) hands back
+ * the very object it was called on, which keeps the iterator and its container alive for as long
+ * as the script holds it. (A new handle of the same iterator, made without ownership, dangled once
+ * the object it came from was collected.) The in-place operators therefore keep the iterator with
+ * its object instead of moving it to a new handle: an operator that failed left the iterator with
+ * no owner, and its container held for ever. Other results (copy, +, -) are new iterators. */
+%feature("del", "0") swig::SwigPyIterator::operator +=;
+%feature("del", "0") swig::SwigPyIterator::operator -=;
+%feature("new", "0") swig::SwigPyIterator::operator +=;
+%feature("new", "0") swig::SwigPyIterator::operator -=;
+%typemap(out, noblock=1) swig::SwigPyIterator *, swig::SwigPyIterator & {
+  if ((void *)$1 == (void *)arg1) {
+    Py_INCREF(obj0);
+    $result = obj0;
+  } else {
+    %set_output(PvRecordIdentity(SWIG_NewPointerObj(%as_voidptr($1), $descriptor, $owner | %newpointer_flags),
+                                 PythonBinding::FollowResult($1)));
+  }
+}
+
 %include <std_except.i>
 %include <std_vector.i>
 %include <std_map.i>

@@ -634,6 +634,34 @@ def test_an_iterator_of_a_released_list_raises_reference_error_in_erase_and_inse
     assert finished.stdout.splitlines() == expected
 
 
+# What incr, decr, advance, += and -= hand back is the iterator they were called on, which keeps the
+# list alive: here the only reference to the iterator, and through it to the list. Run in a child
+# interpreter: a handle of the same iterator that did not own it dangled once the original was
+# collected, and reading or erasing through it read freed memory.
+MOVED_ITERATORS_SCRIPT = """
+    import packetvanell
+
+    it = packetvanell.StringList(["a", "b", "c"]).iterator().incr()
+    print(it.value(), it.decr().value(), it.advance(2).value(), flush=True)
+    it = packetvanell.StringList(["a", "b", "c"]).iterator()
+    it += 2
+    it -= 1
+    print(it.value(), flush=True)
+    vector = packetvanell.PAPProtocolList([None] * 3)
+    vector.erase(vector.iterator().incr(1))
+    vector.erase(vector.end().decr())
+    print(len(vector), flush=True)
+    it = packetvanell.IntegerList([1, 2]).iterator()
+    print(it.incr() is it, it.decr(1) is it, it.advance(1) is it, flush=True)
+"""
+
+
+def test_a_moved_iterator_is_the_iterator_itself_and_keeps_its_list(isolated):
+    finished = isolated(MOVED_ITERATORS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    assert finished.stdout.splitlines() == ["b a c", "b", "1", "True True True"]
+
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
