@@ -64,6 +64,11 @@ PV_CONTAINER_GUARD
 %feature("del", "0") swig::SwigPyIterator::operator -=;
 %feature("new", "0") swig::SwigPyIterator::operator +=;
 %feature("new", "0") swig::SwigPyIterator::operator -=;
+/* The distance of two iterators (one minus the other) that have none, being iterators of two
+ * containers, raises ValueError "bad iterator type" as `distance` does, not the TypeError of an
+ * operand the operator does not take. */
+%feature("python:maybecall", "0") swig::SwigPyIterator::operator -(const SwigPyIterator &x) const;
+%catches(std::invalid_argument) swig::SwigPyIterator::operator -(const SwigPyIterator &x) const;
 %typemap(out, noblock=1) swig::SwigPyIterator *, swig::SwigPyIterator & {
   if ((void *)$1 == (void *)arg1) {
     Py_INCREF(obj0);
@@ -198,7 +203,17 @@ public:
     PyObject *value() const { follow(); return closed::value(); }
     SwigPyIterator *incr(size_t n = 1) { follow(); return closed::incr(n); }
     SwigPyIterator *decr(size_t n = 1) { follow(); return closed::decr(n); }
-    ptrdiff_t distance(const SwigPyIterator &iter) const { follow(); return closed::distance(iter); }
+    ptrdiff_t distance(const SwigPyIterator &iter) const
+    {
+        follow();
+        /* Positions of two vectors have no distance, even where their storage happens to meet. */
+        const self_type *other = dynamic_cast<const self_type *>(&iter);
+        if (other)
+            other->get_current();
+        if (!other || other->seq_ != seq_)
+            throw std::invalid_argument("bad iterator type");
+        return closed::distance(iter);
+    }
     bool equal(const SwigPyIterator &iter) const { follow(); return closed::equal(iter); }
     SwigPyIterator *copy() const { return new self_type(*this); }
     const OutIterator &get_current() const { follow(); return this->current; }

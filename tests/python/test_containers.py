@@ -662,6 +662,18 @@ def test_a_moved_iterator_is_the_iterator_itself_and_keeps_its_list(isolated):
     assert finished.stdout.splitlines() == ["b a c", "b", "1", "True True True"]
 
 
+def test_iterators_of_two_lists_have_no_distance():
+    for make in (lambda: packetvanell.Int64List([1]).iterator(), lambda: packetvanell.PAPProtocolList().begin(),
+                 lambda: packetvanell.PAPProtocolList().rbegin(), lambda: packetvanell.StringList([]).iterator()):
+        first, second = make(), make()
+        for call in (lambda: first - second, lambda: first.distance(second)):
+            with pytest.raises(ValueError) as raised:
+                call()
+            assert str(raised.value) == "bad iterator type"
+    vector = packetvanell.PAPProtocolList([None] * 3)
+    assert vector.end() - vector.begin() == 3 and vector.begin().distance(vector.end()) == 3
+
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
