@@ -6,6 +6,8 @@ the handle that new_<Class> returns in their attribute `this` themselves. The co
 slices by the interpreter's rules and counts the elements of an extended slice without overflow,
 copies of its iterators keep moving in both directions, the iterators of a vector or the map follow
 its changes, and the distance of two iterators walks no further than the end of their container.
+No index or count is negated as a signed number, and an iterator sum that is refused frees the copy
+it made.
 
 The handles of the runtime (in the wrapper and in the runtime header for hand-written sources,
 which must agree) record the identity of the library object they were made for; a handle that
@@ -103,6 +105,58 @@ ITERATOR_DISTANCE_FIXED = (
 # the most negative count: the count is negated as an unsigned number.
 ITERATOR_ADVANCE = "      return  (n > 0) ?  incr(n) : decr(-n);\n"
 ITERATOR_ADVANCE_FIXED = "      return (n > 0) ? incr(n) : decr(size_t(0) - size_t(n));\n"
+# Moving back by a count negated it as a signed number (undefined behaviour for the most negative
+# count: it -= -2**63, it - (-2**63)); it is moved back without the negation. An iterator plus or
+# minus a count moved a copy of the iterator and, when the move was refused (it + 2000 beyond the
+# end), lost the copy and the reference to the container it holds; the copy is freed then.
+ITERATOR_OPERATORS = """    SwigPyIterator& operator -= (ptrdiff_t n)
+    {
+      return *advance(-n);
+    }
+      
+    SwigPyIterator* operator + (ptrdiff_t n) const
+    {
+      return copy()->advance(n);
+    }
+
+    SwigPyIterator* operator - (ptrdiff_t n) const
+    {
+      return copy()->advance(-n);
+    }
+"""
+ITERATOR_OPERATORS_FIXED = """    SwigPyIterator& operator -= (ptrdiff_t n)
+    {
+      return *retreat(n);
+    }
+
+    SwigPyIterator* operator + (ptrdiff_t n) const
+    {
+      return moved_copy(n, false);
+    }
+
+    SwigPyIterator* operator - (ptrdiff_t n) const
+    {
+      return moved_copy(n, true);
+    }
+
+    // Moves back by n, as advance(-n) would, without negating n.
+    SwigPyIterator *retreat(ptrdiff_t n)
+    {
+      return (n >= 0) ? decr(size_t(n)) : incr(size_t(0) - size_t(n));
+    }
+
+    // A copy moved by n (back by n when `back`); the copy is freed when the move is refused.
+    SwigPyIterator *moved_copy(ptrdiff_t n, bool back) const
+    {
+      SwigPyIterator *moved = copy();
+      try {
+        return back ? moved->retreat(n) : moved->advance(n);
+      } catch (...) {
+        delete moved;
+        throw;
+      }
+    }
+"""
 ITERATOR_CURRENT = """  protected:
     out_iterator current;
   };
@@ -169,6 +223,12 @@ SLICE_COUNTS = (
     ("(jj - ii + step - 1) / step", "((jj - ii) / step + ((jj - ii) % step != 0))"),
     ("(ii - jj - step - 1) / -step", "((ii - jj) / -step + ((ii - jj) % -step != 0))"),
 )
+
+
+# An index check negated a negative index as a signed number (undefined behaviour for the most
+# negative index: v[-2**63]); it is negated as an unsigned number.
+INDEX_CHECK = "      if ((size_t) (-i) <= size)\n"
+INDEX_CHECK_FIXED = "      if (size_t(0) - (size_t) i <= size)\n"
 
 
 # The iterator of a vector class's `iterator` function follows the vector's changes (see
@@ -312,13 +372,16 @@ def wrapper(text):
             if text.count(old) != 3:
                 fail("slice count not found: " + old)
             text = text.replace(old, new)
+        if text.count(INDEX_CHECK) != 1:
+            fail("index check not found")
+        text = text.replace(INDEX_CHECK, INDEX_CHECK_FIXED)
     if "class SwigPyIteratorClosed_T" in text:
         if text.count(ITERATOR_DECREMENT) != 2:
             fail("bidirectional iterators not found")
         text = text.replace(ITERATOR_DECREMENT, ITERATOR_COPY + ITERATOR_DECREMENT)
         for old, new in ((ITERATOR_DISTANCE, ITERATOR_DISTANCE_FIXED), (ITERATOR_CURRENT, ITERATOR_CURRENT_FIXED),
                          (ITERATOR_BOUNDS, ITERATOR_BOUNDS_FIXED), (ITERATOR_ADVANCE, ITERATOR_ADVANCE_FIXED),
-                         (ITERATOR_POSITION, ITERATOR_POSITION_FIXED)):
+                         (ITERATOR_POSITION, ITERATOR_POSITION_FIXED), (ITERATOR_OPERATORS, ITERATOR_OPERATORS_FIXED)):
             if text.count(old) != 1:
                 fail("iterator text not found: " + old.strip().splitlines()[0])
             text = text.replace(old, new)

@@ -674,6 +674,57 @@ def test_iterators_of_two_lists_have_no_distance():
     assert vector.end() - vector.begin() == 3 and vector.begin().distance(vector.end()) == 3
 
 
+# An iterator sum or difference that is refused (beyond either end), or an in-place move that is,
+# keeps nothing: once the script lets go of the list and its iterator, the list is gone. (The copy
+# of the iterator, or the iterator itself, was kept with a reference to the list.)
+@pytest.mark.parametrize("move", [lambda it: it + 2000, lambda it: it - 2000, lambda it: it - (-2000),
+                                  lambda it: it.__iadd__(2000), lambda it: it.__isub__(2000)],
+                         ids=["plus", "minus", "minus-negative", "in-place-plus", "in-place-minus"])
+def test_a_refused_iterator_move_keeps_nothing(move):
+    import gc
+    import weakref
+
+    vector = packetvanell.Int64List(range(10))
+    iterator = vector.iterator()
+    gone = weakref.ref(vector)
+    with pytest.raises((TypeError, StopIteration)):
+        move(iterator)
+    del vector, iterator
+    gc.collect()
+    assert gone() is None
+
+
+# Counts and indexes at the most negative 64-bit value, which were negated as signed numbers
+# (undefined behaviour, which the sanitizer tree stops at). Run in a child interpreter.
+LEAST_COUNT_SCRIPT = """
+    import packetvanell
+
+    values = packetvanell.Int64List([1, 2])
+    each = packetvanell.PAPProtocolList([None, None]).begin()
+
+    def moved_back():
+        global each
+        each -= -2**63
+
+    calls = [lambda: values[-2**63], lambda: values.__setitem__(-2**63, 5), lambda: values.__delitem__(-2**63),
+             lambda: list(values.__getslice__(-2**63, 2**63 - 1)), lambda: list(values[-2**63:]),
+             lambda: (each - (-2**63)).value(), moved_back, lambda: each.advance(-2**63)]
+    for call in calls:
+        try:
+            print(repr(call()), flush=True)
+        except Exception as error:
+            print(type(error).__name__, flush=True)
+    print(list(values), flush=True)
+"""
+
+
+def test_the_most_negative_count_is_no_overflow(isolated):
+    finished = isolated(LEAST_COUNT_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    assert finished.stdout.splitlines() == ["IndexError", "IndexError", "IndexError", "[1, 2]", "[1, 2]",
+                                            "TypeError", "StopIteration", "StopIteration", "[1, 2]"]
+
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
