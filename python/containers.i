@@ -341,16 +341,9 @@ SWIGINTERN void PvPrefixArgumentError(const char *method, int position, const ch
 }
 %}
 
-%define PV_VECTOR_COMMON(T...)
-%fragment("PvLenientSequence");
-%{
-namespace swig {
-template <> struct traits_asptr<std::vector< T > > : PvLenientSequence<std::vector< T > > {};
-}
-%}
 /* A sequence argument of the class's own operations. */
-%typemap(in, noblock=1, fragment="PvLenientSequence") std::vector< T > const &other (int res = SWIG_OLDOBJ),
-    std::vector< T > const &v (int res = SWIG_OLDOBJ) {
+%define PV_SEQUENCE_ARGUMENT(T, Name, Self...)
+%typemap(in, noblock=1, fragment="PvLenientSequence") std::vector< T > const &Name (int res = SWIG_OLDOBJ) {
   {
     std::vector< T > *ptr = 0;
     res = swig::asptr($input, &ptr);
@@ -364,9 +357,31 @@ template <> struct traits_asptr<std::vector< T > > : PvLenientSequence<std::vect
     if (!ptr) {
       %argument_nullref("$type", $symname, $argnum);
     }
+    Self
     $1 = ptr;
   }
 }
+%enddef
+%define PV_VECTOR_COMMON(T...)
+%fragment("PvLenientSequence");
+%{
+namespace swig {
+template <> struct traits_asptr<std::vector< T > > : PvLenientSequence<std::vector< T > > {};
+}
+%}
+PV_SEQUENCE_ARGUMENT(T, other, )
+/* The elements that replace a slice: the vector itself is read in full before it changes, as the
+ * interpreter's list does (read while it was written, `a[::-1] = a` gave [1, 2, 2, 1] for
+ * [1, 2, 3, 4], and a slice of strings assigned into itself read strings it had moved away). */
+PV_SEQUENCE_ARGUMENT(T, v, if ((const void *)ptr == (const void *)arg1) {
+      try {
+        ptr = new std::vector< T >(*ptr);
+      } catch (...) {
+        PvRaiseContainerError("$symname");
+        SWIG_fail;
+      }
+      res = SWIG_NEWOBJ;
+    })
 %typemap(freearg, noblock=1) std::vector< T > const &other, std::vector< T > const &v {
   if (SWIG_IsNewObj(res$argnum)) delete $1;
 }

@@ -725,6 +725,38 @@ def test_the_most_negative_count_is_no_overflow(isolated):
                                             "TypeError", "StopIteration", "StopIteration", "[1, 2]"]
 
 
+# A list assigned into a slice of its own is read in full before it changes, as the interpreter's
+# list is: each assignment to a vector of four, and the same assignment to a Python list. Run in a
+# child interpreter: the elements were read while they were written (strings long enough to live
+# outside the string object show elements read after they moved away).
+SELF_ASSIGNMENTS = [("a[::-1] = a", "a[::-1] = a"), ("a[1:3] = a", "a[1:3] = a"), ("a[:] = a", "a[:] = a"),
+                    ("a[4:] = a", "a[4:] = a"), ("a[:0] = a", "a[:0] = a"), ("a[::-2] = a[:2]", "a[::-2] = a[:2]"),
+                    ("a.__setslice__(0, 1, a)", "a[0:1] = a"), ("a.__setslice__(-1, 2**63 - 1, a)", "a[3:] = a")]
+SELF_SLICE_ELEMENTS = [("Int64List", [1, 2, 3, 4]), ("StringList", [c * 30 for c in "abcd"]),
+                       ("PAPProtocolList", [None] * 4)]
+SELF_SLICES_SCRIPT = """
+    import packetvanell
+
+    for name, elements in %r:
+        for statement in %r:
+            vector = getattr(packetvanell, name)(elements)
+            exec(statement, {"a": vector})
+            print(list(vector), flush=True)
+"""
+
+
+def test_a_list_assigned_into_its_own_slice_is_read_before_it_changes(isolated):
+    finished = isolated(SELF_SLICES_SCRIPT % (SELF_SLICE_ELEMENTS, [vector for vector, _ in SELF_ASSIGNMENTS]))
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    expected = []
+    for _, elements in SELF_SLICE_ELEMENTS:
+        for _, statement in SELF_ASSIGNMENTS:
+            model = list(elements)
+            exec(statement, {"a": model})
+            expected.append(str(model))
+    assert finished.stdout.splitlines() == expected
+
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
