@@ -295,8 +295,10 @@ bool PvOwnPosition(Seq &seq, const SwigPyIterator_T<typename Seq::iterator> &ite
 %fragment("PvLenientSequence", "header", fragment="StdVectorTraits") %{
 namespace swig {
 /* Deciding between prototypes, any Python sequence counts as a vector. When the chosen
- * prototype converts it, each element is checked in order; the first one that does not convert
- * raises TypeError "in sequence element <k> of type '<element type>'". */
+ * prototype converts it, each element is read once and converted in order; the first one that
+ * cannot be read or does not convert raises TypeError "in sequence element <k> of type '<element
+ * type>'". (Read twice, a sequence whose items could be read only once handed the conversion an
+ * item that was not there.) Memory that cannot be had raises MemoryError. Does not throw. */
 template <class Seq>
 struct PvLenientSequence {
     typedef typename Seq::value_type value_type;
@@ -309,15 +311,29 @@ struct PvLenientSequence {
         if (!seq)
             return SWIG_OK;
         const Py_ssize_t size = PySequence_Size(obj);
-        for (Py_ssize_t i = 0; i < size; ++i) {
-            SwigVar_PyObject item = PySequence_GetItem(obj, i);
-            if (!item || !swig::check<value_type>(item)) {
-                PyErr_Format(PyExc_TypeError, "in sequence element %zd of type '%s'", i,
-                             swig::type_name<value_type>());
-                return SWIG_ERROR;
+        if (size < 0)
+            return SWIG_ERROR;
+        Seq *built = 0;
+        try {
+            built = new Seq();
+            for (Py_ssize_t i = 0; i < size; ++i) {
+                SwigVar_PyObject item = PySequence_GetItem(obj, i);
+                if (!item || !swig::check<value_type>(item)) {
+                    PyErr_Format(PyExc_TypeError, "in sequence element %zd of type '%s'", i,
+                                 swig::type_name<value_type>());
+                    delete built;
+                    return SWIG_ERROR;
+                }
+                built->push_back(swig::as<value_type>(item));
             }
+        } catch (...) {
+            delete built;
+            if (!PyErr_Occurred())
+                PyErr_NoMemory();
+            return SWIG_ERROR;
         }
-        return traits_asptr_stdseq<Seq>::asptr(obj, seq);
+        *seq = built;
+        return SWIG_NEWOBJ;
     }
 };
 }
@@ -890,6 +906,90 @@ SwigPyIterator *PvFollowingMapEntries(Map *map, const typename Map::iterator &cu
     SWIG_fail;
   }
 }
+/* The map's and the pair's constructors take a Python mapping or sequence; one that misbehaves is
+ * refused as an argument of the wrong type. An entry or a pair read from a sequence whose items
+ * cannot be read (its __getitem__ raises: a released pair is such a sequence), and a mapping whose
+ * items() raises or returns no sequence, is no argument of the type. (The container code read
+ * the missing item or items, and the process ended.) */
+%fragment("PvPairsAndMaps", "header", fragment="StdMapTraits", fragment="StdPairTraits") %{
+#include <new>
+
+namespace swig {
+/* A pair from a wrapped pair (a released one gives a null pointer), a tuple or a sequence of two. */
+template <class T, class U>
+int PvPairAsptr(PyObject *obj, std::pair<T, U> **val)
+{
+    typedef std::pair<T, U> value_type;
+    if (!PyTuple_Check(obj) && SWIG_Python_GetSwigThis(obj)) {
+        value_type *p = 0;
+        swig_type_info *descriptor = swig::type_info<value_type>();
+        const int res = descriptor ? SWIG_ConvertPtr(obj, (void **)&p, descriptor, 0) : SWIG_ERROR;
+        if (SWIG_IsOK(res) && val)
+            *val = p;
+        return res;
+    }
+    if (!PySequence_Check(obj))
+        return SWIG_ERROR;
+    const Py_ssize_t size = PySequence_Size(obj);
+    if (size != 2) {
+        PyErr_Clear();
+        return SWIG_ERROR;
+    }
+    SwigVar_PyObject first = PySequence_GetItem(obj, 0);
+    SwigVar_PyObject second = first ? PySequence_GetItem(obj, 1) : (PyObject *)0;
+    if (!first || !second) {
+        PyErr_Clear();
+        return SWIG_ERROR;
+    }
+    T firstValue = T();
+    U secondValue = U();
+    const int res1 = swig::asval((PyObject *)first, &firstValue);
+    if (!SWIG_IsOK(res1))
+        return res1;
+    const int res2 = swig::asval((PyObject *)second, &secondValue);
+    if (!SWIG_IsOK(res2))
+        return res2;
+    if (!val)
+        return res1 > res2 ? res1 : res2;
+    *val = new (std::nothrow) value_type(firstValue, secondValue);
+    return *val ? SWIG_AddNewMask(res1 > res2 ? res1 : res2) : SWIG_ERROR;
+}
+
+template <> struct traits_asptr<std::pair<long long, long long> > {
+    static int asptr(PyObject *obj, std::pair<long long, long long> **val) { return PvPairAsptr(obj, val); }
+};
+
+template <> struct traits_asptr<std::pair<int64, std::string> > {
+    static int asptr(PyObject *obj, std::pair<int64, std::string> **val) { return PvPairAsptr(obj, val); }
+};
+
+/* A map from a wrapped map (a released one gives a null pointer) or a dict (its items). */
+template <> struct traits_asptr<std::map<int64, std::string> > {
+    typedef std::map<int64, std::string> map_type;
+
+    static int asptr(PyObject *obj, map_type **val)
+    {
+        if (PyDict_Check(obj)) {
+            SwigVar_PyObject items = PyObject_CallMethod(obj, "items", NULL);
+            if (items)
+                items = PySequence_Fast(items, ".items() didn't return a sequence!");
+            if (!items) {
+                PyErr_Clear();
+                return SWIG_ERROR;
+            }
+            return traits_asptr_stdseq<map_type, std::pair<int64, std::string> >::asptr(items, val);
+        }
+        map_type *p = 0;
+        swig_type_info *descriptor = swig::type_info<map_type>();
+        const int res = descriptor ? SWIG_ConvertPtr(obj, (void **)&p, descriptor, 0) : SWIG_ERROR;
+        if (SWIG_IsOK(res) && val)
+            *val = p;
+        return res;
+    }
+};
+}
+%}
+%fragment("PvPairsAndMaps");
 %template(Int64StringMap) std::map< int64, std::string >;
 
 /* A pair of 64-bit integers. */

@@ -757,6 +757,72 @@ def test_a_list_assigned_into_its_own_slice_is_read_before_it_changes(isolated):
     assert finished.stdout.splitlines() == expected
 
 
+# The map's and the pair's constructors, and a list's, given an argument they cannot take: a
+# released pair, sequences whose length or items cannot be read, a dict whose items() raises or
+# returns no sequence, or items that are no pairs. Each is refused as any argument that fits none of
+# a constructor's prototypes is (a released pair as a released list is: ValueError).
+# A list reads a sequence whose items can be read only once, once. Run in a child
+# interpreter: the container code read the item or the items that were not there.
+BAD_ARGUMENTS_SCRIPT = """
+    import _packetvane, packetvanell
+
+    class Raising:
+        def __len__(self):
+            return 2
+        def __getitem__(self, index):
+            raise KeyError(index)
+
+    class NoLength(Raising):
+        def __len__(self):
+            raise RuntimeError("no length")
+
+    class SecondRaising(Raising):
+        def __getitem__(self, index):
+            if index == 1:
+                raise KeyError(index)
+            return 1
+
+    class Once(Raising):
+        def __init__(self):
+            self.read = set()
+        def __getitem__(self, index):
+            if index in self.read or index > 1:
+                raise IndexError(index)
+            self.read.add(index)
+            return index + 10
+
+    class Items(dict):
+        def __init__(self, items):
+            dict.__init__(self, {1: "a"})
+            self.made = items
+        def items(self):
+            return self.made()
+
+    def failing():
+        raise RuntimeError("no items")
+
+    released = packetvanell.Int64Pair(1, 2)
+    _packetvane.delete_Int64Pair(released)
+    calls = [lambda: packetvanell.Int64Pair(released), lambda: packetvanell.Int64Pair(Raising()),
+             lambda: packetvanell.Int64Pair(SecondRaising()), lambda: packetvanell.Int64Pair(NoLength()),
+             lambda: packetvanell.Int64StringMap(Items(lambda: 5)), lambda: packetvanell.Int64StringMap(Items(failing)),
+             lambda: packetvanell.Int64StringMap(Items(lambda: [Raising()])),
+             lambda: packetvanell.Int64StringMap(Items(lambda: [(1, "a", 2)])), lambda: list(packetvanell.Int64List(Once())),
+             lambda: packetvanell.Int64StringMap(Items(lambda: [(2, "b")])).items()]
+    for call in calls:
+        try:
+            print(repr(call()), flush=True)
+        except Exception as error:
+            print(type(error).__name__, flush=True)
+"""
+
+
+def test_a_constructor_refuses_an_argument_that_misbehaves(isolated):
+    finished = isolated(BAD_ARGUMENTS_SCRIPT)
+    assert finished.returncode == 0, finished.stderr[-2000:]
+    assert finished.stdout.splitlines() == ["ValueError"] + ["NotImplementedError"] * 7 + ["[10, 11]", "[(2, 'b')]"]
+
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
