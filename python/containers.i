@@ -994,6 +994,17 @@ template <> struct traits_asptr<std::map<int64, std::string> > {
 
 /* A pair of 64-bit integers. */
 %template(Int64Pair) std::pair< long long, long long >;
+/* The pair reads as a tuple of two: index 0 and 1 (and -2 and -1) are its members, any other index
+ * raises IndexError as the tuple's does, so that unpacking, list(), `in` and iteration end after
+ * the two. (Every index was taken modulo 2, and they went on for ever.) */
+%extend std::pair< long long, long long > {
+%pythoncode %{
+def __getitem__(self, index):
+    return (self.first, self.second)[index]
+def __setitem__(self, index, value):
+    setattr(self, ("first", "second")[index], value)
+%}
+}
 
 /* Library operations accept only the container classes. */
 PV_STRICT_CONTAINER(std::vector< std::string >)

@@ -823,6 +823,25 @@ def test_a_constructor_refuses_an_argument_that_misbehaves(isolated):
     assert finished.stdout.splitlines() == ["ValueError"] + ["NotImplementedError"] * 7 + ["[10, 11]", "[(2, 'b')]"]
 
 
+def test_a_pair_is_a_tuple_of_two():
+    pair = packetvanell.Int64Pair(3, 4)
+    for index in (2, -3, 2**63, -2**63):
+        with pytest.raises(IndexError):
+            pair[index]
+        with pytest.raises(IndexError):
+            pair[index] = 9
+    assert (pair.first, pair.second) == (3, 4)
+    assert (pair[0], pair[1], pair[-2], pair[-1]) == (3, 4, 3, 4)
+    first, second = pair
+    assert (first, second) == (3, 4) and list(pair) == [3, 4] and tuple(pair) == (3, 4)
+    assert sorted(packetvanell.Int64Pair(9, -1)) == [-1, 9] and 4 in pair and 5 not in pair
+    assert [value for value in pair] == [3, 4] and len(pair) == 2
+    pair[-1] = 7
+    pair[0] = 5
+    assert (pair.first, pair.second) == (5, 7)
+    with pytest.raises(TypeError):
+        pair["first"]
+
 # Every child family of a port: its Get function returns an owning copy of the family's list class.
 PORT_FAMILIES = [
     ("Layer25Vlan", "Layer25VlanList"),
