@@ -352,11 +352,20 @@ PV_STRICT_CONTAINER(Type)
   %set_output(PvRecordIdentity(SWIG_NewPointerObj(%as_voidptr($1), $descriptor, $owner | %newpointer_flags),
                                PythonBinding::FollowResult($1)));
 }
+/* A value the library returns is copied to the heap after the call, outside its guard: a copy that
+ * the memory refuses raises MemoryError (it threw through the interpreter). */
 %typemap(out, noblock=1) SWIGTYPE {
   {
     const $1_ltype &value = $1;
     PythonBinding::FollowElements(&value);
-    %set_output(SWIG_NewPointerObj((new $1_ltype(value)), $&descriptor, SWIG_POINTER_OWN | %newpointer_flags));
+    $1_ltype *copy = 0;
+    try {
+      copy = new $1_ltype(value);
+    } catch (...) {
+      PyErr_NoMemory();
+      SWIG_fail;
+    }
+    %set_output(SWIG_NewPointerObj(copy, $&descriptor, SWIG_POINTER_OWN | %newpointer_flags));
   }
 }
 

@@ -231,6 +231,42 @@ INDEX_CHECK = "      if ((size_t) (-i) <= size)\n"
 INDEX_CHECK_FIXED = "      if (size_t(0) - (size_t) i <= size)\n"
 
 
+# A text argument is copied into a string before the call, outside the guard of the call: a copy
+# that the memory refused threw through the interpreter and ended the process. The conversion now
+# fails with MemoryError instead (the argument's usual text).
+STRING_COPY = "      if (val) *val = new std::string(buf, size - 1);\n"
+STRING_COPY_FIXED = """      if (val) {
+        try {
+          *val = new std::string(buf, size - 1);
+        } catch (...) {
+          *val = 0;
+          if (alloc == SWIG_NEWOBJ) delete[] buf;
+          return SWIG_MemoryError;
+        }
+      }
+"""
+STRING_VALUE = "    if (val) *val = *v;\n    if (SWIG_IsNewObj(res)) {\n      delete v;\n"
+STRING_VALUE_FIXED = """    if (val) {
+      try {
+        *val = *v;
+      } catch (...) {
+        if (SWIG_IsNewObj(res)) delete v;
+        return SWIG_MemoryError;
+      }
+    }
+    if (SWIG_IsNewObj(res)) {
+      delete v;
+"""
+
+
+# An argument taken by value (a text, a list) is copied from its converted form before the call,
+# outside the guard of the call: a copy that the memory refused threw through the interpreter. It
+# raises MemoryError now.
+BY_VALUE_COPY = re.compile(r"\n( +)(arg\d+) = \*(ptr|temp);\n\1(if \(SWIG_IsNewObj\(\w+\)\) delete \3;)\n")
+BY_VALUE_COPY_FIXED = (r"\n\1try {\n\1  \2 = *\3;\n\1} catch (...) {\n\1  \4\n\1  PyErr_NoMemory();\n"
+                       r"\1  SWIG_fail;\n\1}\n\1\4\n")
+
+
 # The iterator of a vector class's `iterator` function follows the vector's changes (see
 # PvFollowingIterator in containers.i): one left over from storage the vector gave back read there.
 # Its position, handed to insert or erase, is taken where the vector is now.
@@ -375,6 +411,15 @@ def wrapper(text):
         if text.count(INDEX_CHECK) != 1:
             fail("index check not found")
         text = text.replace(INDEX_CHECK, INDEX_CHECK_FIXED)
+    for function, old, new in (("SWIG_AsPtr_std_string (PyObject * obj", STRING_COPY, STRING_COPY_FIXED),
+                               ("SWIG_AsVal_std_string (PyObject * obj", STRING_VALUE, STRING_VALUE_FIXED)):
+        if function in text:
+            if text.count(old) != 1:
+                fail("string conversion text not found: " + old.strip().splitlines()[0])
+            text = text.replace(old, new)
+    text = BY_VALUE_COPY.sub(BY_VALUE_COPY_FIXED, text)
+    if BY_VALUE_COPY.search(text):
+        fail("a copy of an argument taken by value left outside a guard")
     if "class SwigPyIteratorClosed_T" in text:
         if text.count(ITERATOR_DECREMENT) != 2:
             fail("bidirectional iterators not found")
