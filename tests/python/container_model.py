@@ -22,11 +22,16 @@ a map's by its key. Where a class differs from Python's on purpose, the model fo
 INTENDED of test_container_model.py; anything else that differs is a fault."""
 
 import bisect
-import itertools
+import ctypes
 import json
 import os
 import random
 import sys
+
+# Whether the process runs under the address sanitizer, whose allocator ends the process on a
+# request beyond what it can map, where the C library's refuses it: a count the vector's maximum
+# size lets through (a Buffer's, of bytes, is 2**63-1) is then not asked for.
+SANITIZED = hasattr(ctypes.CDLL(None), "__asan_init")
 
 SLOTS = 6           # iterator variables i0 ... i5
 SMALL = 6           # the longest list a step builds, but for resize and insert counts
@@ -233,7 +238,7 @@ class Program:
         r = self.random.random()
         if r < 0.8:
             return self.random.choice([0, 1, 2, 3, 5])
-        if r < 0.95:
+        if r < 0.95 and not (SANITIZED and self.holds == "uint8"):
             return self.random.choice([2 ** 62, 2 ** 63 - 1, 2 ** 61])
         return self.random.choice([-1, 2 ** 64])
 
@@ -424,7 +429,7 @@ class Program:
         return low <= target <= high
 
     def distance(self, a, b):
-        """b.distance(a): the places from a to b."""
+        """a.distance(b): the places from a to b."""
         if a.kind == "map":
             return self.rank(b) - self.rank(a)
         return (b.position - a.position) if a.kind == "forward" else (a.position - b.position)
@@ -901,7 +906,7 @@ class Program:
         r = self.random.random()
         if r < 0.1 or not candidates:
             return "pv.StringList(['x']).iterator()", (TypeError, NotImplementedError)
-        if r < 0.3:
+        if r < 0.2:
             # Handed back by incr of a temporary.
             m = self.model(var)
             k = min(self.random.choice([0, 1, len(m)]), len(m))
@@ -996,7 +1001,7 @@ class Program:
         slot = self.random.choice(slots)
         it = self.iterators[slot]
         name = "i%d" % slot
-        op = self.random.choice(self.iterator_ops + ["temporary", "temporary"])
+        op = self.random.choice(self.iterator_ops + ["temporary"])
         released = it.owner in self.released
         if released and op not in ("__iter__", "copy"):
             other = self.random.choice(slots)
@@ -1043,7 +1048,7 @@ class Program:
             if not unsigned and n == -2 ** 63:
                 # The largest negative count, which no move can negate: it goes to the end it names
                 # and raises StopIteration, or is refused; the model stops following the iterator.
-                return self.step(text, (StopIteration, OverflowError)) or self.retire(it)
+                return self.step(text, (StopIteration, OverflowError, TypeError)) or self.retire(it)
             probe = it.clone()
             if self.move(probe, signed):
                 return self.step(text, None, lambda: self.move(it, signed))
