@@ -28,7 +28,7 @@ import container_model  # noqa: E402
 
 WORKER = os.path.abspath(container_model.__file__)
 PARTS = 2
-SEEDS = 40   # of each class; scripts/test.sh gives the sanitizer pass fewer
+SEEDS = 60   # of each class; scripts/test.sh gives the sanitizer pass fewer
 STEPS = 200  # of each seed
 
 # Where a class differs from Python's list, dict or tuple on purpose. The model follows each row;
@@ -52,31 +52,42 @@ INTENDED = [
 ]
 
 
-def fault_text(record):
-    """One fault: class, seed, step, what happened, and the steps that reproduce it."""
-    kind, detail = record["violations"][0]
+def steps_of(record):
+    """The Python lines that reproduce a fault (without the prelude, which every one shares)."""
     steps = record.get("reproduction")
     if steps is None:  # a crash or a hang: the steps are made again from the seed
         steps = container_model.reproduction(packetvanell, _packetvane, pvtesthooks, record["cls"], record["seed"],
                                              record["step"])
-    return "%s seed %d step %d: %s: %s\n    reproduction:\n%s" % (
-        record["cls"], record["seed"], record["step"], kind, detail[:600],
-        "".join("      " + line + "\n" for line in steps.splitlines()))
+    return steps[len(container_model.PRELUDE):]
 
 
 def report(outcome, seeds):
+    """The text the test prints and the number of faults. Each fault names its class, seed and
+    step; the shortest of each class and kind carries its reproduction, after the lines every
+    reproduction starts with."""
     plan = outcome["plan"]
     done = outcome["done"]
-    faults = [r for r in done if r.get("violations")]
+    faults = sorted((r for r in done if r.get("violations")), key=lambda r: (r["cls"], r["step"], r["seed"]))
     by_class = collections.Counter(r["cls"] for r in faults)
-    lines = ["container model: %d classes (%s), %d seeds of %d steps each, %d jobs done"
-             % (len(plan["classes"]), " ".join(plan["classes"]), seeds, plan["steps"],
-                sum(1 for r in done if r["kind"] == "done" or r.get("violations"))),
+    lines = ["container model: %d classes (%s), %d seeds of %d steps each, %d jobs"
+             % (len(plan["classes"]), " ".join(plan["classes"]), seeds, plan["steps"], seeds * len(plan["classes"])),
              "operations without a model: %s" % (plan["skipped"] or "none"),
              "faults by class: %s" % (", ".join("%s %d" % item for item in sorted(by_class.items())) or "none"),
              "sanitizer reports (%d):" % len(outcome["sanitizer"])]
     lines += ["  " + line for line in outcome["sanitizer"]]
-    lines += [fault_text(r) for r in sorted(faults, key=lambda r: (r["cls"], r["seed"]))]
+    if faults:
+        lines.append("faults (%d); every reproduction starts with:" % len(faults))
+        lines += ["      " + line for line in container_model.PRELUDE.splitlines()]
+    shown = set()
+    for record in faults:
+        kind, detail = record["violations"][0]
+        lines.append("%s seed %d step %d: %s: %s" % (record["cls"], record["seed"], record["step"], kind,
+                                                     detail[:600]))
+        group = (record["cls"], kind.split(" ")[0])
+        if group not in shown:
+            shown.add(group)
+            lines.append("    reproduction:")
+            lines += ["      " + line for line in steps_of(record).splitlines()]
     return "\n".join(lines), len(faults) + len(outcome["sanitizer"]) + len(plan["skipped"])
 
 
