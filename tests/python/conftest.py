@@ -289,6 +289,12 @@ def requests(fake):
     return RequestLog(fake)
 
 
+def pytest_addoption(parser):
+    # scripts/test.sh runs the container model test with fewer seeds under the sanitizers.
+    parser.addoption("--model-seeds", type=int, default=None,
+                     help="seeds of each class in the container model test (test_container_model.py)")
+
+
 def pytest_terminal_summary(terminalreporter):
     # The size of the module's method table, by kind and against the reference table.
     terminalreporter.write_line("method table of _packetvane: " + manifest.summary(manifest.module_rows(_packetvane)))
