@@ -626,6 +626,7 @@ def main():
         if task == "tree":
             for fake_name, names in rule_sweep.ADVERTISED:
                 fakes[fake_name].advertise(*names)
+            rule_sweep.advertise_batches(fakes)
             for fake_name, command, value in rule_sweep.CANNED + HISTORIES:
                 fakes[fake_name].reply(command, value)
             addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,
