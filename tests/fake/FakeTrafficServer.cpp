@@ -59,6 +59,43 @@ Exception TechnicalError(const std::string& text)
     return Exception::FromRemote({"TechnicalError"}, text);
 }
 
+const std::string batchSuffix = "/Batch";
+
+bool IsBatch(const std::string& command)
+{
+    return command.size() > batchSuffix.size() &&
+           command.compare(command.size() - batchSuffix.size(), batchSuffix.size(), batchSuffix) == 0;
+}
+
+/// The number of entries of a batch's argument column.
+std::size_t ColumnSize(const RecursiveAttribute& column)
+{
+    std::size_t size = 0;
+    column.apply([&](const auto& values) { size = values.size(); });
+    return size;
+}
+
+/// The arguments of object `index` of a batch, as its own request carries them: entry `index` of
+/// each column (a column of numbers or texts gives a node of that one value, a list column its
+/// element), in a list.
+RecursiveAttribute BatchEntry(const std::string& command, const std::vector<RecursiveAttribute>& columns,
+                              std::size_t index)
+{
+    std::vector<RecursiveAttribute> entry;
+    for (const RecursiveAttribute& column : columns) {
+        column.apply([&](const auto& values) {
+            using Element = typename std::decay_t<decltype(values)>::value_type;
+            if (index >= values.size())
+                throw TechnicalError(command + " has argument columns of different lengths");
+            if constexpr (std::is_same_v<Element, RecursiveAttribute>)
+                entry.push_back(values[index]);
+            else
+                entry.push_back(RecursiveAttribute(std::vector<Element>{values[index]}));
+        });
+    }
+    return RecursiveAttribute(std::move(entry));
+}
+
 /// A command name as one log word: bytes outside 0x21-0x7E and the backslash as \xHH.
 std::string LogWord(const std::string& bytes)
 {
@@ -230,6 +267,8 @@ RecursiveAttribute FakeTrafficServer::replyTo(const std::string& command, const 
     if (command == getCommandsName)
         return Korvanta::RPC::Pack(std::vector<std::string>(advertised_.begin(), advertised_.end()));
     auto behaviour = behaviours_.find(command);
+    if (behaviour == behaviours_.end() && IsBatch(command))
+        return batchReply(command, argument);
     const bool byName = behaviour == behaviours_.end() || behaviour->second == Behaviour::ByName;
     const bool constant = behaviour != behaviours_.end() && behaviour->second == Behaviour::Constant;
     if (remember_ && (byName || constant)) {
@@ -245,6 +284,22 @@ RecursiveAttribute FakeTrafficServer::replyTo(const std::string& command, const 
     if (ObjectStore::Handles(command))
         return store_.apply(command, argument);
     throw TechnicalError("The fake traffic server has no reply for command " + command);
+}
+
+RecursiveAttribute FakeTrafficServer::batchReply(const std::string& command, const RecursiveAttribute& argument)
+{
+    const std::string single = command.substr(0, command.size() - batchSuffix.size());
+    std::vector<RecursiveAttribute> columns;
+    try {
+        columns = argument.elements<RecursiveAttribute>();
+    } catch (const std::exception&) {
+        throw TechnicalError(command + " expects a list of argument columns");
+    }
+    const std::size_t count = columns.empty() ? 0 : ColumnSize(columns.front());
+    std::vector<RecursiveAttribute> replies;
+    for (std::size_t i = 0; i < count; ++i)
+        replies.push_back(replyTo(single, BatchEntry(command, columns, i)));
+    return RecursiveAttribute(std::move(replies));
 }
 
 std::string FakeTrafficServer::control(const std::string& line)

@@ -65,6 +65,10 @@ private:
                   const Korvanta::RPC::RecursiveAttribute& argument, Korvanta::RPC::Completion done);
     Korvanta::RPC::RecursiveAttribute answer(const std::string& command, const Korvanta::RPC::RecursiveAttribute& argument);
     Korvanta::RPC::RecursiveAttribute replyTo(const std::string& command, const Korvanta::RPC::RecursiveAttribute& argument);
+    /// The reply to a batch ("X/Batch") that has no behaviour of its own: for each object, in
+    /// order, what X answers that object's arguments (its canned reply included).
+    Korvanta::RPC::RecursiveAttribute batchReply(const std::string& command,
+                                                 const Korvanta::RPC::RecursiveAttribute& argument);
     bool closesConnection(const std::string& command, Korvanta::RPC::ClientSession& session);
     static void send(Held& held);
 

@@ -1,6 +1,7 @@
 """The worker of the hostile-value check (test_hostile_values.py): calls every function of the
 module's method table that takes a scalar, string or count argument with each hostile value of
-HOSTILE in each such position in turn, its other arguments valid, and judges each call.
+HOSTILE in each such position in turn, and where a number goes each of EDGES too, its other
+arguments valid, and judges each call.
 
     FAKE_SERVER_PATH=... python3 hostile_values.py 0 1 0 plan PLAN
     FAKE_SERVER_PATH=... python3 hostile_values.py PART PARTS START tree|plain PLAN
@@ -65,7 +66,20 @@ HOSTILE = [
     ("a string with an embedded NUL", "a\0b"),
     ("a lone surrogate", "\udc80"),
 ]
-HOSTILE_VALUES = dict(HOSTILE)
+# The least and greatest values of each integer type the wrappers convert to (an int, a 64-bit
+# integer and their unsigned forms): the conversion of that type lets both through to the library,
+# which must take or refuse them. Tried where a number goes (a bool's conversion takes True and
+# False only, a text's no number).
+EDGES = [
+    ("-2**31", -2 ** 31),
+    ("2**31-1", 2 ** 31 - 1),
+    ("2**32-1", 2 ** 32 - 1),
+    ("-2**63", -2 ** 63),
+    ("2**63-1", 2 ** 63 - 1),
+    ("2**64-1", 2 ** 64 - 1),
+]
+NUMBERS = ("int", "count", "float")
+HOSTILE_VALUES = dict(HOSTILE + EDGES)
 
 # The scalar conversions of the generated wrappers (SWIG_AsVal_<type>), by the kind of value their
 # position takes; a count (an index or a size of a list) is given 0 where it is valid, others 1.
@@ -93,6 +107,11 @@ def emit(**fields):
 
 # ---------------------------------------------------------------------------------------------
 # The plan: functions, signatures and argument recipes
+
+def tried(kind):
+    """The labels of the hostile values tried in a position of that kind (SCALAR_KINDS)."""
+    return [label for label, _ in HOSTILE + (EDGES if kind in NUMBERS else [])]
+
 
 def signature_of(body):
     """The declared arguments of one wrapper (an overload's own, not a dispatcher): a list of
@@ -199,7 +218,7 @@ def make_plan(module, pv, source, manifest):
                 constructors.setdefault(owner, []).append(recipes)
             group = "tree" if any(r[0] == "class" and r[1] not in fresh for r in recipes) else "plain"
             for position in positions:
-                for label, _ in HOSTILE:
+                for label in tried(signature[position][0]):
                     key = json.dumps([recipes[:position], recipes[position + 1:], position, label])
                     if key in seen:
                         continue
@@ -607,6 +626,7 @@ def main():
         if task == "tree":
             for fake_name, names in rule_sweep.ADVERTISED:
                 fakes[fake_name].advertise(*names)
+            rule_sweep.advertise_batches(fakes)
             for fake_name, command, value in rule_sweep.CANNED + HISTORIES:
                 fakes[fake_name].reply(command, value)
             addresses = {"SERVER_HOST": fakes["server"].address, "SERVER_PORT": fakes["server"].port,

@@ -530,6 +530,17 @@ CANNED = [
 ]
 ADVERTISED = [("server", ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop"))]
 
+
+def advertise_batches(fakes):
+    """Has each fake list the batch form (X/Batch) of every command of its own that reads, which
+    it answers as X answers each object: a batched refresh then refreshes the results of each
+    class on each server with one batch, whose reply it awaits, where it asks for them one at a
+    time on a server that lists no batch form."""
+    for fake in fakes.values():
+        fake.advertise(*[command + "/Batch" for command in fake.commands()
+                         if reads_only(command) and not batched(command)])
+
+
 # The crawl makes every call without arguments whose name hands out a child, on every object of
 # the tree, breadth first, and keeps what it returns when no object of that class is kept yet.
 CRAWL_SUFFIXES = ("Add", "Get", "Create")
@@ -2430,6 +2441,7 @@ class BuildFakes:
             fake.clear_log()
         for fake_name, names in ADVERTISED:
             self.fakes[fake_name].advertise(*names)
+        advertise_batches(self.fakes)
         for (fake_name, command), value in self.canned.items():
             self.fakes[fake_name].reply(command, value)
 
@@ -3262,8 +3274,11 @@ LATE_SHIFT = 1000  # how far the time stamps of a reader's reply held back move 
 
 
 def reads_only(command):
-    """Whether a request only reads (changes nothing on the server): X.GetY, X.YGet..."""
+    """Whether a request only reads (changes nothing on the server): X.GetY, X.YGet..., and a
+    batch of one of them (X.YGet/Batch)."""
     operation = command.rsplit(".", 1)[-1]
+    if batched(operation):
+        operation = operation[:-len("/Batch")]
     return operation.startswith(READS) or operation.endswith("Get")
 
 
@@ -4074,6 +4089,7 @@ def main():
             fakes[fake_name].advertise(*names)
             if leftover and fake_name == "server":
                 fakes["server2"].advertise(*names)  # the group's second server
+        advertise_batches(fakes)
         if sys.argv[4:5] in (["cut"], ["sequence"], ["refusal"], ["leftover"]):
             # The calls cut short compare their getters with what the server holds.
             for fake in fakes.values():

@@ -1,7 +1,9 @@
 """Every function of the module's method table that takes a scalar, string or count argument,
 called with each hostile value in each such position in turn, its other arguments valid: None, a
 value of the wrong kind, a list, bytes, -1, -2**31-1, 2**31, 2**32, 2**63, 2**64, nan, inf, a 1 MB
-string, a string with an embedded NUL, a lone surrogate (hostile_values.HOSTILE). Functions are read
+string, a string with an embedded NUL, a lone surrogate (hostile_values.HOSTILE), and where a number
+goes each integer type's least and greatest values, -2**31, 2**31-1, 2**32-1, -2**63, 2**63-1 and
+2**64-1 (hostile_values.EDGES), which the conversion lets through at each end. Functions are read
 from the module itself and their arguments, an overload's each, from the generated wrapper source
 the build keeps beside it, so that a new function is called without a change here. No call crashes
 the process or hangs; one that raises framed no request (but reads), left its receiver's cached getters

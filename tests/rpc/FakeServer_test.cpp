@@ -186,6 +186,36 @@ TEST_F(FakeServerTest, ObjectStoreKeepsValuesPerObject)
     EXPECT_EQ(fake_.ok("OBJECTS"), "2:Stream.CreateOnPort");
 }
 
+TEST_F(FakeServerTest, ABatchAnswersEachObjectAsItsCommandAnswersItsArguments)
+{
+    auto client = connect();
+    const std::string ids = Pb::Int64({1, 2});
+    ExpectReplies(*client, {
+                               {"Test.Create", Pb::List({}), "L[I32[100],I64[1]]"},
+                               {"Test.Create", Pb::List({}), "L[I32[100],I64[2]]"},
+                               {"Test.SetValue", Pb::List({Pb::Int64({1}), Pb::Int32({5})}), "L[I32[100],I32[]]"},
+                               {"Test.SetValue", Pb::List({Pb::Int64({2}), Pb::Int32({7})}), "L[I32[100],I32[]]"},
+                               // Entry i of every column is object i's: a number or text column
+                               // gives a node of its one value, a list column its element.
+                               {"Echo/Batch", Pb::List({ids, Pb::Strings({"a", "b"}), Pb::List({Pb::Int32({3}), Pb::List({})})}),
+                                "L[I32[100],L[L[I64[1],S[\"a\"],I32[3]],L[I64[2],S[\"b\"],L[]]]]"},
+                               {"Test.GetValue/Batch", Pb::List({Pb::Int64({2, 1, 2})}), "L[I32[100],L[I32[7],I32[5],I32[7]]]"},
+                               {"Test.GetValue/Batch", Pb::List({Pb::Int64({})}), "L[I32[100],L[]]"},
+                               // One object's refusal is the batch's.
+                               {"Test.GetValue/Batch", Pb::List({Pb::Int64({1, 9})}), technical + "\"Remote object not found: 9\"]]]"},
+                               {"Echo/Batch", Pb::List({ids, Pb::Strings({"a"})}),
+                                technical + "\"Echo/Batch has argument columns of different lengths\"]]]"},
+                               {"Echo/Batch", Pb::Int64({1}), technical + "\"Echo/Batch expects a list of argument columns\"]]]"},
+                               {"Unknown.Command/Batch", Pb::List({Pb::Int64({1})}),
+                                technical + "\"The fake traffic server has no reply for command Unknown.Command\"]]]"},
+                           });
+    // A canned reply of the command answers every object; the batch's own comes first.
+    fake_.reply("Test.GetValue", "I64[4]");
+    EXPECT_EQ(client->call(1, "Test.GetValue/Batch", Pb::List({ids})), "L[I32[100],L[I64[4],I64[4]]]");
+    fake_.reply("Test.GetValue/Batch", "S[\"own\"]");
+    EXPECT_EQ(client->call(2, "Test.GetValue/Batch", Pb::List({ids})), "L[I32[100],S[\"own\"]]");
+}
+
 TEST_F(FakeServerTest, RememberingGetsAnswerWhatTheirPairedSetSentPerObject)
 {
     EXPECT_EQ(fake_.control("REMEMBER maybe"), "ERR REMEMBER: expects on or off");

@@ -61,7 +61,9 @@
 // Without a canned reply: "RPC.Server.GetCommands" lists the advertised names, "Echo" answers
 // with its argument, X.Create... (and X.Add) hands out integer identifiers 1, 2, ..., X.SetY stores argument
 // 2 for the object of argument 1, X.GetY returns it, X.Destroy forgets the object (see
-// tests/fake/ObjectStore.h); anything else is answered with code 101, chain ["TechnicalError"].
+// tests/fake/ObjectStore.h), X/Batch (X for many objects, its arguments in columns) answers the
+// list of what X answers each object's arguments, its canned reply included; anything else is
+// answered with code 101, chain ["TechnicalError"].
 
 #include <chrono>
 #include <cstddef>
