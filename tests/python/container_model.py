@@ -912,6 +912,9 @@ class Program:
             k = min(self.random.choice([0, 1, len(m)]), len(m))
             text = "%s.iterator().incr(%d)" % (var, k)
             return text, ModelIterator(own, "forward", k) if k < len(m) or end_allowed else (IndexError,)
+        if r < 0.3:
+            # A new empty list's: its storage and an empty list's are both none.
+            return "pv.%s().%s()" % (self.name, "begin" if "begin" in self.ops else "iterator"), (IndexError,)
         slot = self.random.choice(candidates)
         it = self.iterators[slot]
         if it.kind == "reverse":

@@ -81,6 +81,10 @@ def report(outcome, seeds):
     shown = set()
     for record in faults:
         kind, detail = record["violations"][0]
+        if record["step"] == 0 and kind != "difference":
+            # The C library notices a corrupted heap at a later allocation: this job's start may
+            # be where a fault of the worker's previous job (of the same part) shows.
+            kind += " at the job's start, maybe left by the worker's previous job"
         lines.append("%s seed %d step %d: %s: %s" % (record["cls"], record["seed"], record["step"], kind,
                                                      detail[:600]))
         group = (record["cls"], kind.split(" ")[0])
