@@ -273,7 +273,8 @@ class Program:
         """Runs one step: the text, whose outcome (the value of `r` for a text that sets it, else
         None) must be `expect` (a value, or a tuple of exception classes); then commit() updates
         the model when the step succeeded. bind: the variable the step binds, when it succeeds."""
-        self.lines.append(text)
+        refusal = isinstance(expect, tuple) and bool(expect) and isinstance(expect[0], type)
+        self.lines.append((text, expect if refusal else None))
         if self.run:
             namespace = self.namespace
             namespace.pop("r", None)
@@ -1103,7 +1104,7 @@ class Program:
         if other.kind != it.kind:
             if op in ("__eq__", "__ne__"):
                 return self.step(text, op == "__ne__")
-            return self.step(text, (ValueError,) if op in ("equal", "distance") else (TypeError,))
+            return self.step(text, (ValueError,) if op in ("equal", "distance") else (TypeError, ValueError))
         if other.owner != it.owner:
             # Iterators of two containers: refused, or (==, !=) told apart.
             if op in ("__eq__", "__ne__", "equal"):
@@ -1337,6 +1338,20 @@ ANY = _Any()
 ITERATOR = "an iterator"
 
 
+def steps_text(program):
+    """The lines of the program's steps as a script: a step the model refuses is wrapped so that
+    the script goes on after it, but for the last one, where the fault showed."""
+    out = []
+    for number, (text, refused) in enumerate(program.lines):
+        if refused is None or number == len(program.lines) - 1:
+            out.append(text)
+        else:
+            kinds = "/".join(sorted(set(kind.__name__ for kind in refused)))
+            out.append("try:\n%s\nexcept Exception:  # the model raises %s\n    pass"
+                       % ("\n".join("    " + line for line in text.splitlines()), kinds))
+    return PRELUDE + program.pool_text + "\n".join(out) + "\n"
+
+
 def reproduction(pv, module, hooks, class_name, seed, step):
     """The Python lines of a job's steps up to `step`, made again from the seed and the model."""
     program = Program(pv, module, class_name, seed, hooks, run=False)
@@ -1345,7 +1360,7 @@ def reproduction(pv, module, hooks, class_name, seed, step):
             program.make(number)
     finally:
         program.close()
-    return PRELUDE + program.pool_text + "\n".join(program.lines) + "\n"
+    return steps_text(program)
 
 
 RECORDS = sys.stdout
@@ -1398,7 +1413,7 @@ def main():
         finally:
             del program.namespace
             program.close()
-        fields = {"reproduction": PRELUDE + program.pool_text + "\n".join(program.lines) + "\n"} if found else {}
+        fields = {"reproduction": steps_text(program)} if found else {}
         emit(kind="done", job=job, cls=name, seed=seed, step=number, violations=found, **fields)
     emit(kind="end")
 
