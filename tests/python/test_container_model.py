@@ -28,7 +28,7 @@ import container_model  # noqa: E402
 
 WORKER = os.path.abspath(container_model.__file__)
 PARTS = 2
-SEEDS = 60   # of each class; scripts/test.sh gives the sanitizer pass fewer
+SEEDS = 80   # of each class; scripts/test.sh gives the sanitizer pass fewer
 STEPS = 200  # of each seed
 
 # Where a class differs from Python's list, dict or tuple on purpose. The model follows each row;
