@@ -435,16 +435,14 @@ class Program:
             return self.rank(b) - self.rank(a)
         return (b.position - a.position) if a.kind == "forward" else (a.position - b.position)
 
-    def same_kind(self, a, b):
-        return a.kind == b.kind
-
     # -- iterator slots --------------------------------------------------------------------------
 
     def slot(self):
         return self.random.randrange(SLOTS)
 
     def live(self):
-        return [s for s in sorted(self.iterators)]
+        """The slots of the iterators the model follows."""
+        return [s for s in sorted(self.iterators) if self.usable(self.iterators[s])]
 
     def bind_iterator(self, slot, it):
         def commit():
@@ -903,7 +901,7 @@ class Program:
         (own, another container's, a released one's, a reverse one), or another class's; state is
         the model iterator, or a tuple of the exceptions the call must raise."""
         own = self.names[var]
-        candidates = [s for s in self.live() if self.usable(self.iterators[s])]
+        candidates = self.live()
         r = self.random.random()
         if r < 0.1 or not candidates:
             return "pv.StringList(['x']).iterator()", (TypeError, NotImplementedError)
@@ -996,7 +994,7 @@ class Program:
     def op_iterator_step(self):
         """One operation of an iterator: read, moved (by huge counts too), copied, compared with
         another (of another container too), or handed back by incr or decr of a temporary."""
-        slots = [s for s in self.live() if self.usable(self.iterators[s])]
+        slots = self.live()
         if not slots:
             if self.vector:
                 return self.op_iterator(self.random.choice([n for n in ("iterator", "begin", "end", "rbegin", "rend")
@@ -1036,8 +1034,7 @@ class Program:
         if op == "previous":
             probe = it.clone()
             if not self.move(probe, -1):
-                return self.step("r = %s.previous()" % name, (StopIteration,), lambda: None) or \
-                    self.settle(it, -1)
+                return self.step("r = %s.previous()" % name, (StopIteration,)) or self.settle(it, -1)
             return self.step("r = %s.previous()" % name, self.peek(probe), lambda: self.move(it, -1))
         if op in ("incr", "decr", "advance", "__iadd__", "__isub__"):
             n = self.random.choice([0, 1, 1, 2, 3, 2 ** 63 - 1, 2 ** 64 - 1, 2 ** 64, -1])
