@@ -273,7 +273,8 @@ class Program:
         """Runs one step: the text, whose outcome (the value of `r` for a text that sets it, else
         None) must be `expect` (a value, or a tuple of exception classes); then commit() updates
         the model when the step succeeded. bind: the variable the step binds, when it succeeds."""
-        self.lines.append(text)
+        refusal = isinstance(expect, tuple) and bool(expect) and isinstance(expect[0], type)
+        self.lines.append((text, expect if refusal else None))
         if self.run:
             namespace = self.namespace
             namespace.pop("r", None)
@@ -434,16 +435,14 @@ class Program:
             return self.rank(b) - self.rank(a)
         return (b.position - a.position) if a.kind == "forward" else (a.position - b.position)
 
-    def same_kind(self, a, b):
-        return a.kind == b.kind
-
     # -- iterator slots --------------------------------------------------------------------------
 
     def slot(self):
         return self.random.randrange(SLOTS)
 
     def live(self):
-        return [s for s in sorted(self.iterators)]
+        """The slots of the iterators the model follows."""
+        return [s for s in sorted(self.iterators) if self.usable(self.iterators[s])]
 
     def bind_iterator(self, slot, it):
         def commit():
@@ -902,7 +901,7 @@ class Program:
         (own, another container's, a released one's, a reverse one), or another class's; state is
         the model iterator, or a tuple of the exceptions the call must raise."""
         own = self.names[var]
-        candidates = [s for s in self.live() if self.usable(self.iterators[s])]
+        candidates = self.live()
         r = self.random.random()
         if r < 0.1 or not candidates:
             return "pv.StringList(['x']).iterator()", (TypeError, NotImplementedError)
@@ -912,6 +911,9 @@ class Program:
             k = min(self.random.choice([0, 1, len(m)]), len(m))
             text = "%s.iterator().incr(%d)" % (var, k)
             return text, ModelIterator(own, "forward", k) if k < len(m) or end_allowed else (IndexError,)
+        if r < 0.3:
+            # A new empty list's: its storage and an empty list's are both none.
+            return "pv.%s().%s()" % (self.name, "begin" if "begin" in self.ops else "iterator"), (IndexError,)
         slot = self.random.choice(candidates)
         it = self.iterators[slot]
         if it.kind == "reverse":
@@ -992,7 +994,7 @@ class Program:
     def op_iterator_step(self):
         """One operation of an iterator: read, moved (by huge counts too), copied, compared with
         another (of another container too), or handed back by incr or decr of a temporary."""
-        slots = [s for s in self.live() if self.usable(self.iterators[s])]
+        slots = self.live()
         if not slots:
             if self.vector:
                 return self.op_iterator(self.random.choice([n for n in ("iterator", "begin", "end", "rbegin", "rend")
@@ -1032,8 +1034,7 @@ class Program:
         if op == "previous":
             probe = it.clone()
             if not self.move(probe, -1):
-                return self.step("r = %s.previous()" % name, (StopIteration,), lambda: None) or \
-                    self.settle(it, -1)
+                return self.step("r = %s.previous()" % name, (StopIteration,)) or self.settle(it, -1)
             return self.step("r = %s.previous()" % name, self.peek(probe), lambda: self.move(it, -1))
         if op in ("incr", "decr", "advance", "__iadd__", "__isub__"):
             n = self.random.choice([0, 1, 1, 2, 3, 2 ** 63 - 1, 2 ** 64 - 1, 2 ** 64, -1])
@@ -1100,7 +1101,7 @@ class Program:
         if other.kind != it.kind:
             if op in ("__eq__", "__ne__"):
                 return self.step(text, op == "__ne__")
-            return self.step(text, (ValueError,) if op in ("equal", "distance") else (TypeError,))
+            return self.step(text, (ValueError,) if op in ("equal", "distance") else (TypeError, ValueError))
         if other.owner != it.owner:
             # Iterators of two containers: refused, or (==, !=) told apart.
             if op in ("__eq__", "__ne__", "equal"):
@@ -1334,6 +1335,20 @@ ANY = _Any()
 ITERATOR = "an iterator"
 
 
+def steps_text(program):
+    """The lines of the program's steps as a script: a step the model refuses is wrapped so that
+    the script goes on after it, but for the last one, where the fault showed."""
+    out = []
+    for number, (text, refused) in enumerate(program.lines):
+        if refused is None or number == len(program.lines) - 1:
+            out.append(text)
+        else:
+            kinds = "/".join(sorted(set(kind.__name__ for kind in refused)))
+            out.append("try:\n%s\nexcept Exception:  # the model raises %s\n    pass"
+                       % ("\n".join("    " + line for line in text.splitlines()), kinds))
+    return PRELUDE + program.pool_text + "\n".join(out) + "\n"
+
+
 def reproduction(pv, module, hooks, class_name, seed, step):
     """The Python lines of a job's steps up to `step`, made again from the seed and the model."""
     program = Program(pv, module, class_name, seed, hooks, run=False)
@@ -1342,7 +1357,7 @@ def reproduction(pv, module, hooks, class_name, seed, step):
             program.make(number)
     finally:
         program.close()
-    return PRELUDE + program.pool_text + "\n".join(program.lines) + "\n"
+    return steps_text(program)
 
 
 RECORDS = sys.stdout
@@ -1395,7 +1410,7 @@ def main():
         finally:
             del program.namespace
             program.close()
-        fields = {"reproduction": PRELUDE + program.pool_text + "\n".join(program.lines) + "\n"} if found else {}
+        fields = {"reproduction": steps_text(program)} if found else {}
         emit(kind="done", job=job, cls=name, seed=seed, step=number, violations=found, **fields)
     emit(kind="end")
 

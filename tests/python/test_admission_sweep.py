@@ -197,7 +197,7 @@ def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER):
 def where(error_text):
     """The innermost Python frames of a fault handler's dump, on one line."""
     lines = [line.strip() for line in error_text.splitlines()]
-    summary = [line for line in lines if line.startswith(("SUMMARY:", "terminate called"))]
+    summary = [line for line in lines if line.startswith(("SUMMARY:", "terminate called")) or "runtime error:" in line]
     frames = [line for line in lines if line.startswith("File ")]
     return " < ".join(summary[:1] + frames[:3])[:500] or error_text.strip()[-300:]
 

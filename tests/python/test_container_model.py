@@ -28,7 +28,7 @@ import container_model  # noqa: E402
 
 WORKER = os.path.abspath(container_model.__file__)
 PARTS = 2
-SEEDS = 60   # of each class; scripts/test.sh gives the sanitizer pass fewer
+SEEDS = 80   # of each class; scripts/test.sh gives the sanitizer pass fewer
 STEPS = 200  # of each seed
 
 # Where a class differs from Python's list, dict or tuple on purpose. The model follows each row;
@@ -81,6 +81,10 @@ def report(outcome, seeds):
     shown = set()
     for record in faults:
         kind, detail = record["violations"][0]
+        if record["step"] == 0 and kind != "difference":
+            # The C library notices a corrupted heap at a later allocation: this job's start may
+            # be where a fault of the worker's previous job (of the same part) shows.
+            kind += " at the job's start, maybe left by the worker's previous job"
         lines.append("%s seed %d step %d: %s: %s" % (record["cls"], record["seed"], record["step"], kind,
                                                      detail[:600]))
         group = (record["cls"], kind.split(" ")[0])
