@@ -146,10 +146,10 @@ bool PvPositionAfter(Iterator first, Iterator last)
 %}
 
 /* The iterators of a vector (those of `iterator` and of begin, end, rbegin, rend, insert and erase)
- * keep their position as an index, as the interpreter's list iterator does, and take the vector's
- * present bounds before each use: after the vector grew, shrank or was cleared they go on from
- * the same index (a position beyond the present end becomes the end) and never read storage the
- * vector gave back. The handle of the vector keeps it alive. */
+ * keep their position as an index from the front, as the interpreter's list iterator and
+ * reversed() do, and take the vector's present bounds before each use: after the vector grew,
+ * shrank or was cleared they go on from the same index (a position beyond the present end becomes
+ * the end) and never read storage the vector gave back. The handle of the vector keeps it alive. */
 %fragment("PvFollowingIterator", "header", fragment="SwigPyIterator_T") %{
 #include <algorithm>
 #include <type_traits>
@@ -200,15 +200,27 @@ private:
             return seq.end();
     }
 
-    /* Takes the vector's present bounds, keeping the index. */
+    /* Takes the vector's present bounds, keeping the index from the front. A forward iterator
+     * beyond the present end stands at the end. A reverse one keeps the index of the element it
+     * stands at, as reversed() does: beyond the present end it stands at its own end (the front),
+     * and a vector grown at the back leaves it where it was. */
     void follow() const
     {
         PvCheckHeld(handle_, seq_);
         self_type *self = const_cast<self_type *>(this);
-        const ptrdiff_t index = this->current - this->begin;
-        self->begin = First(*seq_);
-        self->end = Last(*seq_);
-        self->current = self->begin + std::min(index, ptrdiff_t(self->end - self->begin));
+        const ptrdiff_t size = ptrdiff_t(seq_->size());
+        if constexpr (std::is_same<OutIterator, typename Seq::reverse_iterator>::value) {
+            /* The count of elements from the front up to and with the one it stands at. */
+            const ptrdiff_t through = this->current.base() - this->end.base();
+            self->begin = seq_->rbegin();
+            self->end = seq_->rend();
+            self->current = through > size ? self->end : OutIterator(seq_->begin() + through);
+        } else {
+            const ptrdiff_t index = this->current - this->begin;
+            self->begin = seq_->begin();
+            self->end = seq_->end();
+            self->current = self->begin + std::min(index, size);
+        }
     }
 
     Seq *seq_;
