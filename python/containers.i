@@ -171,19 +171,28 @@ bool PvPositionAfter(Iterator first, Iterator last)
 %}
 
 /* The iterators of a vector (those of `iterator` and of begin, end, rbegin, rend, insert and erase)
- * keep their position as an index, as the interpreter's list iterator does, and take the vector's
- * present bounds before each use: after the vector grew, shrank or was cleared they go on from
- * the same index (a position beyond the present end becomes the end) and never read storage the
- * vector gave back. The handle of the vector keeps it alive. */
+ * keep their position as an index from the front, as the interpreter's list iterator and
+ * reversed() do, and take the vector's present bounds before each use: after the vector grew,
+ * shrank or was cleared they go on from the same index (a position beyond the present end becomes
+ * the end) and never read storage the vector gave back. The handle of the vector keeps it alive. */
 %fragment("PvFollowingIterator", "header", fragment="SwigPyIterator_T") %{
 #include <algorithm>
 #include <type_traits>
 
 namespace swig {
-/* Throws PvReleasedContainer when the handle an iterator keeps no longer holds its container. */
-inline void PvCheckHeld(PyObject *handle, const void *container)
+/* The handle (SwigPyObject) that the container's object leads to, found once when an iterator is
+ * made (a lookup of its `this` attribute), and kept with a reference of the iterator's own; null
+ * for an object that leads to none. */
+inline SwigPtr_PyObject PvContainerHandle(PyObject *object)
 {
-    SwigPyObject *held = handle ? SWIG_Python_GetSwigThis(handle) : 0;
+    return SwigPtr_PyObject(object ? reinterpret_cast<PyObject *>(SWIG_Python_GetSwigThis(object)) : 0);
+}
+
+/* Throws PvReleasedContainer when the handle an iterator keeps no longer holds its container (its
+ * delete_ function released it, which clears the handle's pointer). */
+inline void PvCheckHeld(const SwigPtr_PyObject &handle, const void *container)
+{
+    const SwigPyObject *held = reinterpret_cast<const SwigPyObject *>(static_cast<PyObject *>(handle));
     if (!held || held->ptr != container)
         throw PvReleasedContainer();
 }
@@ -196,7 +205,7 @@ public:
     typedef PvFollowingIterator_T<Seq, OutIterator> self_type;
 
     PvFollowingIterator_T(Seq *seq, OutIterator curr, PyObject *object)
-        : closed(curr, First(*seq), Last(*seq), object), seq_(seq), handle_(object)
+        : closed(curr, First(*seq), Last(*seq), object), seq_(seq), handle_(PvContainerHandle(object))
     {
     }
 
@@ -237,19 +246,31 @@ private:
             return seq.end();
     }
 
-    /* Takes the vector's present bounds, keeping the index. */
+    /* Takes the vector's present bounds, keeping the index from the front. A forward iterator
+     * beyond the present end stands at the end. A reverse one keeps the index of the element it
+     * stands at, as reversed() does: beyond the present end it stands at its own end (the front),
+     * and a vector grown at the back leaves it where it was. */
     void follow() const
     {
         PvCheckHeld(handle_, seq_);
         self_type *self = const_cast<self_type *>(this);
-        const ptrdiff_t index = this->current - this->begin;
-        self->begin = First(*seq_);
-        self->end = Last(*seq_);
-        self->current = self->begin + std::min(index, ptrdiff_t(self->end - self->begin));
+        const ptrdiff_t size = ptrdiff_t(seq_->size());
+        if constexpr (std::is_same<OutIterator, typename Seq::reverse_iterator>::value) {
+            /* The count of elements from the front up to and with the one it stands at. */
+            const ptrdiff_t through = this->current.base() - this->end.base();
+            self->begin = seq_->rbegin();
+            self->end = seq_->rend();
+            self->current = through > size ? self->end : OutIterator(seq_->begin() + through);
+        } else {
+            const ptrdiff_t index = this->current - this->begin;
+            self->begin = seq_->begin();
+            self->end = seq_->end();
+            self->current = self->begin + std::min(index, size);
+        }
     }
 
     Seq *seq_;
-    PyObject *handle_; /* the container's handle, which the base class keeps a reference to */
+    SwigPtr_PyObject handle_; /* the handle of the container */
 };
 
 template <class Seq, class OutIterator>
@@ -828,6 +849,30 @@ PV_VECTOR_BARE(HTTPClientMobileList, API::HTTPClientMobile *)
  * reading raises StopIteration. The handle of the map keeps it alive. */
 %fragment("PvFollowingMapIterator", "header", fragment="StdMapCommonTraits") %{
 namespace swig {
+/* Counts the calls of the map class's functions that may change a map (every one but those that
+ * only read it: PvMapReader); each map's iterators compare it with the count they saw last, so
+ * that as long as no map changed they use the place they hold without looking up their key. */
+inline unsigned long long PvMapChanges = 0;
+
+/* True for the wrapper name of a function of the map class that never changes a map. */
+constexpr bool PvMapReader(const char *name)
+{
+    const char *const readers[] = {
+        "Int64StringMap_iterator", "Int64StringMap_key_iterator", "Int64StringMap_value_iterator",
+        "Int64StringMap___nonzero__", "Int64StringMap___bool__", "Int64StringMap___len__",
+        "Int64StringMap___getitem__", "Int64StringMap___contains__", "Int64StringMap_has_key",
+        "Int64StringMap_keys", "Int64StringMap_values", "Int64StringMap_items", "Int64StringMap_asdict",
+        "Int64StringMap_find", "Int64StringMap_lower_bound", "Int64StringMap_upper_bound"};
+    for (const char *reader : readers) {
+        std::size_t at = 0;
+        while (reader[at] != 0 && reader[at] == name[at])
+            ++at;
+        if (reader[at] == 0 && name[at] == 0)
+            return true;
+    }
+    return false;
+}
+
 template <class Map, class FromOper>
 class PvFollowingMapIterator_T : public SwigPyIteratorClosed_T<typename Map::iterator, typename Map::value_type, FromOper>
 {
@@ -837,7 +882,8 @@ public:
     typedef PvFollowingMapIterator_T<Map, FromOper> self_type;
 
     PvFollowingMapIterator_T(Map *map, out_iterator curr, PyObject *object)
-        : closed(curr, map->begin(), map->end(), object), map_(map), handle_(object), key_(), atEnd_(true)
+        : closed(curr, map->begin(), map->end(), object), map_(map), handle_(PvContainerHandle(object)), key_(),
+          atEnd_(true), seen_(PvMapChanges)
     {
         remember();
     }
@@ -865,20 +911,25 @@ private:
             key_ = this->current->first;
     }
 
-    /* Takes the map's present bounds and the place of the key. */
+    /* Takes the map's present bounds and the place of the key, unless no map changed since the
+     * iterator last took them (its place is then still that of the key). */
     void follow() const
     {
         PvCheckHeld(handle_, map_);
+        if (seen_ == PvMapChanges)
+            return;
         self_type *self = const_cast<self_type *>(this);
         self->begin = map_->begin();
         self->end = map_->end();
         self->current = atEnd_ ? self->end : map_->lower_bound(key_);
+        self->seen_ = PvMapChanges;
     }
 
     Map *map_;
-    PyObject *handle_; /* the map's handle, which the base class keeps a reference to */
+    SwigPtr_PyObject handle_; /* the handle of the map */
     typename Map::key_type key_;
     bool atEnd_;
+    unsigned long long seen_; /* the count of changes when the bounds and place were taken */
 };
 
 template <class FromOper, class Map>
@@ -896,6 +947,12 @@ SwigPyIterator *PvFollowingMapEntries(Map *map, const typename Map::iterator &cu
 }
 %}
 %fragment("PvFollowingMapIterator");
+/* Every function of the map class but those that only read counts a change before it runs
+ * (the name is judged when the wrapper is compiled). */
+%typemap(check, noblock=1) std::map< int64, std::string > *self {
+  if (!std::integral_constant<bool, swig::PvMapReader("$symname")>::value)
+    ++swig::PvMapChanges;
+}
 %typemap(out, noblock=1) std::map< int64, std::string >::iterator find,
     std::map< int64, std::string >::iterator lower_bound, std::map< int64, std::string >::iterator upper_bound {
   try {

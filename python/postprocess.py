@@ -7,7 +7,8 @@ slices by the interpreter's rules and counts the elements of an extended slice w
 copies of its iterators keep moving in both directions, the iterators of a vector or the map follow
 its changes, and the distance of two iterators walks no further than the end of their container.
 No index or count is negated as a signed number, and an iterator sum that is refused frees the copy
-it made.
+it made. The proxy's iterators step (__next__, next) through the wrapper itself, without a Python
+function in between.
 
 The handles of the runtime (in the wrapper and in the runtime header for hand-written sources,
 which must agree) record the identity of the library object they were made for; a handle that
@@ -465,11 +466,25 @@ def wrapper(text):
     return text
 
 
+# An iterator's __next__ (and next) is the wrapper itself, bound to the iterator as an instance
+# method, rather than a Python function that calls it: a for loop calls it once per element, and the
+# Python function's own call cost as much as the step of the iterator.
+ITERATOR_NEXT = """    def %s(self):
+        return _packetvane.SwigPyIterator_%s(self)
+"""
+ITERATOR_NEXT_FIXED = "    %s = _packetvane.SWIG_PyInstanceMethod_New(_packetvane.SwigPyIterator_%s)\n"
+
+
 def proxy(text):
     anchor = "\n\nclass _SwigNonDynamicMeta(type):"
     if anchor not in text:
         fail("proxy helpers not found")
     text = text.replace(anchor, PROXY_HELPER + anchor, 1)
+    if "class SwigPyIterator(object):" in text:
+        for name in ("next", "__next__"):
+            if text.count(ITERATOR_NEXT % (name, name)) != 1:
+                fail("iterator method not found: " + name)
+            text = text.replace(ITERATOR_NEXT % (name, name), ITERATOR_NEXT_FIXED % (name, name))
     text = re.sub(r"\b_\w+\.\w+_swiginit\(self, ", "_swig_init_this(self, ", text)
     if "_swiginit" in text:
         fail("swiginit call left in the proxy module")

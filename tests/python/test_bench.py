@@ -23,6 +23,7 @@ PROGRAMS = {
     "ListGrowth_bench": [os.path.join(BENCH_BUILD_DIR, "ListGrowth_bench")],
     "python_calls_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "python_calls_bench.py")],
     "list_calls_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "list_calls_bench.py")],
+    "iteration_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "iteration_bench.py")],
 }
 
 
@@ -51,6 +52,8 @@ HELP = [
                                        "handler-refresh", "handler-calls"]),
     ("ListGrowth_bench", "--help", ["usage: ListGrowth_bench [--kinds K,K...] [--largest N]", "--kinds K,K...",
                                     "--largest N"]),
+    ("iteration_bench.py", "--help", ["usage: iteration_bench.py", "--sizes N,N...", "--rounds N", "--against DIR",
+                                      "int64-list", "string-list", "pap-list", "pap-walk", "map-keys", "map-items"]),
 ]
 
 
@@ -113,6 +116,13 @@ REFUSED = [
      "--largest 1000 leaves handler-calls no size"),
     ("list_calls_bench.py", ["--handlers", "ports-start"], "--handlers runs none of the cases named (its cases: "
                                                            "handler-refresh, handler-calls)"),
+    ("iteration_bench.py", ["--bogus"], "unrecognized arguments: --bogus"),
+    ("iteration_bench.py", ["--sizes", "1000,0"], "argument --sizes: expects whole numbers from 1 to 10000000 "
+                                                  "separated by commas, not '1000,0'"),
+    ("iteration_bench.py", ["--rounds", "0"], "argument --rounds: expects a whole number from 1 to 1000, not '0'"),
+    ("iteration_bench.py", ["--against", os.devnull], "argument --against: expects the directory of a built module"),
+    ("iteration_bench.py", ["lists"], "no case 'lists' (the cases: int64-list, string-list, pap-list, pap-walk, "
+                                      "map-keys, map-items)"),
 ]
 
 

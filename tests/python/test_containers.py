@@ -415,6 +415,49 @@ def test_iterators_stay_within_their_container(isolated):
         " ".join(["ReferenceError"] * 8)]
 
 
+# A reverse iterator keeps the index from the front of the element it stands at, as reversed()
+# does: after the list changed it goes on from that index, and once the index is beyond the end it
+# stops for good. Each case: the steps taken before the change, the change (to the list class and
+# to a Python list alike).
+REVERSE_CHANGES = [
+    ("appended", 1, lambda v: v.push_back(None), lambda model: model.append("new")),
+    ("inserted at the front", 1, lambda v: v.insert(v.begin(), None), lambda model: model.insert(0, "new")),
+    ("removed at the front", 1, lambda v: v.erase(v.begin()), lambda model: model.pop(0)),
+    ("shrunk below it", 1, lambda v: v.resize(1), lambda model: model.__delitem__(slice(1, None))),
+    ("cleared", 0, lambda v: v.clear(), lambda model: model.clear()),
+]
+
+
+@pytest.mark.parametrize("steps, change, model_change", [case[1:] for case in REVERSE_CHANGES],
+                         ids=[case[0] for case in REVERSE_CHANGES])
+def test_a_reverse_iterator_keeps_its_place_as_reversed_does(steps, change, model_change):
+    vector, model = packetvanell.PAPProtocolList([None] * 3), ["x0", "x1", "x2"]
+    iterator, expected = vector.rbegin(), reversed(model)
+
+    def rest():
+        """The elements of the model the iterator stands at to the end of its walk, told by its
+        distance from the back."""
+        walked = []
+        while True:
+            try:
+                iterator.value()
+            except StopIteration:
+                return walked
+            walked.append(model[len(vector) - 1 - (iterator - vector.rbegin())])
+            iterator.next()
+
+    for _ in range(steps):
+        iterator.next()
+        next(expected)
+    change(vector)
+    model_change(model)
+    assert rest() == list(expected)
+    # A walk that has stopped stays stopped when the list grows again.
+    vector.resize(6)
+    model.extend(["y"] * (6 - len(model)))
+    assert rest() == list(expected) == []
+
+
 def test_map():
     mapping = packetvanell.Int64StringMap({5: "five", -1: "minus one", 2**63 - 1: "max"})
     assert mapping.keys() == [-1, 5, 2**63 - 1]
