@@ -197,8 +197,24 @@ inline void PvCheckHeld(const SwigPtr_PyObject &handle, const void *container)
         throw PvReleasedContainer();
 }
 
+/* An iterator that follows its container, and so can tell whether that container was released. */
+struct PvFollowing {
+    virtual ~PvFollowing() {}
+    /* Throws PvReleasedContainer when the iterator's container was released. */
+    virtual void checkHeld() const = 0;
+};
+
+/* Throws PvReleasedContainer when `iter` follows a container that was released: an iterator
+ * compared with such an iterator raises the ReferenceError that any use of it raises, whatever
+ * kind it is. */
+inline void PvCheckOtherHeld(const SwigPyIterator &iter)
+{
+    if (const PvFollowing *following = dynamic_cast<const PvFollowing *>(&iter))
+        following->checkHeld();
+}
+
 template <class Seq, class OutIterator>
-class PvFollowingIterator_T : public SwigPyIteratorClosed_T<OutIterator>
+class PvFollowingIterator_T : public SwigPyIteratorClosed_T<OutIterator>, public PvFollowing
 {
 public:
     typedef SwigPyIteratorClosed_T<OutIterator> closed;
@@ -215,15 +231,25 @@ public:
     ptrdiff_t distance(const SwigPyIterator &iter) const
     {
         follow();
+        PvCheckOtherHeld(iter);
         /* Positions of two vectors have no distance, even where their storage happens to meet. */
         const self_type *other = dynamic_cast<const self_type *>(&iter);
-        if (other)
-            other->get_current();
         if (!other || other->seq_ != seq_)
             throw std::invalid_argument("bad iterator type");
         return closed::distance(iter);
     }
-    bool equal(const SwigPyIterator &iter) const { follow(); return closed::equal(iter); }
+    bool equal(const SwigPyIterator &iter) const
+    {
+        follow();
+        PvCheckOtherHeld(iter);
+        /* Positions of two vectors are never equal, as iterators of two Python lists are not, even
+         * where their storage happens to meet (the ends of two empty vectors do). */
+        const self_type *other = dynamic_cast<const self_type *>(&iter);
+        if (other && other->seq_ != seq_)
+            return false;
+        return closed::equal(iter);
+    }
+    void checkHeld() const { PvCheckHeld(handle_, seq_); }
     SwigPyIterator *copy() const { return new self_type(*this); }
     const OutIterator &get_current() const { follow(); return this->current; }
     /* The vector the iterator walks (released when its handle no longer holds it). */
@@ -874,7 +900,8 @@ constexpr bool PvMapReader(const char *name)
 }
 
 template <class Map, class FromOper>
-class PvFollowingMapIterator_T : public SwigPyIteratorClosed_T<typename Map::iterator, typename Map::value_type, FromOper>
+class PvFollowingMapIterator_T : public SwigPyIteratorClosed_T<typename Map::iterator, typename Map::value_type, FromOper>,
+                                 public PvFollowing
 {
 public:
     typedef typename Map::iterator out_iterator;
@@ -891,10 +918,11 @@ public:
     PyObject *value() const { follow(); return closed::value(); }
     SwigPyIterator *incr(size_t n = 1) { follow(); const Moving moving(*this); return closed::incr(n); }
     SwigPyIterator *decr(size_t n = 1) { follow(); const Moving moving(*this); return closed::decr(n); }
-    ptrdiff_t distance(const SwigPyIterator &iter) const { follow(); return closed::distance(iter); }
-    bool equal(const SwigPyIterator &iter) const { follow(); return closed::equal(iter); }
+    ptrdiff_t distance(const SwigPyIterator &iter) const { follow(); PvCheckOtherHeld(iter); return closed::distance(iter); }
+    bool equal(const SwigPyIterator &iter) const { follow(); PvCheckOtherHeld(iter); return closed::equal(iter); }
     SwigPyIterator *copy() const { return new self_type(*this); }
     const out_iterator &get_current() const { follow(); return this->current; }
+    void checkHeld() const { PvCheckHeld(handle_, map_); }
 
 private:
     /* Remembers the position a move ends at, also one that ended at either end (StopIteration). */

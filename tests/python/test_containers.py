@@ -705,7 +705,7 @@ def test_a_moved_iterator_is_the_iterator_itself_and_keeps_its_list(isolated):
     assert finished.stdout.splitlines() == ["b a c", "b", "1", "True True True"]
 
 
-def test_iterators_of_two_lists_have_no_distance():
+def test_iterators_of_two_lists_have_no_distance_and_are_never_equal():
     for make in (lambda: packetvanell.Int64List([1]).iterator(), lambda: packetvanell.PAPProtocolList().begin(),
                  lambda: packetvanell.PAPProtocolList().rbegin(), lambda: packetvanell.StringList([]).iterator()):
         first, second = make(), make()
@@ -713,8 +713,26 @@ def test_iterators_of_two_lists_have_no_distance():
             with pytest.raises(ValueError) as raised:
                 call()
             assert str(raised.value) == "bad iterator type"
+        assert not first == second and first != second and not first.equal(second)
+        assert first == first.copy()
     vector = packetvanell.PAPProtocolList([None] * 3)
     assert vector.end() - vector.begin() == 3 and vector.begin().distance(vector.end()) == 3
+
+
+# An iterator of a released list raises ReferenceError when another iterator is measured against
+# it, whatever kind that one is (a reverse iterator against a forward one is of another kind); it is
+# equal to no iterator.
+def test_an_iterator_measured_against_one_of_a_released_list_raises_reference_error():
+    released = packetvanell.PAPProtocolList([None])
+    gone = [released.begin(), released.rbegin()]
+    _packetvane.delete_PAPProtocolList(released)
+    for it in (packetvanell.PAPProtocolList([None]).begin(), packetvanell.PAPProtocolList([None]).rbegin()):
+        for other in gone:
+            for measure in (lambda: it.distance(other), lambda: it - other, lambda: it.equal(other)):
+                with pytest.raises(ReferenceError) as raised:
+                    measure()
+                assert str(raised.value).endswith("the iterator's container was released")
+            assert not it == other and it != other
 
 
 # An iterator sum or difference that is refused (beyond either end), or an in-place move that is,
