@@ -28,35 +28,14 @@ import subprocess
 import sys
 import time
 
+from bench_options import Parser, whole_number, whole_numbers
+
 ROUNDS = 3
 SIZES = (1000, 1000000)
 MAX_SIZE = 10000000
 MAX_ROUNDS = 1000
 WALKED = 200000  # the fewest elements a round walks
 CASES = ("int64-list", "string-list", "pap-list", "pap-walk", "map-keys", "map-items")
-
-
-class Parser(argparse.ArgumentParser):
-    """Refuses a command line with one line on standard error and status 2."""
-
-    def error(self, message):
-        self.exit(2, "%s: %s (see --help)\n" % (self.prog, message))
-
-
-def sizes(text):
-    """Comma-separated whole numbers from 1 to MAX_SIZE, in digits only."""
-    values = text.split(",")
-    if not all(value.isdigit() and 1 <= int(value) <= MAX_SIZE for value in values):
-        raise argparse.ArgumentTypeError("expects whole numbers from 1 to %d separated by commas, not %r"
-                                         % (MAX_SIZE, text))
-    return sorted(set(int(value) for value in values))
-
-
-def rounds(text):
-    """A whole number from 1 to MAX_ROUNDS, in digits only."""
-    if not (text.isdigit() and 1 <= int(text) <= MAX_ROUNDS):
-        raise argparse.ArgumentTypeError("expects a whole number from 1 to %d, not %r" % (MAX_ROUNDS, text))
-    return int(text)
 
 
 def directory(text):
@@ -71,10 +50,10 @@ def parse_arguments(argv):
                     description="The cost per element of walking a list or map class from Python: for loops over "
                                 "an Int64List, a StringList and a PAPProtocolList, a PAPProtocolList walked with "
                                 "value() and incr(), and for loops over an Int64StringMap's keys and its items.")
-    parser.add_argument("--sizes", type=sizes, default=list(SIZES), metavar="N,N...",
+    parser.add_argument("--sizes", type=whole_numbers(MAX_SIZE), default=list(SIZES), metavar="N,N...",
                         help="the container sizes, each 1 to %d (default %s)"
                              % (MAX_SIZE, ",".join(str(size) for size in SIZES)))
-    parser.add_argument("--rounds", type=rounds, default=ROUNDS, metavar="N",
+    parser.add_argument("--rounds", type=whole_number(MAX_ROUNDS), default=ROUNDS, metavar="N",
                         help="rounds of each case at each size, the best kept (1 to %d, default %d)"
                              % (MAX_ROUNDS, ROUNDS))
     parser.add_argument("--against", type=directory, default=None, metavar="DIR",

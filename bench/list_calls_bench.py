@@ -60,9 +60,13 @@ import sys
 import textwrap
 import time
 
+from bench_options import Parser, whole_number, whole_numbers
+
 ROUNDS = 3
 SIZES = (1000, 10000, 100000, 1000000)
 MAX_SIZE = 10000000
+sizes = whole_numbers(MAX_SIZE)  # the list lengths of --sizes
+largest = whole_number(MAX_SIZE)
 HANDLER_CASES = ("handler-refresh", "handler-calls")
 CASES = ("ports-start", "refresh-distinct", "refresh-repeated", "schedules-start") + HANDLER_CASES
 REFRESH_SIZES = (1000, 10000, 100000)  # handler-refresh's default sizes
@@ -76,29 +80,6 @@ class Formatter(argparse.HelpFormatter):
 
     def _split_lines(self, text, width):
         return textwrap.wrap(" ".join(text.split()), width, break_on_hyphens=False)
-
-
-class Parser(argparse.ArgumentParser):
-    """Refuses a command line with one line on standard error and status 2."""
-
-    def error(self, message):
-        self.exit(2, "%s: %s (see --help)\n" % (self.prog, message))
-
-
-def sizes(text):
-    """Comma-separated whole numbers from 1 to MAX_SIZE, in digits only."""
-    values = text.split(",")
-    if not all(value.isdigit() and 1 <= int(value) <= MAX_SIZE for value in values):
-        raise argparse.ArgumentTypeError("expects whole numbers from 1 to %d separated by commas, not %r"
-                                         % (MAX_SIZE, text))
-    return sorted(set(int(value) for value in values))
-
-
-def largest(text):
-    """A whole number from 1 to MAX_SIZE, in digits only."""
-    if not (text.isdigit() and 1 <= int(text) <= MAX_SIZE):
-        raise argparse.ArgumentTypeError("expects a whole number from 1 to %d, not %r" % (MAX_SIZE, text))
-    return int(text)
 
 
 def parse_arguments(argv):

@@ -24,28 +24,16 @@ tree, after building (build/ holds the module, the test hooks and the fake serve
 (--help describes the options.)
 """
 
-import argparse
 import os
 import statistics
 import sys
 import time
 
+from bench_options import Parser, whole_number
+
 ROUNDS = 7
 MAX_COUNT = 10000000
-
-
-class Parser(argparse.ArgumentParser):
-    """Refuses a command line with one line on standard error and status 2."""
-
-    def error(self, message):
-        self.exit(2, "%s: %s (see --help)\n" % (self.prog, message))
-
-
-def count(text):
-    """A whole number from 1 to MAX_COUNT, written in digits only."""
-    if not text.isdigit() or not 1 <= int(text) <= MAX_COUNT:
-        raise argparse.ArgumentTypeError("expects a whole number from 1 to %d, not %r" % (MAX_COUNT, text))
-    return int(text)
+count = whole_number(MAX_COUNT)  # an option's count: 1 to MAX_COUNT, in digits only
 
 
 def parse_arguments(argv):
