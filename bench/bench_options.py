@@ -34,3 +34,18 @@ def whole_numbers(highest):
         return sorted(set(int(value) for value in values))
 
     return convert
+
+
+def add_cases(parser, cases):
+    """Adds the arguments that name the cases to run, of `cases`."""
+    parser.add_argument("cases", nargs="*", metavar="CASE",
+                        help="the cases to run, of: %s (default all)" % ", ".join(cases))
+
+
+def chosen_cases(parser, named, cases):
+    """The cases named, in the order of `cases`, or all of them when none is named; a name that is
+    no case ends the command with the parser's error."""
+    unknown = [case for case in named if case not in cases]
+    if unknown:
+        parser.error("no case %r (the cases: %s)" % (unknown[0], ", ".join(cases)))
+    return [case for case in cases if case in named] or list(cases)

@@ -28,7 +28,7 @@ import subprocess
 import sys
 import time
 
-from bench_options import Parser, whole_number, whole_numbers
+from bench_options import Parser, add_cases, chosen_cases, whole_number, whole_numbers
 
 ROUNDS = 3
 SIZES = (1000, 1000000)
@@ -59,13 +59,9 @@ def parse_arguments(argv):
     parser.add_argument("--against", type=directory, default=None, metavar="DIR",
                         help="also runs the cases with the module of DIR (another tree's build/python), "
                              "alternately with this one, and prints the ratio")
-    parser.add_argument("cases", nargs="*", metavar="CASE",
-                        help="the cases to run, of: %s (default all)" % ", ".join(CASES))
+    add_cases(parser, CASES)
     arguments = parser.parse_args(argv)
-    unknown = [case for case in arguments.cases if case not in CASES]
-    if unknown:
-        parser.error("no case %r (the cases: %s)" % (unknown[0], ", ".join(CASES)))
-    arguments.cases = [case for case in CASES if case in arguments.cases] or list(CASES)
+    arguments.cases = chosen_cases(parser, arguments.cases, CASES)
     return arguments
 
 

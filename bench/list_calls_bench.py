@@ -60,7 +60,7 @@ import sys
 import textwrap
 import time
 
-from bench_options import Parser, whole_number, whole_numbers
+from bench_options import Parser, add_cases, chosen_cases, whole_number, whole_numbers
 
 ROUNDS = 3
 SIZES = (1000, 10000, 100000, 1000000)
@@ -96,13 +96,9 @@ def parse_arguments(argv):
     parser.add_argument("--handlers", action="store_true",
                         help="runs only the cases whose calls a signal handler makes during a wait: %s"
                              % ", ".join(HANDLER_CASES))
-    parser.add_argument("cases", nargs="*", metavar="CASE",
-                        help="the cases to run, of: %s (default all)" % ", ".join(CASES))
+    add_cases(parser, CASES)
     arguments = parser.parse_args(argv)
-    unknown = [case for case in arguments.cases if case not in CASES]
-    if unknown:
-        parser.error("no case %r (the cases: %s)" % (unknown[0], ", ".join(CASES)))
-    arguments.cases = [case for case in CASES if case in arguments.cases] or list(CASES)
+    arguments.cases = chosen_cases(parser, arguments.cases, CASES)
     if arguments.handlers:
         arguments.cases = [case for case in arguments.cases if case in HANDLER_CASES]
         if not arguments.cases:
