@@ -874,6 +874,8 @@ PV_VECTOR_BARE(HTTPClientMobileList, API::HTTPClientMobile *)
  * one, and never read an entry the map gave back. At the end (a key not found, none above)
  * reading raises StopIteration. The handle of the map keeps it alive. */
 %fragment("PvFollowingMapIterator", "header", fragment="StdMapCommonTraits") %{
+#include <string_view>
+
 namespace swig {
 /* Counts the calls of the map class's functions that may change a map (every one but those that
  * only read it: PvMapReader); each map's iterators compare it with the count they saw last, so
@@ -890,10 +892,7 @@ constexpr bool PvMapReader(const char *name)
         "Int64StringMap_keys", "Int64StringMap_values", "Int64StringMap_items", "Int64StringMap_asdict",
         "Int64StringMap_find", "Int64StringMap_lower_bound", "Int64StringMap_upper_bound"};
     for (const char *reader : readers) {
-        std::size_t at = 0;
-        while (reader[at] != 0 && reader[at] == name[at])
-            ++at;
-        if (reader[at] == 0 && name[at] == 0)
+        if (std::string_view(reader) == name)
             return true;
     }
     return false;
