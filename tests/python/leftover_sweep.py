@@ -39,6 +39,24 @@ made again. In each wait, one handler per job:
   one otherwise), then the call again is made with no handler. One that collects the reply raises
   the refusal (ConfigError, with the server's message) rather than returning; one that does not
   ends as after the reply that came as success.
+- "sweep", the calls that collect what the cut kept (COLLECTING, a unit of each call cut short):
+  the cut made again, its held reply kept held. Its survey tries every method of the cut object
+  (what an add or a create made that the tree does not hold, as the lister of its kind lists it;
+  else the call's object), with the table's arguments, and the calls after the cut above; a call
+  collects the reply when its first wait check comes before it framed a request, or when it still
+  waits, nothing framed, once round trips on every connection had every other reply come (probe();
+  the reply comes then). For each collector, its reference: the collector made on that state, with
+  a handler in its first wait check that lets the reply come and makes a round trip on its
+  connection (the reply is then there for any call to take), and nothing else. Then two jobs, the
+  same with the handler going on to call every getter, then every method, of the cut object, its
+  owner and the objects of the tree the owner's lister lists (their table's arguments taken while
+  no reply is held: a paired getter waits for it). A refused call sends nothing, no call raises
+  what RAISED names; where no admitted call of the handler changed anything (a getter that sent
+  only reads, nothing destroyed), the collector ends as its reference does (class and value),
+  sends the same (object identifiers aside) and leaves the owner's lister listing as many more
+  or fewer objects than on the state the cut left; elsewhere it ends with ReferenceError only
+  when something it uses was destroyed. (A tag's add kept by a cut, say: its getters and setters
+  wait for the add's reply; a list call of the port from that wait must leave them their reply.)
 - "destroy" (folded into the destruction pass): destroys the object, its owner or its server (in
   turn over the unit's waits; the owner's calls in their first wait check only), and, in the
   first wait check of the call again of the first call of each class, the root (the worker is
@@ -67,6 +85,7 @@ included, so what went out without waiting is judged wherever it went."""
 import _thread
 import functools
 import operator
+import re
 import signal
 import time
 
@@ -76,12 +95,12 @@ import packetvanell as pv
 import pvtesthooks as hooks
 
 from refusal_sweep import REFUSAL, REFUSAL_TEXT, REFUSED_CLASS, unlike_before
-from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, CUT_TICK, DESTRUCTION_CANNED, GROUP_CANNED, REFUSED, TICK,
+from rule_sweep import (BACKGROUND, CANNED, CUT_SKIP, CUT_TICK, DESTRUCTION_CANNED, GROUP_CANNED, MARKS, REFUSED, TICK,
                         Destructions, Ref, Sweep, Uncallable, Wait, alarmed, alive_while_held, arguments_for,
-                        cut_calls, cut_view, cutting, emit, framed_between, marking_end, methods_of,
-                        one_at_a_time, outcome_of, parameters_of, reads_only, sent_after_interruption, settle,
-                        static_reason, view_getters, view_snapshot, waiting)
-from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, opposite, opposite_arguments
+                        cut_calls, cut_view, cutting, emit, framed_between, is_getter, marking_end, methods_of,
+                        one_at_a_time, outcome_of, parameters_of, reads_only, round_trips, sent_after_interruption,
+                        plain, settle, static_reason, view_getters, view_outcome, view_snapshot, waiting)
+from sequence_sweep import EXTRA, SCENARIO, SequenceCall, SequenceSweep, address, listed, opposite, opposite_arguments
 
 # The calls cut short that leave something for a next call, by "Class.Method".
 LEFTOVER = ("PacketDump.Stop", "PPPoEClient.Start", "PacketvanePort.Layer25VlanAdd",
@@ -111,6 +130,10 @@ GROUP_FAKES = ("server", "server2")
 # there (the order of the servers is the library's own, and may differ from one tree to the next).
 GROUP_TOOK = "the server that took the cut"
 GROUP_OTHER = "the other server"
+# The unit of the calls that collect a reply a cut kept: each is made with that reply still held.
+COLLECTING = "the calls that collect its kept reply"
+LATE_RELEASE = 2.0  # seconds a probed call may wait, once it sent a request, before the kept reply comes
+IDENTIFIER = re.compile(r"I64\[-?\d+\]")  # an object's identifier in a request: new with each object made afresh
 
 
 def acting(state, reached, act):
@@ -166,6 +189,18 @@ class Follow:
         self.violations = []  # what its survey found wrong (a group's operation sent again)
 
 
+class Collecting(Follow):
+    """The unit of the calls that collect a reply the cut kept (COLLECTING): its survey finds them
+    (LeftoverSweep.survey_collecting), each a Follow, with what it does with the reply let come in
+    its wait and nothing else called there (its reference)."""
+
+    def __init__(self, call):
+        Follow.__init__(self, COLLECTING, call.index, None)
+        self.collectors = []  # the calls whose first wait check comes before they sent anything
+        self.probed = []      # the labels of the calls tried
+        self.references = {}  # collector's label -> collect_run()'s record without the handler's calls
+
+
 class LeftoverSweep(SequenceSweep):
     """Leaves each call's state by cutting it short, and makes the calls after it with a handler
     in their waits."""
@@ -173,6 +208,9 @@ class LeftoverSweep(SequenceSweep):
     def __init__(self, fixture, sweep, destructions):
         SequenceSweep.__init__(self, fixture, sweep, destructions)
         self.left = {}  # (index, method) of a call cut short -> what its view answers on the state it leaves
+        self.holding = []  # the replies (fake, command) a cut kept held (cut(), while self.keep)
+        self.keep = False
+        self.plain_arguments = {}  # (index, method) -> the table's arguments, when plain values
 
     def start(self, call, defer=None):
         """SequenceSweep.start(), a schedule group given the tree's schedules on two servers as
@@ -289,24 +327,42 @@ class LeftoverSweep(SequenceSweep):
     def cut(self, call, held, made):
         """SequenceSweep.cut(); a schedule group's operation, which goes to its members' servers
         one after the other in an order of the library's own, is held by each of their fakes and
-        cut in the wait of the first that logged it: the other server has not taken it."""
+        cut in the wait of the first that logged it: the other server has not taken it. While
+        self.keep, the held replies stay held once the call was cut (added to self.holding, to be
+        let come by release_held()); else they come at once."""
         fixture = self.fixture
-        if not isinstance(fixture.objects[call.index], pv.ScheduleGroup):
-            return SequenceSweep.cut(self, call, held, made)
+        group = isinstance(fixture.objects[call.index], pv.ScheduleGroup)
         command = held[1]
+        keys = GROUP_FAKES if group else (held[0],)
         for each in fixture.fakes.values():
             each.clear_log()
-        for key in GROUP_FAKES:
+        for key in keys:
             fixture.fakes[key].defer(command)
         state = {}
-        reached = lambda: any(command in fixture.fakes[key].logged_commands() for key in GROUP_FAKES)
+        if group:
+            reached = lambda: any(command in fixture.fakes[key].logged_commands() for key in GROUP_FAKES)
+        else:
+            marker = call.marker or command
+
+            def reached():
+                logged = fixture.fakes[held[0]].logged_commands()
+                return marker in logged and (call.marker is not None or command in logged)
         waited = alarmed(cutting(state, reached), marking_end(made, state), CUT_TICK)
-        for key in GROUP_FAKES:
-            self.sweep.release(Wait(None, None, command, key))
+        if self.keep and state.get("cut"):
+            self.holding += [(key, command) for key in keys]
+        else:
+            for key in keys:
+                self.sweep.release(Wait(None, None, command, key))
         if not state.get("cut"):
             return waited, False
         settle(fixture)
         return waited, True
+
+    def release_held(self):
+        """Lets come the replies a cut left held (self.holding); from a handler too."""
+        while self.holding:
+            key, command = self.holding.pop()
+            self.sweep.release(Wait(None, None, command, key))
 
     def took(self, call):
         """For a schedule group's call: the fakes that logged its operation since their logs were
@@ -705,6 +761,384 @@ class LeftoverSweep(SequenceSweep):
         self.clean(follow, outcome)
         return {"waited": outcome[0], "violations": violations, "collects": collects}
 
+    # -- the calls that collect a reply the cut kept, made while it is still held
+
+    def left_held(self, call):
+        """leave(), the held reply kept held (self.holding): (what give() takes: the cut object
+        and its owner's lists as left_objects() finds them, None), or (None, why)."""
+        self.release_held()
+        self.keep = True
+        try:
+            made, lists, why = self.leave(call)
+        finally:
+            self.keep = False
+        if why:
+            self.release_held()
+            return None, why
+        if not self.holding:
+            return None, "the cut kept no reply held"
+        found = self.left_objects(call)
+        found["lists"] = lists
+        return found, None
+
+    def arguments(self, index, name):
+        """The table's arguments of the method for the tree's object `index`; plain ones are taken
+        once (find_arguments()), while no reply is held: a paired getter waits for one."""
+        if (index, name) in self.plain_arguments:
+            return self.plain_arguments[(index, name)]
+        return tuple(arguments_for(self.fixture, index, name, self.sweep.addresses))
+
+    def find_arguments(self, found):
+        """Takes the plain arguments of every method of the objects of left_objects() (by the
+        tree's object of each), while no reply is held."""
+        targets = [found["object"]] + ([found["owner"]] if found["owner"] else []) + found["listed"]
+        for target, index in targets:
+            if index is None:
+                continue
+            for name in methods_of(type(target)):
+                if (index, name) in self.plain_arguments or CUT_SKIP.get(name) or static_reason(type(target), name):
+                    continue
+                try:
+                    arguments = tuple(arguments_for(self.fixture, index, name, self.sweep.addresses))
+                except Exception:
+                    continue
+                if plain(arguments) is not None:
+                    self.plain_arguments[(index, name)] = arguments
+
+    def lister_of(self, call):
+        """The lister of what a cut of `call` leaves to collect its reply: (owner index, method),
+        or None. For an add (or a create), the call's object's lister of what it adds; else the
+        owner's lister of objects of the call's object's kind."""
+        fixture = self.fixture
+        index = call.index
+        if call.name.endswith(("Add", "Create")):
+            stem = call.name[:-3] if call.name.endswith("Add") else call.name[:-6]
+            kind = type(fixture.objects[index])
+            if hasattr(kind, stem + "Get") and parameters_of(kind, stem + "Get") == []:
+                return index, stem + "Get"
+            return None
+        step = fixture.steps[index]
+        if step.owner in (None, "hooks"):
+            return None
+        owner_kind = type(fixture.objects[step.owner])
+        stem = step.name
+        for suffix in ("Add", "Create", "Get"):
+            if stem.endswith(suffix):
+                stem = stem[:-len(suffix)]
+                break
+        for lister in (stem + "Get", stem + "ListGet"):
+            if lister != step.name and hasattr(owner_kind, lister) and parameters_of(owner_kind, lister) == []:
+                return step.owner, lister
+        return None
+
+    def left_objects(self, call):
+        """On the state a cut of `call` left: the cut object (what an add or a create made that
+        the tree does not hold, as its lister lists it; else the call's object), its owner, the
+        owner's lister, the other objects that lister lists, and for each of them the index of the
+        tree's object whose arguments its methods take: {"object": (obj, index), "owner": (obj,
+        index) or None, "lister": (owner index, method) or None, "listed": [(obj, index)]}."""
+        fixture = self.fixture
+        index = call.index
+        lister = self.lister_of(call)
+        found = {"object": (fixture.objects[index], index), "lister": lister, "listed": [], "count": 0}
+        owner = fixture.steps[index].owner
+        found["owner"] = None if owner in (None, "hooks") else (fixture.objects[owner], owner)
+        if lister is None:
+            return found
+        tree = set(address(each) for each in fixture.objects if isinstance(each, pv.AbstractObject))
+        items = list(listed(fixture.objects[lister[0]], lister[1]).items())
+        if lister[0] == index:
+            new = [item for key, item in items if key not in tree]
+            if new:
+                like = fixture.of_class(type(new[-1]), prefer=index)
+                found["object"] = (new[-1], like[0] if like else None)
+                found["owner"] = (fixture.objects[index], index)
+        # Of the others it lists, those the tree holds (what earlier units added and left stays
+        # out: their number is not the tree's).
+        cut_object = address(found["object"][0])
+        for key, item in items:
+            tree_index = [i for i in fixture.kept() if address(fixture.objects[i]) == key]
+            if key != cut_object and tree_index:
+                found["listed"].append((item, tree_index[0]))
+        found["count"] = len(items)
+        return found
+
+    def collecting_candidates(self, call):
+        """The calls tried for whether they collect the kept reply: every method of the cut
+        object, then the calls after the cut (follow_ups()). Each a Follow whose give() takes
+        left_held()'s objects."""
+        out = []
+        for follow in self.follow_ups(call):
+            give = follow.give
+            candidate = Follow(follow.label, follow.index, lambda found, give=give: give(found["lists"]))
+            candidate.removal, candidate.mine = follow.removal, follow.mine
+            out.append(candidate)
+        found, why = self.left_held(call)
+        self.release_held()
+        if why:
+            return out, why
+        settle(self.fixture)
+        self.find_arguments(found)
+        obj, like = found["object"]
+        kind = type(obj)
+        own = []
+        # Getters, then setters, then the others: the first two keep the state for the next.
+        for name in sorted(methods_of(kind), key=lambda name: (not is_getter(kind, name), not name.endswith("Set"))):
+            if CUT_SKIP.get(name) or static_reason(kind, name):
+                continue
+
+            def give(found, name=name):
+                target, index = found["object"]
+                if index is None:
+                    raise Uncallable("the tree holds no object of its class")
+                return target, name, self.arguments(index, name)
+
+            own.append(Follow("the cut object's %s.%s" % (kind.__name__, name), call.index, give))
+        return own + out, None
+
+    def probe(self, given):
+        """Makes the call (object, method, arguments) on the state a cut left, its reply held:
+        (whether its first wait check came before it framed a request: it waits for what the cut
+        kept, outcome_of(), whether the kept reply was let come). Its first wait check runs as the
+        jobs run it (entering()); one that waits after its own requests has the kept reply come
+        after LATE_RELEASE, so that it ends."""
+        state = {}
+
+        def handler(number, frame):
+            if state.get("ended") or not waiting():
+                return
+            # A mark takes a number of its own: the next one, when nothing was framed since.
+            mark = hooks.RequestMarkGet()
+            if "collects" not in state:
+                state["collects"] = (mark - state["begin"]) % MARKS == 1
+                state["since"] = time.monotonic()
+            elif "ordered" in state and (mark - state["ordered"]) % MARKS == 1:
+                # Nothing framed since the round trips after which every reply but the kept one
+                # had come: the call still waits, for that one.
+                state["collects"] = True
+            if not state["collects"] and time.monotonic() - state["since"] < LATE_RELEASE:
+                if "ordered" not in state:
+                    signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
+                # The fakes answer every request of a connection in order, but the held one: once
+                # a round trip on each returned, the replies of what the call sent came before.
+                round_trips(self.fixture)
+                state["ordered"] = hooks.RequestMarkGet()
+                return
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            state["released"] = True
+            self.release_held()
+
+        time.sleep(SLICE)
+        previous = signal.signal(signal.SIGALRM, one_at_a_time(handler))
+        state["begin"] = hooks.RequestMarkGet()
+        try:
+            outcome = outcome_of(marking_end(lambda: entering(given), state))
+        finally:
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            signal.signal(signal.SIGALRM, previous)
+        return bool(state.get("collects")), outcome, bool(state.get("released"))
+
+    def survey_collecting(self, call, unit):
+        """The calls that collect the reply a cut of `call` kept: of collecting_candidates(),
+        those whose first wait check comes while the reply is held, before they framed a request
+        (probe()); and for each, its reference (collect_run() with no handler's call). The state
+        is made again after a call that let the reply come or changed it (any call but a getter of
+        the cut object). Why there is none to try, or None."""
+        candidates, why = self.collecting_candidates(call)
+        if why:
+            return why
+        found, seen = None, set()
+        for candidate in candidates:
+            if found is None:
+                found, why = self.left_held(call)
+                if why:
+                    return why
+            try:
+                given = candidate.give(found)
+            except Uncallable:
+                continue
+            except Exception:
+                found = None
+                continue
+            if given is None:
+                continue
+            same = (type(given[0]).__name__, given[1], plain(given[2]))
+            if same in seen:
+                continue  # the same call as one tried (the call again, made on the cut object)
+            seen.add(same)
+            unit.probed.append(candidate.label)
+            collects, outcome, released = self.probe(given)
+            if collects:
+                unit.collectors.append(candidate)
+            # A getter or a setter of the cut object that neither waited for the reply nor let it
+            # come leaves it kept: the next call is tried on the same state.
+            if released or collects or not candidate.label.startswith("the cut object's") or not (
+                    is_getter(type(given[0]), given[1]) or given[1].endswith("Set")):
+                self.release_held()
+                settle(self.fixture)
+                self.clean(candidate, outcome)
+                found = None
+        self.release_held()
+        settle(self.fixture)
+        for collector in unit.collectors:
+            unit.references[collector.label] = self.collect_run(call, collector, None)
+        return None
+
+    def handler_targets(self, found, reads):
+        """The handler's calls in a collecting wait: every method (with `reads`, every getter) of
+        the cut object, its owner and the objects its owner's lister lists, as (label, object,
+        method, arguments); and how many the table cannot call."""
+        out, uncallable = [], 0
+        targets = [found["object"]] + ([found["owner"]] if found["owner"] else []) + found["listed"]
+        for target, index in targets:
+            kind = type(target)
+            for name in methods_of(kind):
+                if CUT_SKIP.get(name) or static_reason(kind, name):
+                    continue
+                if reads and not is_getter(kind, name):
+                    continue
+                try:
+                    if index is None:
+                        raise Uncallable("no object of its class in the tree")
+                    arguments = self.arguments(index, name)
+                except Uncallable:
+                    uncallable += 1
+                    continue
+                except Exception:
+                    continue
+                out.append(("%s.%s" % (kind.__name__, name), target, name, arguments))
+        return out, uncallable
+
+    def collect_run(self, call, collector, handler_calls):
+        """The state a cut of `call` left, its reply held; then the collector, whose first wait
+        check lets the reply come, makes a round trip on the connection it came on (it is then
+        there to be taken) and makes the handler's calls: none (None: the reference), every getter
+        ("reads") or every method ("every") of handler_targets(). What the collector ended with,
+        sent (its own requests, the identifiers of objects left out) and what the owner's lister
+        answers after it; the handler's calls, refused and admitted, told apart by their marks."""
+        fixture, fakes = self.fixture, self.fixture.fakes
+        found, why = self.left_held(call)
+        if why:
+            return {"skipped": why}
+        try:
+            given = collector.give(found)
+        except Exception as error:  # noqa: B902 - what the arguments are taken from is gone
+            self.release_held()
+            return {"skipped": "not callable: %s" % str(error)[:100]}
+        if given is None:
+            self.release_held()
+            return {"skipped": "nothing to call"}
+        gone_before = set(fixture.dead())
+        held_keys = sorted(set(key for key, _ in self.holding))
+        took = self.took(call)
+        for fake in fakes.values():
+            fake.clear_log()
+        state = {"frames": [], "calls": [], "violations": []}
+
+        def act():
+            begin = hooks.RequestMarkGet()
+            self.release_held()
+            round_trips(fixture, held_keys)
+            state["frames"].append((begin, hooks.RequestMarkGet()))
+            if handler_calls is None:
+                return
+            made, state["uncallable"] = self.handler_targets(found, handler_calls == "reads")
+            for label, target, name, arguments in made:
+                begin = hooks.RequestMarkGet()
+                outcome = outcome_of(lambda: getattr(target, name)(*arguments))
+                end = hooks.RequestMarkGet()
+                state["frames"].append((begin, end))
+                state["calls"].append((label, outcome, begin, end))
+
+        handler = acting(state, lambda: True, act)
+        time.sleep(SLICE)
+        previous = signal.signal(signal.SIGALRM, one_at_a_time(handler))
+        begin = hooks.RequestMarkGet()
+        try:
+            waited = outcome_of(marking_end(lambda: kept(collector, entering(given)), state))
+        finally:
+            signal.signal(signal.SIGALRM, previous)
+        end = hooks.RequestMarkGet()
+        acted = state.get("acted")
+        self.release_held()
+        settle(fixture)
+        if not acted:
+            self.clean(collector, waited)
+            return {"skipped": "the wait was not reached (%s)" % waited[0]}
+        logs = {key: fake.log() for key, fake in sorted(fakes.items())}
+        sent = ["%s:%s %s" % (self.named((key, entry.command), took) + (IDENTIFIER.sub("I64[.]", entry.arguments),))
+                for key in logs for entry in framed_between(logs[key], begin, end)
+                if entry.command not in BACKGROUND
+                and not any(framed_between([entry], *frame) for frame in state["frames"])]
+        lister = found["lister"]
+        owner = fixture.objects[lister[0]] if lister else None
+        listing = view_outcome(getattr(owner, lister[1])) if owner is not None else ["none", ""]
+        if listing[0] == "returned" and " of " in listing[1]:
+            # How many more it lists than on the state the cut left (what earlier units left on
+            # the owner stays out).
+            kind, _, count = listing[1].rpartition(" of ")
+            listing = ["returned", "%s of %+d" % (kind, int(count) - found["count"])]
+        record = {"waited": waited, "sent": sent, "listed": listing, "dead": [
+            i for i in fixture.dead() if i not in gone_before]}
+        if handler_calls is not None:
+            record.update(self.judged_calls(state, logs))
+        self.clean(collector, waited)
+        return record
+
+    def judged_calls(self, state, logs):
+        """What the handler's calls of collect_run() did: how many, refused, the violations of
+        those refused that sent requests and of those that raised what none raises, and whether
+        each admitted one only read (a getter that sent nothing that changes)."""
+        violations, refused, changing = [], 0, []
+        for label, outcome, begin, end in state["calls"]:
+            sent = ["%s:%s" % (key, entry.command) for key in logs for entry in framed_between(logs[key], begin, end)]
+            if outcome[0] == "RuntimeError" and REFUSED in outcome[1]:
+                refused += 1
+                if sent:
+                    violations.append(["refused call sent requests", "%s: %s" % (label, " ".join(sent))])
+                continue
+            if outcome[0] in RAISED:
+                violations.append(["handler's call raised " + outcome[0], "%s: %s" % (label, outcome[1])])
+            kind, _, name = label.rpartition(".")
+            if not is_getter(getattr(pv, kind), name) or any(not reads_only(each.split(":", 1)[1]) for each in sent):
+                changing.append(label)
+        return {"calls": len(state["calls"]), "refused": refused, "changing": changing,
+                "uncallable": state.get("uncallable", 0), "handler_violations": violations}
+
+    def collect_job(self, call, unit, collector, handler_calls):
+        """A collector made with the handler's calls (handler_calls: "reads" or "every") in the
+        wait where it collects the kept reply, judged against its reference: where no admitted
+        call of the handler changed anything, it ends the same (class and value), sends the same
+        and leaves the owner's lister answering the same; else it ends with ReferenceError only
+        when something it uses was destroyed. Its record."""
+        reference = unit.references.get(collector.label)
+        if not reference or "skipped" in reference:
+            return {"skipped": "no reference: %s" % (reference or {}).get("skipped", "not made")}
+        result = self.collect_run(call, collector, handler_calls)
+        if "skipped" in result:
+            return result
+        violations = result["handler_violations"]
+        waited = result["waited"]
+        if waited[0] in ("SystemError", "MemoryError", "KeyboardInterrupt"):
+            violations.append(["the waiting call raised " + waited[0], ": ".join(waited)[:200]])
+        record = {"waited": waited[0], "violations": violations, "calls": result["calls"],
+                  "refused": result["refused"], "compared": not result["changing"] and not result["dead"]}
+        if record["compared"]:
+            differ = ["%s: %s, without them %s" % (what, text(result[key]), text(reference[key]))
+                      for what, key, text in (("ends with", "waited", ": ".join),
+                                              ("sends", "sent", lambda sent: " ".join(sent) or "nothing"),
+                                              ("the owner's lister answers", "listed", ": ".join))
+                      if result[key] != reference[key]]
+            if differ:
+                violations.append(["the call that collects the kept reply ends otherwise than without the "
+                                   "handler's calls", "; ".join(differ)])
+        elif waited[0] == "ReferenceError" and not set(result["dead"]) & self.uses(call, collector):
+            violations.append(["waiting call ended with ReferenceError, nothing it uses destroyed",
+                               "destroyed: " + " ".join(self.fixture.name(i) for i in result["dead"])])
+        else:
+            record["admitted_changes"] = result["changing"][:5]
+        return record
+
 
 def leftover_calls(fixture):
     """The calls of LEFTOVER that the tree holds, as SequenceCall (the cut-short kind's calls)."""
@@ -714,6 +1148,38 @@ def leftover_calls(fixture):
         if "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name) in LEFTOVER:
             out.append(SequenceCall(call.index, call.name))
     return out
+
+
+def collecting_unit(runner, call, unit, number, label, resumed):
+    """The unit of the calls that collect the reply a cut of `call` kept (the sweep's only): its
+    survey, then for each collector its jobs: the handler's getters, then every method, in the
+    wait where it collects the reply. Jobs are numbered after the unit; `resumed`: the last made
+    (the worker ended in the next)."""
+    if not resumed:
+        emit(kind="try", job=number * UNIT_JOBS, call=label, wait="leftover", on=unit.label)
+    started = time.monotonic()
+    why = runner.survey_collecting(call, unit)
+    if not resumed:
+        emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on=unit.label, survey=True,
+             why=why, held=runner.held_text(call), first=False, collecting=True,
+             waits=[collector.label for collector in unit.collectors], probed=len(unit.probed), forgotten=[],
+             expected="-", references={key: ": ".join(value["waited"]) if "waited" in value else value["skipped"]
+                                       for key, value in unit.references.items()},
+             seconds=round(time.monotonic() - started, 3))
+    if why:
+        return
+    jobs = [(collector, handler_calls) for collector in unit.collectors for handler_calls in ("reads", "every")]
+    for step, (collector, handler_calls) in enumerate(jobs, 1):
+        if step <= resumed:
+            continue
+        job = number * UNIT_JOBS + step
+        on = "%s, %s in the wait where it collects the kept reply" % (
+            collector.label, "every getter" if handler_calls == "reads" else "every method")
+        emit(kind="try", job=job, call=label, wait="leftover", on=on, action="collect " + handler_calls)
+        started = time.monotonic()
+        result = runner.collect_job(call, unit, collector, handler_calls)
+        result["seconds"] = round(time.monotonic() - started, 3)
+        emit(kind="done", job=job, call=label, wait="leftover", on=on, action="collect " + handler_calls, **result)
 
 
 def main_leftover(fixture, addresses, part, parts, start, began, task):
@@ -731,6 +1197,7 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
             continue
         for follow in runner.follow_ups(call):
             units.append((call, follow, None))
+        units.append((call, Collecting(call), None))
     emit(kind="plan", jobs=len(units), calls=["%s.%s" % (type(fixture.objects[c.index]).__name__, c.name)
                                              for c in calls], seconds=round(time.monotonic() - began, 1))
     # The root's end (the worker starts again after it): in the call again of the first call of
@@ -749,6 +1216,10 @@ def main_leftover(fixture, addresses, part, parts, start, began, task):
         label = "%s.%s" % (type(fixture.objects[call.index]).__name__, call.name)
         if follow is None:
             emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on="its cut", survey=True, why=why)
+            continue
+        if isinstance(follow, Collecting):
+            if task == "sweep":
+                collecting_unit(runner, call, follow, number, label, resumed)
             continue
         if not resumed:
             emit(kind="try", job=number * UNIT_JOBS, call=label, wait="leftover", on=follow.label)

@@ -31,9 +31,16 @@ object, the server and the calls after it are as if the call had not been made);
 in the waits a call cut short leaves behind (see leftover_sweep.py: the calls that collect or
 finish what it left, each with a handler in its first wait check and in the waits of its first
 requests, those a survey finds it waits for, that calls every method of the object and its owner,
-or raises KeyboardInterrupt; and the call again once the cut's reply came as the server's
-refusal, which it raises when it collects that reply). A
-worker that crashes or hangs is reported and started again after the call that did it. The test
+or raises KeyboardInterrupt; the calls that collect what the cut kept, the cut object's own getters
+and setters among them, each made while the kept reply is held, with a handler in the wait where it
+collects it that lets the reply come, makes a round trip, and calls every getter, then every
+method, of the cut object, its owner and what the owner lists, the waiting call judged against the
+same call made without the handler's calls; and the call again once the cut's reply came as the
+server's refusal, which it raises when it collects that reply). A
+worker that crashes or hangs is reported and started again after the call that did it. A worker
+that begins a report (a sanitizer's, a fatal error's) is given the time to write it and end, and
+the whole error output of a worker that reported, crashed or hung is kept in a file that the
+failure names. The test
 prints what it tried and what the argument table could not call, and lists every violation,
 grouped by kind.
 
@@ -87,6 +94,11 @@ CUT_PARTS = 4
 LEFTOVER_PARTS = 2
 PLAN_TIMEOUT = 300  # building the tree and finding its waits (or planning the destruction pass)
 CALL_TIMEOUT = 20   # one call and its wait: a hang past this is reported
+REPORT_TIMEOUT = 600  # a worker that began a sanitizer report or a crash's dump: the longest its end is waited for
+# What begins a report in a worker's error output: a sanitizer's, a fatal signal's or error's dump.
+REPORT_STARTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "AddressSanitizer:DEADLYSIGNAL", "runtime error:",
+                 "Fatal Python error", "terminate called")
+REPORTS = None  # where the whole error output of a worker that reported, crashed or hung is kept (report_path())
 
 
 class Records:
@@ -113,10 +125,37 @@ class Records:
         return json.loads(line.decode("utf-8"))
 
 
-def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER):
+def report_path(part, mode, start):
+    """A new file for the whole error output of a worker (of `part`, in `mode`, started at job
+    `start`), in REPORTS (made when unset)."""
+    global REPORTS
+    if REPORTS is None:
+        REPORTS = tempfile.mkdtemp(prefix="admission-sweep-reports-")
+    stem = "-".join(["worker"] + [str(m).replace(os.sep, "_")[-40:] for m in mode] + ["part%d" % part, "job%d" % start])
+    path = os.path.join(REPORTS, stem + ".txt")
+    number = 1
+    while os.path.exists(path):
+        number += 1
+        path = os.path.join(REPORTS, "%s-%d.txt" % (stem, number))
+    return path
+
+
+def report_begun(errors):
+    """Whether the worker's error output (a file it writes through its own descriptor; read here
+    without moving the offset the two share) holds the start of a report (REPORT_STARTS)."""
+    size = os.fstat(errors.fileno()).st_size
+    text = os.pread(errors.fileno(), size, 0).decode("utf-8", "replace")
+    return any(start in text for start in REPORT_STARTS)
+
+
+def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER, call_timeout=CALL_TIMEOUT):
     """Runs the worker (the script `worker`) for one part of the jobs (of `parts`; `mode`: the
     worker's arguments after the first three) until it ends, starting it again after a call that
-    crashed it or hung; fills `outcome` with the plan, the finished calls and the failures."""
+    crashed it or hung; fills `outcome` with the plan, the finished calls and the failures. A
+    worker silent for `call_timeout` in a call hangs, unless it began a report (a sanitizer's, a
+    fatal error's): it is then given REPORT_TIMEOUT to write it and end. The whole error output of
+    a worker that reported, crashed or hung is kept in a file (report_path()) that the failure
+    names."""
     environment = dict(os.environ)
     environment["FAKE_SERVER_PATH"] = FAKE_SERVER_PROGRAM
     paths = [os.path.dirname(_packetvane.__file__), TESTING_DIR, SUPPORT_DIR, environment.get("PYTHONPATH", "")]
@@ -136,7 +175,7 @@ def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER):
                         break
                     if record["kind"] == "alive":
                         continue  # a step of a long task: the window starts again, as long as it was
-                    timeout = CALL_TIMEOUT
+                    timeout = call_timeout
                     if record["kind"] == "plan":
                         if "skipped" in record:
                             outcome["plan"] = record
@@ -151,9 +190,11 @@ def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER):
                     elif record["kind"] == "end":
                         ended = True
                         break
-                if records.closed and not ended:
+                if not ended and (records.closed or report_begun(errors)):
+                    # A crash (not a hang, however late its exit is seen), or a report being
+                    # written: the worker is given the time to end.
                     try:
-                        process.wait(CALL_TIMEOUT)  # a crash: not a hang, however late its exit is seen
+                        process.wait(REPORT_TIMEOUT if report_begun(errors) else call_timeout)
                     except subprocess.TimeoutExpired:
                         pass
                 hung = process.poll() is None
@@ -174,14 +215,21 @@ def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER):
             errors.seek(0)
             error_text = errors.read().decode("utf-8", "replace")
         # Under a sanitizer build of the module, its reports go to the worker's error output.
-        for line in error_text.splitlines():
-            if "ERROR: AddressSanitizer" in line or "runtime error:" in line or "ERROR: LeakSanitizer" in line:
-                outcome["sanitizer"].append(line.strip()[:300])
+        sanitizer_lines = [line.strip()[:300] for line in error_text.splitlines()
+                           if "ERROR: AddressSanitizer" in line or "runtime error:" in line
+                           or "ERROR: LeakSanitizer" in line]
+        kept = None
+        if sanitizer_lines or not (ended or (tried is not None and tried["kind"] == "restart")):
+            kept = report_path(part, mode, start)
+            with open(kept, "w", encoding="utf-8") as whole:
+                whole.write(error_text)
+        for line in sanitizer_lines:
+            outcome["sanitizer"].append("%s (the worker's whole error output: %s)" % (line, kept))
         if ended:
             return
         if tried is None:
-            outcome["failures"].append("worker %d stopped outside a call (exit %s): %s"
-                                       % (part, process.returncode, error_text[-2000:]))
+            outcome["failures"].append("worker %d stopped outside a call (exit %s; its whole error output: %s): %s"
+                                       % (part, process.returncode, kept, error_text[-2000:]))
             return
         if tried["kind"] == "restart":
             start = tried["job"] + 1
@@ -189,7 +237,7 @@ def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER):
         # A sanitizer's report may take the worker longer to write than a call's timeout.
         reported = any(line.startswith("SUMMARY:") for line in error_text.splitlines())
         what = "sanitizer report" if reported else "hang" if hung else "crash (exit %s)" % process.returncode
-        tried["violations"] = [[what, where(error_text)]]
+        tried["violations"] = [[what, "the worker's whole error output: %s; %s" % (kept, where(error_text))]]
         outcome["done"].append(tried)
         start = tried["job"] + 1
 
@@ -495,6 +543,14 @@ def leftover_report(outcome):
                          " ".join(sorted(r["call"] for r in refusals if r.get("collects"))),
                          sum(1 for r in refusals if not r.get("collects")),
                          " ".join(sorted(r["call"] for r in refusals if not r.get("collects")))))
+    collecting = [r for r in surveys if r.get("collecting") and not r["why"]]
+    collected = [r for r in made if str(r.get("action", "")).startswith("collect ")]
+    lines.append("kept replies collected, the reply held: %d calls cut short tried %d calls, %d collect (%s); jobs %d, "
+                 "the waiting call compared with the same call without the handler's calls %d" % (
+                     len(collecting), sum(r["probed"] for r in collecting), sum(len(r["waits"]) for r in collecting),
+                     ", ".join("%s %d" % (r["call"], len(r["waits"])) for r in sorted(collecting, key=lambda r: r["call"])
+                               if r["waits"]) or "none",
+                     len(collected), sum(1 for r in collected if r.get("compared"))))
     for record in sorted(surveys, key=lambda r: (r["call"], r["on"])):
         if record in followed and record not in waited:
             continue
@@ -533,6 +589,67 @@ def test_a_worker_that_crashed_in_a_call_is_listed_as_a_violation_by_each_kind(r
     text, total = report(outcome)
     assert total == 1
     assert "crash (exit -11) (1):" in text and "Port.Layer25VlanAdd" in text
+
+
+# A worker of the driver's protocol that, in its one call, begins a fake sanitizer report, stays
+# silent past the driver's silence limit (argv[6] seconds), then writes the rest of it and exits;
+# or aborts after a fatal error's first lines. Started again after that call, it ends at once.
+SLOW_REPORT_WORKER = r"""
+import json, os, sys, time
+part, parts, start, how, pause = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], float(sys.argv[5])
+def emit(**fields):
+    sys.stdout.write(json.dumps(fields) + "\n")
+    sys.stdout.flush()
+if start:
+    emit(kind="end")
+    sys.exit(0)
+emit(kind="plan")
+if how == "report":
+    sys.stderr.write("==7==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010\n")
+else:
+    sys.stderr.write("Fatal Python error: Aborted\n\nCurrent thread (most recent call first):\n")
+sys.stderr.flush()
+emit(kind="try", job=4, call="PacketvanePort.Layer25VlanAdd", wait="cut", on="VLAN.AddVLANTag")
+if how == "abort":
+    sys.stderr.write('  File "rule_sweep.py", line 12 in made\n')
+    sys.stderr.flush()
+    os.abort()
+time.sleep(pause)
+for frame in range(120):
+    sys.stderr.write("    #%d 0x%012x in frame_%d /src/api/src/VLANTag.cpp:%d\n" % (frame, frame, frame, frame))
+sys.stderr.write("SUMMARY: AddressSanitizer: heap-use-after-free /src/api/src/VLANTag.cpp:63 in Settle\n")
+sys.stderr.flush()
+os._exit(1)
+"""
+
+
+@pytest.mark.parametrize("how, violation", [("report", "sanitizer report"), ("abort", "crash (exit -6)")])
+def test_the_whole_error_output_of_a_worker_that_reported_or_crashed_is_kept_and_named(
+        tmp_path, monkeypatch, how, violation):
+    # The report goes on past the silence limit: the driver waits for the worker's end, and keeps
+    # all of what it wrote in a file that the violation (and the sanitizer line) names.
+    worker = tmp_path / "worker.py"
+    worker.write_text(SLOW_REPORT_WORKER)
+    monkeypatch.setattr(sys.modules[__name__], "REPORTS", str(tmp_path / "reports"))
+    os.mkdir(tmp_path / "reports")
+    silence = 0.3
+    outcome = {"plan": None, "done": [], "failures": [], "sanitizer": []}
+    run_part(0, outcome, 1, [how, str(silence * 4)], str(worker), call_timeout=silence)
+    assert outcome["failures"] == []
+    (tried,) = outcome["done"]
+    ((what, detail),) = tried["violations"]
+    assert what == violation and tried["job"] == 4
+    path = detail.split("the worker's whole error output: ", 1)[1].split(";", 1)[0]
+    assert os.path.dirname(path) == str(tmp_path / "reports")
+    with open(path, encoding="utf-8") as kept:
+        text = kept.read()
+    if how == "report":
+        assert "#119 0x" in text and text.endswith("in Settle\n") and "SUMMARY: AddressSanitizer" in detail
+        (line,) = outcome["sanitizer"]
+        assert line.startswith("==7==ERROR: AddressSanitizer: heap-use-after-free") and path in line
+    else:
+        assert text.startswith("Fatal Python error: Aborted") and 'line 12 in made' in text
+        assert outcome["sanitizer"] == []
 
 
 def test_a_leftover_job_not_made_is_a_violation_and_a_call_without_a_wait_is_listed_apart():
