@@ -199,6 +199,7 @@ class Collecting(Follow):
         self.collectors = []  # the calls whose first wait check comes before they sent anything
         self.probed = []      # the labels of the calls tried
         self.references = {}  # collector's label -> collect_run()'s record without the handler's calls
+        self.dropped = []     # the collectors that did not wait for the reply when made again, and why
 
 
 class LeftoverSweep(SequenceSweep):
@@ -896,38 +897,43 @@ class LeftoverSweep(SequenceSweep):
             own.append(Follow("the cut object's %s.%s" % (kind.__name__, name), call.index, give))
         return own + out, None
 
-    def probe(self, given):
-        """Makes the call (object, method, arguments) on the state a cut left, its reply held:
-        (whether its first wait check came before it framed a request: it waits for what the cut
-        kept, outcome_of(), whether the kept reply was let come). Its first wait check runs as the
-        jobs run it (entering()); one that waits after its own requests has the kept reply come
-        after LATE_RELEASE, so that it ends."""
-        state = {}
-
+    def collecting_wait(self, state, act):
+        """The handler that runs act() once, in the wait where the call collects the kept reply:
+        its first wait check when it comes before the call framed a request (state["begin"]: the
+        mark taken before the call; a mark takes a number of its own, the next one when nothing was
+        framed since), else the first check at which the call still waits with nothing framed since
+        round trips on every connection had every reply but the kept one come (the fakes answer a
+        connection's requests in order, but the held one). The round trips' marks go to
+        state["frames"]. After LATE_RELEASE of waits, act() runs all the same, so that the call
+        ends; state["collects"] tells which."""
         def handler(number, frame):
-            if state.get("ended") or not waiting():
+            if state.get("acted") or state.get("ended") or not waiting():
                 return
-            # A mark takes a number of its own: the next one, when nothing was framed since.
             mark = hooks.RequestMarkGet()
-            if "collects" not in state:
-                state["collects"] = (mark - state["begin"]) % MARKS == 1
+            if "since" not in state:
                 state["since"] = time.monotonic()
-            elif "ordered" in state and (mark - state["ordered"]) % MARKS == 1:
-                # Nothing framed since the round trips after which every reply but the kept one
-                # had come: the call still waits, for that one.
-                state["collects"] = True
-            if not state["collects"] and time.monotonic() - state["since"] < LATE_RELEASE:
+                collecting = (mark - state["begin"]) % MARKS == 1
+            else:
+                collecting = "ordered" in state and (mark - state["ordered"]) % MARKS == 1
+            if not collecting and time.monotonic() - state["since"] < LATE_RELEASE:
                 if "ordered" not in state:
                     signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
-                # The fakes answer every request of a connection in order, but the held one: once
-                # a round trip on each returned, the replies of what the call sent came before.
                 round_trips(self.fixture)
                 state["ordered"] = hooks.RequestMarkGet()
+                state.setdefault("frames", []).append((mark, state["ordered"]))
                 return
             signal.setitimer(signal.ITIMER_REAL, 0)
-            state["released"] = True
-            self.release_held()
+            state["acted"] = True
+            state["collects"] = collecting
+            act()
+        return handler
 
+    def probe(self, given):
+        """Makes the call (object, method, arguments) on the state a cut left, its reply held:
+        (whether it waits for the kept reply (collecting_wait()), outcome_of(), whether the kept
+        reply was let come). Its first wait check runs as the jobs run it (entering())."""
+        state = {}
+        handler = self.collecting_wait(state, self.release_held)
         time.sleep(SLICE)
         previous = signal.signal(signal.SIGALRM, one_at_a_time(handler))
         state["begin"] = hooks.RequestMarkGet()
@@ -936,7 +942,7 @@ class LeftoverSweep(SequenceSweep):
         finally:
             signal.setitimer(signal.ITIMER_REAL, 0)
             signal.signal(signal.SIGALRM, previous)
-        return bool(state.get("collects")), outcome, bool(state.get("released"))
+        return bool(state.get("collects")), outcome, bool(state.get("acted"))
 
     def survey_collecting(self, call, unit):
         """The calls that collect the reply a cut of `call` kept: of collecting_candidates(),
@@ -980,8 +986,15 @@ class LeftoverSweep(SequenceSweep):
                 found = None
         self.release_held()
         settle(self.fixture)
-        for collector in unit.collectors:
-            unit.references[collector.label] = self.collect_run(call, collector, None)
+        for collector in list(unit.collectors):
+            reference = self.collect_run(call, collector, None)
+            if "skipped" in reference:
+                # Made again, it did not wait for the reply (one whose wait follows the timing):
+                # it has no jobs, and the report lists it.
+                unit.collectors.remove(collector)
+                unit.dropped.append("%s: %s" % (collector.label, reference["skipped"]))
+                continue
+            unit.references[collector.label] = reference
         return None
 
     def handler_targets(self, found, reads):
@@ -1050,21 +1063,21 @@ class LeftoverSweep(SequenceSweep):
                 state["frames"].append((begin, end))
                 state["calls"].append((label, outcome, begin, end))
 
-        handler = acting(state, lambda: True, act)
+        handler = self.collecting_wait(state, act)
         time.sleep(SLICE)
         previous = signal.signal(signal.SIGALRM, one_at_a_time(handler))
-        begin = hooks.RequestMarkGet()
+        begin = state["begin"] = hooks.RequestMarkGet()
         try:
             waited = outcome_of(marking_end(lambda: kept(collector, entering(given)), state))
         finally:
+            signal.setitimer(signal.ITIMER_REAL, 0)
             signal.signal(signal.SIGALRM, previous)
         end = hooks.RequestMarkGet()
-        acted = state.get("acted")
         self.release_held()
         settle(fixture)
-        if not acted:
+        if not state.get("collects"):
             self.clean(collector, waited)
-            return {"skipped": "the wait was not reached (%s)" % waited[0]}
+            return {"skipped": "the wait where it collects the kept reply was not reached (%s)" % waited[0]}
         logs = {key: fake.log() for key, fake in sorted(fakes.items())}
         sent = ["%s:%s %s" % (self.named((key, entry.command), took) + (IDENTIFIER.sub("I64[.]", entry.arguments),))
                 for key in logs for entry in framed_between(logs[key], begin, end)
@@ -1116,6 +1129,8 @@ class LeftoverSweep(SequenceSweep):
             return {"skipped": "no reference: %s" % (reference or {}).get("skipped", "not made")}
         result = self.collect_run(call, collector, handler_calls)
         if "skipped" in result:
+            result = self.collect_run(call, collector, handler_calls)  # once more: a job not made is a violation
+        if "skipped" in result:
             return result
         violations = result["handler_violations"]
         waited = result["waited"]
@@ -1163,7 +1178,7 @@ def collecting_unit(runner, call, unit, number, label, resumed):
         emit(kind="done", job=number * UNIT_JOBS, call=label, wait="leftover", on=unit.label, survey=True,
              why=why, held=runner.held_text(call), first=False, collecting=True,
              waits=[collector.label for collector in unit.collectors], probed=len(unit.probed), forgotten=[],
-             expected="-", references={key: ": ".join(value["waited"]) if "waited" in value else value["skipped"]
+             expected="-", dropped=unit.dropped, references={key: ": ".join(value["waited"]) if "waited" in value else value["skipped"]
                                        for key, value in unit.references.items()},
              seconds=round(time.monotonic() - started, 3))
     if why:

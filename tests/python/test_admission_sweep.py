@@ -551,6 +551,10 @@ def leftover_report(outcome):
                      ", ".join("%s %d" % (r["call"], len(r["waits"])) for r in sorted(collecting, key=lambda r: r["call"])
                                if r["waits"]) or "none",
                      len(collected), sum(1 for r in collected if r.get("compared"))))
+    for record in collecting:
+        for text in record.get("dropped", []):
+            lines.append("  %s, a collector that did not wait for the reply when made again, without jobs: %s"
+                         % (record["call"], text))
     for record in sorted(surveys, key=lambda r: (r["call"], r["on"])):
         if record in followed and record not in waited:
             continue
@@ -668,6 +672,30 @@ def test_a_leftover_job_not_made_is_a_violation_and_a_call_without_a_wait_is_lis
     without = text.split("without a wait: ", 1)[1].split("jobs not made", 1)[0]
     assert "Layer25PPPoEGet" in without and "the call again" not in without
     assert "jobs not made, each a violation (1):" in text
+
+
+def test_the_calls_that_collect_a_kept_reply_are_counted_and_their_differences_are_violations():
+    # The survey of the collecting unit names the collectors it found (its "waits") and the calls
+    # it tried; each job records whether the waiting call was compared with its reference.
+    survey = {"kind": "done", "job": 300, "call": "PacketvanePort.Layer25VlanAdd", "wait": "leftover",
+              "on": "the calls that collect its kept reply", "survey": True, "why": None, "collecting": True,
+              "held": "server:VLAN.AddVLANTag", "first": False, "forgotten": [], "expected": "-", "probed": 13,
+              "waits": ["the cut object's VLANTag.IDGet", "the cut object's VLANTag.IDSet"],
+              "dropped": ["the cut object's VLANTag.PriorityGet: the wait was not reached (returned)"]}
+    job = {"kind": "done", "job": 301, "call": "PacketvanePort.Layer25VlanAdd", "wait": "leftover",
+           "on": "the cut object's VLANTag.IDGet, every getter in the wait where it collects the kept reply",
+           "action": "collect reads", "waited": "RuntimeError", "compared": True, "calls": 40, "refused": 3,
+           "violations": [["the call that collects the kept reply ends otherwise than without the handler's calls",
+                           "ends with: RuntimeError: Failed to deserialize message., without them returned: 0"]]}
+    other = dict(job, job=302, action="collect every", compared=False, violations=[], waited="returned",
+                 on="the cut object's VLANTag.IDSet, every method in the wait where it collects the kept reply")
+    text, total = leftover_report({"done": [survey, job, other], "sanitizer": [], "seconds": 1.0})
+    assert total == 1
+    assert ("1 calls cut short tried 13 calls, 2 collect (PacketvanePort.Layer25VlanAdd 2); jobs 2, the waiting "
+            "call compared with the same call without the handler's calls 1") in text
+    assert "did not wait for the reply when made again, without jobs: the cut object's VLANTag.PriorityGet" in text
+    assert "VLANTag.IDGet, every getter in the wait where it collects the kept reply (collect reads): ends with: " \
+           "RuntimeError" in text
 
 
 def test_the_marks_around_a_call_hold_the_requests_it_framed_and_no_other(server, fake):
