@@ -12,6 +12,7 @@
 #include "Engagement.h"
 #include "Future.h"
 #include "PacketvanePort.h"
+#include "ReentrantCall.h"
 #include "VLANRequests.h"
 #include "SendThenKeep.h"
 
@@ -49,34 +50,50 @@ protected:
 /// The outcome of one tag's "VLAN.AddVLANTag". An add answered while its caller waited is taken
 /// or refused there; one whose wait was cut short keeps its reply, which the next call that needs
 /// it collects (Settle): until then the tag is in doubt. An error reply (the server's refusal, or
-/// the connection's end) means the server stacked no tag.
+/// the connection's end) means the server stacked no tag. The reply is collected once: a call
+/// made while Settle waits for it (a handler's, or another thread's) finds the add still in doubt.
 struct VLANAdd
 {
     /// Collects the reply kept when the add's wait was cut short, if any; nothing once collected.
-    /// Blocks until it came; throws only what ends that wait before it came (the installed
-    /// check's Interrupted, the gate's ReentrantCall), the reply staying kept then.
-    void Settle()
+    /// The reply is taken out before the wait, so that what runs during the wait leaves it alone
+    /// (SettledNow answers "not yet" meanwhile), and is put back when the wait ends before it
+    /// came. `port` is the port whose request the reply answers. Blocks until it came; throws only
+    /// what ends that wait before it came (the installed check's Interrupted, the gate's
+    /// ReentrantCall), the reply staying kept then, and ReentrantCall, without a wait, to a call
+    /// made while another collects the reply, as the gate refuses a wait on the port meanwhile.
+    void Settle(const MetaData& port)
     {
+        if (collecting) {
+            Engagement::Admit(port);
+            throw ReentrantCall(port.GetMetaDataName(), ReentrantCall::Reason::Used);
+        }
         if (!reply)
             return;
+        Korvanta::RPC::Future<void> mine = std::move(*reply);
+        reply.reset();
+        collecting = true;
         try {
-            reply->get();
+            mine.get();
         } catch (...) {
-            if (reply->valid())
+            collecting = false;
+            if (mine.valid()) {
+                reply.emplace(std::move(mine));
                 throw; // the wait ended before the reply came
-            reply.reset();
+            }
             refusal = std::current_exception();
             return;
         }
-        reply.reset();
+        collecting = false;
     }
 
-    /// Settle() once the reply is there, without a wait; false while it is not. The reply is
-    /// taken as it is (Future::take_ready): neither the installed check nor the admission of waits
-    /// runs, so no code of the program's (a script's handler) runs here, and callers may go on
-    /// over what they walk. Does not block; does not throw.
+    /// Settle() once the reply is there, without a wait; false while it is not, or while Settle
+    /// waits for it. The reply is taken as it is (Future::take_ready): neither the installed check
+    /// nor the admission of waits runs, so no code of the program's (a script's handler) runs
+    /// here, and callers may go on over what they walk. Does not block; does not throw.
     bool SettledNow() noexcept
     {
+        if (collecting)
+            return false;
         if (!reply)
             return true;
         if (!reply->ready())
@@ -92,9 +109,10 @@ struct VLANAdd
     }
 
     /// Whether the server stacked the tag, once settled.
-    bool Taken() const noexcept { return !reply && !refusal; }
+    bool Taken() const noexcept { return !collecting && !reply && !refusal; }
 
     std::optional<Korvanta::RPC::Future<void>> reply;
+    bool collecting = false; // Settle waits for the reply, taken out of `reply`
     std::exception_ptr refusal;
 };
 
@@ -133,7 +151,7 @@ public:
             fromMine = fromMine || add == mAdd;
             if (!fromMine)
                 continue;
-            add->Settle();
+            add->Settle(mPort);
             if (add->Taken())
                 ++taken;
         }
@@ -209,12 +227,12 @@ public:
     void addOnServer();
 
     /// Collects the tag's add if it is in doubt (VLANAdd::Settle). Blocks until its reply came;
-    /// throws the server's refusal, every time, for a tag that the server did not stack, and what
-    /// ends the wait before the reply came.
+    /// throws the server's refusal, every time, for a tag that the server did not stack, what
+    /// ends the wait before the reply came, and ReentrantCall while another call collects it.
     void settle()
     {
         const std::shared_ptr<Detail::VLANAdd> mine = add; // held while it settles
-        mine->Settle();
+        mine->Settle(port);
         if (mine->refusal)
             std::rethrow_exception(mine->refusal);
     }

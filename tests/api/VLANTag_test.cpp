@@ -1,7 +1,11 @@
 #include "VLANTag.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +14,8 @@
 #include "CommunicationException.h"
 #include "Exception.h"
 #include "LinkLayerSetup.h"
+#include "ReentrantCall.h"
+#include "WaitInterruption.h"
 
 namespace {
 
@@ -120,6 +126,106 @@ TEST_F(VLANTagTest, CreationFailuresLeaveNoTagAndRemovalSendsNothing)
     EXPECT_EQ(std::vector<VLANTag*>{second}, port->Layer25VlanGet());
     EXPECT_EQ(std::vector<std::string>{}, newRequests());
 }
+
+/// Ends the waits of the calls made in its lifetime as Ctrl-C does, at the first check after the
+/// fake server logged `command`, whose replies it holds from then on; they stay held after it.
+class CutOnceLogged {
+public:
+    CutOnceLogged(pvtest::FakeServer& fake, std::string command)
+        : fake_(fake), command_(std::move(command)), from_(fake.log().size())
+    {
+        fake_.defer(command_);
+        current() = this;
+        Korvanta::RPC::WaitInterruption::Install(&Check);
+    }
+    ~CutOnceLogged()
+    {
+        Korvanta::RPC::WaitInterruption::Install(nullptr);
+        current() = nullptr;
+    }
+    CutOnceLogged(const CutOnceLogged&) = delete;
+    CutOnceLogged& operator=(const CutOnceLogged&) = delete;
+
+private:
+    static CutOnceLogged*& current()
+    {
+        static CutOnceLogged* active = nullptr;
+        return active;
+    }
+
+    static bool Check() noexcept
+    {
+        CutOnceLogged* self = current();
+        try {
+            const std::vector<std::string> logged = self->fake_.loggedCommands(self->from_);
+            return std::find(logged.begin(), logged.end(), self->command_) != logged.end();
+        } catch (...) {
+            return false;
+        }
+    }
+
+    pvtest::FakeServer& fake_;
+    std::string command_;
+    std::size_t from_;
+};
+
+/// A tag whose add was cut short in its wait, its reply held (the server's refusal, or not); the
+/// call that collects that reply waits for it, and an action there lets it come, orders it (a
+/// round trip) and, with `lists`, lists the port's tags.
+class AKeptAddCollected : public pvtest::EthernetPortTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {
+};
+
+TEST_P(AKeptAddCollected, TheCallGivesWhatItGivesWithoutAListCallInItsWait)
+{
+    const bool refused = std::get<0>(GetParam());
+    const bool lists = std::get<1>(GetParam());
+    port->Layer25VlanAdd();
+    if (refused)
+        connected.fake.fail("VLAN.AddVLANTag", {"DomainError", "ConfigError", "MaxVLANCountExceeded"}, "1");
+    {
+        const CutOnceLogged cutting(connected.fake, "VLAN.AddVLANTag");
+        EXPECT_THROW(port->Layer25VlanAdd(), Korvanta::RPC::WaitInterruption::Interrupted);
+    }
+    ASSERT_EQ(2u, port->Layer25VlanGet().size());
+    VLANTag* const cut = port->Layer25VlanGet().back();
+    connected.fake.reply("VLAN.GetCount", "I32[2]");
+    connected.fake.reply("VLAN.GetIdByIndex", "I32[42]");
+    newRequests();
+
+    std::size_t listedInWait = 0;
+    bool collectingAgainRefused = false;
+    pvtest::ActionInWait action([] { return true; }, [&] {
+        connected.fake.release("VLAN.AddVLANTag");
+        connected.server->TimestampGet();
+        if (lists)
+            listedInWait = port->Layer25VlanGet().size();
+        // A second collection of the same reply is refused, as a wait on the port is.
+        try {
+            cut->IDGet();
+        } catch (const API::ReentrantCall&) {
+            collectingAgainRefused = true;
+        }
+    });
+    if (refused)
+        EXPECT_THROW(cut->IDGet(), API::PrivateExceptions::MaxVLANCountExceeded);
+    else
+        EXPECT_EQ(42, cut->IDGet());
+    EXPECT_TRUE(action.succeeded());
+    EXPECT_TRUE(collectingAgainRefused);
+    EXPECT_EQ(lists ? 2u : 0u, listedInWait); // the tag in doubt among them
+    connected.fake.reset("VLAN.AddVLANTag");
+    std::vector<std::string> vlanRequests;
+    for (const std::string& request : newRequests())
+        if (request.rfind("VLAN.", 0) == 0)
+            vlanRequests.push_back(request);
+    const std::vector<std::string> collected = {"VLAN.GetCount L[" + portId + "]",
+                                                "VLAN.GetIdByIndex L[" + portId + ",I32[1]]"};
+    EXPECT_EQ(refused ? std::vector<std::string>{} : collected, vlanRequests);
+    EXPECT_EQ(refused ? 1u : 2u, port->Layer25VlanGet().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrNotListedInTheWaitOrNot, AKeptAddCollected,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST(VLANTagLayerTest, ATagNeedsTheLayer2)
 {

@@ -3,6 +3,8 @@ on a server that stacks them and on one that keeps a single tag, and the layer r
 The module's fake traffic server stacks tags and answers every "VLAN.GetCount" with 1 unless a
 test says otherwise."""
 
+import ast
+
 import pytest
 
 import _packetvane
@@ -289,6 +291,147 @@ def test_a_keyboard_interrupt_in_the_first_wait_check_of_a_vlan_add_ends_it_ther
     finished = run_isolated(IN_FIRST_CHECK % {"call": "add", "destroys": False})
     assert finished.returncode == 0, finished.stdout + finished.stderr
     assert finished.stdout.split() == ["KeyboardInterrupt", "1", "1"]
+
+
+# A port with a tag `kept` and a tag X whose add was cut short in its wait, its reply held ("the
+# add refused": held as the server's refusal); for "an earlier tag", a tag W between them whose
+# add was cut short too and whose reply has come (a later add collected it without a wait). The
+# collecting call (X.IDGet(), or W.IDSet(7), which learns W's index and so collects X's add)
+# waits for X's reply, and a handler runs in the first check of that wait. By `cut`, the handler
+# first lets the reply come and orders it (a round trip), unless "before the reply came"; with
+# `lists`, it then lists the port's tags; with `cut`, it then raises KeyboardInterrupt, after
+# which the reply comes and the same call is made again. The script prints what the (last)
+# collecting call gave, the VLAN requests sent from the first one on, the tags listed after it,
+# whether the handler ran and what the handler listed.
+IN_COLLECTING_WAIT = """
+import signal
+import packetvanell
+import pvtesthooks as hooks
+from fake_server import FakeServer
+
+signal.signal(signal.SIGINT, signal.default_int_handler)
+""" + OUTCOME_OF + """
+CASE, LISTS, CUT = %(case)r, %(lists)r, %(cut)r
+REFUSAL = ["DomainError", "ConfigError", "MaxVLANCountExceeded"]
+
+def interrupt(number, frame):
+    raise KeyboardInterrupt()
+
+def result_of(call):
+    try:
+        return "returned %%r" %% (call(),)
+    except BaseException as error:
+        text = error.getMessage() if hasattr(error, "getMessage") else str(error)
+        return "%%s: %%s" %% (type(error).__name__, text)
+
+fake = FakeServer()
+server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+port = server.PortCreate("trunk-1-1")
+start = len(fake.log())
+port.MDLGet()
+(query,) = fake.log(start)
+identifier = query.arguments[len("L["):-1]
+port.Layer2EthIISet()
+kept = port.Layer25VlanAdd()
+
+def cut_add():
+    # Layer25VlanAdd cut short in the first check of its add's wait (the add went out before it);
+    # the add's reply stays held. Returns the tag the port lists for it.
+    before = [tag.this for tag in port.Layer25VlanGet()]
+    seen = len(fake.log())
+    fake.defer("VLAN.AddVLANTag")
+    signal.signal(signal.SIGUSR1, interrupt)
+    hooks.SignalAtNextCheck(signal.SIGUSR1)
+    assert outcome_of(port.Layer25VlanAdd) == "KeyboardInterrupt"
+    fake.wait_log(seen + 1)
+    (made,) = [tag for tag in port.Layer25VlanGet() if tag.this not in before]
+    return made
+
+if CASE == "an earlier tag":
+    earlier = cut_add()
+    fake.release("VLAN.AddVLANTag")
+    fake.reset("VLAN.AddVLANTag")
+    server.TimestampGet()  # its reply has come
+if CASE == "the add refused":
+    fake.fail("VLAN.AddVLANTag", REFUSAL, "1")
+cut = cut_add()
+fake.reply("VLAN.GetCount", {"the add taken": "I32[2]", "the add refused": "I32[1]", "an earlier tag": "I32[3]"}[CASE])
+fake.reply("VLAN.GetIdByIndex", "I32[42]")
+collecting = {"the add taken": cut.IDGet, "the add refused": cut.IDGet,
+              "an earlier tag": lambda: earlier.IDSet(7)}[CASE]
+
+noted = {"ran": False, "listed in the wait": None}
+
+def in_wait(number, frame):
+    noted["ran"] = True
+    if CUT != "before the reply came":
+        fake.release("VLAN.AddVLANTag")
+        server.TimestampGet()  # the reply has come
+    if LISTS:
+        noted["listed in the wait"] = len(port.Layer25VlanGet())
+    if CUT:
+        raise KeyboardInterrupt()
+
+seen = len(fake.log())
+signal.signal(signal.SIGUSR1, in_wait)
+hooks.SignalAtNextCheck(signal.SIGUSR1)
+try:
+    outcome = result_of(collecting)
+finally:
+    hooks.SignalAtNextCheck(0)
+if CUT:
+    assert outcome == "KeyboardInterrupt: ", outcome
+    fake.release("VLAN.AddVLANTag")
+    server.TimestampGet()
+    outcome = result_of(collecting)
+fake.reset("VLAN.AddVLANTag")
+server.TimestampGet()  # orders what the calls sent
+sent = [entry.command + " " + entry.arguments.replace(identifier, "P") for entry in fake.log(seen)
+        if entry.command.startswith("VLAN.")]
+print(repr({"call": outcome, "requests": sent, "listed": len(port.Layer25VlanGet()), "ran": noted["ran"],
+            "listed in the wait": noted["listed in the wait"]}), flush=True)
+packetvanell.PV().ServerRemove(server)
+fake.close()
+"""
+
+# What the collecting call gives, the VLAN requests it sends ("P": the port), the tags listed after
+# it, and the tags listed in its wait, the tag whose add it collects among them.
+COLLECTED = {
+    "the add taken": ("returned 42", ["VLAN.GetCount L[P]", "VLAN.GetIdByIndex L[P,I32[1]]"], 2, 2),
+    "the add refused": ("ConfigError: Too many VLAN tags. Maximum allowed number of VLAN tags is 1.", [], 1, 2),
+    "an earlier tag": ("returned None", ["VLAN.GetCount L[P]", "VLAN.SetIdByIndex L[P,I32[1],I32[7]]"], 3, 3),
+}
+
+
+def collected(case, lists, cut=None):
+    """What IN_COLLECTING_WAIT prints for the case, less whether the handler ran (it must have)."""
+    finished = run_isolated(IN_COLLECTING_WAIT % {"case": case, "lists": lists, "cut": cut})
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    outcome = ast.literal_eval(finished.stdout)
+    assert outcome.pop("ran") is True  # in the collecting call's wait
+    return outcome
+
+
+@pytest.mark.parametrize("case", list(COLLECTED))
+def test_a_tag_add_s_kept_reply_is_collected_once_whatever_a_handler_lists_in_its_wait(case):
+    # The handler's list call in the wait of the call that collects the reply finds that tag still
+    # listed, its add in doubt, and takes nothing: the call gives what it gives without it.
+    alone = collected(case, lists=False)
+    listing = collected(case, lists=True)
+    call, requests, listed, listed_in_wait = COLLECTED[case]
+    assert alone.pop("listed in the wait") is None
+    assert listing.pop("listed in the wait") == listed_in_wait
+    assert listing == alone == {"call": call, "requests": requests, "listed": listed}
+
+
+@pytest.mark.parametrize("cut", ["before the reply came", "after the reply came"])
+@pytest.mark.parametrize("case", list(COLLECTED))
+def test_a_tag_add_s_collection_cut_short_leaves_the_reply_to_the_next_call(case, cut):
+    # The handler lists the tags, then raises KeyboardInterrupt: the reply stays kept, and the same
+    # call made again collects it and gives what an uncut one gives.
+    outcome = collected(case, lists=True, cut=cut)
+    call, requests, listed, listed_in_wait = COLLECTED[case]
+    assert outcome == {"call": call, "requests": requests, "listed": listed, "listed in the wait": listed_in_wait}
 
 
 def test_vlan_argument_errors(port, ethernet, server, requests):
