@@ -1424,15 +1424,15 @@ def reproduction(pv, module, hooks, class_name, seed, step):
 
 def leak_text(class_name):
     """The lines that end the reproduction of a leak: the script drops its containers and
-    iterators, and names those that stay alive."""
+    iterators, and looks for those still alive (proxies are followed by the collector, so that
+    those that were bound to another variable before are found too)."""
     return ("# the script drops its containers and iterators\n"
-            "import gc, weakref\n"
-            "held = {n: weakref.ref(v) for n, v in list(globals().items())\n"
-            "        if isinstance(v, (pv.%s, pv.SwigPyIterator))}\n"
-            "for n in held:\n"
-            "    del globals()[n]\n"
+            "import gc\n"
+            "kinds = (pv.%s, pv.SwigPyIterator)\n"
+            "for name in [n for n, v in globals().items() if isinstance(v, kinds)]:\n"
+            "    del globals()[name]\n"
             "gc.collect()\n"
-            "alive = sorted(n for n, w in held.items() if w() is not None)\n"
+            "alive = [v for v in gc.get_objects() if isinstance(v, kinds)]\n"
             "assert not alive, 'alive after the drop: %%s' %% alive\n" % class_name)
 
 

@@ -70,8 +70,9 @@ def report(outcome, seeds):
     done = outcome["done"]
     faults = sorted((r for r in done if r.get("violations")), key=lambda r: (r["cls"], r["step"], r["seed"]))
     by_class = collections.Counter(r["cls"] for r in faults)
-    lines = ["container model: %d classes (%s), %d seeds of each, of %d steps, %d jobs"
-             % (len(plan["classes"]), " ".join(plan["classes"]), seeds, plan["steps"], seeds * len(plan["classes"])),
+    lines = ["container model: %d classes (%d vector classes, %s), %d seeds of each (%d jobs) of %d steps"
+             % (len(plan["classes"]), len(plan["classes"]) - 2, " and ".join(plan["classes"][-2:]), seeds,
+                seeds * len(plan["classes"]), plan["steps"]),
              "operations without a model: %s" % (plan["skipped"] or "none"),
              "faults by class: %s" % (", ".join("%s %d" % item for item in sorted(by_class.items())) or "none"),
              "sanitizer reports (%d):" % len(outcome["sanitizer"])]
