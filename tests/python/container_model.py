@@ -398,7 +398,7 @@ class Program:
         model's. Without run, only follows the model's iterators as the check does (its reads use
         the iterators), so that the steps made again from the seed are the steps that ran."""
         if not self.run:
-            for slot, it in sorted(self.iterators.items()):
+            for _, it in sorted(self.iterators.items()):
                 if self.usable(it):
                     self.peek(it)
             return
