@@ -107,7 +107,7 @@ VLAN_PORT_GONE=tests/python/test_linklayer.py::test_a_port_destroyed_in_the_firs
 # The container model test runs there too, with fewer seeds than in the release tree: its workers'
 # reads of freed memory and undefined behaviour end them with the sanitizer's report.
 CONTAINER_MODEL=tests/python/test_container_model.py::test_every_container_class_does_what_its_python_model_does
-CONTAINER_MODEL_SEEDS=36
+CONTAINER_MODEL_SEEDS=7
 destruction_pass() {
   LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libstdc++.so)" \
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

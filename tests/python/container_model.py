@@ -4,13 +4,17 @@ compares the two after every step.
 
     python3 container_model.py PART PARTS START SEEDS STEPS
 
-A job is one class and one seed; the worker makes the jobs whose index is PART modulo PARTS, from
-START on, and writes one JSON object a line as the sweep's workers do (test_admission_sweep.run_part
-reads them): "try" before each step (the job, the class, the seed and the step), "done" after a job
-with what it found, "end". A step that crashes the process or hangs has a "try" and no "done"; the
-driver starts the worker again after its job. The steps of a job depend on the seed and the model
-only, never on what the container answered (a job stops at its first difference), so that
-reproduction() gives the same steps in any process.
+Every container class is run: the vector classes, the map and the pair (an operation of the
+module may serve one class only), SEEDS jobs of each. A job is one class and one seed, which is
+the job's index: job j runs class j modulo the number of classes, with seed j, so that the classes
+share the seeds out. The worker makes the jobs whose index is PART modulo PARTS, from START on, and
+writes one JSON object a line as the sweep's workers do (test_admission_sweep.run_part reads them):
+"try" before each step (the job, the class, the seed and the step), "done" after a job with what
+it found, "end". A step that crashes the process or hangs has a "try" and no "done"; the driver
+starts the worker again after its job. The steps of a job depend on the seed and the model only,
+never on what the container answered (a job stops at its first difference), so that
+reproduction() gives the same steps in any process; it ends with the reads of the check after the
+last step, where a crash may be too.
 
 Each step is Python text, run as it is written in a namespace that holds the containers (c, d), the
 iterators (i0 ... i5), a released container (R) and the elements of object lists (E); the same text
@@ -19,14 +23,19 @@ iterator's element (value()) with what the model's iterator gives. The model's i
 place as the interpreter's do: a list iterator (and those of begin, end, insert and erase) by its
 index from the front, a reverse one as reversed() does, by its index from the front counting down;
 a map's by its key. Where a class differs from Python's on purpose, the model follows the table
-INTENDED of test_container_model.py; anything else that differs is a fault."""
+INTENDED of test_container_model.py; anything else that differs is a fault. After a job's last
+step the script's variables are dropped, and every container and iterator a step bound must then
+be freed: one still alive is a leak (a reference counted once too often, as by a move that hands
+back its iterator)."""
 
 import bisect
 import ctypes
+import gc
 import json
 import os
 import random
 import sys
+import weakref
 
 # Whether the process runs under the address sanitizer, whose allocator ends the process on a
 # request beyond what it can map, where the C library's refuses it: a count the vector's maximum
@@ -34,6 +43,7 @@ import sys
 SANITIZED = hasattr(ctypes.CDLL(None), "__asan_init")
 
 SLOTS = 6           # iterator variables i0 ... i5
+BOUND = ("c", "d", "R", "r") + tuple("i%d" % slot for slot in range(SLOTS))  # the variables steps bind
 SMALL = 6           # the longest list a step builds, but for resize and insert counts
 BAD_ELEMENT = (TypeError, OverflowError, NotImplementedError)
 REFUSED_HUGE = (IndexError, OverflowError, TypeError, NotImplementedError)
@@ -119,21 +129,10 @@ def element_pool(kind, hooks):
     return [], None, "E = []\n"
 
 
-def representatives(pv, module):
-    """One vector class of each element kind and each set of operations (the first by name; an
-    object list whose elements can be made first), then the map and the pair."""
+def every_class(pv, module):
+    """Every container class: the vector classes by name, then the map and the pair."""
     vectors, map_class, pair_class = container_classes(pv, module)
-    groups = {}
-    for name in vectors:
-        kind = getattr(pv, name)
-        key = (element_kind(kind), tuple(proxy_operations(kind)))
-        groups.setdefault(key, []).append(name)
-    chosen = []
-    for key in sorted(groups):
-        names = groups[key]
-        preferred = [n for n in names if n in ("AbstractObjectList", "AbstractRefreshableResultList")]
-        chosen.append((preferred or names)[0])
-    return chosen + [map_class, pair_class]
+    return vectors + [map_class, pair_class]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -184,6 +183,10 @@ class Program:
         self.next_id = 0
         self.iterators = {}   # slot -> ModelIterator
         self.iterator_ops = proxy_operations(pv.SwigPyIterator)
+        # The containers and iterators the steps bound (weak references, by the object's id, with
+        # the variable and the step), which must all be freed once the script drops them.
+        self.handles = (self.kind, pv.SwigPyIterator)
+        self.held = {}
         # Operations the model does not know: a class's or an iterator's new one is a failure.
         self.unknown = [op for op in self.ops if not hasattr(self, "op_" + op.strip("_"))] + \
             ["SwigPyIterator." + op for op in self.iterator_ops if op not in ITERATOR_OPERATIONS]
@@ -283,7 +286,10 @@ class Program:
                 exec(compile(text, "<step>", "exec"), namespace)
                 outcome, raised = self.normal(namespace.get("r")), None
             except Exception as error:  # noqa: B902 - every outcome is compared
-                outcome, raised = None, error
+                # Its traceback (which would hold this frame and the proxies' frames, and with
+                # them the containers and iterators, until a collection) is not kept.
+                outcome, raised = None, error.with_traceback(None)
+            self.follow_objects()
             if isinstance(expect, ANY_OF):
                 if raised is None and outcome == expect.value or isinstance(raised, tuple(expect)):
                     return False
@@ -316,6 +322,55 @@ class Program:
     def show(value):
         return repr(value)[:300]
 
+    def follow_objects(self):
+        """Takes a weak reference to each container and iterator the step left in a variable."""
+        namespace = self.namespace
+        for var in BOUND:
+            value = namespace.get(var)
+            if isinstance(value, self.handles):
+                known = self.held.get(id(value))
+                if known is None or known[0]() is not value:
+                    self.held[id(value)] = (weakref.ref(value), var, len(self.lines) - 1)
+
+    def drop(self):
+        """Drops the script's variables; the containers and iterators that are still alive, as
+        "variable (class, bound at step n, reference count k)" texts. A collection is made only
+        when one outlives the drop: what it frees was kept by a cycle, not by a reference counted
+        once too often."""
+        self.namespace.clear()
+        if all(ref() is None for ref, _, _ in self.held.values()):
+            return []
+        gc.collect()
+        alive = sorted((step, var, ref()) for ref, var, step in self.held.values() if ref() is not None)
+        # Beside the script's: the tuple in `alive`, the loop's variable and getrefcount's argument.
+        return ["%s (%s, bound at step %d, %d references)" % (var, type(value).__name__, step,
+                                                             sys.getrefcount(value) - 3)
+                for step, var, value in alive]
+
+    def check_text(self):
+        """The reads the check after the last step makes, as Python lines: each container's
+        elements, then each followed iterator's value() (wrapped where the model's iterator
+        raises, so that the script goes on to the next read)."""
+        lines = ["# the check after the last step"]
+        for var in ("c", "d"):
+            if var not in self.names:
+                continue
+            if self.name == "Int64Pair":
+                lines.append("%s.first, %s.second" % (var, var))
+            elif not self.vector:
+                lines.append("dict(%s.asdict()), list(%s.keys())" % (var, var))
+            else:
+                lines.append("[%s[i] for i in range(len(%s))]" % (var, var))
+        for slot, it in sorted(self.iterators.items()):
+            if not self.usable(it):
+                continue
+            expected = self.peek(it)
+            if expected is StopIteration or expected is ReferenceError:
+                lines.append("try:\n    i%d.value()\nexcept %s:\n    pass" % (slot, expected.__name__))
+            else:
+                lines.append("i%d.value()" % slot)
+        return "\n".join(lines) + "\n"
+
     def normal(self, value):
         """A value read from the module in the model's terms: elements of object lists as their
         index in E, containers as lists, dicts or tuples."""
@@ -340,8 +395,12 @@ class Program:
 
     def check(self):
         """Compares each container with its model and each live iterator's element with the
-        model's."""
+        model's. Without run, only follows the model's iterators as the check does (its reads use
+        the iterators), so that the steps made again from the seed are the steps that ran."""
         if not self.run:
+            for _, it in sorted(self.iterators.items()):
+                if self.usable(it):
+                    self.peek(it)
             return
         namespace = self.namespace
         for var in ("c", "d"):
@@ -598,10 +657,10 @@ class Program:
             return self.step("r = %s == pv.Int64Pair(%s.first, %s.second)" % (var, var, var), False)
         if not self.vector:
             if r < 0.5:
-                return self.step("r = list(itertools.islice(%s, 20))" % var, sorted(m))
+                return self.step("r = list(itertools.islice(%s, 20))" % var, sorted(m)[:20])
             return self.step("r = %s == pv.Int64StringMap(%s)" % (var, var), False)
         if r < 0.4:
-            return self.step("r = list(itertools.islice(%s, 20))" % var, list(m))
+            return self.step("r = list(itertools.islice(%s, 20))" % var, m[:20])
         if r < 0.55:
             return self.step("r = [x for x in %s]" % var, list(m))
         if r < 0.85:
@@ -1335,29 +1394,46 @@ ANY = _Any()
 ITERATOR = "an iterator"
 
 
-def steps_text(program):
+def steps_text(program, after=""):
     """The lines of the program's steps as a script: a step the model refuses is wrapped so that
-    the script goes on after it, but for the last one, where the fault showed."""
+    the script goes on after it, but for the last one, where the fault showed, unless lines
+    `after` it follow."""
     out = []
     for number, (text, refused) in enumerate(program.lines):
-        if refused is None or number == len(program.lines) - 1:
+        if refused is None or number == len(program.lines) - 1 and not after:
             out.append(text)
         else:
             kinds = "/".join(sorted(set(kind.__name__ for kind in refused)))
             out.append("try:\n%s\nexcept Exception:  # the model raises %s\n    pass"
                        % ("\n".join("    " + line for line in text.splitlines()), kinds))
-    return PRELUDE + program.pool_text + "\n".join(out) + "\n"
+    return PRELUDE + program.pool_text + "\n".join(out) + "\n" + after
 
 
 def reproduction(pv, module, hooks, class_name, seed, step):
-    """The Python lines of a job's steps up to `step`, made again from the seed and the model."""
+    """The Python lines of a job's steps up to `step`, made again from the seed and the model, and
+    the reads of the check after it (a crash or a hang of that step may be in either)."""
     program = Program(pv, module, class_name, seed, hooks, run=False)
     try:
         for number in range(step + 1):
             program.make(number)
+        after = program.check_text()
     finally:
         program.close()
-    return steps_text(program)
+    return steps_text(program, after)
+
+
+def leak_text(class_name):
+    """The lines that end the reproduction of a leak: the script drops its containers and
+    iterators, and looks for those still alive (proxies are followed by the collector, so that
+    those that were bound to another variable before are found too)."""
+    return ("# the script drops its containers and iterators\n"
+            "import gc\n"
+            "kinds = (pv.%s, pv.SwigPyIterator)\n"
+            "for name in [n for n, v in globals().items() if isinstance(v, kinds)]:\n"
+            "    del globals()[name]\n"
+            "gc.collect()\n"
+            "alive = [v for v in gc.get_objects() if isinstance(v, kinds)]\n"
+            "assert not alive, 'alive after the drop: %%s' %% alive\n" % class_name)
 
 
 RECORDS = sys.stdout
@@ -1381,7 +1457,7 @@ def main():
     import _packetvane
     import packetvanell as pv
     import pvtesthooks as hooks
-    classes = representatives(pv, _packetvane)
+    classes = every_class(pv, _packetvane)
     unknown = {}
     for name in classes:
         program = Program(pv, _packetvane, name, 0, hooks, run=False)
@@ -1392,7 +1468,8 @@ def main():
     for job in range(start, len(classes) * seeds):
         if job % parts != part:
             continue
-        name, seed = classes[job % len(classes)], job // len(classes)
+        # Each class has `seeds` jobs; every job has its own seed.
+        name, seed = classes[job % len(classes)], job
         # A fault that a job's steps left behind may show while the next one starts: it is
         # reported against that one's first step.
         emit(kind="try", job=job, cls=name, seed=seed, step=0)
@@ -1408,9 +1485,12 @@ def main():
         except Exception:  # noqa: B902 - the model's own fault, reported as one
             found.append(["model error", traceback.format_exc()[-1500:]])
         finally:
-            del program.namespace
+            leaks = program.drop()
             program.close()
         fields = {"reproduction": steps_text(program)} if found else {}
+        if leaks and not found:
+            found.append(["leak", "alive once the script dropped them: " + ", ".join(leaks)])
+            fields = {"reproduction": steps_text(program, leak_text(name))}
         emit(kind="done", job=job, cls=name, seed=seed, step=number, violations=found, **fields)
     emit(kind="end")
 

@@ -1,9 +1,10 @@
 """The container classes beside Python's list, dict and tuple: seeded random sequences of every
-operation of each class (one vector class of each element kind and each set of operations, the
-map and the pair), with iterators of every kind kept across the changes, compared with a model
-after every step (container_model.py, the worker; run by the sweep's driver, which reports a step
-that crashes or hangs and starts the worker again after its job). Every fault names its class,
-seed and step and carries the steps as Python lines.
+operation of each class (every vector class, the map and the pair; each job of a class has a seed
+of its own), with iterators of every kind kept across the changes, compared with a model after
+every step, and every container and iterator freed once the script drops them (container_model.py,
+the worker; run by the sweep's driver, which reports a step that crashes or hangs and starts the
+worker again after its job). Every fault names its class, seed and step and carries the steps as
+Python lines; a crash's end with the reads of the check after its step.
 
 scripts/test.sh runs it in the release tree, and with fewer seeds (--model-seeds) in the
 AddressSanitizer tree's sanitizer pass, where reads of freed memory and undefined behaviour show.
@@ -28,7 +29,7 @@ import container_model  # noqa: E402
 
 WORKER = os.path.abspath(container_model.__file__)
 PARTS = 2
-SEEDS = 80   # of each class; scripts/test.sh gives the sanitizer pass fewer
+SEEDS = 16   # of each class; scripts/test.sh gives the sanitizer pass fewer
 STEPS = 200  # of each seed
 
 # Where a class differs from Python's list, dict or tuple on purpose. The model follows each row;
@@ -69,8 +70,9 @@ def report(outcome, seeds):
     done = outcome["done"]
     faults = sorted((r for r in done if r.get("violations")), key=lambda r: (r["cls"], r["step"], r["seed"]))
     by_class = collections.Counter(r["cls"] for r in faults)
-    lines = ["container model: %d classes (%s), %d seeds of %d steps each, %d jobs"
-             % (len(plan["classes"]), " ".join(plan["classes"]), seeds, plan["steps"], seeds * len(plan["classes"])),
+    lines = ["container model: %d classes (%d vector classes, %s), %d seeds of each (%d jobs) of %d steps"
+             % (len(plan["classes"]), len(plan["classes"]) - 2, " and ".join(plan["classes"][-2:]), seeds,
+                seeds * len(plan["classes"]), plan["steps"]),
              "operations without a model: %s" % (plan["skipped"] or "none"),
              "faults by class: %s" % (", ".join("%s %d" % item for item in sorted(by_class.items())) or "none"),
              "sanitizer reports (%d):" % len(outcome["sanitizer"])]
@@ -150,6 +152,22 @@ def moves_beyond_the_ends(held):
         assert (position + 3).value() == 3
 
 
+def successful_moves(held):
+    for values in (packetvanell.Int64List(BIG), held):
+        position = values.iterator()
+        position.incr(3)
+        position.decr(1)
+        position.advance(4)
+        position += 2
+        position -= 3
+        assert position.value() == 5
+        ends = packetvanell.Int64StringMap({1: "a", 2: "b", 3: "c"}).key_iterator()
+        ends.incr(2)
+        ends.decr()
+        ends += 1
+        assert ends.value() == 3
+
+
 def refused_positions(held):
     other = packetvanell.PAPProtocolList([None] * 3)
     for values in (packetvanell.PAPProtocolList([None] * 1000), held):
@@ -196,6 +214,7 @@ def map_refusals(held):
 LEAKS = [
     ("refused iterator sums and differences", refused_sum, lambda: packetvanell.Int64List(BIG)),
     ("iterator moves beyond either end", moves_beyond_the_ends, lambda: packetvanell.Int64List(BIG)),
+    ("iterator moves that succeed", successful_moves, lambda: packetvanell.Int64List(BIG)),
     ("positions of another list refused", refused_positions, lambda: packetvanell.PAPProtocolList([None] * 5)),
     ("constructions from sequences that fail", refused_constructions, lambda: packetvanell.StringList(["y" * 40])),
     ("a list assigned into its own slices", self_assignments, lambda: packetvanell.StringList(["z" * 40] * 3)),
