@@ -1023,45 +1023,69 @@ def test_a_list_calls_admission_examines_a_constant_number_of_records_per_elemen
 
 
 @pytest.fixture
-def other_port():
-    """A port of a second fake server, removed with its server after the test."""
-    other_fake = start_fake()
+def other_fake():
+    """A second fake server, closed after the test."""
+    other = start_fake()
+    yield other
+    other.close()
+
+
+@pytest.fixture
+def other_port(other_fake):
+    """A port of the second fake server, removed with its server after the test."""
     root = packetvanell.PV()
     other = root.ServerAdd(other_fake.address, other_fake.port)
     yield other.PortCreate("trunk-1-1")
     root.ServerRemove(other)
-    other_fake.close()
 
 
 # A call a handler makes during a wait is admitted, and the objects it ends are forgotten, by the
 # records of its own objects, those above them and those below: the records that a list call
 # waiting on another server holds do not enter into it, however many they are. The handler runs
 # in the first check of a PortsStart of the test's port `count` times, and makes each call on the
-# other server's objects.
-def test_a_handlers_calls_examine_as_many_records_whatever_a_waiting_list_call_holds(fake, port, other_port):
+# other server's objects. A call's own waits engage what it recorded at their first check, and
+# the later checks examine nothing more, so that what a call examines depends on where its first
+# check falls, which the load would decide: the other server holds the reply of the first request
+# a call waits for until that check, whose second handler (one level deeper) lets it go.
+# Name, the command whose reply the call waits for first (None: it waits for none), the call.
+def test_a_handlers_calls_examine_as_many_records_whatever_a_waiting_list_call_holds(fake, port, other_fake,
+                                                                                     other_port):
     root = packetvanell.PV()
     results = packetvanell.AbstractRefreshableResultList([other_port.RxTriggerBasicAdd().ResultGet()
                                                          for _ in range(3)])
     added = []
     calls = [
-        ("a call on an object", lambda: added.append(other_port.RxTriggerBasicAdd())),
-        ("a removal", lambda: other_port.RxTriggerBasicRemove(added.pop())),
-        ("a list call", lambda: root.ResultsRefresh(results)),
+        ("a call on an object", "Trigger.CreateBasic", lambda: added.append(other_port.RxTriggerBasicAdd())),
+        ("a removal", None, lambda: other_port.RxTriggerBasicRemove(added.pop())),
+        ("a list call", "Trigger.GetCounters", lambda: root.ResultsRefresh(results)),
     ]
-    walked, depths = {}, []
+    walked, depths, held = {}, [], []
+
+    def release(number, frame):
+        depths.append(hooks.WaitDepthGet())
+        other_fake.reset(held[-1])
+        other_fake.release(held[-1])
 
     def handler(number, frame):
         depths.append(hooks.WaitDepthGet())
         try:
-            for name, call in calls:
+            for name, command, call in calls:
+                if command is not None:
+                    held.append(command)
+                    other_fake.defer(command)
+                    hooks.SignalAtNextCheck(signal.SIGUSR2)
                 before = hooks.AdmissionRecordsWalkedGet()
                 call()
                 walked[count][name] = hooks.AdmissionRecordsWalkedGet() - before
         finally:
+            hooks.SignalAtNextCheck(0)
+            other_fake.reset()
             fake.reset("Server.StartPorts")
             fake.release("Server.StartPorts")
 
-    previous = signal.signal(signal.SIGUSR1, handler)
+    previous = {number: signal.getsignal(number) for number in (signal.SIGUSR1, signal.SIGUSR2)}
+    signal.signal(signal.SIGUSR1, handler)
+    signal.signal(signal.SIGUSR2, release)
     try:
         for count in (1000, 100000):
             walked[count] = {}
@@ -1072,6 +1096,9 @@ def test_a_handlers_calls_examine_as_many_records_whatever_a_waiting_list_call_h
     finally:
         hooks.SignalAtNextCheck(0)
         fake.reset("Server.StartPorts")
-        signal.signal(signal.SIGUSR1, previous)
-    assert depths == [1, 1]
+        for number, previous_handler in previous.items():
+            signal.signal(number, previous_handler)
+    # The handler in each PortsStart's first check; the second in the first check of each call
+    # whose reply was held.
+    assert depths == [1, 2, 2] * 2
     assert walked[1000] == walked[100000], walked

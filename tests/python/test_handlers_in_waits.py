@@ -12,7 +12,7 @@ import time
 
 import pytest
 
-from conftest import (OUTCOME_OF, ctrl_c_latency, finish, read_line, run_isolated, start_fake, start_isolated,
+from conftest import (OUTCOME_OF, finish, read_line, run_isolated, start_fake, start_isolated,
                       wait_for_request)
 
 
@@ -695,8 +695,11 @@ def test_a_list_changed_during_the_wait_of_a_call_it_was_handed_to_leaves_the_ca
 
 def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable(fake):
     """SIGINT one second into the download of a capture whose server answers each request at
-    once, for a thousand million frames, raises KeyboardInterrupt within half a second; the next
-    call on the same connection gets its reply."""
+    once, for a thousand million frames, raises KeyboardInterrupt at the download's next check:
+    it asks for a tenth as many parts after the signal as it asked for in that second at most
+    (and for two, the one on its way and the one whose wait checks, whatever its pace); the next
+    call on the same connection gets its reply. Counted in parts, not in seconds: the load slows
+    the parts and the checks alike."""
     seen = len(fake.log())
     fake.reply("Capture.GetStatus", status_text(10 ** 9))
     script = start_isolated(PRELUDE + """
@@ -707,13 +710,21 @@ def test_ctrl_c_ends_a_download_of_quick_replies_and_the_connection_stays_usable
             capture.ResultGet()
             print("returned", flush=True)
         except KeyboardInterrupt:
-            print("interrupted", time.monotonic(), flush=True)
+            print("interrupted", flush=True)
         sys.stdin.readline()
         print("next", server.TimestampGet(), flush=True)
     """.replace("\n        ", "\n") % (fake.address, fake.port), interactive=True)
     try:
         assert read_line(script) == "ready"
-        assert ctrl_c_latency(script, fake, "Capture.GetFrames", seen) < 0.5
+        assert wait_for_request(fake, "Capture.GetFrames", seen)
+        time.sleep(1)
+        logged = fake.logged_commands(seen)
+        signalled = seen + len(logged)
+        before = logged.count("Capture.GetFrames")
+        script.send_signal(signal.SIGINT)
+        assert read_line(script, 10) == "interrupted"
+        after = fake.logged_commands(signalled).count("Capture.GetFrames")
+        assert after <= 2 + before // 10, (before, after)
         script.stdin.write("\n")
         script.stdin.flush()
         finished = finish(script, 30)
