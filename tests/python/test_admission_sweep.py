@@ -148,6 +148,18 @@ def report_begun(errors):
     return any(start in text for start in REPORT_STARTS)
 
 
+def kept_reports():
+    """The whole error output of every worker kept so far (report_path()), each under its file's
+    name, for the test's output: a run on a machine that is gone afterwards still shows it."""
+    if REPORTS is None or not os.path.isdir(REPORTS):
+        return ""
+    parts = []
+    for name in sorted(os.listdir(REPORTS)):
+        with open(os.path.join(REPORTS, name), encoding="utf-8", errors="replace") as kept:
+            parts.append("==== %s\n%s" % (os.path.join(REPORTS, name), kept.read()))
+    return "\n".join(parts)
+
+
 def run_part(part, outcome, parts=PARTS, mode=(), worker=WORKER, call_timeout=CALL_TIMEOUT):
     """Runs the worker (the script `worker`) for one part of the jobs (of `parts`; `mode`: the
     worker's arguments after the first three) until it ends, starting it again after a call that
@@ -647,6 +659,7 @@ def test_the_whole_error_output_of_a_worker_that_reported_or_crashed_is_kept_and
     assert os.path.dirname(path) == str(tmp_path / "reports")
     with open(path, encoding="utf-8") as kept:
         text = kept.read()
+    assert "==== %s\n%s" % (path, text) in kept_reports()  # the test's output shows it whole
     if how == "report":
         assert "#119 0x" in text and text.endswith("in Settle\n") and "SUMMARY: AddressSanitizer" in detail
         (line,) = outcome["sanitizer"]
@@ -758,6 +771,7 @@ def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(caps
     with capsys.disabled():
         sys.stdout.write("\n" + text + "\n" + cut_text + "\n" + sequence_text + "\n" + refusal_text + "\n"
                          + leftover_text + "\n")
+        sys.stdout.write(kept_reports())
     total += cut_total + sequence_total + refusal_total + leftover_total
     assert total == 0, "%d violations of the admission rule (listed above)" % total
 
@@ -898,6 +912,7 @@ def test_objects_destroyed_during_the_wait_of_a_call_that_uses_them_end_it(capsy
     leftover_text, leftover_total = leftover_report(leftover)
     with capsys.disabled():
         sys.stdout.write("\n" + text + "\n" + built_text + "\n" + leftover_text + "\n")
+        sys.stdout.write(kept_reports())
     total += built_total + leftover_total
     assert total == 0, "%d violations of the rule for destroyed objects (listed above)" % total
 
