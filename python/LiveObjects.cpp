@@ -4,6 +4,10 @@
 
 namespace PythonBinding {
 
+namespace {
+std::uint64_t gDeaths = 0; // under the interpreter lock
+} // namespace
+
 LiveObjects& LiveObjects::Instance() noexcept
 {
     // Built in static storage and never destroyed: library objects may die during process exit,
@@ -50,7 +54,13 @@ LiveObjects::Identity LiveObjects::IdentityOf(const API::WithBackReference* obje
 
 void LiveObjects::OnObjectDestroyed(API::WithBackReference* object)
 {
-    mAlive.erase(object);
+    if (mAlive.erase(object) != 0)
+        ++gDeaths;
+}
+
+std::uint64_t LiveObjects::Deaths() noexcept
+{
+    return gDeaths;
 }
 
 } // namespace PythonBinding

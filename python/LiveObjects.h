@@ -45,6 +45,11 @@ public:
     /// Forgets the object's identity. Called by the dying object. Does not block; does not throw.
     void OnObjectDestroyed(API::WithBackReference* object) override;
 
+    /// How many followed objects have died so far in the process: a call whose count is the same
+    /// as when it converted an argument knows that argument's object is still alive without a
+    /// lookup. Does not block; does not throw.
+    static std::uint64_t Deaths() noexcept;
+
 private:
     LiveObjects() = default;
 

@@ -564,7 +564,7 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
     SWIG_fail;
   }
 }
-%typemap(in, noblock=1, fragment="PvOwnPosition") std::vector< T >::iterator pos (swig::SwigPyIterator *iter = 0),
+%typemap(in, noblock=1, fragment="PvOwnPosition,PvRefuseArgument") std::vector< T >::iterator pos (swig::SwigPyIterator *iter = 0),
     std::vector< T >::iterator first (swig::SwigPyIterator *iter = 0),
     std::vector< T >::iterator last (swig::SwigPyIterator *iter = 0) {
   if (!SWIG_IsOK(SWIG_ConvertPtr($input, %as_voidptrptr(&iter), swig::SwigPyIterator::descriptor(), 0)) || !iter) {
@@ -574,6 +574,13 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
     swig::SwigPyIterator_T< $type > *iter_t = dynamic_cast<swig::SwigPyIterator_T< $type > *>(iter);
     if (!iter_t) {
       %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+    }
+    /* The iterator's lookup ran Python code, which may have released the vector (argument 1, its
+     * `held` handle): it is checked as the check typemaps check it before it is read. */
+    if (!PvStillUsable(arg1, held1)) {
+      PvRefuseArgument(PythonBinding::ArgumentCheck{PythonBinding::ArgumentState::Destroyed, 0}, "$symname", 1,
+                       "std::vector< " #T " > *");
+      SWIG_fail;
     }
     if (!swig::PvOwnPosition(*arg1, *iter_t, $1, "$symname"))
       SWIG_fail;
@@ -976,7 +983,8 @@ SwigPyIterator *PvFollowingMapEntries(Map *map, const typename Map::iterator &cu
 %fragment("PvFollowingMapIterator");
 /* Every function of the map class but those that only read counts a change before it runs
  * (the name is judged when the wrapper is compiled). */
-%typemap(check, noblock=1) std::map< int64, std::string > *self {
+%typemap(check, noblock=1, fragment="PvRefuseArgument") std::map< int64, std::string > *self {
+  PV_HELD_CHECK
   if (!std::integral_constant<bool, swig::PvMapReader("$symname")>::value)
     ++swig::PvMapChanges;
 }
