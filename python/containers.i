@@ -615,9 +615,55 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
 }
 %enddef
 
+/* A vector's allocator (get_allocator) comes back as a bare handle that owns a copy of it and
+ * destroys the copy when it goes, printing nothing. The allocator types have no class of their own:
+ * the type's entry is given the destroy function that a class's registration would give it (which
+ * only this handle's owner calls: no wrapper of the method table). (Without it, each handle leaked
+ * its copy and printed "swig/python detected a memory leak of type ..., no destructor found.") */
+%fragment("PvAllocatorHandle", "header") %{
+#include <new>
+
+template <class Allocator>
+PyObject *PvDestroyAllocator(PyObject *, PyObject *handle)
+{
+    SwigPyObject *owner = reinterpret_cast<SwigPyObject *>(handle);
+    delete static_cast<Allocator *>(owner->ptr);
+    owner->ptr = 0;
+    return SWIG_Py_Void();
+}
+
+/* A new handle owning a copy of the allocator; null with the Python exception set when it cannot
+ * be made. */
+template <class Allocator>
+PyObject *PvNewAllocatorHandle(const Allocator &allocator, swig_type_info *type)
+{
+    static PyMethodDef destroy = {"PvDestroyAllocator", PvDestroyAllocator<Allocator>, METH_O, 0};
+    static SwigPyClientData data = {0, 0, 0, 0, 0, 0, 0};
+    if (data.destroy == 0) {
+        data.destroy = PyCFunction_New(&destroy, 0);
+        if (data.destroy == 0)
+            return 0;
+    }
+    if (type->clientdata == 0)
+        SWIG_TypeClientData(type, &data);
+    Allocator *copy = new (std::nothrow) Allocator(allocator);
+    if (copy == 0)
+        return PyErr_NoMemory();
+    PyObject *handle = SWIG_NewPointerObj(copy, type, SWIG_POINTER_OWN | SWIG_POINTER_NOSHADOW);
+    if (handle == 0)
+        delete copy;
+    return handle;
+}
+%}
+
 %define PV_VECTOR_FULL(Name, T...)
 PV_VECTOR_COMMON(T)
 PV_BOUNDED_ITERATORS(T)
+%typemap(out, noblock=1, fragment="PvAllocatorHandle") std::vector< T >::allocator_type get_allocator {
+  $result = PvNewAllocatorHandle< $1_ltype >($1, $&descriptor);
+  if (!$result)
+    SWIG_fail;
+}
 PV_NONEMPTY_GUARD(front, "index out of range", T)
 PV_NONEMPTY_GUARD(back, "index out of range", T)
 PV_NONEMPTY_GUARD(pop_back, "pop from empty container", T)
