@@ -4,9 +4,7 @@
 
 namespace PythonBinding {
 
-namespace {
-std::uint64_t gDeaths = 0; // under the interpreter lock
-} // namespace
+std::uint64_t LiveObjects::sDeaths = 0; // under the interpreter lock
 
 LiveObjects& LiveObjects::Instance() noexcept
 {
@@ -55,12 +53,7 @@ LiveObjects::Identity LiveObjects::IdentityOf(const API::WithBackReference* obje
 void LiveObjects::OnObjectDestroyed(API::WithBackReference* object)
 {
     if (mAlive.erase(object) != 0)
-        ++gDeaths;
-}
-
-std::uint64_t LiveObjects::Deaths() noexcept
-{
-    return gDeaths;
+        ++sDeaths;
 }
 
 } // namespace PythonBinding

@@ -47,11 +47,13 @@ public:
 
     /// How many followed objects have died so far in the process: a call whose count is the same
     /// as when it converted an argument knows that argument's object is still alive without a
-    /// lookup. Does not block; does not throw.
-    static std::uint64_t Deaths() noexcept;
+    /// lookup. Read on the interpreter thread; does not block; does not throw.
+    static std::uint64_t Deaths() noexcept { return sDeaths; }
 
 private:
     LiveObjects() = default;
+
+    static std::uint64_t sDeaths; // read by every call that takes a library object: inline
 
     std::unordered_map<const API::WithBackReference*, Identity> mAlive;
     Identity mLastIdentity = NoIdentity;

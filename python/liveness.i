@@ -39,30 +39,35 @@ SWIGINTERN PythonBinding::LiveObjects::Identity PvRecordedIdentity(const SwigPyO
  * code (a sequence's __len__ and __getitem__, the lookup of an object's `this`), which may release
  * the argument's object (its delete_ function clears the handle's address), destroy a library
  * object through its parent, or drop every other reference to the handle: the handle stays, and the
- * argument is checked once every argument is converted (PvStillUsable). */
+ * argument is checked once every argument is converted (PvStillUsable). Every call of the module
+ * passes here: the wrappers are compiled at -O1, which inlines only what it is told to. */
+#define PV_ALWAYS_INLINE inline __attribute__((always_inline))
 class PvHeldArgument
 {
 public:
     PvHeldArgument() noexcept = default;
     PvHeldArgument(const PvHeldArgument &) = delete;
     PvHeldArgument &operator=(const PvHeldArgument &) = delete;
-    ~PvHeldArgument() { Py_XDECREF(reinterpret_cast<PyObject *>(handle_)); }
+    PV_ALWAYS_INLINE ~PvHeldArgument() { Py_XDECREF(reinterpret_cast<PyObject *>(handle_)); }
 
-    /* Holds the handle (none for a null handle) as it is once the argument is converted. */
-    void Hold(SwigPyObject *handle) noexcept
+    /* Holds the handle (none for a null handle) as it is once the argument is converted; for a
+     * library object, notes how many library objects have died so far. */
+    template <class T>
+    PV_ALWAYS_INLINE void Hold(SwigPyObject *handle, T *) noexcept
     {
         if (handle != 0) {
             Py_INCREF(reinterpret_cast<PyObject *>(handle));
             handle_ = handle;
             address_ = handle->ptr;
         }
-        deaths_ = PythonBinding::LiveObjects::Deaths();
+        if constexpr (PythonBinding::Detail::IsLibraryObject<T>)
+            deaths_ = PythonBinding::LiveObjects::Deaths();
     }
 
     /* True when the handle's object was released since: the handle holds another address. */
-    bool Released() const noexcept { return handle_ != 0 && handle_->ptr != address_; }
+    PV_ALWAYS_INLINE bool Released() const noexcept { return handle_ != 0 && handle_->ptr != address_; }
     /* True when a library object died since the argument was converted. */
-    bool Deaths() const noexcept { return deaths_ != PythonBinding::LiveObjects::Deaths(); }
+    PV_ALWAYS_INLINE bool Deaths() const noexcept { return deaths_ != PythonBinding::LiveObjects::Deaths(); }
     const SwigPyObject *Handle() const noexcept { return handle_; }
 
 private:
@@ -71,18 +76,27 @@ private:
     std::uint64_t deaths_ = 0;
 };
 
+/* Whether a library object converted earlier is still the living object its handle was made for. */
+template <class T>
+bool PvStillAlive(T *argument, const PvHeldArgument &held) noexcept
+{
+    return PythonBinding::CheckArgument(argument, PvRecordedIdentity(held.Handle())).state
+        == PythonBinding::ArgumentState::Usable;
+}
+
 /* Whether an argument converted earlier may still reach the library once every argument is
  * converted: its handle's object was not released, and a library object is still the living object
  * its handle was made for (looked up only when some library object died since its conversion). */
 template <class T>
-bool PvStillUsable(T *argument, const PvHeldArgument &held) noexcept
+PV_ALWAYS_INLINE bool PvStillUsable(T *argument, const PvHeldArgument &held) noexcept
 {
     if (held.Released())
         return false;
-    if (argument == 0 || !held.Deaths())
-        return true;
-    return PythonBinding::CheckArgument(argument, PvRecordedIdentity(held.Handle())).state
-        == PythonBinding::ArgumentState::Usable;
+    if constexpr (PythonBinding::Detail::IsLibraryObject<T>) {
+        if (argument != 0 && held.Deaths())
+            return PvStillAlive(argument, held);
+    }
+    return true;
 }
 
 /* Records the identity in a new handle (or the handle of a new proxy); returns the object. */
@@ -317,7 +331,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  held.Hold(handle);
+  held.Hold(handle, $1);
   if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
@@ -331,7 +345,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  held.Hold(handle);
+  held.Hold(handle, $1);
   if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
@@ -349,7 +363,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  held.Hold(handle);
+  held.Hold(handle, $1);
   if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
@@ -377,7 +391,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  held.Hold(handle);
+  held.Hold(handle, $1);
   if (PvIsDestructor("$symname")) {
     if (!PythonBinding::MayDestroy($1, PvRecordedIdentity(handle)))
       $1 = 0;

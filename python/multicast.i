@@ -66,7 +66,7 @@ SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_i
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
-  held.Hold(handle);
+  held.Hold(handle, $1);
   if (!PvIsDestructor("$symname") && !PvAdmitArgument($1, handle, "$symname", $argnum, "$type", true, PV_ENTRY_RULE, call))
     SWIG_fail;
 }
