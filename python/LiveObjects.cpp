@@ -4,6 +4,8 @@
 
 namespace PythonBinding {
 
+std::uint64_t LiveObjects::sDeaths = 0; // under the interpreter lock
+
 LiveObjects& LiveObjects::Instance() noexcept
 {
     // Built in static storage and never destroyed: library objects may die during process exit,
@@ -50,7 +52,8 @@ LiveObjects::Identity LiveObjects::IdentityOf(const API::WithBackReference* obje
 
 void LiveObjects::OnObjectDestroyed(API::WithBackReference* object)
 {
-    mAlive.erase(object);
+    if (mAlive.erase(object) != 0)
+        ++sDeaths;
 }
 
 } // namespace PythonBinding

@@ -45,8 +45,15 @@ public:
     /// Forgets the object's identity. Called by the dying object. Does not block; does not throw.
     void OnObjectDestroyed(API::WithBackReference* object) override;
 
+    /// How many followed objects have died so far in the process: a call whose count is the same
+    /// as when it converted an argument knows that argument's object is still alive without a
+    /// lookup. Read on the interpreter thread; does not block; does not throw.
+    static std::uint64_t Deaths() noexcept { return sDeaths; }
+
 private:
     LiveObjects() = default;
+
+    static std::uint64_t sDeaths; // read by every call that takes a library object: inline
 
     std::unordered_map<const API::WithBackReference*, Identity> mAlive;
     Identity mLastIdentity = NoIdentity;

@@ -564,7 +564,7 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
     SWIG_fail;
   }
 }
-%typemap(in, noblock=1, fragment="PvOwnPosition") std::vector< T >::iterator pos (swig::SwigPyIterator *iter = 0),
+%typemap(in, noblock=1, fragment="PvOwnPosition,PvRefuseArgument") std::vector< T >::iterator pos (swig::SwigPyIterator *iter = 0),
     std::vector< T >::iterator first (swig::SwigPyIterator *iter = 0),
     std::vector< T >::iterator last (swig::SwigPyIterator *iter = 0) {
   if (!SWIG_IsOK(SWIG_ConvertPtr($input, %as_voidptrptr(&iter), swig::SwigPyIterator::descriptor(), 0)) || !iter) {
@@ -574,6 +574,13 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
     swig::SwigPyIterator_T< $type > *iter_t = dynamic_cast<swig::SwigPyIterator_T< $type > *>(iter);
     if (!iter_t) {
       %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+    }
+    /* The iterator's lookup ran Python code, which may have released the vector (argument 1, its
+     * `held` handle): it is checked as the check typemaps check it before it is read. */
+    if (!PvStillUsable(arg1, held1)) {
+      PvRefuseArgument(PythonBinding::ArgumentCheck{PythonBinding::ArgumentState::Destroyed, 0}, "$symname", 1,
+                       "std::vector< " #T " > *");
+      SWIG_fail;
     }
     if (!swig::PvOwnPosition(*arg1, *iter_t, $1, "$symname"))
       SWIG_fail;
@@ -608,9 +615,55 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
 }
 %enddef
 
+/* A vector's allocator (get_allocator) comes back as a bare handle that owns a copy of it and
+ * destroys the copy when it goes, printing nothing. The allocator types have no class of their own:
+ * the type's entry is given the destroy function that a class's registration would give it (which
+ * only this handle's owner calls: no wrapper of the method table). (Without it, each handle leaked
+ * its copy and printed "swig/python detected a memory leak of type ..., no destructor found.") */
+%fragment("PvAllocatorHandle", "header") %{
+#include <new>
+
+template <class Allocator>
+PyObject *PvDestroyAllocator(PyObject *, PyObject *handle)
+{
+    SwigPyObject *owner = reinterpret_cast<SwigPyObject *>(handle);
+    delete static_cast<Allocator *>(owner->ptr);
+    owner->ptr = 0;
+    return SWIG_Py_Void();
+}
+
+/* A new handle owning a copy of the allocator; null with the Python exception set when it cannot
+ * be made. */
+template <class Allocator>
+PyObject *PvNewAllocatorHandle(const Allocator &allocator, swig_type_info *type)
+{
+    static PyMethodDef destroy = {"PvDestroyAllocator", PvDestroyAllocator<Allocator>, METH_O, 0};
+    static SwigPyClientData data = {0, 0, 0, 0, 0, 0, 0};
+    if (data.destroy == 0) {
+        data.destroy = PyCFunction_New(&destroy, 0);
+        if (data.destroy == 0)
+            return 0;
+    }
+    if (type->clientdata == 0)
+        SWIG_TypeClientData(type, &data);
+    Allocator *copy = new (std::nothrow) Allocator(allocator);
+    if (copy == 0)
+        return PyErr_NoMemory();
+    PyObject *handle = SWIG_NewPointerObj(copy, type, SWIG_POINTER_OWN | SWIG_POINTER_NOSHADOW);
+    if (handle == 0)
+        delete copy;
+    return handle;
+}
+%}
+
 %define PV_VECTOR_FULL(Name, T...)
 PV_VECTOR_COMMON(T)
 PV_BOUNDED_ITERATORS(T)
+%typemap(out, noblock=1, fragment="PvAllocatorHandle") std::vector< T >::allocator_type get_allocator {
+  $result = PvNewAllocatorHandle< $1_ltype >($1, $&descriptor);
+  if (!$result)
+    SWIG_fail;
+}
 PV_NONEMPTY_GUARD(front, "index out of range", T)
 PV_NONEMPTY_GUARD(back, "index out of range", T)
 PV_NONEMPTY_GUARD(pop_back, "pop from empty container", T)
@@ -976,7 +1029,8 @@ SwigPyIterator *PvFollowingMapEntries(Map *map, const typename Map::iterator &cu
 %fragment("PvFollowingMapIterator");
 /* Every function of the map class but those that only read counts a change before it runs
  * (the name is judged when the wrapper is compiled). */
-%typemap(check, noblock=1) std::map< int64, std::string > *self {
+%typemap(check, noblock=1, fragment="PvRefuseArgument") std::map< int64, std::string > *self {
+  PV_HELD_CHECK
   if (!std::integral_constant<bool, swig::PvMapReader("$symname")>::value)
     ++swig::PvMapChanges;
 }

@@ -94,6 +94,9 @@ Container *PvHandedContainer(Container *given, Container &copy) noexcept
 %define PV_STRICT_CONTAINER(Type...)
 %apply SWIGTYPE & { Type const & };
 %apply SWIGTYPE { Type };
+/* The copy is the call's own: nothing a later argument's conversion does to the script's container
+ * reaches it, so the check of an object argument (liveness.i) does not apply. */
+%typemap(check) Type const &;
 %typemap(in, noblock=1, fragment="PvHandedContainer") Type const & (void *argp = 0, int res = 0, Type handed) {
   res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags);
   if (!SWIG_IsOK(res)) {

@@ -34,6 +34,71 @@ SWIGINTERN PythonBinding::LiveObjects::Identity PvRecordedIdentity(const SwigPyO
     return handle ? handle->identity : PythonBinding::LiveObjects::NoIdentity;
 }
 
+/* The handle an object argument was converted from, held from the argument's conversion to the
+ * wrapper's return, with the address the handle held then. Converting a later argument runs Python
+ * code (a sequence's __len__ and __getitem__, the lookup of an object's `this`), which may release
+ * the argument's object (its delete_ function clears the handle's address), destroy a library
+ * object through its parent, or drop every other reference to the handle: the handle stays, and the
+ * argument is checked once every argument is converted (PvStillUsable). Every call of the module
+ * passes here: the wrappers are compiled at -O1, which inlines only what it is told to. */
+#define PV_ALWAYS_INLINE inline __attribute__((always_inline))
+class PvHeldArgument
+{
+public:
+    PvHeldArgument() noexcept = default;
+    PvHeldArgument(const PvHeldArgument &) = delete;
+    PvHeldArgument &operator=(const PvHeldArgument &) = delete;
+    PV_ALWAYS_INLINE ~PvHeldArgument() { Py_XDECREF(reinterpret_cast<PyObject *>(handle_)); }
+
+    /* Holds the handle (none for a null handle) as it is once the argument is converted; for a
+     * library object, notes how many library objects have died so far. */
+    template <class T>
+    PV_ALWAYS_INLINE void Hold(SwigPyObject *handle, T *) noexcept
+    {
+        if (handle != 0) {
+            Py_INCREF(reinterpret_cast<PyObject *>(handle));
+            handle_ = handle;
+            address_ = handle->ptr;
+        }
+        if constexpr (PythonBinding::Detail::IsLibraryObject<T>)
+            deaths_ = PythonBinding::LiveObjects::Deaths();
+    }
+
+    /* True when the handle's object was released since: the handle holds another address. */
+    PV_ALWAYS_INLINE bool Released() const noexcept { return handle_ != 0 && handle_->ptr != address_; }
+    /* True when a library object died since the argument was converted. */
+    PV_ALWAYS_INLINE bool Deaths() const noexcept { return deaths_ != PythonBinding::LiveObjects::Deaths(); }
+    const SwigPyObject *Handle() const noexcept { return handle_; }
+
+private:
+    SwigPyObject *handle_ = 0;
+    void *address_ = 0;
+    std::uint64_t deaths_ = 0;
+};
+
+/* Whether a library object converted earlier is still the living object its handle was made for. */
+template <class T>
+bool PvStillAlive(T *argument, const PvHeldArgument &held) noexcept
+{
+    return PythonBinding::CheckArgument(argument, PvRecordedIdentity(held.Handle())).state
+        == PythonBinding::ArgumentState::Usable;
+}
+
+/* Whether an argument converted earlier may still reach the library once every argument is
+ * converted: its handle's object was not released, and a library object is still the living object
+ * its handle was made for (looked up only when some library object died since its conversion). */
+template <class T>
+PV_ALWAYS_INLINE bool PvStillUsable(T *argument, const PvHeldArgument &held) noexcept
+{
+    if (held.Released())
+        return false;
+    if constexpr (PythonBinding::Detail::IsLibraryObject<T>) {
+        if (argument != 0 && held.Deaths())
+            return PvStillAlive(argument, held);
+    }
+    return true;
+}
+
 /* Records the identity in a new handle (or the handle of a new proxy); returns the object. */
 SWIGINTERN PyObject *PvRecordIdentity(PyObject *object, PythonBinding::LiveObjects::Identity identity)
 {
@@ -82,12 +147,14 @@ SWIGINTERN void *PvGoneElement()
 
 /* Handles that become container elements (converted by the container code through this macro):
  * a handle whose object is gone leaves an element that names no object, not the address that
- * another object may occupy by now. */
+ * another object may occupy by now. The handle is looked up once: a second lookup of `this` runs
+ * Python code again, which may release what the first one found. */
 SWIGINTERN int PvConvertElement(PyObject *input, void **object, swig_type_info *type, int flags, int *own)
 {
-    const int res = SWIG_Python_ConvertPtrAndOwn(input, object, type, flags, own);
+    SwigPyObject *const handle = PvHandleOf(input);
+    const int res = SWIG_Python_ConvertPtrAndOwn(handle ? (PyObject *)handle : input, object, type, flags, own);
     if (SWIG_IsOK(res) && object != 0) {
-        const PythonBinding::LiveObjects::Identity recorded = PvRecordedIdentity(PvHandleOf(input));
+        const PythonBinding::LiveObjects::Identity recorded = PvRecordedIdentity(handle);
         const API::AbstractObject *library = PvLibraryObject(*object, type);
         if (library != 0 && recorded != PythonBinding::LiveObjects::NoIdentity
             && PythonBinding::LiveObjects::Instance().IdentityOf(library) != recorded)
@@ -257,17 +324,18 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
 
 /* Object arguments other than the object itself: converted as usual (from the handle, which is
  * looked up once), then admitted. */
-%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
+%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
   handle = PvHandleOf($input);
   res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, $disown | %convertptr_flags);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
+  held.Hold(handle, $1);
   if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
-%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
+%typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
   handle = PvHandleOf($input);
   res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags);
   if (!SWIG_IsOK(res)) {
@@ -277,6 +345,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
+  held.Hold(handle, $1);
   if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
@@ -284,7 +353,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
 /* Objects taken by const reference: the same conversion as a reference (with the implicit
  * conversion SWIG's own typemap offers, and its release of a converted temporary), then the
  * same check and admission as every other form of object argument. */
-%typemap(in, noblock=1, implicitconv=1, fragment="PvAdmitArgument") const SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
+%typemap(in, noblock=1, implicitconv=1, fragment="PvAdmitArgument") const SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
   handle = PvHandleOf($input);
   res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags | %implicitconv_flag);
   if (!SWIG_IsOK(res)) {
@@ -294,6 +363,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_nullref("$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
+  held.Hold(handle, $1);
   if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call))
     SWIG_fail;
 }
@@ -308,7 +378,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
  * later use is refused instead of reaching freed memory. A handle that does not own its object
  * leaves it alone; None does nothing. A library object is destroyed only when the tree does not
  * own it and it is still the object the handle was made for. */
-%typemap(in, noblock=1, fragment="PvReleaseOwnedObject,PvAdmitArgument") SWIGTYPE *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
+%typemap(in, noblock=1, fragment="PvReleaseOwnedObject,PvAdmitArgument") SWIGTYPE *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
   handle = PvHandleOf($input);
   if ((($disown) & SWIG_POINTER_DISOWN) && PvIsDestructor("$symname")) {
     res = PvReleaseOwnedObject($input, &argp, $descriptor);
@@ -321,12 +391,30 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
+  held.Hold(handle, $1);
   if (PvIsDestructor("$symname")) {
     if (!PythonBinding::MayDestroy($1, PvRecordedIdentity(handle)))
       $1 = 0;
   } else if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call)) {
     SWIG_fail;
   }
+}
+
+/* Once every argument is converted (check typemaps run after every in typemap), each object
+ * argument is checked again: converting the later ones ran Python code, which may have released
+ * its object or destroyed it through its parent. Such a call raises the ReferenceError of a
+ * destroyed argument and changes nothing. PV_HELD_CHECK is the check of one argument, for the
+ * check typemaps of particular types; `held` is a local of the argument's in typemap (a check
+ * applies only where the in typemap of the same pattern converted the argument). */
+%define PV_HELD_CHECK
+  if (!PvStillUsable($1, held$argnum)) {
+    PvRefuseArgument(PythonBinding::ArgumentCheck{PythonBinding::ArgumentState::Destroyed, 0}, "$symname", $argnum,
+                     "$type");
+    SWIG_fail;
+  }
+%enddef
+%typemap(check, noblock=1, match="in", fragment="PvRefuseArgument") SWIGTYPE *, SWIGTYPE &, const SWIGTYPE &, SWIGTYPE *self {
+  PV_HELD_CHECK
 }
 
 /* A vector of objects that a library operation takes (the container classes' own operations

@@ -53,7 +53,7 @@ SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_i
  * owns (the object is no child the tree owns, even while it shows under its session); its other
  * functions take it as every object. */
 %define PV_SCRIPT_OWNED(Class)
-%typemap(in, noblock=1, fragment="PvReleaseScriptObject,PvAdmitArgument") API::Class *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call) {
+%typemap(in, noblock=1, fragment="PvReleaseScriptObject,PvAdmitArgument") API::Class *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
   handle = PvHandleOf($input);
   if (PvIsDestructor("$symname")) {
     res = PvReleaseScriptObject($input, &argp, $descriptor);
@@ -66,8 +66,12 @@ SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_i
     %argument_fail(res, "$type", $symname, $argnum);
   }
   $1 = %reinterpret_cast(argp, $ltype);
+  held.Hold(handle, $1);
   if (!PvIsDestructor("$symname") && !PvAdmitArgument($1, handle, "$symname", $argnum, "$type", true, PV_ENTRY_RULE, call))
     SWIG_fail;
+}
+%typemap(check, noblock=1, fragment="PvRefuseArgument") API::Class *self {
+  PV_HELD_CHECK
 }
 %noexception API::Class::~Class;
 %enddef

@@ -383,8 +383,54 @@ SwigPyObject_TakeOwnership(SwigPyObject *sobj)
 """
 
 
+# Looking up the handle of an object (its attribute `this`, and that attribute's `this`, and so on)
+# recursed without end where the chain leads back to an object it passed (t.this = t), and the
+# process ended. The lookup now counts towards the interpreter's recursion limit: a chain that
+# reaches it leads to no handle (the argument's TypeError follows), and the interpreter goes on.
+THIS_CHAIN = """  if (obj && !SwigPyObject_Check(obj)) {
+    /* a PyObject is called 'this', try to get the 'real this'
+       SwigPyObject from it */ 
+    return SWIG_Python_GetSwigThis(obj);
+  }
+"""
+THIS_CHAIN_FIXED = """  if (obj && !SwigPyObject_Check(obj)) {
+    /* a PyObject is called 'this', try to get the 'real this'
+       SwigPyObject from it; a chain that leads back to itself, or goes on beyond the interpreter's
+       recursion limit, leads to none */
+    SwigPyObject *found;
+    if (Py_EnterRecursiveCall(" while looking up the attribute 'this'")) {
+      PyErr_Clear();
+      return 0;
+    }
+    found = SWIG_Python_GetSwigThis(obj);
+    Py_LeaveRecursiveCall();
+    return found;
+  }
+"""
+# An attribute `this` computed when it is read (by __getattr__ or a property; the runtime reads the
+# attribute, not the object's __dict__, under Python 3) whose value nothing else holds was released
+# by the lookup itself, which then returned the freed handle. Such a value leads to no handle.
+THIS_ATTRIBUTE = """  obj = PyObject_GetAttr(pyobj,SWIG_This());
+  if (obj) {
+    Py_DECREF(obj);
+  } else {
+"""
+THIS_ATTRIBUTE_FIXED = """  obj = PyObject_GetAttr(pyobj,SWIG_This());
+  if (obj) {
+    if (Py_REFCNT(obj) == 1) {
+      /* nothing else holds it: it goes with this reference */
+      Py_DECREF(obj);
+      return 0;
+    }
+    Py_DECREF(obj);
+  } else {
+"""
+
+
 def runtime(text):
     for old, new in (
+        (THIS_CHAIN, THIS_CHAIN_FIXED),
+        (THIS_ATTRIBUTE, THIS_ATTRIBUTE_FIXED),
         (HANDLE_FIELDS, HANDLE_FIELDS_FIXED),
         (HANDLE_NEW, HANDLE_NEW_FIXED),
         (HANDLE_NEW_BUILTIN, HANDLE_NEW_BUILTIN_FIXED),

@@ -131,7 +131,8 @@ class Layer25Configuration : public API::AbstractObject
 
 /* Every group-schedulable object (a schedule, a stream, an HTTP client) belongs to the library
  * tree: the delete function destroys none. */
-%typemap(check, noblock=1, fragment="PvReleaseOwnedObject") API::GroupSchedulableObject *self {
+%typemap(check, noblock=1, fragment="PvReleaseOwnedObject,PvRefuseArgument") API::GroupSchedulableObject *self {
+  PV_HELD_CHECK
   if (PvIsDestructor("$symname"))
     $1 = 0;
 }

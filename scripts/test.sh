@@ -104,6 +104,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 CHILD_SET_UP=tests/python/test_handlers_in_waits.py::test_a_child_whose_set_up_waits_when_its_server_or_the_root_goes_is_dropped_and_the_call_ends
 SOCKET_GONE=tests/python/test_tcp.py::test_a_socket_creation_whose_connection_went_undoes_nothing_when_its_reply_comes
 VLAN_PORT_GONE=tests/python/test_linklayer.py::test_a_port_destroyed_in_the_first_wait_check_of_a_vlan_list_call_ends_it_soundly
+# And so do those of an argument released while a later one converts, and of a `this` that leads
+# back to itself or goes at once, should a call go on with the freed argument or handle.
+RELEASED_ARGUMENT=tests/python/test_containers.py::test_an_argument_released_while_a_later_one_converts_is_refused_and_nothing_changes
+HOSTILE_THIS=tests/python/test_containers.py::test_a_this_that_leads_back_to_itself_or_goes_at_once_is_no_handle
 # The container model test runs there too, with fewer seeds than in the release tree: its workers'
 # reads of freed memory and undefined behaviour end them with the sanitizer's report.
 CONTAINER_MODEL=tests/python/test_container_model.py::test_every_container_class_does_what_its_python_model_does
@@ -113,7 +117,7 @@ destruction_pass() {
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
     /usr/bin/python3 -m pytest -q -p no:cacheprovider --model-seeds "$CONTAINER_MODEL_SEEDS" "$DESTRUCTION_PASS" \
-    "$CHILD_SET_UP" "$SOCKET_GONE" "$VLAN_PORT_GONE" "$CONTAINER_MODEL"
+    "$CHILD_SET_UP" "$SOCKET_GONE" "$VLAN_PORT_GONE" "$RELEASED_ARGUMENT" "$HOSTILE_THIS" "$CONTAINER_MODEL"
 }
 echo "== Python destruction pass (AddressSanitizer + UndefinedBehaviorSanitizer module)"
 destruction_pass || status=1

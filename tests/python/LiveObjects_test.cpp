@@ -75,6 +75,19 @@ TEST(LiveObjects, IdentitiesAreNeverReusedAlsoAtTheAddressOfADestroyedObject)
     slot.Destroy();
 }
 
+TEST(LiveObjects, TheDeathsOfFollowedObjectsAreCounted)
+{
+    static Slot followed;
+    static Slot unfollowed;
+    const std::uint64_t before = LiveObjects::Deaths();
+    PythonBinding::FollowResult(followed.Make());
+    unfollowed.Make();
+    unfollowed.Destroy();  // never handed out: its death changes nothing a handle recorded
+    EXPECT_EQ(before, LiveObjects::Deaths());
+    followed.Destroy();
+    EXPECT_EQ(before + 1, LiveObjects::Deaths());
+}
+
 TEST(LiveObjects, ElementsCarryTheIdentityOfTheObjectAliveAtTheirAddress)
 {
     static Object first;

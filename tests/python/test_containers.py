@@ -2,6 +2,7 @@
 accept only the container classes. Which operations each class offers is listed in
 python/manifest.txt."""
 
+import collections
 import re
 import signal
 
@@ -882,6 +883,259 @@ def test_a_constructor_refuses_an_argument_that_misbehaves(isolated):
     finished = isolated(BAD_ARGUMENTS_SCRIPT)
     assert finished.returncode == 0, finished.stderr[-2000:]
     assert finished.stdout.splitlines() == ["ValueError"] + ["NotImplementedError"] * 7 + ["[10, 11]", "[(2, 'b')]"]
+
+
+# Converting an argument runs Python code (a sequence's __len__ and __getitem__, the lookup of an
+# object's `this`), which may release an argument converted before it. The call then raises the
+# ReferenceError of a destroyed argument (argument 1 here: the list, iterator or object the call is
+# made on) and changes nothing; a function whose prototypes are tried first (a dispatcher) may meet
+# the release while it tries them, and then refuses the released argument as any use of it does
+# (TypeError). A release of something that is no argument refuses nothing. Run in a child
+# interpreter: the call went on with the freed object.
+RELEASED_BY_A_LATER_ARGUMENT_SCRIPT = """
+    import _packetvane, packetvanell, pvtesthooks
+    from fake_server import FakeServer
+
+    VALUES = {"StringList": ["a", "b"], "IntegerList": [1, 2], "Int64List": [1, 2], "Buffer": [1, 2]}
+    names = set(vars(_packetvane))
+    vectors = sorted(name[len("new_"):] for name in names
+                     if name.startswith("new_") and name[len("new_"):] + "___getslice__" in names)
+    delete = lambda obj: getattr(_packetvane, "delete_" + type(obj).__name__)(obj)
+
+    def outcome(call):
+        try:
+            return "returned %r" % (call(),)
+        except Exception as error:
+            return "%s: %s" % (type(error).__name__, error)
+
+    class Releasing:
+        # A sequence of one element whose reading runs `release` first.
+        def __init__(self, release, element):
+            self.release, self.element = release, element
+        def __len__(self):
+            return 1
+        def __getitem__(self, index):
+            if index:
+                raise IndexError(index)
+            self.release()
+            return self.element
+
+    class Handing:
+        # An object without a __dict__ whose `this`, looked up the `at`-th time, releases the victim
+        # and leads to another object's handle.
+        __slots__ = ("release", "handle", "at", "seen")
+        def __init__(self, release, handle, at):
+            self.release, self.handle, self.at, self.seen = release, handle, at, 0
+        def __getattr__(self, name):
+            self.seen += 1
+            if self.seen == self.at:
+                self.release()
+            return self.handle
+
+    def report(shape, function, result, survivor):
+        print(shape, function, result, survivor, flush=True)
+
+    # Sequences that replace a slice, on every vector class.
+    for name in vectors:
+        cls = getattr(packetvanell, name)
+        values = VALUES.get(name, [None, None])
+        setslice = getattr(_packetvane, name + "___setslice__")
+        v = cls(values)
+        report("sequence", name + "___setslice__",
+               outcome(lambda: setslice(v, 0, 1, Releasing(lambda: delete(v), values[0]))), "-")
+        v = cls(values)  # v[0:1] = ...
+        report("sequence", name + "___setitem__",
+               outcome(lambda: v.__setitem__(slice(0, 1), Releasing(lambda: delete(v), values[0]))), "-")
+        # A list that is no argument, released while the sequence is read: the call goes on.
+        v, other = cls(values), cls(values)
+        report("other", name + "___setslice__",
+               outcome(lambda: v.__setslice__(0, 2, Releasing(lambda: delete(other), values[1]))), list(v))
+
+    # An object whose `this` releases argument 1 and leads to a handle of another of its kind.
+    def handing(shape, function, make, other_of, survivor_of, lookups=3):
+        for at in range(1, lookups + 1):
+            victim, other = make(), make()
+            before = survivor_of(other)
+            given = Handing(lambda: delete(victim), other_of(other).this, at)
+            result = outcome(lambda: function(victim, given))
+            if given.seen < at:
+                result = "unreleased"  # fewer lookups than `at`: the call is an ordinary one
+            report(shape, "%s at %d" % (function.__name__, at), result, survivor_of(other) == before)
+
+    for name in ("PAPProtocolList", "LatencyBasicMobileList"):
+        handing("swap", getattr(_packetvane, name + "_swap"), lambda: getattr(packetvanell, name)([None]),
+                lambda other: other, len)
+    handing("swap", _packetvane.Int64StringMap_swap, lambda: packetvanell.Int64StringMap({1: "a"}),
+            lambda other: other, lambda other: other.items())
+    for name in ("PAPProtocolList", "PacketvanePortList"):
+        handing("position", getattr(_packetvane, name + "_erase"), lambda: getattr(packetvanell, name)([None, None]),
+                lambda other: other.iterator(), len)
+    for function in ("SwigPyIterator_equal", "SwigPyIterator___eq__", "SwigPyIterator___ne__",
+                     "SwigPyIterator_distance", "SwigPyIterator___sub__"):
+        for name in vectors + ["Int64StringMap"]:
+            cls = getattr(packetvanell, name)
+            elements = {"Int64StringMap": {1: "a"}}.get(name, VALUES.get(name, [None, None]))
+            lists = []
+
+            def iterator():
+                lists.append(cls(elements))
+                return lists[-1].iterator()
+
+            handing("iterator/" + name, getattr(_packetvane, function), iterator, lambda other: other,
+                    lambda other: other.value())
+
+    # An element whose `this` releases the list it is appended to.
+    fake = FakeServer()
+    server = packetvanell.PV().ServerAdd(fake.address, fake.port)
+    port = server.PortCreate("trunk-1-1")
+    handing("element", _packetvane.PacketvanePortList_append, lambda: packetvanell.PacketvanePortList([port]),
+            lambda other: other[0], len)
+
+    # Library objects: the lookup of `this` destroys the object the call is made on through its parent.
+    root = pvtesthooks.TreeCreate("root")
+    first, second = root.ChildAdd("first"), root.ChildAdd("second")
+    given = Handing(lambda: root.ChildRemove(first), second.this, 1)
+    report("object", "Node_ChildRemove", outcome(lambda: first.ChildRemove(given)), second.NameGet())
+    pvtesthooks.TreeDestroy(root)
+    packetvanell.PV().ServerRemove(server)
+    fake.close()
+    print("done", flush=True)
+"""
+
+
+def released_argument_outcome(function, result):
+    """The kind of refusal of argument 1 that `result` is: "reference" (refused once every argument
+    was converted), "type" (released before its conversion), "operator" (an iterator comparison,
+    which answers NotImplemented for an operand it does not take, as the interpreter's operators
+    expect) or None for another outcome."""
+    if function in ("SwigPyIterator___eq__", "SwigPyIterator___ne__") and result == "returned NotImplemented":
+        return "operator"
+    declared = r"in method '%s', argument 1 of type '[^']+'" % re.escape(function)
+    if re.fullmatch("ReferenceError: %s: the object has been destroyed" % declared, result):
+        return "reference"
+    if re.fullmatch("TypeError: %s" % declared, result):
+        return "type"
+    return None
+
+
+def test_an_argument_released_while_a_later_one_converts_is_refused_and_nothing_changes(isolated):
+    finished = isolated(RELEASED_BY_A_LATER_ARGUMENT_SCRIPT)
+    assert finished.returncode == 0, finished.stdout[-2000:] + finished.stderr[-3000:]
+    lines = finished.stdout.splitlines()
+    assert lines[-1] == "done"
+    faults, refused = [], collections.Counter()
+    for line in lines[:-1]:
+        shape, function, rest = line.split(" ", 2)
+        shape = shape.split("/")[0]
+        if rest.startswith("at "):
+            rest = rest.split(" ", 2)[2]
+        result, survivor = rest.rsplit(" ", 1)
+        if result == "unreleased":
+            continue
+        if shape == "other":
+            values = {"StringList": "['b']", "IntegerList": "[2]", "Int64List": "[2]", "Buffer": "[2]"}
+            expected = "returned None " + values.get(function.split("___")[0], "[None]")
+            if "%s %s" % (result, survivor) != expected:
+                faults.append(line)
+            continue
+        kind = released_argument_outcome(function, result)
+        if kind is not None and survivor in ("True", "-", "second"):
+            refused[shape, function, kind] += 1
+        else:
+            faults.append(line)
+    assert not faults, "\n".join(faults)
+    # Each shape meets the check after the conversions on every class that has the function.
+    sequences = {function for (shape, function, kind) in refused if shape == "sequence" and kind == "reference"}
+    assert len(sequences) == 2 * 63
+    for shape, function in (("swap", "PAPProtocolList_swap"), ("swap", "LatencyBasicMobileList_swap"),
+                            ("swap", "Int64StringMap_swap"), ("position", "PAPProtocolList_erase"),
+                            ("position", "PacketvanePortList_erase"), ("element", "PacketvanePortList_append"),
+                            ("iterator", "SwigPyIterator_equal"), ("iterator", "SwigPyIterator_distance"),
+                            ("object", "Node_ChildRemove")):
+        assert refused[shape, function, "reference"], (shape, function)
+    assert refused["iterator", "SwigPyIterator___eq__", "operator"] == refused["iterator", "SwigPyIterator___ne__",
+                                                                              "operator"] == 63 + 1
+    assert refused["iterator", "SwigPyIterator_equal", "reference"] == 63 + 1
+
+
+# The lookup of an argument's handle follows its attribute `this` from object to object. A chain that
+# leads back to itself (t.this = t, or a.this = b and b.this = a), or a `this` whose value nothing else
+# holds (it goes as soon as it is read), leads to no handle: every function of the method table
+# refuses such an argument as it refuses a plain object(), and the interpreter goes on. Run in a
+# child interpreter: the lookup recursed until the process ended, or returned a freed handle.
+HOSTILE_THIS_SCRIPT = """
+    import _packetvane
+    import packetvanell  # noqa: F401 - its classes give the fresh handles a destructor
+
+    class T:
+        pass
+
+    class Fresh:
+        __slots__ = ()
+        def __getattr__(self, name):
+            return _packetvane.new_StringList()
+
+    itself = T()
+    itself.this = itself
+    first, second = T(), T()
+    first.this, second.this = second, first
+    fresh = Fresh()
+
+    def outcome(call):
+        try:
+            call()
+            return "returned"
+        except Exception as error:
+            return "%s: %s" % (type(error).__name__, error)
+
+    calls = differing = 0
+    for name in sorted(vars(_packetvane)):
+        function = getattr(_packetvane, name)
+        if not callable(function) or name.endswith("_swigregister") or name == "SWIG_PyInstanceMethod_New":
+            continue
+        for count in range(1, 7):
+            plain = outcome(lambda: function(*[object()] * count))
+            if plain.startswith("TypeError: " + name + " expected"):
+                continue  # another number of arguments: the values are not looked at
+            for label, value in (("itself", itself), ("cycle", first), ("fresh", fresh)):
+                calls += 1
+                if outcome(lambda: function(*[value] * count)) != plain:
+                    differing += 1
+                    print(name, count, label, outcome(lambda: function(*[value] * count)), plain, flush=True)
+    print("calls", calls > 3000, "differing", differing, flush=True)
+"""
+
+
+def test_a_this_that_leads_back_to_itself_or_goes_at_once_is_no_handle(isolated):
+    finished = isolated(HOSTILE_THIS_SCRIPT)
+    assert finished.returncode == 0, finished.stdout[-2000:] + finished.stderr[-3000:]
+    assert finished.stdout.splitlines() == ["calls True differing 0"]
+
+
+# A vector's allocator comes back as a handle that owns a copy of it and destroys it when it goes,
+# printing nothing. (Each handle leaked its copy and printed that no destructor was found.) Run in
+# a child interpreter, whose output is read whole.
+ALLOCATORS_SCRIPT = """
+    import _packetvane, packetvanell
+
+    names = sorted(name[:-len("_get_allocator")] for name in vars(_packetvane) if name.endswith("_get_allocator"))
+    for name in names:
+        vector = getattr(packetvanell, name)([None])
+        for _ in range(1000):
+            allocator = vector.get_allocator()
+            assert allocator.own()
+        print(name, repr(allocator).split(" at ")[0], flush=True)
+        del allocator
+    print("done", flush=True)
+"""
+
+
+def test_a_vectors_allocator_frees_itself_and_prints_nothing(isolated):
+    finished = isolated(ALLOCATORS_SCRIPT)
+    assert finished.returncode == 0, finished.stdout[-2000:] + finished.stderr[-3000:]
+    assert finished.stdout.splitlines() == [
+        "LatencyBasicMobileList <Swig Object of type 'std::allocator< API::LatencyBasicMobile * > *'",
+        "PAPProtocolList <Swig Object of type 'std::allocator< API::PAPProtocol * > *'", "done"]
 
 
 def test_a_pair_is_a_tuple_of_two():
