@@ -42,6 +42,7 @@ import collections
 import functools
 import inspect
 import json
+import os
 import re
 import signal
 import sys
