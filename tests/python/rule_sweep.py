@@ -42,6 +42,7 @@ import collections
 import functools
 import inspect
 import json
+import os
 import re
 import signal
 import sys
@@ -1715,6 +1716,25 @@ def difference(sent, other):
     return "nothing more"
 
 
+def placed_by_marks(entries, begin, end):
+    """The logged requests of a destruction pass's job, in the order logged, each as (where,
+    "command arguments"): "destruction" for one framed between the marks `begin` and `end` taken
+    around the destruction, "call" for one framed before it, "after" for one framed after it. A
+    request the call framed before the destruction is the call's wherever the fake logged it (a
+    batched refresh sends all its batches before it waits for the first reply, and the fake logs
+    them as the load lets it, during the destruction too). The destroy requests of a teardown may
+    be framed after the handler has ended: they are the destruction's wherever they come (no
+    waiting call of the pass destroys)."""
+    placed = []
+    for entry in entries:
+        line = "%s %s" % (entry.command, entry.arguments)
+        if framed_between([entry], begin, end) or (framed_after(entry, end) and torn(line)):
+            placed.append(("destruction", line))
+        else:
+            placed.append(("after" if framed_after(entry, end) else "call", line))
+    return placed
+
+
 class DestructionSweep:
     def __init__(self, fixture, sweep):
         self.fixture = fixture
@@ -1864,9 +1884,11 @@ class DestructionSweep:
                 else:
                     signal.setitimer(signal.ITIMER_REAL, 0)
                     fake.reset(held)
-                state["marks"] = {key: len(each.log()) for key, each in fakes.items()}
+                # What the destruction sent is told by the marks around it (placed_by_marks()),
+                # not by where the fakes' logs stood.
+                begin = hooks.RequestMarkGet()
                 state["destroyed"] = destroyed_by(destroy, by_thread)
-                state["ends"] = {key: len(each.log()) for key, each in fakes.items()}
+                state["marks"] = (begin, hooks.RequestMarkGet())
                 state["done"] = True
             finally:
                 if state["done"] and held is not None:
@@ -1878,16 +1900,12 @@ class DestructionSweep:
                 self.sweep.release(releasing)
             return {"skipped": "the wait was not reached (%s)" % waited[0], "not_reached": True}
         settle(fixture)
-        log = logged(fakes)
-        marks, ends = state["marks"], state["ends"]
-        # The destroy requests of a teardown may reach the fake after the handler has ended: they
-        # are the destruction's wherever they are logged (no waiting call of the pass destroys).
-        sent = {key: lines[:marks[key]] + [line for line in lines[ends[key]:] if not torn(line)]
-                for key, lines in log.items()}
+        placed = {key: placed_by_marks(fake.log(), *state["marks"]) for key, fake in fakes.items()}
+        sent = {key: [line for where, line in lines if where != "destruction"] for key, lines in placed.items()}
         waited, sent = normalised(call, waited, sent)
-        by_destruction = [key + ":" + line for key, lines in log.items()
-                          for line in lines[marks[key]:ends[key]] + [line for line in lines[ends[key]:] if torn(line)]]
-        after = [key + ":" + line for key, lines in log.items() for line in lines[ends[key]:] if not torn(line)]
+        by_destruction = [key + ":" + line for key, lines in placed.items() for where, line in lines
+                          if where == "destruction"]
+        after = [key + ":" + line for key, lines in placed.items() for where, line in lines if where == "after"]
         dead = [i for i in fixture.dead() if i not in gone_before]
         outcome = state["destroyed"]
         refused = outcome[0] == "RuntimeError" and REFUSED in outcome[1]

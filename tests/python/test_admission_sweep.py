@@ -748,6 +748,26 @@ def test_a_request_is_between_two_marks_counted_modulo_the_numbering(identifier,
     assert framed_between([entry], begin, end) == ([entry] if inside else [])
 
 
+def test_a_destruction_pass_job_tells_the_call_s_requests_from_the_destruction_s_by_their_marks():
+    # The destruction is framed between the marks 10 and 14. The refresh's batches went out before
+    # it (7, 8, 9); the fake logged the last two during the destruction's own requests, as it does
+    # on a busy machine: they are the call's all the same. A teardown's destroy framed after the
+    # handler ended (15) is the destruction's; the call's request after it (16) is "after".
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from fake_server import LogEntry
+    from rule_sweep import placed_by_marks
+
+    logged = [(7, "Port.GetHistoryCounters/Batch", "call"),
+              (11, "Stream.Destroy", "destruction"),
+              (8, "ICMPv4.SessionInfo.GetCumulativeSnapshot/Batch", "call"),
+              (12, "Port.GetCounters", "destruction"),
+              (9, "IGMP.SessionInfo.GetCumulativeSnapshot/Batch", "call"),
+              (15, "FrameModifier.DestroyFieldModifier", "destruction"),
+              (16, "InterfaceMonitor.GetCounters/Batch", "after")]
+    entries = [LogEntry("1 %d %s L[I64[3]]" % (identifier, command)) for identifier, command, _ in logged]
+    assert placed_by_marks(entries, 10, 14) == [(where, command + " L[I64[3]]") for _, command, where in logged]
+
+
 def test_every_method_from_a_handler_in_every_wait_keeps_the_admission_rule(capsys):
     # The four kinds, the waits of teardowns and builds, the calls cut short, the sequences after
     # them, the requests refused and the waits a cut leaves behind run one after another, each
