@@ -132,7 +132,8 @@ GROUP_TOOK = "the server that took the cut"
 GROUP_OTHER = "the other server"
 # The unit of the calls that collect a reply a cut kept: each is made with that reply still held.
 COLLECTING = "the calls that collect its kept reply"
-LATE_RELEASE = 2.0  # seconds a probed call may wait, once it sent a request, before the kept reply comes
+LATE_CHECKS = 100  # wait checks at which a probed call framed a request since the last round trips, before
+                  # it is taken not to wait for the kept reply (a count: the load decides only how long they take)
 IDENTIFIER = re.compile(r"I64\[-?\d+\]")  # an object's identifier in a request: new with each object made afresh
 
 
@@ -904,18 +905,20 @@ class LeftoverSweep(SequenceSweep):
         framed since), else the first check at which the call still waits with nothing framed since
         round trips on every connection had every reply but the kept one come (the fakes answer a
         connection's requests in order, but the held one). The round trips' marks go to
-        state["frames"]. After LATE_RELEASE of waits, act() runs all the same, so that the call
-        ends; state["collects"] tells which."""
+        state["frames"]. After LATE_CHECKS checks at which the call framed another request since
+        the last round trips, act() runs all the same, so that the call ends; state["collects"]
+        tells which."""
         def handler(number, frame):
             if state.get("acted") or state.get("ended") or not waiting():
                 return
             mark = hooks.RequestMarkGet()
-            if "since" not in state:
-                state["since"] = time.monotonic()
+            if "checks" not in state:
+                state["checks"] = 0
                 collecting = (mark - state["begin"]) % MARKS == 1
             else:
+                state["checks"] += 1
                 collecting = "ordered" in state and (mark - state["ordered"]) % MARKS == 1
-            if not collecting and time.monotonic() - state["since"] < LATE_RELEASE:
+            if not collecting and state["checks"] < LATE_CHECKS:
                 if "ordered" not in state:
                     signal.setitimer(signal.ITIMER_REAL, TICK, TICK)
                 round_trips(self.fixture)
