@@ -275,7 +275,6 @@ class LeftoverSweep(SequenceSweep):
         is, or None when there is nothing to call."""
         fixture = self.fixture
         index = call.index
-        obj = fixture.objects[index]
         addresses = self.sweep.addresses
 
         def again(lists):
@@ -294,27 +293,19 @@ class LeftoverSweep(SequenceSweep):
                 return target, name, tuple(arguments)
 
             out.append(Follow("its opposite " + name, index, undo))
+        listed = self.lister_of(call)
         if call.name.endswith(("Add", "Create")):
-            stem = call.name[:-3] if call.name.endswith("Add") else call.name[:-6]
-            if hasattr(obj, stem + "Get") and parameters_of(type(obj), stem + "Get") == []:
-                out.append(Follow("its lister " + stem + "Get", index,
-                                  lambda lists: (fixture.objects[index], stem + "Get", ())))
+            if listed is not None:
+                out.append(Follow("its lister " + listed[1], index,
+                                  lambda lists: (fixture.objects[index], listed[1], ())))
             return out
         step = fixture.steps[index]
         owner = step.owner
         if owner in (None, "hooks"):
             return out
-        owner_kind = type(fixture.objects[owner])
-        stem = step.name
-        for suffix in ("Add", "Create", "Get"):
-            if stem.endswith(suffix):
-                stem = stem[:-len(suffix)]
-                break
-        for lister in (stem + "Get", stem + "ListGet"):
-            if lister != step.name and hasattr(owner_kind, lister) and parameters_of(owner_kind, lister) == []:
-                out.append(Follow("the owner's lister " + lister, owner,
-                                  lambda lists, name=lister: (fixture.objects[owner], name, ())))
-                break
+        if listed is not None:
+            out.append(Follow("the owner's lister " + listed[1], owner,
+                              lambda lists: (fixture.objects[owner], listed[1], ())))
         way = self.destructions.way(index)
         add = Follow("the owner's add " + step.name, owner, lambda lists: (
             fixture.objects[owner], step.name,
