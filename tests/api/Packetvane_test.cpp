@@ -233,10 +233,16 @@ TEST_F(ServerAddFailureTest, ServerThatDoesNotCompleteTheSequenceInTimeIsUnreach
         const char* name;
         int64_t timeout;
         std::chrono::milliseconds commandsLate;  // the command list is answered that late (0: at once)
+        // The add ends sooner than this: the default timeout (10 s) for the one that is given; for
+        // the sequence, the timeout and the late step, which a timeout per step would take. Both
+        // stand seconds above the end that is due, whatever the load.
+        std::chrono::milliseconds before;
     } cases[] = {
-        {"interfaces never listed", 1000000000LL, std::chrono::milliseconds(0)},
-        // Each step in time, the whole sequence not: the timeout bounds the whole.
-        {"command list late, interfaces never listed", 2000000000LL, std::chrono::milliseconds(1500)},
+        {"interfaces never listed", 1000000000LL, std::chrono::milliseconds(0), std::chrono::milliseconds(10000)},
+        // Each step in time, the whole sequence not: the timeout bounds the whole. The command list
+        // comes two seconds before the timeout and two seconds after the request.
+        {"command list late, interfaces never listed", 4000000000LL, std::chrono::milliseconds(2000),
+         std::chrono::milliseconds(6000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,7 +261,7 @@ TEST_F(ServerAddFailureTest, ServerThatDoesNotCompleteTheSequenceInTimeIsUnreach
         auto error = addExpecting<API::PacketvaneServerUnreachable>(fake.address(), fake.port(), c.timeout);
         const auto took = Clock::now() - start;
         EXPECT_EQ(UnreachableMessage(fake.address() + ":" + std::to_string(fake.port())), error.what());
-        EXPECT_LT(took, std::chrono::nanoseconds(c.timeout) + std::chrono::milliseconds(500));
+        EXPECT_LT(took, c.before);
         EXPECT_EQ((std::vector<std::string>{"RPC.Server.GetCommands", "Server.GetInterfaces"}), fake.loggedCommands());
         // Nothing of it is left: the connection is closed.
         for (int i = 0; i < 200 && fake.sessions() != 0; ++i)

@@ -151,19 +151,6 @@ def wait_for_request(fake, command, start=0, timeout=10):
     return False
 
 
-def ctrl_c_latency(script, fake, command, seen):
-    """Waits until `command` reaches the fake server after entry `seen` of its log, lets the
-    script of start_isolated wait one second more and sends it SIGINT; returns how long after the
-    signal the KeyboardInterrupt arrived, read from the script's line "interrupted <monotonic>"."""
-    assert wait_for_request(fake, command, seen)
-    time.sleep(1)
-    sent = time.monotonic()
-    script.send_signal(signal.SIGINT)
-    interrupted = read_line(script, 10).split()
-    assert interrupted[:1] == ["interrupted"]
-    return float(interrupted[1]) - sent
-
-
 def keyboard_interrupt():
     raise KeyboardInterrupt()
 

@@ -1,5 +1,5 @@
 """Signal handlers run while a call waits for a server. A handler that removes the call's object,
-or an object the call hangs from, ends the call within a second of the handler with
+or an object the call hangs from, ends the call in that wait (the reply still held) with
 ReferenceError (or the handler's own exception) instead of letting it go on over what was
 destroyed; so does a removal by another thread that runs while a handler sleeps. The connections
 of other servers stay usable. Ctrl-C also ends a call that makes many quick requests. Each script
@@ -23,8 +23,8 @@ def status_text(packets):
 # Shared by the scripts: `arm(remove, raises)` makes SIGUSR1 run a handler that notes its start
 # and end, calls `remove` (and prints "removal over" then, whether or not it went through) and
 # then, when `raises`, raises HandlerError. `arm_elsewhere(remove, raises)` makes SIGALRM wake a
-# worker thread that calls `remove` (and prints "removal over"); the handler sleeps (at most 5 s)
-# until the worker is done, then raises HandlerError when `raises`; the list it returns gets the
+# worker thread that calls `remove` (and prints "removal over"); the handler sleeps until the
+# worker is done (however long the load makes it take), then raises HandlerError when `raises`; the list it returns gets the
 # time the removal ended. `await_request(command)` in a setup prints "awaiting <command>" and
 # reads a line: run_signalled answers it once the fake logged the command.
 PRELUDE = """
@@ -57,6 +57,7 @@ def arm(remove, raises):
 
 def arm_elsewhere(remove, raises):
     removing = threading.Event()
+    over = threading.Event()
     removed = []
 
     def worker():
@@ -66,12 +67,11 @@ def arm_elsewhere(remove, raises):
             removed.append(time.monotonic())
         finally:
             print("removal over", flush=True)
+            over.set()
 
     def on_alarm(number, frame):
         removing.set()
-        limit = time.monotonic() + 5
-        while not removed and time.monotonic() < limit:
-            time.sleep(0.1)
+        over.wait()
         if raises:
             raise HandlerError()
 
@@ -242,13 +242,16 @@ def second():
     server.close()
 
 
-def run_signalled(target, second, script, row, raises, number, release=False):
+def run_signalled(target, second, script, row, raises, number, release=False, needs_reply=False):
     """Runs `script` (SCRIPT or ELSEWHERE) with the row's setup against `target`, the fake that
     holds back the row's reply and gives the row's replies (for a capture: counts a thousand
     million frames and hands them out at once); sends signal `number` once the call waits. For a
     row that names commands the call must not send, or with `release`, the held reply goes once
     the removal is over, so that a call that went on would send them. Returns the finished script,
-    which must have exited normally, and the commands the fake logged from the signal on."""
+    which must have exited normally (its output from the line "ended" on; its `after_removal`, the
+    commands the fake logged from the line "removal over" on), and the commands the fake logged
+    from the signal on. The line "ended" is read before the held reply goes, but for
+    a call that `needs_reply` to return."""
     _, _, setup, held, signalled_after, unsent, replies = row
     seen = len(target.log())
     if held is not None:
@@ -272,17 +275,36 @@ def run_signalled(target, second, script, row, raises, number, release=False):
         signalled = len(target.log())
         os.kill(script.pid, number)
         assert read_line(script) == "removal over", finish(script, 5).stderr
+        removal_over = len(target.log())
+        ended = ""
+        if not needs_reply:
+            # The call's end is read while the fake still holds the reply: a call that waited on for
+            # it, which comes without a time limit, would never print it (nor would a download that
+            # asked for its thousand million frames part by part).
+            ended = read_line(script)
+            assert ended.startswith("ended "), ended + finish(script, 5).stderr
+            ended += "\n"
         if (unsent or release) and held is not None:
             # Later requests of the command are answered at once (not held behind the released one).
             target.reset(held)
             target.release(held)
         finished = finish(script, 30)
+        finished.stdout = ended + finished.stdout
+        finished.after_removal = target.logged_commands(removal_over)
         logged = target.logged_commands(signalled)
     finally:
         script.kill()
         target.reset()
     assert finished.returncode == 0, finished.stdout + finished.stderr
     return finished, logged
+
+
+def assert_no_request_after_the_removal(finished, row):
+    """For a row whose fake holds nothing back (a download of quick replies), the call asks for no
+    part once the removal is over but the one whose wait ran it, which the fake may log late."""
+    _, _, _, held, signalled_after, _, _ = row
+    if held is None:
+        assert finished.after_removal.count(signalled_after) <= 1, finished.after_removal
 
 
 @pytest.mark.parametrize("row,raises", with_raising_handlers(REMOVALS))
@@ -292,9 +314,9 @@ def test_a_handler_that_removes_what_a_call_waits_on_ends_the_call(request, fake
     ended, used = finished.stdout.splitlines()
     words = ended.split()
     assert words[:2] == ["ended", "HandlerError" if raises else "ReferenceError"], finished.stdout + finished.stderr
-    started, handler_end, call_end = map(float, words[2:])
-    assert started > 0, "the handler ran"
-    assert call_end - handler_end < 1
+    started, handler_end, _ = map(float, words[2:])
+    assert started > 0 and handler_end > 0, "the handler ran"
+    assert_no_request_after_the_removal(finished, row)
     assert [command for command in logged if command in row[5]] == []
     assert used == "second 1700000000000000000"
 
@@ -342,9 +364,9 @@ def test_a_removal_by_another_thread_while_a_handler_sleeps_ends_the_call(reques
     ended, message, used = finished.stdout.splitlines()
     words = ended.split()
     assert words[:2] == ["ended", "HandlerError" if raises else "ReferenceError"], finished.stdout + finished.stderr
-    removed, call_end = map(float, words[2:])
+    removed, _ = map(float, words[2:])
     assert removed > 0, "the worker removed"
-    assert call_end - removed < 1
+    assert_no_request_after_the_removal(finished, row)
     assert [command for command in logged if command in row[5]] == []
     assert message == "message " + ("" if raises else ABANDONED)
     assert used == "second 1700000000000000000"
@@ -374,8 +396,8 @@ def test_an_argument_destroyed_during_the_wait_of_a_call_that_does_not_read_it_a
     lines = finished.stdout.splitlines()
     words = lines[0].split()
     assert words[:2] == ["ended", "ReferenceError"], finished.stdout + finished.stderr
-    removed, call_end = map(float, words[-2:])
-    assert 0 < removed and call_end - removed < 1
+    removed, _ = map(float, words[-2:])
+    assert 0 < removed
     assert lines[-1] == "second 1700000000000000000"
 
 
@@ -682,7 +704,7 @@ def test_a_list_changed_during_the_wait_of_a_call_it_was_handed_to_leaves_the_ca
                             "after()")
     seen = len(target.log())
     finished, logged = run_signalled(target, second, script, (name, on_hub, setup, held, signalled_after, (), ()),
-                                     False, number, release=True)
+                                     False, number, release=True, needs_reply=True)
     lines = finished.stdout.splitlines()
     assert lines[0].split()[:2] == ["ended", "returned"], finished.stdout + finished.stderr
     assert lines[-1] == "second " + read

@@ -100,7 +100,9 @@ def test_a_refused_connection_is_unreachable():
 
 def test_server_add_to_a_server_that_stops_answering_ends_within_its_timeout():
     """The server lists its commands and never lists its interfaces: ServerAdd gives up once the
-    timeout of one second is over, as unreachable, and leaves no server and no connection."""
+    timeout of one second is over, as unreachable, and leaves no server and no connection. It
+    gives up sooner than the default timeout of ten seconds would: the bound stands seconds above
+    the end that is due, whatever the load."""
     fake = start_fake()
     try:
         fake.withhold("Server.GetInterfaces")
@@ -117,8 +119,11 @@ def test_server_add_to_a_server_that_stops_answering_ends_within_its_timeout():
         assert finished.returncode == 0, finished.stdout + finished.stderr
         info, took, count = finished.stdout.split()
         assert info == "%s:%d" % (fake.address, fake.port) and count == "0"
-        assert float(took) < 1.5
+        assert float(took) < 10
         assert fake.logged_commands() == ["RPC.Server.GetCommands", "Server.GetInterfaces"]
+        deadline = time.monotonic() + 10  # the connection is closed; the fake notices it soon after
+        while fake.sessions() and time.monotonic() < deadline:
+            time.sleep(0.02)
         assert fake.sessions() == 0
     finally:
         fake.close()

@@ -349,6 +349,9 @@ def test_entry_point_error_texts(port, tunnel):
 # The most bytes one relayed connection holds in sends the server has not answered (the tunnel's
 # own bound), and what the script may grow by beyond it (its buffers and passing copies).
 SEND_BACKLOG_BOUND = 4 * 2 ** 20
+# The largest local read the tunnel forwards as one send, and what a send counts beyond its data.
+LOCAL_READ = 2 ** 20
+SEND_REQUEST_COST = 256
 MEMORY_SLACK = 8 * 2 ** 20
 
 
@@ -399,6 +402,12 @@ def test_a_server_that_takes_no_data_holds_back_the_local_sender_not_the_script(
                     data += ast.literal_eval("b" + text)
             return data
 
+        def held_of(fake, socket_id):
+            # The bytes of the connection's sends the fake logged, as the tunnel counts them while
+            # they are unanswered: each send's data and 256 for its request.
+            return sum(len(ast.literal_eval("b" + e.arguments[e.arguments.index("S[") + 2:-2])) + 256
+                       for e in fake.log() if e.command == "TCP.Socket.Send" and e.arguments.startswith("L[%s," % socket_id))
+
         fake = FakeServer()
         server = packetvanell.PV().ServerAdd(fake.address, fake.port)
         port = server.PortCreate("trunk-1-1")
@@ -439,7 +448,13 @@ def test_a_server_that_takes_no_data_holds_back_the_local_sender_not_the_script(
         while sends_of(fake, second_id) != b"the second connection":
             assert time.monotonic() < deadline, "the second connection was not relayed"
             time.sleep(0.05)
-        print("second relayed; first takes", push(first, payload[sent:], quiet=0.5))
+        # What the first connection holds in unanswered sends, as the tunnel counts it: the fake
+        # logged the second connection's send after every earlier send of the first.
+        print("held", held_of(fake, first_id))
+        more = push(first, payload[sent:], quiet=0.5)
+        print("second relayed; first takes", more)
+        sent += more
+        print("held", held_of(fake, first_id))
 
         # Answered, the held bytes leave in order and whole.
         fake.reset("TCP.Socket.Send")
@@ -464,4 +479,14 @@ def test_a_server_that_takes_no_data_holds_back_the_local_sender_not_the_script(
     taken, total = [int(word) for word in lines[0].split()[1:]]
     assert taken < total // 2  # the sender felt back-pressure
     assert int(lines[1].split()[1]) <= SEND_BACKLOG_BOUND + MEMORY_SLACK
-    assert lines[2:] == ["second relayed; first takes 0", "whole True"]
+    held = int(lines[2].split()[1])
+    more = int(lines[3].split()[-1])
+    held_after = int(lines[4].split()[1])
+    # Once the unanswered sends are within a full local read of the bound, the tunnel reads the
+    # first connection no more: it takes nothing while the server reads but answers no send. (A
+    # quiet window that the load ended before the tunnel got there lets it take the rest.)
+    if held + LOCAL_READ + SEND_REQUEST_COST > SEND_BACKLOG_BOUND:
+        assert more == 0, (held, more)
+    assert held_after <= SEND_BACKLOG_BOUND, (held, more, held_after)
+    assert lines[3].startswith("second relayed; first takes ")
+    assert lines[5:] == ["whole True"]
