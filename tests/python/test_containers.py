@@ -589,6 +589,16 @@ def test_the_ends_of_an_empty_list_raise_index_error_and_leave_it_usable(isolate
         for cls in ("PAPProtocolList", "LatencyBasicMobileList") for name, text in texts.items()]
 
 
+# The outcome of a call in a child script: "returned", or the exception's class and its text.
+OUTCOME = """
+    def outcome(call):
+        try:
+            call()
+            return "returned"
+        except Exception as error:
+            return "%s: %s" % (type(error).__name__, error)
+"""
+
 # Positions given to a list's erase and insert that are not the list's own: those of another list
 # (also one whose storage lies where this one's does: two empty lists), and one the list left
 # behind when it was cleared. Each is refused and changes nothing; the list's own positions still
@@ -596,14 +606,7 @@ def test_the_ends_of_an_empty_list_raise_index_error_and_leave_it_usable(isolate
 # never had. Each line: the class, the case, the outcome and the length after it.
 FOREIGN_POSITIONS_SCRIPT = """
     import packetvanell
-
-    def outcome(call):
-        try:
-            call()
-            return "returned"
-        except Exception as error:
-            return "%s: %s" % (type(error).__name__, error)
-
+""" + OUTCOME + """
     for name in ("PAPProtocolList", "LatencyBasicMobileList", "PacketvanePortList", "WirelessEndpointList"):
         cls = getattr(packetvanell, name)
         full = hasattr(cls, "insert")
@@ -1080,14 +1083,7 @@ HOSTILE_THIS_SCRIPT = """
     first, second = T(), T()
     first.this, second.this = second, first
     fresh = Fresh()
-
-    def outcome(call):
-        try:
-            call()
-            return "returned"
-        except Exception as error:
-            return "%s: %s" % (type(error).__name__, error)
-
+""" + OUTCOME + """
     calls = differing = 0
     for name in sorted(vars(_packetvane)):
         function = getattr(_packetvane, name)
