@@ -114,8 +114,7 @@ PV_CONTAINER_GUARD
 %header %{
 #include <stdexcept>
 
-SWIGINTERN void PvSliceIndices(PyObject *slice, Py_ssize_t length, Py_ssize_t *start, Py_ssize_t *stop,
-                               Py_ssize_t *step)
+SWIGINTERN void PvUnpackSlice(PyObject *slice, Py_ssize_t *start, Py_ssize_t *stop, Py_ssize_t *step)
 {
     *start = 0;
     *stop = 0;
@@ -134,10 +133,57 @@ SWIGINTERN void PvSliceIndices(PyObject *slice, Py_ssize_t length, Py_ssize_t *s
         Py_XDECREF(traceback);
         throw std::invalid_argument(message);
     }
+}
+
+SWIGINTERN void PvSliceIndices(PyObject *slice, Py_ssize_t length, Py_ssize_t *start, Py_ssize_t *stop,
+                               Py_ssize_t *step)
+{
+    PvUnpackSlice(slice, start, stop, step);
     PySlice_AdjustIndices(length, start, stop, *step);
 }
 #define PySlice_GetIndices(slice, length, start, stop, step) PvSliceIndices((slice), (length), (start), (stop), (step))
+
+/* A slice's bounds are read as the interpreter's list reads them: each bound's __index__ runs where
+ * the slice converts, before the arguments are checked, and the bounds are fitted to the length the
+ * list has once every argument was converted. The operation gets a slice of the integers read
+ * (reading them again gives the same and runs no Python code); one whose bounds cannot be read
+ * raises ValueError as the operation did. Returns a new reference, or null with the error set. */
+SWIGINTERN PyObject *PvSliceBounds(PyObject *slice)
+{
+    Py_ssize_t start = 0, stop = 0, step = 1;
+    try {
+        PvUnpackSlice(slice, &start, &stop, &step);
+    } catch (const std::invalid_argument &error) {
+        PyErr_SetString(PyExc_ValueError, error.what());
+        return 0;
+    } catch (...) {
+        PyErr_NoMemory();
+        return 0;
+    }
+    swig::SwigVar_PyObject first = PyLong_FromSsize_t(start), last = PyLong_FromSsize_t(stop),
+                           stride = PyLong_FromSsize_t(step);
+    return first && last && stride ? PySlice_New(first, last, stride) : 0;
+}
 %}
+
+%typemap(in, noblock=1) PySliceObject *slice (swig::SwigVar_PyObject bounds) {
+  if (!PySlice_Check($input)) {
+    %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+  }
+  bounds = PvSliceBounds($input);
+  if (!bounds)
+    SWIG_fail;
+  $1 = (PySliceObject *)(PyObject *)bounds;
+}
+
+/* The container an iterator keeps alive and checks is the handle argument 1 was converted from
+ * (handle1), not a second lookup of the object's `this`, which runs Python code again. */
+%typemap(in, numinputs=0, noblock=1) PyObject **PYTHON_SELF (PyObject *container = 0) {
+  $1 = &container;
+}
+%typemap(check, noblock=1) PyObject **PYTHON_SELF {
+  container$argnum = (PyObject *)handle1;
+}
 
 /* Positions of a vector, told by address, so that an iterator of another vector, or one left over
  * from storage the vector gave back, is recognised without reading through it. */
@@ -351,8 +397,12 @@ struct PvLenientSequence {
     typedef typename Seq::value_type value_type;
 
     static int asptr(PyObject *obj, Seq **seq) {
-        if (obj == Py_None || SWIG_Python_GetSwigThis(obj))
+        /* An object's handle is looked up once: a second lookup of its `this` runs Python code
+         * again, which may give another handle. */
+        if (obj == Py_None)
             return traits_asptr_stdseq<Seq>::asptr(obj, seq);
+        if (SwigPyObject *handle = SWIG_Python_GetSwigThis(obj))
+            return traits_asptr_stdseq<Seq>::asptr((PyObject *)handle, seq);
         if (!PySequence_Check(obj))
             return SWIG_ERROR;
         if (!seq)
@@ -544,6 +594,15 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
 %template(Name) std::vector< T >;
 %enddef
 
+/* The position of an iterator of the vector class's `Iterator` type converted by the in typemap of
+ * PV_BOUNDED_ITERATORS (its locals `iter` and `held` of argument `number`), read into `position`
+ * once every argument is converted; SWIG_fail when the iterator was released or the position is
+ * refused. */
+%define PV_HELD_POSITION(Iterator, number, position, type)
+if (!PvCheckHeld(iter##number, held##number, "$symname", number, type)) SWIG_fail;
+if (!swig::PvOwnPosition(*arg1, *dynamic_cast<swig::SwigPyIterator_T< Iterator > *>(iter##number), position, "$symname")) SWIG_fail;
+%enddef
+
 /* The iterators that begin, end, rbegin, rend, insert and erase hand out are bounded by the
  * container, follow its changes and keep it alive, as those of `iterator` do: moving one beyond
  * either end, or reading it at the end, raises StopIteration. (Left to the container code, they
@@ -551,47 +610,42 @@ PV_VECTOR_WITHOUT_RARE_OPERATIONS(T)
  * erase must be one of the container's own: an iterator of this very container, at an element, or
  * at the end for insert; any other raises IndexError "index out of range". Making the iterator or
  * taking a position raises as the operation itself would, not past the guard. The container's
- * handle is argument 1 of these functions (obj0). */
+ * handle is that of argument 1 of these functions (handle1, the one handle its conversion found). */
 %define PV_BOUNDED_ITERATORS(T...)
 %typemap(out, noblock=1) std::vector< T >::iterator begin, std::vector< T >::iterator end,
     std::vector< T >::iterator insert, std::vector< T >::iterator erase,
     std::vector< T >::reverse_iterator rbegin, std::vector< T >::reverse_iterator rend {
   try {
-    $result = SWIG_NewPointerObj(swig::PvFollowingIterator(arg1, %static_cast($1, const $type &), obj0),
+    $result = SWIG_NewPointerObj(swig::PvFollowingIterator(arg1, %static_cast($1, const $type &), (PyObject *)handle1),
                                  swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
   } catch (...) {
     PvRaiseContainerError("$symname");
     SWIG_fail;
   }
 }
-%typemap(in, noblock=1, fragment="PvOwnPosition,PvRefuseArgument") std::vector< T >::iterator pos (swig::SwigPyIterator *iter = 0),
-    std::vector< T >::iterator first (swig::SwigPyIterator *iter = 0),
-    std::vector< T >::iterator last (swig::SwigPyIterator *iter = 0) {
-  if (!SWIG_IsOK(SWIG_ConvertPtr($input, %as_voidptrptr(&iter), swig::SwigPyIterator::descriptor(), 0)) || !iter) {
+/* A position is converted from the one handle its lookup found, which the call holds; once every
+ * argument is converted, the iterator is checked (a later argument's conversion ran Python code,
+ * which may have released it) and its position is read where its vector is then. */
+%typemap(in, noblock=1) std::vector< T >::iterator pos (swig::SwigPyIterator *iter = 0, SwigPyObject *handle = 0, PvHeldArgument held),
+    std::vector< T >::iterator first (swig::SwigPyIterator *iter = 0, SwigPyObject *handle = 0, PvHeldArgument held),
+    std::vector< T >::iterator last (swig::SwigPyIterator *iter = 0, SwigPyObject *handle = 0, PvHeldArgument held) {
+  handle = PvHandleFor($input, swig::SwigPyIterator::descriptor());
+  if (!SWIG_IsOK(PvConvertHandle($input, handle, %as_voidptrptr(&iter), swig::SwigPyIterator::descriptor(), 0)) || !iter
+      || !dynamic_cast<swig::SwigPyIterator_T< $type > *>(iter)) {
     %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
   }
-  {
-    swig::SwigPyIterator_T< $type > *iter_t = dynamic_cast<swig::SwigPyIterator_T< $type > *>(iter);
-    if (!iter_t) {
-      %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
-    }
-    /* The iterator's lookup ran Python code, which may have released the vector (argument 1, its
-     * `held` handle): it is checked as the check typemaps check it before it is read. */
-    if (!PvStillUsable(arg1, held1)) {
-      PvRefuseArgument(PythonBinding::ArgumentCheck{PythonBinding::ArgumentState::Destroyed, 0}, "$symname", 1,
-                       "std::vector< " #T " > *");
-      SWIG_fail;
-    }
-    if (!swig::PvOwnPosition(*arg1, *iter_t, $1, "$symname"))
-      SWIG_fail;
-  }
+  held.Hold(handle, iter);
 }
-%typemap(check, noblock=1, fragment="PvPositions") std::vector< T >::iterator pos {
+%typemap(check, noblock=1, fragment="PvOwnPosition,PvPositions,PvCheckHeld") std::vector< T >::iterator pos {
+  PV_HELD_POSITION(std::vector< T >::iterator, $argnum, $1, "$type")
   if (!PvPositionOf(*arg1, $1, PvIsInsert("$symname"))) {
     SWIG_exception_fail(SWIG_IndexError, "index out of range");
   }
 }
-%typemap(check, noblock=1, fragment="PvPositions") (std::vector< T >::iterator first, std::vector< T >::iterator last) {
+/* erase(first, last) is a method of the vector: first and last are its arguments 2 and 3. */
+%typemap(check, noblock=1, fragment="PvOwnPosition,PvPositions,PvCheckHeld") (std::vector< T >::iterator first, std::vector< T >::iterator last) {
+  PV_HELD_POSITION(std::vector< T >::iterator, 2, $1, "$1_type")
+  PV_HELD_POSITION(std::vector< T >::iterator, 3, $2, "$2_type")
   if (!PvPositionOf(*arg1, $1, true) || !PvPositionOf(*arg1, $2, true) || PvPositionAfter($1, $2)) {
     SWIG_exception_fail(SWIG_IndexError, "index out of range");
   }
@@ -1029,7 +1083,7 @@ SwigPyIterator *PvFollowingMapEntries(Map *map, const typename Map::iterator &cu
 %fragment("PvFollowingMapIterator");
 /* Every function of the map class but those that only read counts a change before it runs
  * (the name is judged when the wrapper is compiled). */
-%typemap(check, noblock=1, fragment="PvRefuseArgument") std::map< int64, std::string > *self {
+%typemap(check, noblock=1, fragment="PvCheckHeld") std::map< int64, std::string > *self {
   PV_HELD_CHECK
   if (!std::integral_constant<bool, swig::PvMapReader("$symname")>::value)
     ++swig::PvMapChanges;
@@ -1037,7 +1091,7 @@ SwigPyIterator *PvFollowingMapEntries(Map *map, const typename Map::iterator &cu
 %typemap(out, noblock=1) std::map< int64, std::string >::iterator find,
     std::map< int64, std::string >::iterator lower_bound, std::map< int64, std::string >::iterator upper_bound {
   try {
-    $result = SWIG_NewPointerObj(swig::PvFollowingMapEntries(arg1, $1, obj0), swig::SwigPyIterator::descriptor(),
+    $result = SWIG_NewPointerObj(swig::PvFollowingMapEntries(arg1, $1, (PyObject *)handle1), swig::SwigPyIterator::descriptor(),
                                  SWIG_POINTER_OWN);
   } catch (...) {
     PvRaiseContainerError("$symname");
@@ -1058,10 +1112,11 @@ template <class T, class U>
 int PvPairAsptr(PyObject *obj, std::pair<T, U> **val)
 {
     typedef std::pair<T, U> value_type;
-    if (!PyTuple_Check(obj) && SWIG_Python_GetSwigThis(obj)) {
+    SwigPyObject *handle = PyTuple_Check(obj) ? 0 : SWIG_Python_GetSwigThis(obj);
+    if (handle) {
         value_type *p = 0;
         swig_type_info *descriptor = swig::type_info<value_type>();
-        const int res = descriptor ? SWIG_ConvertPtr(obj, (void **)&p, descriptor, 0) : SWIG_ERROR;
+        const int res = descriptor ? SWIG_ConvertPtr((PyObject *)handle, (void **)&p, descriptor, 0) : SWIG_ERROR;
         if (SWIG_IsOK(res) && val)
             *val = p;
         return res;

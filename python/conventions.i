@@ -37,30 +37,37 @@ typedef ::size_t size_t;
 }
 
 /* Releasing the object a delete_ function is given (see liveness.i, which converts the object
- * itself, argument 1 of a method): only a handle that owns its object releases it, and that handle
- * forgets the object at once. */
+ * itself, argument 1 of a method, and finds its `handle`): only a handle that owns its object
+ * releases it, and that handle forgets the object at once. */
+%define PV_IS_DESTRUCTOR
+(std::integral_constant<bool, PvIsDestructor("$symname")>::value)
+%enddef
 %fragment("PvReleaseOwnedObject", "header") %{
 #include <cstring>
 
 /* True for the name of a delete_ function (other functions that take over the object, such as
- * the iterators' in-place operators, convert it as usual). */
-SWIGINTERN bool PvIsDestructor(const char *name)
+ * the iterators' in-place operators, convert it as usual). A wrapper asks it of its own name through
+ * PV_IS_DESTRUCTOR, answered when the module is compiled. */
+constexpr bool PvIsDestructor(const char *name)
 {
-    return std::strncmp(name, "delete_", 7) == 0;
+    return name[0] == 'd' && name[1] == 'e' && name[2] == 'l' && name[3] == 'e' && name[4] == 't' && name[5] == 'e'
+        && name[6] == '_';
 }
 
-SWIGINTERN int PvReleaseOwnedObject(PyObject *input, void **object, swig_type_info *type)
+SWIGINTERN int PvReleaseOwnedObject(PyObject *input, SwigPyObject *handle, void **object, swig_type_info *type)
 {
     *object = 0;
     if (input == Py_None)
         return SWIG_OK;
+    if (handle == 0)
+        return SWIG_ERROR;
     int own = 0;
-    int res = SWIG_Python_ConvertPtrAndOwn(input, object, type, 0, &own);
+    int res = SWIG_Python_ConvertPtrAndOwn((PyObject *)handle, object, type, 0, &own);
     if (!SWIG_IsOK(res) || !(own & SWIG_POINTER_OWN)) {
         *object = 0;
         return res;
     }
-    return SWIG_Python_ConvertPtrAndOwn(input, object, type, SWIG_POINTER_RELEASE, 0);
+    return SWIG_Python_ConvertPtrAndOwn((PyObject *)handle, object, type, SWIG_POINTER_RELEASE, 0);
 }
 %}
 
@@ -98,7 +105,7 @@ Container *PvHandedContainer(Container *given, Container &copy) noexcept
  * reaches it, so the check of an object argument (liveness.i) does not apply. */
 %typemap(check) Type const &;
 %typemap(in, noblock=1, fragment="PvHandedContainer") Type const & (void *argp = 0, int res = 0, Type handed) {
-  res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags);
+  res = PvConvertHandle($input, PvHandleFor($input, $descriptor), &argp, $descriptor, %convertptr_flags);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }

@@ -28,6 +28,52 @@ SWIGINTERN SwigPyObject *PvHandleOf(PyObject *input)
     return input == 0 || input == Py_None ? 0 : SWIG_Python_GetSwigThis(input);
 }
 
+/* Every call of the module passes through what follows: the wrappers are compiled at -O1, which
+ * inlines only what it is told to. */
+#define PV_ALWAYS_INLINE inline __attribute__((always_inline))
+
+/* The first handle of a chain (`this.append(...)`) whose type converts to `type`, as the runtime's
+ * conversion picks it; null when none does or the chain leads back to a handle it passed (told by a
+ * second walker that follows at half the pace). */
+SWIGINTERN SwigPyObject *PvChainedHandle(SwigPyObject *handle, swig_type_info *type)
+{
+    if (type == 0)
+        return handle;
+    SwigPyObject *lap = handle;
+    for (unsigned long steps = 1; handle != 0; ++steps) {
+        if (handle->ty == type || SWIG_TypeCheck(handle->ty->name, type))
+            return handle;
+        handle = (SwigPyObject *)handle->next;
+        if (steps % 2 == 0)
+            lap = (SwigPyObject *)lap->next;
+        if (handle == lap)
+            return 0;
+    }
+    return 0;
+}
+
+/* The handle an argument of `type` is converted from, its `this` looked up once: the argument's own
+ * handle or, where other handles are chained behind it, the one PvChainedHandle finds. Null for None
+ * and for an object that leads to no handle. */
+PV_ALWAYS_INLINE SwigPyObject *PvHandleFor(PyObject *input, swig_type_info *type)
+{
+    SwigPyObject *handle = PvHandleOf(input);
+    return handle == 0 || handle->next == 0 ? handle : PvChainedHandle(handle, type);
+}
+
+/* Converts an argument from the handle PvHandleFor found for it, as SWIG_ConvertPtr converts: None
+ * gives a null pointer (or the error `flags` ask for), and an argument that led to no handle is no
+ * object of the type. The argument's `this` is not read again: a second lookup runs Python code,
+ * which may give another handle than the one the call holds. */
+PV_ALWAYS_INLINE int PvConvertHandle(PyObject *input, SwigPyObject *handle, void **object, swig_type_info *type, int flags)
+{
+    if (handle != 0)
+        return SWIG_ConvertPtr((PyObject *)handle, object, type, flags);
+    if (input == Py_None)
+        return SWIG_ConvertPtr(Py_None, object, type, flags);
+    return SWIG_ERROR;
+}
+
 /* The identity that a handle records (none for a null handle). */
 SWIGINTERN PythonBinding::LiveObjects::Identity PvRecordedIdentity(const SwigPyObject *handle)
 {
@@ -39,9 +85,7 @@ SWIGINTERN PythonBinding::LiveObjects::Identity PvRecordedIdentity(const SwigPyO
  * code (a sequence's __len__ and __getitem__, the lookup of an object's `this`), which may release
  * the argument's object (its delete_ function clears the handle's address), destroy a library
  * object through its parent, or drop every other reference to the handle: the handle stays, and the
- * argument is checked once every argument is converted (PvStillUsable). Every call of the module
- * passes here: the wrappers are compiled at -O1, which inlines only what it is told to. */
-#define PV_ALWAYS_INLINE inline __attribute__((always_inline))
+ * argument is checked once every argument is converted (PvStillUsable). */
 class PvHeldArgument
 {
 public:
@@ -151,7 +195,9 @@ SWIGINTERN void *PvGoneElement()
  * Python code again, which may release what the first one found. */
 SWIGINTERN int PvConvertElement(PyObject *input, void **object, swig_type_info *type, int flags, int *own)
 {
-    SwigPyObject *const handle = PvHandleOf(input);
+    SwigPyObject *const handle = PvHandleFor(input, type);
+    if (handle == 0 && input != Py_None)
+        return SWIG_ERROR;
     const int res = SWIG_Python_ConvertPtrAndOwn(handle ? (PyObject *)handle : input, object, type, flags, own);
     if (SWIG_IsOK(res) && object != 0) {
         const PythonBinding::LiveObjects::Identity recorded = PvRecordedIdentity(handle);
@@ -325,8 +371,8 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
 /* Object arguments other than the object itself: converted as usual (from the handle, which is
  * looked up once), then admitted. */
 %typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE * (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
-  handle = PvHandleOf($input);
-  res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, $disown | %convertptr_flags);
+  handle = PvHandleFor($input, $descriptor);
+  res = PvConvertHandle($input, handle, &argp, $descriptor, $disown | %convertptr_flags);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }
@@ -336,8 +382,8 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
     SWIG_fail;
 }
 %typemap(in, noblock=1, fragment="PvAdmitArgument") SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
-  handle = PvHandleOf($input);
-  res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags);
+  handle = PvHandleFor($input, $descriptor);
+  res = PvConvertHandle($input, handle, &argp, $descriptor, %convertptr_flags);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }
@@ -354,8 +400,8 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
  * conversion SWIG's own typemap offers, and its release of a converted temporary), then the
  * same check and admission as every other form of object argument. */
 %typemap(in, noblock=1, implicitconv=1, fragment="PvAdmitArgument") const SWIGTYPE & (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
-  handle = PvHandleOf($input);
-  res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags | %implicitconv_flag);
+  handle = PvHandleFor($input, $descriptor);
+  res = PvConvertHandle($input, handle, &argp, $descriptor, %convertptr_flags | %implicitconv_flag);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }
@@ -379,11 +425,11 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
  * leaves it alone; None does nothing. A library object is destroyed only when the tree does not
  * own it and it is still the object the handle was made for. */
 %typemap(in, noblock=1, fragment="PvReleaseOwnedObject,PvAdmitArgument") SWIGTYPE *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
-  handle = PvHandleOf($input);
-  if ((($disown) & SWIG_POINTER_DISOWN) && PvIsDestructor("$symname")) {
-    res = PvReleaseOwnedObject($input, &argp, $descriptor);
+  handle = PvHandleFor($input, $descriptor);
+  if ((($disown) & SWIG_POINTER_DISOWN) && PV_IS_DESTRUCTOR) {
+    res = PvReleaseOwnedObject($input, handle, &argp, $descriptor);
   } else {
-    res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, $disown | %convertptr_flags);
+    res = PvConvertHandle($input, handle, &argp, $descriptor, $disown | %convertptr_flags);
     if (SWIG_IsOK(res) && !argp)
       res = SWIG_ERROR;
   }
@@ -392,7 +438,7 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
   }
   $1 = %reinterpret_cast(argp, $ltype);
   held.Hold(handle, $1);
-  if (PvIsDestructor("$symname")) {
+  if (PV_IS_DESTRUCTOR) {
     if (!PythonBinding::MayDestroy($1, PvRecordedIdentity(handle)))
       $1 = 0;
   } else if (!PvAdmitArgument($1, handle, "$symname", $argnum, "$type", PvLibraryCall(arg1), PV_ENTRY_RULE, call)) {
@@ -405,15 +451,24 @@ if (PV_ENTRY_RULE == PythonBinding::EntryAdmission::Rule::ReleaseRoot
  * its object or destroyed it through its parent. Such a call raises the ReferenceError of a
  * destroyed argument and changes nothing. PV_HELD_CHECK is the check of one argument, for the
  * check typemaps of particular types; `held` is a local of the argument's in typemap (a check
- * applies only where the in typemap of the same pattern converted the argument). */
+ * applies only where the in typemap of the same pattern converted the argument). Where no later
+ * conversion can run Python code, the module's finishing step (postprocess.py) takes out the hold
+ * and its check: they are one line each. */
+%fragment("PvCheckHeld", "header", fragment="PvRefuseArgument") %{
+template <class T>
+PV_ALWAYS_INLINE bool PvCheckHeld(T *argument, const PvHeldArgument &held, const char *method, int position,
+                                  const char *type)
+{
+    if (PvStillUsable(argument, held))
+        return true;
+    PvRefuseArgument(PythonBinding::ArgumentCheck{PythonBinding::ArgumentState::Destroyed, 0}, method, position, type);
+    return false;
+}
+%}
 %define PV_HELD_CHECK
-  if (!PvStillUsable($1, held$argnum)) {
-    PvRefuseArgument(PythonBinding::ArgumentCheck{PythonBinding::ArgumentState::Destroyed, 0}, "$symname", $argnum,
-                     "$type");
-    SWIG_fail;
-  }
+if (!PvCheckHeld($1, held$argnum, "$symname", $argnum, "$type")) SWIG_fail;
 %enddef
-%typemap(check, noblock=1, match="in", fragment="PvRefuseArgument") SWIGTYPE *, SWIGTYPE &, const SWIGTYPE &, SWIGTYPE *self {
+%typemap(check, noblock=1, match="in", fragment="PvCheckHeld") SWIGTYPE *, SWIGTYPE &, const SWIGTYPE &, SWIGTYPE *self {
   PV_HELD_CHECK
 }
 

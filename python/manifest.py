@@ -173,7 +173,7 @@ def conversions(body, types):
     type, text from the conversion to the end of the body); the probes of an overload dispatcher
     (into vptr or nothing), which pass nothing on, are left out."""
     found = []
-    for match in re.finditer(r"SWIG_ConvertPtr(?:AndOwn)?\(([^;]*?),\s*SWIGTYPE_(\w+),", body):
+    for match in re.finditer(r"(?:SWIG_ConvertPtr(?:AndOwn)?|PvConvertHandle)\(([^;]*?),\s*SWIGTYPE_(\w+),", body):
         target = re.search(r"&argp(\d+)\s*$", match.group(1))
         if target is None:
             continue

@@ -32,20 +32,22 @@
 /* The object that a delete_ function of a script-owned class releases: null for None; a handle
  * that does not own its object, or whose object was released already, is refused as of the wrong
  * type, so that a second delete_ of one object raises instead of freeing it twice. */
-SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_info *type)
+SWIGINTERN int PvReleaseScriptObject(PyObject *input, SwigPyObject *handle, void **object, swig_type_info *type)
 {
     *object = 0;
     if (input == Py_None)
         return SWIG_OK;
+    if (handle == 0)
+        return SWIG_ERROR;
     int own = 0;
-    const int res = SWIG_Python_ConvertPtrAndOwn(input, object, type, 0, &own);
+    const int res = SWIG_Python_ConvertPtrAndOwn((PyObject *)handle, object, type, 0, &own);
     if (!SWIG_IsOK(res))
         return res;
     if (*object == 0 || !(own & SWIG_POINTER_OWN)) {
         *object = 0;
         return SWIG_TypeError;
     }
-    return SWIG_Python_ConvertPtrAndOwn(input, object, type, SWIG_POINTER_RELEASE, 0);
+    return SWIG_Python_ConvertPtrAndOwn((PyObject *)handle, object, type, SWIG_POINTER_RELEASE, 0);
 }
 %}
 
@@ -54,11 +56,11 @@ SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_i
  * functions take it as every object. */
 %define PV_SCRIPT_OWNED(Class)
 %typemap(in, noblock=1, fragment="PvReleaseScriptObject,PvAdmitArgument") API::Class *self (void *argp = 0, int res = 0, SwigPyObject *handle = 0, PythonBinding::EntryAdmission::Call call, PvHeldArgument held) {
-  handle = PvHandleOf($input);
-  if (PvIsDestructor("$symname")) {
-    res = PvReleaseScriptObject($input, &argp, $descriptor);
+  handle = PvHandleFor($input, $descriptor);
+  if (PV_IS_DESTRUCTOR) {
+    res = PvReleaseScriptObject($input, handle, &argp, $descriptor);
   } else {
-    res = SWIG_ConvertPtr(handle ? (PyObject *)handle : $input, &argp, $descriptor, %convertptr_flags);
+    res = PvConvertHandle($input, handle, &argp, $descriptor, %convertptr_flags);
     if (SWIG_IsOK(res) && !argp)
       res = SWIG_ERROR;
   }
@@ -67,10 +69,10 @@ SWIGINTERN int PvReleaseScriptObject(PyObject *input, void **object, swig_type_i
   }
   $1 = %reinterpret_cast(argp, $ltype);
   held.Hold(handle, $1);
-  if (!PvIsDestructor("$symname") && !PvAdmitArgument($1, handle, "$symname", $argnum, "$type", true, PV_ENTRY_RULE, call))
+  if (!PV_IS_DESTRUCTOR && !PvAdmitArgument($1, handle, "$symname", $argnum, "$type", true, PV_ENTRY_RULE, call))
     SWIG_fail;
 }
-%typemap(check, noblock=1, fragment="PvRefuseArgument") API::Class *self {
+%typemap(check, noblock=1, fragment="PvCheckHeld") API::Class *self {
   PV_HELD_CHECK
 }
 %noexception API::Class::~Class;

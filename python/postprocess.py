@@ -14,7 +14,11 @@ The handles of the runtime (in the wrapper and in the runtime header for hand-wr
 which must agree) record the identity of the library object they were made for; a handle that
 owns its object hands the ownership to the destroy function when it is collected, so that
 collection frees what an explicit delete_ frees; and a handle made without ownership never takes
-it (the library owns that object), nor gives back a reference to the type table it never took.
+it (the library owns that object), nor gives back a reference to the type table it never took. A
+conversion's walk of chained handles ends where the chain leads back to a handle it passed.
+
+A wrapper holds and checks an object argument (liveness.i) only where a later argument's conversion
+can run Python code.
 
 Usage: postprocess.py <wrapper in> <wrapper out> <proxy in> <proxy out>
        postprocess.py --runtime <runtime header in> <runtime header out>
@@ -427,10 +431,52 @@ THIS_ATTRIBUTE_FIXED = """  obj = PyObject_GetAttr(pyobj,SWIG_This());
 """
 
 
+# The conversion of a handle walks the handles chained behind it (`this.append(...)`) to the first
+# of the type asked for. Chained so that they lead back to one it passed (h.append(h)), the walk went
+# on for ever; it now ends there, as at the end of a chain: no handle of the type.
+CHAIN_START = """  int res;
+  SwigPyObject *sobj;
+  int implicit_conv = (flags & SWIG_POINTER_IMPLICIT_CONV) != 0;
+"""
+CHAIN_START_FIXED = """  int res;
+  SwigPyObject *sobj;
+  SwigPyObject *lap;
+  unsigned long steps = 0;
+  int implicit_conv = (flags & SWIG_POINTER_IMPLICIT_CONV) != 0;
+"""
+CHAIN_FIRST = """  sobj = SWIG_Python_GetSwigThis(obj);
+  if (own)
+    *own = 0;
+  while (sobj) {
+"""
+CHAIN_FIRST_FIXED = """  sobj = SWIG_Python_GetSwigThis(obj);
+  lap = sobj;
+  if (own)
+    *own = 0;
+  while (sobj) {
+"""
+CHAIN_NEXT = """        if (!tc) {
+          sobj = (SwigPyObject *)sobj->next;
+        } else {
+"""
+CHAIN_NEXT_FIXED = """        if (!tc) {
+          /* `lap` follows the walk at half its pace: it meets the walk only on a chain that leads back */
+          sobj = (SwigPyObject *)sobj->next;
+          if ((steps++ & 1) != 0)
+            lap = (SwigPyObject *)lap->next;
+          if (sobj == lap)
+            sobj = 0;
+        } else {
+"""
+
+
 def runtime(text):
     for old, new in (
         (THIS_CHAIN, THIS_CHAIN_FIXED),
         (THIS_ATTRIBUTE, THIS_ATTRIBUTE_FIXED),
+        (CHAIN_START, CHAIN_START_FIXED),
+        (CHAIN_FIRST, CHAIN_FIRST_FIXED),
+        (CHAIN_NEXT, CHAIN_NEXT_FIXED),
         (HANDLE_FIELDS, HANDLE_FIELDS_FIXED),
         (HANDLE_NEW, HANDLE_NEW_FIXED),
         (HANDLE_NEW_BUILTIN, HANDLE_NEW_BUILTIN_FIXED),
@@ -442,6 +488,81 @@ def runtime(text):
         if text.count(old) != 1:
             fail("runtime text not found: " + old.strip().splitlines()[0])
         text = text.replace(old, new)
+    return text
+
+
+# A wrapper holds the handle of each object argument from its conversion to its return, and checks it
+# once every argument is converted (liveness.i): a later conversion may run Python code that releases
+# it. Where no later conversion can run Python code, the hold and its check cannot change anything
+# and cost every call: they are taken out. A conversion runs Python code when it reads an object's
+# `this`, a sequence or a slice's bounds; one of a number runs none, and one of a text runs none for
+# a str (another object is looked up as a handle): after texts only, the hold and the check are
+# made where one of the texts is not a str.
+WRAPPER = re.compile(r"(SWIGINTERN PyObject \*_wrap_\w+\(PyObject \*self, PyObject \*args\) \{\n)(.*?\n)(\}\n)", re.S)
+UNPACKED = re.compile(r"\n  if \(!PyArg_UnpackTuple\(args, [^\n]*\n")
+INPUT = re.compile(r"\bobj(\d+)\b")
+HOLD = re.compile(r"^(  )(held\d+)\.Hold\(\w+, \w+\);\n", re.M)
+QUIET_CONVERSION = re.compile(r"SWIG_AsVal_(?!std_string\b)\w+ ?\(obj(\d+), |^\s*arg\d+ = obj(\d+);$")
+TEXT_CONVERSION = re.compile(r"\b(?:SWIG_AsPtr_std_string|SWIG_AsVal_std_string|SWIG_AsCharPtrAndSize) ?\(obj(\d+), ")
+
+
+def conversion_kinds(body):
+    """For each input of a wrapper (its number), where its conversion starts and whether it runs
+    Python code ("script"), only for an input that is not a str ("text") or never ("quiet")."""
+    unpacked = UNPACKED.search(body)
+    if not unpacked:
+        return {}
+    kinds = {}
+    for match in INPUT.finditer(body, unpacked.end()):
+        number = match.group(1)
+        if number in kinds:
+            continue
+        start = body.rfind("\n", 0, match.start()) + 1
+        line = body[start: body.find("\n", match.end())]
+        if any(number in found.groups() for found in QUIET_CONVERSION.finditer(line)):
+            kind = "quiet"
+        elif any(found.group(1) == number for found in TEXT_CONVERSION.finditer(line)):
+            kind = "text"
+        else:
+            kind = "script"
+        kinds[number] = (start, kind)
+    return kinds
+
+
+def hold_where_needed(body, counts):
+    kinds = conversion_kinds(body)
+    edits = []
+    for hold in HOLD.finditer(body):
+        held = hold.group(2)
+        later = [(number, kind) for number, (start, kind) in kinds.items() if start > hold.start()]
+        counts["held"] += 1
+        if not any(kind == "script" for number, kind in later):
+            texts = sorted(int(number) for number, kind in later if kind == "text")
+            edits.append((hold.group(0), held, " || ".join("!PyUnicode_Check(obj%d)" % number for number in texts)))
+    for line, held, condition in edits:
+        check = re.compile(r"if \(!PvCheckHeld\(\w+, %s, [^\n]*\) SWIG_fail;" % held)
+        if body.count(line) != 1 or len(check.findall(body)) != 1:
+            fail("the hold or the check of %s not found once in a wrapper" % held)
+        if condition:
+            body = body.replace(line, "  if (%s)\n  %s" % (condition, line))
+            body = check.sub(lambda found: found.group(0).replace("if (!", "if ((%s) && !" % condition, 1), body)
+            counts["text"] += 1
+            continue
+        declaration = "  PvHeldArgument %s ;\n" % held
+        if body.count(declaration) != 1:
+            fail("the declaration of %s not found once in a wrapper" % held)
+        body = check.sub("", body.replace(line, "").replace(declaration, ""))
+        if re.search(r"\b%s\b" % held, body):
+            fail("%s still used in a wrapper whose hold was taken out" % held)
+        counts["quiet"] += 1
+    return body
+
+
+def holds_where_needed(text):
+    counts = {"held": 0, "quiet": 0, "text": 0}
+    text = WRAPPER.sub(lambda found: found.group(1) + hold_where_needed(found.group(2), counts) + found.group(3), text)
+    if counts["held"] and not counts["quiet"]:
+        fail("no hold taken out: the wrappers' text has changed")
     return text
 
 
@@ -465,6 +586,7 @@ def wrapper(text):
                 fail("string conversion text not found: " + old.strip().splitlines()[0])
             text = text.replace(old, new)
     text = BY_VALUE_COPY.sub(BY_VALUE_COPY_FIXED, text)
+    text = holds_where_needed(text)
     if BY_VALUE_COPY.search(text):
         fail("a copy of an argument taken by value left outside a guard")
     if "class SwigPyIteratorClosed_T" in text:

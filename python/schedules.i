@@ -131,9 +131,9 @@ class Layer25Configuration : public API::AbstractObject
 
 /* Every group-schedulable object (a schedule, a stream, an HTTP client) belongs to the library
  * tree: the delete function destroys none. */
-%typemap(check, noblock=1, fragment="PvReleaseOwnedObject,PvRefuseArgument") API::GroupSchedulableObject *self {
+%typemap(check, noblock=1, fragment="PvReleaseOwnedObject,PvCheckHeld") API::GroupSchedulableObject *self {
   PV_HELD_CHECK
-  if (PvIsDestructor("$symname"))
+  if (PV_IS_DESTRUCTOR)
     $1 = 0;
 }
 %noexception GroupSchedulableObject::~GroupSchedulableObject;

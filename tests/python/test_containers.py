@@ -77,6 +77,62 @@ def test_slices():
     assert "in sequence element 1 of type 'int'" in str(raised.value)
 
 
+class Bound:
+    """A slice bound whose __index__ runs `act(target)` the first time, then gives `value`."""
+
+    def __init__(self, value, act):
+        self.value, self.act, self.target = value, act, None
+
+    def __index__(self):
+        act, self.act = self.act, None
+        if act is not None:
+            act(self.target)
+        return self.value
+
+
+def grow(values):
+    values[len(values):] = [9] * 6
+
+
+def shrink(values):
+    del values[1:]
+
+
+# A slice's bounds are read as the interpreter's list reads them: each bound's __index__ runs first,
+# and the bounds are fitted to the length the list has after it. Each row is done on an IntegerList
+# and on a Python list, with the same bounds; both must end alike.
+SLICES_OF_A_CHANGING_LIST = [
+    ("get from -2 after growing", lambda v, b: list(v[b(-2, grow):])),
+    ("get to -1 after growing", lambda v, b: list(v[1:b(-1, grow)])),
+    ("get from -2 after shrinking", lambda v, b: list(v[b(-2, shrink):])),
+    ("get backwards from 3 after shrinking", lambda v, b: list(v[b(3, shrink)::-1])),
+    ("get with a step read after growing", lambda v, b: list(v[::b(-3, grow)])),
+    ("delete from -2 after shrinking", lambda v, b: v.__delitem__(slice(b(-2, shrink), None))),
+    ("delete from -2 after growing", lambda v, b: v.__delitem__(slice(b(-2, grow), None))),
+    ("delete every second after growing", lambda v, b: v.__delitem__(slice(None, None, b(2, grow)))),
+    ("assign from -2 after shrinking", lambda v, b: v.__setitem__(slice(b(-2, shrink), None), [7, 7])),
+    ("assign to 3 after growing", lambda v, b: v.__setitem__(slice(1, b(3, grow)), [7])),
+    ("assign every second after shrinking", lambda v, b: v.__setitem__(slice(None, None, b(2, shrink)), [7])),
+]
+
+
+@pytest.mark.parametrize("call", [row[1] for row in SLICES_OF_A_CHANGING_LIST],
+                         ids=[row[0] for row in SLICES_OF_A_CHANGING_LIST])
+def test_a_slices_bounds_are_read_before_the_list_as_the_interpreters_list_reads_them(call):
+    def run(values):
+        def bound(value, act):
+            made = Bound(value, act)
+            made.target = values
+            return made
+        try:
+            result = call(values, bound)
+        except Exception as error:
+            result = type(error).__name__
+        return result, list(values)
+
+    assert run(packetvanell.IntegerList([0, 1, 2, 3])) == run([0, 1, 2, 3])
+
+
 # Run in a child interpreter: the deletion erased past the end of the vector.
 HUGE_STEPS_SCRIPT = """
     import packetvanell
@@ -935,8 +991,26 @@ RELEASED_BY_A_LATER_ARGUMENT_SCRIPT = """
                 self.release()
             return self.handle
 
+    class Flicker:
+        # An object without a __dict__ whose `this` is None at its `none_at`-th lookup and the
+        # handle at every other.
+        __slots__ = ("handle", "none_at", "seen")
+        def __init__(self, handle, none_at):
+            self.handle, self.none_at, self.seen = handle, none_at, 0
+        def __getattr__(self, name):
+            self.seen += 1
+            return None if self.seen == self.none_at else self.handle
+
+    class Index:
+        # A slice bound whose __index__ runs `release` and gives 0.
+        def __init__(self, release):
+            self.release = release
+        def __index__(self):
+            self.release()
+            return 0
+
     def report(shape, function, result, survivor):
-        print(shape, function, result, survivor, flush=True)
+        print(shape, function, result.replace("\\n", " | "), survivor, flush=True)
 
     # Sequences that replace a slice, on every vector class.
     for name in vectors:
@@ -949,6 +1023,23 @@ RELEASED_BY_A_LATER_ARGUMENT_SCRIPT = """
         v = cls(values)  # v[0:1] = ...
         report("sequence", name + "___setitem__",
                outcome(lambda: v.__setitem__(slice(0, 1), Releasing(lambda: delete(v), values[0]))), "-")
+        # A slice whose bound releases the list: the bounds are read before the arguments are checked.
+        for operation, call in (("___getitem__", lambda: v[Index(lambda: delete(v)):1]),
+                                ("___delitem__", lambda: v.__delitem__(slice(Index(lambda: delete(v)), 1))),
+                                ("___setitem__", lambda: v.__setitem__(slice(Index(lambda: delete(v)), 1), values[:1]))):
+            v = cls(values)
+            report("slice", name + operation, outcome(call), "-")
+        # Argument 1 found at a lookup that gives None first and the handle after, or through a handle
+        # chained behind another class's handle; the sequence releases it.
+        for none_at in range(1, 5):
+            v = cls(values)
+            report("flicker", "%s at %d" % (name + "___setslice__", none_at),
+                   outcome(lambda: setslice(Flicker(v.this, none_at), 0, 1, Releasing(lambda: delete(v), values[0]))), "-")
+        v = cls(values)
+        front = (packetvanell.StringList(["a"]) if name == "IntegerList" else packetvanell.IntegerList([1])).this
+        front.append(v.this)
+        report("chain", name + "___setslice__",
+               outcome(lambda: setslice(front, 0, 1, Releasing(lambda: delete(v), values[0]))), "-")
         # A list that is no argument, released while the sequence is read: the call goes on.
         v, other = cls(values), cls(values)
         report("other", name + "___setslice__",
@@ -973,6 +1064,22 @@ RELEASED_BY_A_LATER_ARGUMENT_SCRIPT = """
     for name in ("PAPProtocolList", "PacketvanePortList"):
         handing("position", getattr(_packetvane, name + "_erase"), lambda: getattr(packetvanell, name)([None, None]),
                 lambda other: other.iterator(), len)
+    # Positions: the lookup of the last releases the first (argument 2).
+    for name in ("PAPProtocolList", "PacketvanePortList"):
+        for at in range(1, 4):
+            v = getattr(packetvanell, name)([None] * 4)
+            first, last = v.iterator(), v.iterator()
+            last.incr()
+            last.incr()
+            given = Handing(lambda: delete(first), last.this, at)
+            result = outcome(lambda: getattr(_packetvane, name + "_erase")(v, first, given))
+            report("first", "%s at %d" % (name + "_erase", at), "unreleased" if given.seen < at else result, len(v) == 4)
+    for none_at in range(1, 4):
+        v = packetvanell.IntegerList([1, 2])
+        a, b = v.iterator(), v.iterator()
+        report("flicker", "SwigPyIterator_equal at %d" % none_at,
+               outcome(lambda: _packetvane.SwigPyIterator_equal(Flicker(a.this, none_at), Handing(lambda: delete(a), b.this, 1))),
+               "-")
     for function in ("SwigPyIterator_equal", "SwigPyIterator___eq__", "SwigPyIterator___ne__",
                      "SwigPyIterator_distance", "SwigPyIterator___sub__"):
         for name in vectors + ["Int64StringMap"]:
@@ -994,6 +1101,17 @@ RELEASED_BY_A_LATER_ARGUMENT_SCRIPT = """
     handing("element", _packetvane.PacketvanePortList_append, lambda: packetvanell.PacketvanePortList([port]),
             lambda other: other[0], len)
 
+    # A port found at a lookup that gives None first and the handle after; the stream's lookup destroys
+    # it. The stream of another port is left alone.
+    other = server.PortCreate("trunk-1-2")
+    kept = other.TxStreamAdd()
+    for none_at in range(1, 4):
+        doomed = server.PortCreate("trunk-1-1")
+        given = Handing(lambda: server.PortDestroy(doomed), kept.this, 1)
+        report("flicker", "PacketvanePort_TxStreamRemove at %d" % none_at,
+               outcome(lambda: _packetvane.PacketvanePort_TxStreamRemove(Flicker(doomed.this, none_at), given)),
+               len(other.TxStreamGet()) == 1)
+
     # Library objects: the lookup of `this` destroys the object the call is made on through its parent.
     root = pvtesthooks.TreeCreate("root")
     first, second = root.ChildAdd("first"), root.ChildAdd("second")
@@ -1006,18 +1124,21 @@ RELEASED_BY_A_LATER_ARGUMENT_SCRIPT = """
 """
 
 
-def released_argument_outcome(function, result):
-    """The kind of refusal of argument 1 that `result` is: "reference" (refused once every argument
-    was converted), "type" (released before its conversion), "operator" (an iterator comparison,
-    which answers NotImplemented for an operand it does not take, as the interpreter's operators
-    expect) or None for another outcome."""
+def released_argument_outcome(function, result, argument=1):
+    """The kind of refusal of an argument that `result` is: "reference" (refused once every argument
+    was converted), "type" (released, or found to be no handle, at its conversion), "dispatch" (a
+    function whose prototypes are tried first found none it takes), "operator" (an iterator
+    comparison, which answers NotImplemented for an operand it does not take, as the interpreter's
+    operators expect) or None for another outcome."""
     if function in ("SwigPyIterator___eq__", "SwigPyIterator___ne__") and result == "returned NotImplemented":
         return "operator"
-    declared = r"in method '%s', argument 1 of type '[^']+'" % re.escape(function)
+    declared = r"in method '%s', argument %d of type '[^']+'" % (re.escape(function), argument)
     if re.fullmatch("ReferenceError: %s: the object has been destroyed" % declared, result):
         return "reference"
     if re.fullmatch("TypeError: %s" % declared, result):
         return "type"
+    if result.startswith("NotImplementedError: Wrong number or type of arguments for overloaded function '%s'" % function):
+        return "dispatch"
     return None
 
 
@@ -1041,7 +1162,7 @@ def test_an_argument_released_while_a_later_one_converts_is_refused_and_nothing_
             if "%s %s" % (result, survivor) != expected:
                 faults.append(line)
             continue
-        kind = released_argument_outcome(function, result)
+        kind = released_argument_outcome(function, result, 2 if shape == "first" else 1)
         if kind is not None and survivor in ("True", "-", "second"):
             refused[shape, function, kind] += 1
         else:
@@ -1059,13 +1180,26 @@ def test_an_argument_released_while_a_later_one_converts_is_refused_and_nothing_
     assert refused["iterator", "SwigPyIterator___eq__", "operator"] == refused["iterator", "SwigPyIterator___ne__",
                                                                               "operator"] == 63 + 1
     assert refused["iterator", "SwigPyIterator_equal", "reference"] == 63 + 1
+    # A slice's bound, a `this` read at the wrapper's lookup only, a chained handle and a position.
+    for shape in ("slice", "chain", "flicker"):
+        assert {function for (found, function, kind) in refused if found == shape and kind == "reference"} >= {
+            "IntegerList___setslice__" if shape != "slice" else "IntegerList___getitem__"}, shape
+    assert len({function for (shape, function, kind) in refused if shape == "slice" and kind == "reference"}) == 3 * 63
+    assert len({function for (shape, function, kind) in refused if shape == "chain" and kind == "reference"}) == 63
+    for function in ("SwigPyIterator_equal", "PacketvanePort_TxStreamRemove", "StringList___setslice__"):
+        assert refused["flicker", function, "type"] + refused["flicker", function, "dispatch"], function
+        assert refused["flicker", function, "reference"], function
+    assert refused["first", "PAPProtocolList_erase", "reference"] and refused["first", "PacketvanePortList_erase",
+                                                                             "reference"]
 
 
 # The lookup of an argument's handle follows its attribute `this` from object to object. A chain that
 # leads back to itself (t.this = t, or a.this = b and b.this = a), or a `this` whose value nothing else
-# holds (it goes as soon as it is read), leads to no handle: every function of the method table
-# refuses such an argument as it refuses a plain object(), and the interpreter goes on. Run in a
-# child interpreter: the lookup recursed until the process ended, or returned a freed handle.
+# holds (it goes as soon as it is read), leads to no handle, and so does a handle with handles chained
+# behind it that lead back to it (h.append(h)) where none is of the type: every function of the
+# method table refuses such an argument as it refuses a plain object(), and the interpreter goes on.
+# Run in a child interpreter: the lookup recursed until the process ended, or returned a freed
+# handle, and the conversion walked the chained handles for ever.
 HOSTILE_THIS_SCRIPT = """
     import _packetvane
     import packetvanell  # noqa: F401 - its classes give the fresh handles a destructor
@@ -1083,6 +1217,8 @@ HOSTILE_THIS_SCRIPT = """
     first, second = T(), T()
     first.this, second.this = second, first
     fresh = Fresh()
+    loop = packetvanell.PAPProtocolList([None]).get_allocator()  # a handle of a type no function takes
+    loop.append(loop)
 """ + OUTCOME + """
     calls = differing = 0
     for name in sorted(vars(_packetvane)):
@@ -1093,7 +1229,7 @@ HOSTILE_THIS_SCRIPT = """
             plain = outcome(lambda: function(*[object()] * count))
             if plain.startswith("TypeError: " + name + " expected"):
                 continue  # another number of arguments: the values are not looked at
-            for label, value in (("itself", itself), ("cycle", first), ("fresh", fresh)):
+            for label, value in (("itself", itself), ("cycle", first), ("fresh", fresh), ("loop", loop)):
                 calls += 1
                 if outcome(lambda: function(*[value] * count)) != plain:
                     differing += 1
