@@ -1142,6 +1142,7 @@ Engagement::Index Engagement::Audit()
          slot = nodes[slot].nextSibling)
         ++index.freeNodes;
     index.inTable = registry.table.Occupied();
+    index.entrySlots = registry.entries.size();
     index.bucketSlots = buckets.size();
     for (std::uint32_t slot = registry.freeBucket; slot < buckets.size() && index.freeBuckets <= buckets.size();
          slot = buckets[slot].next)

@@ -202,6 +202,7 @@ struct Engagement::Index {
     std::vector<Node> nodes;     // by slot
     std::size_t freeNodes = 0;   // the index nodes' free list's length
     std::size_t inTable = 0;     // the table's slots that name an index node
+    std::size_t entrySlots = 0;  // the engagements' pool's slots, in use or free
     std::size_t bucketSlots = 0; // the buckets' pool's slots
     std::size_t freeBuckets = 0; // the buckets' free list's length
     std::size_t teardowns = 0;   // the live teardowns, as counted

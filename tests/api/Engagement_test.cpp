@@ -926,6 +926,45 @@ TEST(Engagement, WhatAHandlersCallsExamineDoesNotGrowWithWhatTheWaitingCallHolds
     EXPECT_EQ(1u, many.unengaged);
 }
 
+TEST(Engagement, TheRegistryHoldsNoMoreSlotsAfterManyWaitsThanAfterOne)
+{
+    // Calls one after the other, each engaging the same kNodes objects for a wait, as a batched
+    // refresh engages its results: once each has ended, the registry's pools hold as many slots
+    // after the last as after the first. Slots counted, not time: a pool that keeps its slots
+    // without the list of the free ones grows by a call's worth at each call.
+    constexpr std::size_t kNodes = 5000; // beyond one chunk of each pool
+    constexpr int kCalls = 20;
+    ASSERT_TRUE(Engagement::Audit().records.empty()) << "engagements that outlived their test";
+    WatchedNode* root = new WatchedNode(nullptr);
+    std::vector<WatchedNode*> nodes;
+    for (std::size_t i = 0; i < kNodes; ++i)
+        nodes.push_back(new WatchedNode(root));
+    WatchedWait::action() = [] {};
+    Korvanta::RPC::WaitInterruption::Install(&WatchedWait::Check);
+    struct Slots {
+        std::size_t entries, buckets, nodes;
+    };
+    const auto call = [&nodes] {
+        {
+            const Engagement::Several engaged(nodes);
+            Korvanta::RPC::WaitInterruption::Poll(&WatchedWait::Check);
+        }
+        const Engagement::Index index = Engagement::Audit();
+        return Slots{index.entrySlots, index.bucketSlots, index.nodes.size()};
+    };
+    const Slots first = call();
+    Slots last = first;
+    for (int i = 1; i < kCalls; ++i)
+        last = call();
+    Korvanta::RPC::WaitInterruption::Install(nullptr);
+    for (WatchedNode* node : nodes)
+        delete node;
+    delete root;
+    EXPECT_EQ(first.entries, last.entries) << "engagement slots";
+    EXPECT_EQ(first.buckets, last.buckets) << "bucket slots";
+    EXPECT_EQ(first.nodes, last.nodes) << "index node slots";
+}
+
 } // namespace
 
 namespace {

@@ -25,8 +25,9 @@ index from the front, a reverse one as reversed() does, by its index from the fr
 a map's by its key. Where a class differs from Python's on purpose, the model follows the table
 INTENDED of test_container_model.py; anything else that differs is a fault. After a job's last
 step the script's variables are dropped, and every container and iterator a step bound must then
-be freed: one still alive is a leak (a reference counted once too often, as by a move that hands
-back its iterator)."""
+be freed, and so must their handles (the objects in their `this`, which the iterators hold): one
+still alive is a leak (a reference counted once too often, as by a move that hands back its
+iterator, or that takes the handle of the container once more)."""
 
 import bisect
 import ctypes
@@ -157,6 +158,11 @@ class Failure(Exception):
     pass
 
 
+def held_elsewhere(kept):
+    """The references to a kept handle beyond the record's own (and getrefcount's argument)."""
+    return sys.getrefcount(kept[0]) - 2
+
+
 class Program:
     """The steps of one job, and (with run=True) their making and checking."""
 
@@ -187,6 +193,12 @@ class Program:
         # the variable and the step), which must all be freed once the script drops them.
         self.handles = (self.kind, pv.SwigPyIterator)
         self.held = {}
+        # And their handles, which take no weak reference: (the handle, the variable, the step, the
+        # class) by the handle's id, each kept while anything else holds it; looked at again once
+        # one of the objects died (its weak reference lands in `died`).
+        self.kept = {}
+        self.died = []
+        self.leaked_handles = []  # (step, variable) of each handle drop() found held
         # Operations the model does not know: a class's or an iterator's new one is a failure.
         self.unknown = [op for op in self.ops if not hasattr(self, "op_" + op.strip("_"))] + \
             ["SwigPyIterator." + op for op in self.iterator_ops if op not in ITERATOR_OPERATIONS]
@@ -323,29 +335,60 @@ class Program:
         return repr(value)[:300]
 
     def follow_objects(self):
-        """Takes a weak reference to each container and iterator the step left in a variable."""
+        """Takes a weak reference to each container and iterator the step left in a variable, and
+        a reference to its handle; once one of them died, lets go of the handles that nothing else
+        holds any more."""
         namespace = self.namespace
         for var in BOUND:
             value = namespace.get(var)
             if isinstance(value, self.handles):
                 known = self.held.get(id(value))
                 if known is None or known[0]() is not value:
-                    self.held[id(value)] = (weakref.ref(value), var, len(self.lines) - 1)
+                    self.held[id(value)] = (weakref.ref(value, self.died.append), var, len(self.lines) - 1)
+                    handle = value.this
+                    self.kept.setdefault(id(handle), (handle, var, len(self.lines) - 1, type(value).__name__))
+        if self.died:
+            self.let_go()
+
+    def let_go(self):
+        """Lets go of the kept handles that nothing else holds, and of those that this leaves so in
+        turn (an iterator holds its container): they go where the script's last reference would
+        have let them go, at the end of the step that dropped it."""
+        while True:
+            self.died.clear()
+            free = [key for key, kept in self.kept.items() if not held_elsewhere(kept)]
+            if not free:
+                return
+            for key in free:
+                del self.kept[key]
 
     def drop(self):
         """Drops the script's variables; the containers and iterators that are still alive, as
-        "variable (class, bound at step n, reference count k)" texts. A collection is made only
-        when one outlives the drop: what it frees was kept by a cycle, not by a reference counted
-        once too often."""
+        "variable (class, bound at step n, reference count k)" texts, and the handles still held
+        of those that are not, as "the handle of variable (...)". A collection is made only when
+        one outlives the drop: what it frees was kept by a cycle, not by a reference counted once
+        too often."""
         self.namespace.clear()
-        if all(ref() is None for ref, _, _ in self.held.values()):
-            return []
-        gc.collect()
-        alive = sorted((step, var, ref()) for ref, var, step in self.held.values() if ref() is not None)
-        # Beside the script's: the tuple in `alive`, the loop's variable and getrefcount's argument.
-        return ["%s (%s, bound at step %d, %d references)" % (var, type(value).__name__, step,
-                                                             sys.getrefcount(value) - 3)
-                for step, var, value in alive]
+        try:
+            self.let_go()
+            if all(ref() is None for ref, _, _ in self.held.values()) and not self.kept:
+                return []
+            gc.collect()
+            self.let_go()
+            alive = sorted((step, var, ref()) for ref, var, step in self.held.values() if ref() is not None)
+            # Beside the script's: the tuple in `alive`, the loop's variable and getrefcount's argument.
+            leaks = ["%s (%s, bound at step %d, %d references)" % (var, type(value).__name__, step,
+                                                                  sys.getrefcount(value) - 3)
+                     for step, var, value in alive]
+            # The handle of an object still alive is held by it, and told with it.
+            own = {id(value.this) for _, _, value in alive}
+            held = sorted((kept for key, kept in self.kept.items() if key not in own and held_elsewhere(kept)),
+                          key=lambda kept: (kept[2], kept[1]))
+            self.leaked_handles = [(kept[2], kept[1]) for kept in held]
+            return leaks + ["the handle of %s (%s, bound at step %d, %d references)"
+                            % (kept[1], kept[3], kept[2], held_elsewhere(kept)) for kept in held]
+        finally:
+            self.kept.clear()
 
     def check_text(self):
         """The reads the check after the last step makes, as Python lines: each container's
@@ -1394,11 +1437,12 @@ ANY = _Any()
 ITERATOR = "an iterator"
 
 
-def steps_text(program, after=""):
+def steps_text(program, after="", handles=()):
     """The lines of the program's steps as a script: a step the model refuses is wrapped so that
     the script goes on after it, but for the last one, where the fault showed, unless lines
-    `after` it follow."""
-    out = []
+    `after` it follow. `handles`: the (step, variable) of handles the script keeps in H from that
+    step on, for the lines `after` to look at."""
+    out = ["H = []  # handles that must go with their objects"] if handles else []
     for number, (text, refused) in enumerate(program.lines):
         if refused is None or number == len(program.lines) - 1 and not after:
             out.append(text)
@@ -1406,6 +1450,7 @@ def steps_text(program, after=""):
             kinds = "/".join(sorted(set(kind.__name__ for kind in refused)))
             out.append("try:\n%s\nexcept Exception:  # the model raises %s\n    pass"
                        % ("\n".join("    " + line for line in text.splitlines()), kinds))
+        out += ["H.append(%s.this)" % var for step, var in handles if step == number]
     return PRELUDE + program.pool_text + "\n".join(out) + "\n" + after
 
 
@@ -1422,18 +1467,26 @@ def reproduction(pv, module, hooks, class_name, seed, step):
     return steps_text(program, after)
 
 
-def leak_text(class_name):
+def leak_text(class_name, handles=False):
     """The lines that end the reproduction of a leak: the script drops its containers and
     iterators, and looks for those still alive (proxies are followed by the collector, so that
-    those that were bound to another variable before are found too)."""
-    return ("# the script drops its containers and iterators\n"
+    those that were bound to another variable before are found too); with `handles`, first for
+    the handles kept in H that something else still holds (an iterator's, kept, holds its
+    container: H goes before the look for objects alive)."""
+    text = ("# the script drops its containers and iterators\n"
             "import gc\n"
             "kinds = (pv.%s, pv.SwigPyIterator)\n"
             "for name in [n for n, v in globals().items() if isinstance(v, kinds)]:\n"
             "    del globals()[name]\n"
-            "gc.collect()\n"
-            "alive = [v for v in gc.get_objects() if isinstance(v, kinds)]\n"
-            "assert not alive, 'alive after the drop: %%s' %% alive\n" % class_name)
+            "gc.collect()\n" % class_name)
+    if handles:
+        text += ("import sys\n"
+                 "held = [h for h in H if sys.getrefcount(h) > 3]  # H's, h's and the argument\n"
+                 "assert not held, 'handles held after the drop: %s' % held\n"
+                 "del H[:]\n"
+                 "gc.collect()\n")
+    return text + ("alive = [v for v in gc.get_objects() if isinstance(v, kinds)]\n"
+                   "assert not alive, 'alive after the drop: %s' % alive\n")
 
 
 RECORDS = sys.stdout
@@ -1490,7 +1543,8 @@ def main():
         fields = {"reproduction": steps_text(program)} if found else {}
         if leaks and not found:
             found.append(["leak", "alive once the script dropped them: " + ", ".join(leaks)])
-            fields = {"reproduction": steps_text(program, leak_text(name))}
+            fields = {"reproduction": steps_text(program, leak_text(name, bool(program.leaked_handles)),
+                                                 program.leaked_handles)}
         emit(kind="done", job=job, cls=name, seed=seed, step=number, violations=found, **fields)
     emit(kind="end")
 

@@ -1,9 +1,9 @@
 """The container classes beside Python's list, dict and tuple: seeded random sequences of every
 operation of each class (every vector class, the map and the pair; each job of a class has a seed
 of its own), with iterators of every kind kept across the changes, compared with a model after
-every step, and every container and iterator freed once the script drops them (container_model.py,
-the worker; run by the sweep's driver, which reports a step that crashes or hangs and starts the
-worker again after its job). Every fault names its class, seed and step and carries the steps as
+every step, and every container and iterator freed once the script drops them, their handles too
+(container_model.py, the worker; run by the sweep's driver, which reports a step that crashes or
+hangs and starts the worker again after its job). Every fault names its class, seed and step and carries the steps as
 Python lines; a crash's end with the reads of the check after its step.
 
 scripts/test.sh runs it in the release tree, and with fewer seeds (--model-seeds) in the
