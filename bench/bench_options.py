@@ -2,6 +2,7 @@
 one line and status 2, and the types of their whole-number options."""
 
 import argparse
+import os
 
 
 class Parser(argparse.ArgumentParser):
@@ -49,3 +50,11 @@ def chosen_cases(parser, named, cases):
     if unknown:
         parser.error("no case %r (the cases: %s)" % (unknown[0], ", ".join(cases)))
     return [case for case in cases if case in named] or list(cases)
+
+
+def directory(text):
+    """The type of an option that names the directory of a built module (another tree's
+    build/python): an existing directory, made absolute."""
+    if not os.path.isdir(text):
+        raise argparse.ArgumentTypeError("expects the directory of a built module, not %r" % text)
+    return os.path.abspath(text)

@@ -21,14 +21,13 @@ building (build/python holds the module):
 (--help describes the options.)
 """
 
-import argparse
 import gc
 import os
 import subprocess
 import sys
 import time
 
-from bench_options import Parser, add_cases, chosen_cases, whole_number, whole_numbers
+from bench_options import Parser, add_cases, chosen_cases, directory, whole_number, whole_numbers
 
 ROUNDS = 3
 SIZES = (1000, 1000000)
@@ -36,13 +35,6 @@ MAX_SIZE = 10000000
 MAX_ROUNDS = 1000
 WALKED = 200000  # the fewest elements a round walks
 CASES = ("int64-list", "string-list", "pap-list", "pap-walk", "map-keys", "map-items")
-
-
-def directory(text):
-    """An existing directory."""
-    if not os.path.isdir(text):
-        raise argparse.ArgumentTypeError("expects the directory of a built module, not %r" % text)
-    return os.path.abspath(text)
 
 
 def parse_arguments(argv):

@@ -29,7 +29,7 @@ import shutil
 import subprocess
 import sys
 
-from bench_options import Parser, whole_number
+from bench_options import Parser, add_cases, chosen_cases, directory, whole_number
 
 # Each case: its set-up, one call, the wrapper function whose instructions are counted.
 CASES = {
@@ -55,19 +55,16 @@ for _ in range({calls}):
 
 def parse_arguments(argv):
     parser = Parser(prog="wrapper_instructions_bench.py",
-                    description="The instructions one call into the module runs (callgrind), per case, "
-                                "optionally against another tree's module.")
+                    description="The instructions one call runs inside the module's wrapper function (callgrind), "
+                                "per case, optionally beside another tree's module.")
     parser.add_argument("--calls", type=whole_number(1000000), default=2000, metavar="N",
                         help="the calls of each case (1 to 1000000, default 2000)")
-    parser.add_argument("--against", metavar="DIR", help="another tree's build/python to count beside")
-    parser.add_argument("cases", nargs="*", metavar="CASE", help="the cases to count (default: all): "
-                                                                  + ", ".join(CASES))
+    parser.add_argument("--against", type=directory, default=None, metavar="DIR",
+                        help="also counts the cases with the module of DIR (another tree's build/python) and "
+                             "prints the difference")
+    add_cases(parser, tuple(CASES))
     arguments = parser.parse_args(argv)
-    unknown = [case for case in arguments.cases if case not in CASES]
-    if unknown:
-        parser.error("unknown case %s" % unknown[0])
-    if arguments.against and not os.path.isdir(arguments.against):
-        parser.error("no directory %s" % arguments.against)
+    arguments.cases = chosen_cases(parser, arguments.cases, tuple(CASES))
     return arguments
 
 
@@ -94,7 +91,7 @@ def main():
     if here is None:
         sys.exit("wrapper_instructions_bench.py: packetvanell.py not found on PYTHONPATH")
     print("%-14s %14s" % ("case", "instr/call") + ("  %14s %10s" % ("against", "difference") if arguments.against else ""))
-    for case in arguments.cases or CASES:
+    for case in arguments.cases:
         mine = per_call(here, case, arguments.calls)
         line = "%-14s %14.1f" % (case, mine)
         if arguments.against:

@@ -24,6 +24,7 @@ PROGRAMS = {
     "python_calls_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "python_calls_bench.py")],
     "list_calls_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "list_calls_bench.py")],
     "iteration_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "iteration_bench.py")],
+    "wrapper_instructions_bench.py": [sys.executable, os.path.join(SOURCE_DIR, "bench", "wrapper_instructions_bench.py")],
 }
 
 
@@ -54,6 +55,9 @@ HELP = [
                                     "--largest N"]),
     ("iteration_bench.py", "--help", ["usage: iteration_bench.py", "--sizes N,N...", "--rounds N", "--against DIR",
                                       "int64-list", "string-list", "pap-list", "pap-walk", "map-keys", "map-items"]),
+    ("wrapper_instructions_bench.py", "--help", ["usage: wrapper_instructions_bench.py", "--calls N", "--against DIR",
+                                                 "len", "getitem", "next", "getter", "int-setter", "text-setter",
+                                                 "object-setter"]),
 ]
 
 
@@ -123,6 +127,12 @@ REFUSED = [
     ("iteration_bench.py", ["--against", os.devnull], "argument --against: expects the directory of a built module"),
     ("iteration_bench.py", ["lists"], "no case 'lists' (the cases: int64-list, string-list, pap-list, pap-walk, "
                                       "map-keys, map-items)"),
+    ("wrapper_instructions_bench.py", ["--calls", "0"], "argument --calls: expects a whole number from 1 to 1000000, "
+                                                        "not '0'"),
+    ("wrapper_instructions_bench.py", ["--against", os.devnull], "argument --against: expects the directory of a "
+                                                                 "built module"),
+    ("wrapper_instructions_bench.py", ["length"], "no case 'length' (the cases: len, getitem, next, getter, "
+                                                  "int-setter, text-setter, object-setter)"),
 ]
 
 
