@@ -34,6 +34,11 @@ void EntryAdmission::Leave(unsigned long long token) noexcept
     API::Detail::Engagement::Leave(token);
 }
 
+void EntryAdmission::Waited() noexcept
+{
+    LiveObjects::Instance().ReleaseDropped();
+}
+
 void EntryAdmission::DropElements(std::vector<Used>* elements) noexcept
 {
     {

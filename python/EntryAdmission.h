@@ -66,6 +66,8 @@ public:
             if (mElements != nullptr)
                 DropElements(mElements);
             tTop = mPrevious;
+            if (mEntered)
+                Waited();
         }
         bool mLinked = false;
         bool mEntered; // a wait check has engaged all it recorded (EnterUsed)
@@ -253,6 +255,9 @@ private:
 
     static bool RaiseCaught() noexcept;
     static void Leave(unsigned long long token) noexcept;
+    /// Where a call whose wait ran other code ends: the objects that code let go of while the call
+    /// kept their release refused are released now, where admitted (LiveObjects::ReleaseDropped).
+    static void Waited() noexcept;
     static void DropElements(std::vector<Used>* elements) noexcept;
 
     static constexpr bool StartsWith(std::string_view text, std::string_view start) noexcept

@@ -1,6 +1,10 @@
 #include "LiveObjects.h"
 
 #include <new>
+#include <utility>
+
+#include "AbstractObject.h"
+#include "Engagement.h"
 
 namespace PythonBinding {
 
@@ -54,6 +58,110 @@ void LiveObjects::OnObjectDestroyed(API::WithBackReference* object)
 {
     if (mAlive.erase(object) != 0)
         ++sDeaths;
+    if (!mHeld.empty())
+        Unhold(object);
+}
+
+bool LiveObjects::Keep(API::AbstractObject& built, const API::WithBackReference& keeper) noexcept
+{
+    const API::WithBackReference* const object = &built;
+    if (IdentityOf(object) == NoIdentity || IdentityOf(&keeper) == NoIdentity || mHeld.count(object) != 0)
+        return false;
+    try {
+        std::unordered_set<const API::WithBackReference*>& kept = mKept[&keeper];
+        try {
+            mHeld.emplace(object, Held{&built, &keeper, false});
+            try {
+                kept.insert(object);
+            } catch (...) {
+                mHeld.erase(object);
+                throw;
+            }
+        } catch (...) {
+            if (kept.empty())
+                mKept.erase(&keeper);
+            throw;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void LiveObjects::Release(const API::WithBackReference* object, Identity recorded) noexcept
+{
+    if (recorded == NoIdentity || IdentityOf(object) != recorded)
+        return;
+    const auto held = mHeld.find(object);
+    if (held == mHeld.end() || held->second.dropped)
+        return;
+    if (!DeleteIfAdmitted(*held->second.object)) {
+        held->second.dropped = true;
+        ++mDropped;
+    }
+}
+
+void LiveObjects::ReleaseDropped() noexcept
+{
+    if (mDropped == 0)
+        return;
+    // Deleting one deletes what it kept, which may be among them: each is looked up again, by the
+    // identity it had.
+    std::vector<std::pair<const API::WithBackReference*, Identity>> dropped;
+    try {
+        dropped.reserve(mDropped);
+        for (const auto& [object, held] : mHeld)
+            if (held.dropped)
+                dropped.emplace_back(object, IdentityOf(object));
+    } catch (...) {
+        return; // memory exhausted: they stay for the next call that waited, or their keepers
+    }
+    for (const auto& [object, identity] : dropped) {
+        const auto held = mHeld.find(object);
+        if (held != mHeld.end() && held->second.dropped && IdentityOf(object) == identity)
+            DeleteIfAdmitted(*held->second.object);
+    }
+}
+
+bool LiveObjects::DeleteIfAdmitted(API::AbstractObject& object) noexcept
+{
+    try {
+        // The release of a child, as a removal's: refused while a waiting call uses its parent,
+        // an object above, or a teardown at or below it.
+        API::Detail::Engagement::AdmitRelease(object);
+    } catch (...) {
+        return false;
+    }
+    delete &object; // its death comes back here (Unhold)
+    return true;
+}
+
+void LiveObjects::Unhold(const API::WithBackReference* object) noexcept
+{
+    const auto held = mHeld.find(object);
+    if (held != mHeld.end()) {
+        const auto keeper = mKept.find(held->second.keeper);
+        if (keeper != mKept.end()) {
+            keeper->second.erase(object);
+            if (keeper->second.empty())
+                mKept.erase(keeper);
+        }
+        if (held->second.dropped)
+            --mDropped;
+        mHeld.erase(held);
+    }
+    // A keeper takes what it holds along. It dies with only its tree node left, which still lists
+    // them: each leaves that list as it goes.
+    const auto keeper = mKept.find(object);
+    if (keeper == mKept.end())
+        return;
+    const std::unordered_set<const API::WithBackReference*> kept = std::move(keeper->second);
+    mKept.erase(keeper);
+    for (const API::WithBackReference* built : kept) {
+        const auto entry = mHeld.find(built);
+        if (entry != mHeld.end())
+            delete entry->second.object;
+    }
 }
 
 } // namespace PythonBinding

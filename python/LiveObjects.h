@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "MetaData.h"
 #include "WithBackReference.h"
+
+namespace API {
+class AbstractObject;
+}
 
 namespace PythonBinding {
 
@@ -17,6 +22,11 @@ namespace PythonBinding {
 /// carries the identity of the object it was made for, so that it never passes for the new one.
 /// An object is followed through its back reference from the moment a wrapper hands it to a
 /// script; its identity is forgotten when it dies.
+///
+/// It also holds the objects that a script builds itself under a parent that does not own them (a
+/// frame made by its constructor), for the handle the script got: nothing in the library deletes
+/// such an object. It goes with its parent, its keeper (the objects it holds in turn with it), or
+/// once that handle lets go of it (Release), whichever comes first.
 /// Used on the interpreter thread only (the interpreter lock serialises every call).
 class LiveObjects final : public API::WithBackReference::AbstractBackReference
 {
@@ -42,8 +52,27 @@ public:
     /// Does not block; does not throw.
     Identity IdentityOf(const API::WithBackReference* object) const noexcept;
 
-    /// Forgets the object's identity. Called by the dying object. Does not block; does not throw.
+    /// Forgets the object's identity. A held object leaves its keeper; a keeper deletes the
+    /// objects it holds. Called by the dying object. Does not block; does not throw.
     void OnObjectDestroyed(API::WithBackReference* object) override;
+
+    /// Holds `built`, an object just built under `keeper` that nothing in the library owns, until
+    /// the keeper dies or the script's handle lets go of it. Both must be followed. False, holding
+    /// nothing, when one is not, or when memory is exhausted. Does not block; does not throw.
+    bool Keep(API::AbstractObject& built, const API::WithBackReference& keeper) noexcept;
+
+    /// The handle made for a held object lets go of it: `object` is the address the handle holds,
+    /// `recorded` the identity it recorded. Deletes the object when it is still the held object
+    /// alive there and its release is admitted (a release of a child: refused while a waiting call
+    /// uses its parent or an object above it); a refused one is deleted once a call that waited
+    /// ends and admits it then (ReleaseDropped), or with its keeper. Anything else is left alone:
+    /// a stale handle never reaches an object built at its address since. Does not block; does
+    /// not throw.
+    void Release(const API::WithBackReference* object, Identity recorded) noexcept;
+
+    /// Deletes the held objects let go of whose release was refused, where it is admitted now.
+    /// Called where a call that waited ends. Does not block; does not throw.
+    void ReleaseDropped() noexcept;
 
     /// How many followed objects have died so far in the process: a call whose count is the same
     /// as when it converted an argument knows that argument's object is still alive without a
@@ -55,8 +84,26 @@ private:
 
     static std::uint64_t sDeaths; // read by every call that takes a library object: inline
 
+    /// A held object: its AbstractObject part, its keeper, and whether its handle let go of it.
+    struct Held
+    {
+        API::AbstractObject* object;
+        const API::WithBackReference* keeper;
+        bool dropped;
+    };
+
+    /// Drops the dying object from the held ones and deletes what it kept. Does not throw.
+    void Unhold(const API::WithBackReference* object) noexcept;
+    /// Deletes a held object when its release is admitted; true when it did. Does not throw.
+    bool DeleteIfAdmitted(API::AbstractObject& object) noexcept;
+
     std::unordered_map<const API::WithBackReference*, Identity> mAlive;
     Identity mLastIdentity = NoIdentity;
+    std::unordered_map<const API::WithBackReference*, Held> mHeld;
+    /// The held objects of each keeper.
+    std::unordered_map<const API::WithBackReference*, std::unordered_set<const API::WithBackReference*>> mKept;
+    /// How many held objects were let go of and wait for their release.
+    std::size_t mDropped = 0;
 };
 
 /// Why an argument cannot be passed to the library.

@@ -1,7 +1,9 @@
 /* Captures of the frames a port receives: the capture itself (made and removed by its port), its
  * one result snapshot with the downloaded frames and the two pcap saves, and the frames. A frame
- * can also be built from a script under any object; such a frame belongs to nobody and has no
- * delete function. A frame's bytes are handed out as a copy. */
+ * can also be built from a script under any object, which lists it but does not own it; the
+ * module holds such a frame for the handle the constructor returns, and it goes with that object
+ * or when that handle is collected (there is no delete function). A frame's bytes are handed out
+ * as a copy. */
 
 %{
 #include "Capture.h"
@@ -12,6 +14,90 @@
 
 /* The bytes of a new frame: only a Buffer. */
 PV_STRICT_CONTAINER(std::vector< uint8_t,std::allocator< uint8_t > >)
+
+/* A frame that a script builds (new_CapturedFrame) is held by the module for the owning handle the
+ * constructor returns (LiveObjects::Keep): it goes with the object it was built under, or when that
+ * handle is collected, whichever comes first. Collection reaches the frame through the destroy
+ * function of the frame type's entry in the type table, which the first handle gives it (the class
+ * has no delete function, and the method table gains none): without it, each handle printed "no
+ * destructor found" and the frame was never freed. The handles of a snapshot's frames own nothing:
+ * collection never calls it for them. */
+%header %{
+/* The destroy of a frame's owning handle: the handle lets go of its frame. */
+SWIGINTERN PyObject *PvLetGoOfBuiltFrame(PyObject *, PyObject *handle)
+{
+    SwigPyObject *const owner = reinterpret_cast<SwigPyObject *>(handle);
+    const API::WithBackReference *const frame = static_cast<API::CapturedFrame *>(owner->ptr);
+    PythonBinding::LiveObjects::Instance().Release(frame, owner->identity);
+    return SWIG_Py_Void();
+}
+
+/* Gives the frame type's entry the destroy: to the client data of the registered class, or, before
+ * the class registers (a script that imports only _packetvane), to client data of its own, whose
+ * Python type is that of the handles themselves, so that the runtime still makes bare handles (no
+ * proxy) for the frames it hands out, as for a type without a class. True when it has it; false
+ * with the Python exception set. */
+SWIGINTERN bool PvGiveFramesTheirDestroy(swig_type_info *type)
+{
+    static PyMethodDef method = {"PvLetGoOfBuiltFrame", PvLetGoOfBuiltFrame, METH_O, 0};
+    static PyObject *destroy = 0;
+    static SwigPyClientData classless = {0, 0, 0, 0, 0, 0, 0};
+    if (destroy == 0 && (destroy = PyCFunction_New(&method, 0)) == 0)
+        return false;
+    SwigPyClientData *data = static_cast<SwigPyClientData *>(type->clientdata);
+    if (data == 0) {
+        classless.pytype = SwigPyObject_type();
+        data = &classless;
+        type->clientdata = data;
+    }
+    if (data->destroy == 0) {
+        Py_INCREF(destroy);
+        data->destroy = destroy;
+        data->delargs = 0;
+    }
+    return true;
+}
+
+/* The registration of a class replaces its type's client data: that of the frame's class gets the
+ * destroy too, so that the handles made before it still let go of their frames. */
+SWIGINTERN void PvTypeNewClientData(swig_type_info *type, void *data)
+{
+    SWIG_TypeNewClientData(type, data);
+    if (type == SWIGTYPE_p_API__CapturedFrame && !PvGiveFramesTheirDestroy(type))
+        PyErr_Clear(); /* the next new frame gives it again */
+}
+#define SWIG_TypeNewClientData PvTypeNewClientData
+
+/* The owning handle that new_CapturedFrame returns for the new frame under `parent`, recording the
+ * frame's identity. Deletes the frame and returns null with the Python exception set when the
+ * module cannot hold it. */
+SWIGINTERN PyObject *PvBuiltFrameHandle(API::CapturedFrame *frame, const API::AbstractObject &parent,
+                                        swig_type_info *type)
+{
+    PythonBinding::LiveObjects &live = PythonBinding::LiveObjects::Instance();
+    const PythonBinding::LiveObjects::Identity identity = live.Follow(frame);
+    if (identity == PythonBinding::LiveObjects::NoIdentity || !PvGiveFramesTheirDestroy(type)
+        || !live.Keep(*frame, parent)) {
+        delete frame;
+        if (!PyErr_Occurred())
+            PyErr_NoMemory();
+        return 0;
+    }
+    PyObject *const handle = SwigPyObject_New(frame, type, SWIG_POINTER_OWN);
+    if (handle == 0) {
+        delete frame;
+        return 0;
+    }
+    reinterpret_cast<SwigPyObject *>(handle)->identity = identity;
+    return handle;
+}
+%}
+
+%typemap(out, noblock=1) API::CapturedFrame *CapturedFrame {
+  $result = PvBuiltFrameHandle($1, *arg1, $descriptor);
+  if (!$result)
+    SWIG_fail;
+}
 
 PV_DOC(API::CaptureRawPacket::FilterSet, "Gives the capture a BPF filter, compiled by the traffic server. Blocks until the server has
 answered.
@@ -95,7 +181,8 @@ PV_DOC(API::CaptureResultSnapshot::RefreshTimestampGet, "Returns the server time
 :returns: nanoseconds (int).")
 
 PV_DOC(API::CapturedFrame::CapturedFrame, "Builds a frame under an object of the library, which lists it among its children but does not
-own it: nothing deletes it.
+own it. The frame goes with that object, or once the last reference to the new frame goes;
+afterwards its calls raise ReferenceError.
 
 :param parent: any object of the library.
 :param timestamp: the capture time, nanoseconds.

@@ -108,6 +108,11 @@ VLAN_PORT_GONE=tests/python/test_linklayer.py::test_a_port_destroyed_in_the_firs
 # back to itself or goes at once, should a call go on with the freed argument or handle.
 RELEASED_ARGUMENT=tests/python/test_containers.py::test_an_argument_released_while_a_later_one_converts_is_refused_and_nothing_changes
 HOSTILE_THIS=tests/python/test_containers.py::test_a_this_that_leads_back_to_itself_or_goes_at_once_is_no_handle
+# And so do those of a frame a script built, should it outlive the object it was made under, be
+# freed under a call that waits, be freed twice by a stale handle, or go wrong at the process's end.
+FRAME_PARENT_GONE=tests/python/test_capture.py::test_a_constructed_frame_goes_with_the_object_it_was_made_under
+FRAME_IN_WAIT=tests/python/test_capture.py::test_a_frame_let_go_of_in_a_wait_of_a_call_on_its_parent_goes_when_the_call_ends
+FRAME_AT_END=tests/python/test_capture.py::test_constructed_frames_left_at_the_end_of_the_process_go_without_a_report
 # The container model test runs there too, with fewer seeds than in the release tree: its workers'
 # reads of freed memory and undefined behaviour end them with the sanitizer's report.
 CONTAINER_MODEL=tests/python/test_container_model.py::test_every_container_class_does_what_its_python_model_does
@@ -117,7 +122,8 @@ destruction_pass() {
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
     /usr/bin/python3 -m pytest -q -p no:cacheprovider --model-seeds "$CONTAINER_MODEL_SEEDS" "$DESTRUCTION_PASS" \
-    "$CHILD_SET_UP" "$SOCKET_GONE" "$VLAN_PORT_GONE" "$RELEASED_ARGUMENT" "$HOSTILE_THIS" "$CONTAINER_MODEL"
+    "$CHILD_SET_UP" "$SOCKET_GONE" "$VLAN_PORT_GONE" "$RELEASED_ARGUMENT" "$HOSTILE_THIS" "$FRAME_PARENT_GONE" \
+    "$FRAME_IN_WAIT" "$FRAME_AT_END" "$CONTAINER_MODEL"
 }
 echo "== Python destruction pass (AddressSanitizer + UndefinedBehaviorSanitizer module)"
 destruction_pass || status=1

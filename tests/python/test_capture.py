@@ -9,12 +9,13 @@ import os
 import shutil
 import struct
 import subprocess
+import textwrap
 
 import pytest
 
 import _packetvane
 import packetvanell
-from conftest import argument_text, cut_short, raises, start_fake, wait_for_request
+from conftest import OUTCOME_OF, argument_text, cut_short, raises, start_fake, wait_for_request
 
 FIRST_FRAME_TIME = 1700000000000000000
 
@@ -400,29 +401,145 @@ def test_entry_points_and_their_argument_errors(port, capture, fake):
            _packetvane.new_CapturedFrame, port, 1.5, packetvanell.Buffer())
 
 
-def test_a_constructed_frame_belongs_to_nobody(isolated):
+def test_constructed_frames_go_with_their_last_reference_and_print_nothing(isolated):
+    # A frame lives, listed by its parent, while a reference to it does; then it goes, and its
+    # collection prints nothing. Bare handles made before the proxy classes registered (a script
+    # that imported only _packetvane) and collected after go the same way.
     finished = isolated("""
-        import _packetvane, packetvanell
+        import _packetvane, pvtesthooks
+        parent = pvtesthooks.TreeCreate("root").AsObject()
+
+        def listed():
+            return _packetvane.AbstractObject_DescriptionGet(parent).count("CapturedFrame: {")
+
+        buffer = _packetvane.new_Buffer([0, 171])
+        early = [_packetvane.new_CapturedFrame(parent, n, buffer) for n in range(1000)]
+        print(type(early[0]).__name__, listed())
+        del early[:500]
+        print(listed())
+        import packetvanell
+        del early
+        print(listed())
+        for n in range(2000):
+            packetvanell.CapturedFrame(parent, n, buffer)
+            _packetvane.new_CapturedFrame(parent, n, buffer)
+        print(listed())
+        kept = [packetvanell.CapturedFrame(parent, n, buffer) for n in range(2000)]
+        print(listed(), kept[-1].BytesGet(), kept[-1].LengthGet(), kept[-1].TimestampGet())
+        kept = None
+        print(listed(), flush=True)
+    """)
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.splitlines() == ["SwigPyObject 1000", "500", "0", "0", "2000 00ab 2 1999", "0"]
+    assert finished.stderr == ""
+
+
+# Each builds a frame's parent and destroys it: a statement that makes `parent`, and one that
+# destroys it.
+FRAME_PARENTS = [
+    ("a tree node removed", 'node = tree.ChildAdd("node")\nparent = node.AsObject()', "tree.ChildRemove(node)"),
+    ("a frame let go of", "parent = packetvanell.CapturedFrame(tree.AsObject(), 0, buffer)", "del parent"),
+    ("a port destroyed", 'parent = server.PortCreate("trunk-1-2")', "server.PortDestroy(parent)"),
+    ("a snapshot's frame cleared",
+     "snapshot = port.RxCaptureBasicAdd().ResultGet()\n"
+     "parent = snapshot.FramesGetByIndex(0)",
+     # Its handle owns nothing: dropping it leaves the snapshot's frame, which the clear deletes.
+     "del parent\nassert len(snapshot.FramesGet()) == 2\nsnapshot.Clear()"),
+    ("a port of a removed server", 'parent = server.PortCreate("trunk-1-2")', "root.ServerRemove(server)"),
+    ("the root ended", "parent = root", "del parent\npacketvanell.Packetvane.DestroyInstance()"),
+]
+
+
+def test_a_constructed_frame_goes_with_the_object_it_was_made_under(isolated):
+    # Once the parent is destroyed, the frame is gone: its calls raise ReferenceError, and its
+    # handle, pointed where another frame lives now (as if it had been built there), frees
+    # nothing when it goes.
+    cases = "".join("""
+            %s
+            frame = packetvanell.CapturedFrame(parent, 0, buffer)
+            %s
+            gone = outcome_of(frame.LengthGet)
+            hooks.HandleOccupy(frame, other)
+            del frame
+            print(%r, gone, outcome_of(other.LengthGet), listed(), flush=True)
+    """ % (make.replace("\n", "\n            "), destroy.replace("\n", "\n            "), name)
+        for name, make, destroy in FRAME_PARENTS)
+    finished = isolated(OUTCOME_OF + textwrap.dedent("""
+        import _packetvane, packetvanell, pvtesthooks as hooks
+        from fake_server import FakeServer
+        with FakeServer() as fake:
+            fake.reply("Capture.GetStatus", "L[I32[100],I64[2]]")
+            root = packetvanell.PV()
+            server = root.ServerAdd(fake.address, fake.port)
+            port = server.PortCreate("trunk-1-1")
+            buffer = packetvanell.Buffer([0, 171])
+            tree = hooks.TreeCreate("root")
+            other = packetvanell.CapturedFrame(tree.AsObject(), 1, buffer)
+
+            def listed():
+                return tree.AsObject().DescriptionGet().count("CapturedFrame: {")
+    """ + cases))
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert finished.stdout.splitlines() == ["%s ReferenceError returned 1" % name for name, _, _ in FRAME_PARENTS]
+    assert finished.stderr == ""
+
+
+def test_a_frame_let_go_of_in_a_wait_of_a_call_on_its_parent_goes_when_the_call_ends(isolated):
+    # A handler drops the last reference to a frame while a setter of the frame's port waits: the
+    # frame is not released under the waiting call (a frame built under it shows that it lives),
+    # and goes as the call ends.
+    finished = isolated(OUTCOME_OF + textwrap.dedent("""
+        import signal
+        import packetvanell, pvtesthooks as hooks
         from fake_server import FakeServer
         with FakeServer() as fake:
             server = packetvanell.PV().ServerAdd(fake.address, fake.port)
             port = server.PortCreate("trunk-1-1")
             buffer = packetvanell.Buffer([0, 171])
-            handle = _packetvane.new_CapturedFrame(port, 1000, buffer)
-            print(type(handle).__name__, list(buffer))
-            print(_packetvane.CapturedFrame_BytesGet(handle), _packetvane.CapturedFrame_LengthGet(handle),
-                  _packetvane.CapturedFrame_TimestampGet(handle), flush=True)
-            del handle
-            print("dropped", flush=True)
+            held = [packetvanell.CapturedFrame(port, 0, buffer)]
+            inner = packetvanell.CapturedFrame(held[0], 1, buffer)
+            seen = []
+
+            def in_wait(number, frame):
+                held.clear()
+                seen.append(outcome_of(inner.LengthGet))
+                # The reply is let go once the fake holds it (the check may run before the request
+                # reaches the fake); the limit only guards against a hang.
+                fake.wait_log(sent + 1, timeout=60)
+                fake.release("Port.SetMDL")
+
+            signal.signal(signal.SIGUSR1, in_wait)
+            fake.defer("Port.SetMDL")
+            sent = len(fake.log())
+            hooks.SignalAtNextCheck(signal.SIGUSR1)
+            port.MDLSet(1500)
+            fake.reset("Port.SetMDL")
+            print(*seen, outcome_of(inner.LengthGet), flush=True)
             packetvanell.PV().ServerRemove(server)
-    """)
+    """))
     assert finished.returncode == 0, finished.stdout + finished.stderr
-    lines = finished.stdout.splitlines()
-    assert lines[:2] == ["SwigPyObject [0, 171]", "00ab 2 1000"]
-    # The notice comes from the module's own (C) output, which may reach the pipe later.
-    assert sorted(lines[2:]) == ["dropped",
-                                 "swig/python detected a memory leak of type 'API::CapturedFrame *', no destructor found."]
-    assert "*** Leaks detected! ***" in finished.stderr and "CapturedFrame" in finished.stderr
+    assert finished.stdout.splitlines() == ["returned ReferenceError"]
+
+
+@pytest.mark.parametrize("end", ["the root ended", "the interpreter's exit"])
+def test_constructed_frames_left_at_the_end_of_the_process_go_without_a_report(fake, isolated, end):
+    # Frames under the root, a port, a node of another tree and another frame, held by a list in a
+    # reference cycle, are still referenced when the root ends or the interpreter exits: each goes
+    # once with its parent or its last reference, and nothing is reported.
+    finished = isolated("""
+        import packetvanell, pvtesthooks
+        root = packetvanell.PV()
+        server = root.ServerAdd("%s", %d)
+        port = server.PortCreate("trunk-1-1")
+        buffer = packetvanell.Buffer([0, 171])
+        frames = [packetvanell.CapturedFrame(parent, 0, buffer)
+                  for parent in (root, port, pvtesthooks.TreeCreate("root").AsObject())]
+        frames.append(packetvanell.CapturedFrame(frames[1], 0, buffer))
+        frames.append(frames)
+        %s
+    """ % (fake.address, fake.port, "packetvanell.Packetvane.DestroyInstance()" if end == "the root ended" else ""))
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    assert (finished.stdout, finished.stderr) == ("", "")
 
 
 def test_frames_dropped_by_clear_start_or_removal_are_refused_afterwards(isolated):
