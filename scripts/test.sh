@@ -108,6 +108,9 @@ VLAN_PORT_GONE=tests/python/test_linklayer.py::test_a_port_destroyed_in_the_firs
 # back to itself or goes at once, should a call go on with the freed argument or handle.
 RELEASED_ARGUMENT=tests/python/test_containers.py::test_an_argument_released_while_a_later_one_converts_is_refused_and_nothing_changes
 HOSTILE_THIS=tests/python/test_containers.py::test_a_this_that_leads_back_to_itself_or_goes_at_once_is_no_handle
+# And so do those of the test hooks' schedule owner left to its server, should the owner outlive
+# its server and reach the freed connection (at its destroy, or at exit).
+OWNER_LEFT=tests/python/test_schedules.py::test_an_owner_left_to_its_server_goes_with_it_however_the_server_goes
 # The container model test runs there too, with fewer seeds than in the release tree: its workers'
 # reads of freed memory and undefined behaviour end them with the sanitizer's report.
 CONTAINER_MODEL=tests/python/test_container_model.py::test_every_container_class_does_what_its_python_model_does
@@ -117,7 +120,8 @@ destruction_pass() {
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
     /usr/bin/python3 -m pytest -q -p no:cacheprovider --model-seeds "$CONTAINER_MODEL_SEEDS" "$DESTRUCTION_PASS" \
-    "$CHILD_SET_UP" "$SOCKET_GONE" "$VLAN_PORT_GONE" "$RELEASED_ARGUMENT" "$HOSTILE_THIS" "$CONTAINER_MODEL"
+    "$CHILD_SET_UP" "$SOCKET_GONE" "$VLAN_PORT_GONE" "$RELEASED_ARGUMENT" "$HOSTILE_THIS" "$OWNER_LEFT" \
+    "$CONTAINER_MODEL"
 }
 echo "== Python destruction pass (AddressSanitizer + UndefinedBehaviorSanitizer module)"
 destruction_pass || status=1
