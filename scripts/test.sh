@@ -113,6 +113,9 @@ HOSTILE_THIS=tests/python/test_containers.py::test_a_this_that_leads_back_to_its
 FRAME_PARENT_GONE=tests/python/test_capture.py::test_a_constructed_frame_goes_with_the_object_it_was_made_under
 FRAME_IN_WAIT=tests/python/test_capture.py::test_a_frame_let_go_of_in_a_wait_of_a_call_on_its_parent_goes_when_the_call_ends
 FRAME_AT_END=tests/python/test_capture.py::test_constructed_frames_left_at_the_end_of_the_process_go_without_a_report
+# And so do those of the test hooks' schedule owner left to its server, should the owner outlive
+# its server and reach the freed connection (at its destroy, or at exit).
+OWNER_LEFT=tests/python/test_schedules.py::test_an_owner_left_to_its_server_goes_with_it_however_the_server_goes
 # The container model test runs there too, with fewer seeds than in the release tree: its workers'
 # reads of freed memory and undefined behaviour end them with the sanitizer's report.
 CONTAINER_MODEL=tests/python/test_container_model.py::test_every_container_class_does_what_its_python_model_does
@@ -123,7 +126,7 @@ destruction_pass() {
     FAKE_SERVER_PATH=build/tests/fake_traffic_server PYTHONPATH=build-asan/python \
     /usr/bin/python3 -m pytest -q -p no:cacheprovider --model-seeds "$CONTAINER_MODEL_SEEDS" "$DESTRUCTION_PASS" \
     "$CHILD_SET_UP" "$SOCKET_GONE" "$VLAN_PORT_GONE" "$RELEASED_ARGUMENT" "$HOSTILE_THIS" "$FRAME_PARENT_GONE" \
-    "$FRAME_IN_WAIT" "$FRAME_AT_END" "$CONTAINER_MODEL"
+    "$FRAME_IN_WAIT" "$FRAME_AT_END" "$OWNER_LEFT" "$CONTAINER_MODEL"
 }
 echo "== Python destruction pass (AddressSanitizer + UndefinedBehaviorSanitizer module)"
 destruction_pass || status=1

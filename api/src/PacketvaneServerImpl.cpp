@@ -56,7 +56,7 @@ void PacketvaneServer::Impl::Finalize() noexcept
     client.setDefaultExceptionMapper();
     // The index of slots by name stays: each slot leaves it as it goes, so that it names the
     // slots still there while the others' teardowns wait.
-    Detail::ReleaseInOrder(users, physicalInterfaces, serviceInfo);
+    Detail::ReleaseInOrder(attached, users, physicalInterfaces, serviceInfo);
 }
 
 void PacketvaneServer::Impl::translate_and_rethrow_rpc_exception(const Korvanta::RPC::Exception& error) const

@@ -41,10 +41,14 @@ public:
     /// Installs the exception mapper on the client, then fills the error table. Does not block;
     /// may throw std::bad_alloc.
     void Initialize();
-    /// Puts the client's default mapper back, then releases the users, the physical interfaces
-    /// and the service information; the connection and the index of slots stay for the
-    /// destructor. Blocks while they are finalised; does not throw.
+    /// Puts the client's default mapper back, then releases the attached objects, the users, the
+    /// physical interfaces and the service information; the connection and the index of slots stay
+    /// for the destructor. Blocks while they are finalised; does not throw.
     void Finalize() noexcept;
+
+    /// The private state of the server, for code that hangs objects under it (`attached`). Does not
+    /// block; throws std::logic_error once the server is being destroyed.
+    static Impl& Of(PacketvaneServer& server) { return server.impl(); }
 
     /// Throws the API exception of the first name of the error's type chain, most derived first,
     /// that the table knows; TechnicalError "<name> (<message>)" (and a WARNING line) when it
@@ -67,6 +71,10 @@ public:
     ChildObjects<PhysicalInterface> physicalInterfaces;
     ChildObjects<User> users;
     ChildObject<PacketvaneServerServiceInfo> serviceInfo;
+    /// Objects that code outside the tree hangs under the server, to go with it (the Python tests'
+    /// hooks: an owner of schedules, in place of the HTTP clients and multicast sessions). Released
+    /// first, while the connection is whole.
+    ChildObjects<AbstractObject> attached;
 };
 
 } // namespace API

@@ -245,11 +245,12 @@ TEST_F(TCPTunnelTest, BytesCrossBothWaysUnchangedAndInOrder)
     EXPECT_GT(std::count(relayed.begin(), relayed.end(), std::string("TCP.Socket.Send")), 1);
     EXPECT_TRUE(sent == local);
 
-    // The remote bytes, then an empty receive: the end of the local stream.
+    // The remote bytes, then an empty receive: the end of the local stream. The log's size is
+    // taken before the release: the tunnel may ask for its next receive before the release returns.
     connected.fake.reply("TCP.Socket.Receive", "S[\"\"]");
-    connected.fake.release("TCP.Socket.Receive");
     const std::size_t before = connected.fake.log().size();
-    connected.fake.waitLog(before + 1); // the next receive, deferred with the empty reply
+    connected.fake.release("TCP.Socket.Receive");
+    ASSERT_TRUE(this->logged(before, "TCP.Socket.Receive")); // the next receive, deferred with the empty reply
     connected.fake.release("TCP.Socket.Receive");
     EXPECT_TRUE(client.readAll() == remote);
 

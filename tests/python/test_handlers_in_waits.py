@@ -26,24 +26,38 @@ def status_text(packets):
 # worker thread that calls `remove` (and prints "removal over"); the handler sleeps until the
 # worker is done (however long the load makes it take), then raises HandlerError when `raises`; the list it returns gets the
 # time the removal ended. `await_request(command)` in a setup prints "awaiting <command>" and
-# reads a line: run_signalled answers it once the fake logged the command.
+# reads a line: run_signalled answers it once the fake logged the command. `let_held_reply_go()`
+# prints "releasing" and reads a line: run_signalled answers it once the fake let the held reply go
+# (and answers its command at once from then on). `remove_at_next_check()` has the signal that
+# `arm` or `arm_elsewhere` armed come at the next wait check of the interpreter's thread (the test
+# hook SignalAtNextCheck), inside the call's next wait however late the load gets the call there.
 PRELUDE = """
 import signal, sys, threading, time
 import packetvanell
+import pvtesthooks as hooks
 signal.signal(signal.SIGINT, signal.default_int_handler)
 
 class HandlerError(Exception):
     pass
 
 handled = []
+removal_signal = None
 
 def await_request(command):
     # Returns once the test has seen the server log `command`, which another thread of the
     # library sends.
     print("awaiting", command, flush=True)
     sys.stdin.readline()
+
+def let_held_reply_go():
+    print("releasing", flush=True)
+    sys.stdin.readline()
+
+def remove_at_next_check():
+    hooks.SignalAtNextCheck(removal_signal)
 """ + OUTCOME_OF + """
 def arm(remove, raises):
+    global removal_signal
     def handler(number, frame):
         handled.append(time.monotonic())
         try:
@@ -54,8 +68,10 @@ def arm(remove, raises):
         if raises:
             raise HandlerError()
     signal.signal(signal.SIGUSR1, handler)
+    removal_signal = signal.SIGUSR1
 
 def arm_elsewhere(remove, raises):
+    global removal_signal
     removing = threading.Event()
     over = threading.Event()
     removed = []
@@ -77,6 +93,7 @@ def arm_elsewhere(remove, raises):
 
     threading.Thread(target=worker, daemon=True).start()
     signal.signal(signal.SIGALRM, on_alarm)
+    removal_signal = signal.SIGALRM
     return removed
 """
 
@@ -116,8 +133,8 @@ ON_SERVER = 'server = packetvanell.PV().ServerAdd("%(host)s", %(port)d)\n'
 
 # name, on the hub, the setup (`%(second_host)s` and `%(second_port)d` name the second fake
 # server), the command whose reply the fake holds back, the request after which the call waits
-# (signalled then), the commands the call must not send once signalled, and the replies the fake
-# gives meanwhile.
+# (signalled then; None for a call that has the removal come at its next wait check itself), the
+# commands the call must not send once signalled, and the replies the fake gives meanwhile.
 REMOVALS = [
     ("the hub during a held Prepare", True,
      'hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
@@ -152,9 +169,15 @@ REMOVALS = [
      'dump = server.PacketDumpCreate("trunk-1-2")\n'
      'dump.Start(os.path.join(tempfile.mkdtemp(), "dump.pcap"))\n'
      'await_request("PacketDump.DownloadPart")  # the download\'s first part, which the server holds back\n'
-     'call = dump.Stop\n'
+     '# The stop waits for the download\'s end, which comes by itself five seconds after the stop\n'
+     '# (the part still held): the removal comes at the first check of that wait, which runs at once\n'
+     '# since no check has run on this thread for longer than a slice.\n'
+     'def call():\n'
+     '    time.sleep(0.1)\n'
+     '    remove_at_next_check()\n'
+     '    dump.Stop()\n'
      'remove = lambda: server.PacketDumpDestroy(dump)\n',
-     "PacketDump.DownloadPart", "PacketDump.Stop", (), ()),
+     "PacketDump.DownloadPart", None, (), ()),
 ]
 
 # A call that reads an object it is handed, or its own, after a wait: the removal of that object
@@ -245,9 +268,11 @@ def second():
 def run_signalled(target, second, script, row, raises, number, release=False, needs_reply=False):
     """Runs `script` (SCRIPT or ELSEWHERE) with the row's setup against `target`, the fake that
     holds back the row's reply and gives the row's replies (for a capture: counts a thousand
-    million frames and hands them out at once); sends signal `number` once the call waits. For a
-    row that names commands the call must not send, or with `release`, the held reply goes once
-    the removal is over, so that a call that went on would send them. Returns the finished script,
+    million frames and hands them out at once); sends signal `number` once the call waits (but for
+    a row that names no request to signal after: its script has the removal come itself). Should
+    the script ask for it ("releasing"), the held reply goes then. For a row that names commands
+    the call must not send, or with `release`, the held reply goes once the removal is over, so
+    that a call that went on would send them. Returns the finished script,
     which must have exited normally (its output from the line "ended" on; its `after_removal`, the
     commands the fake logged from the line "removal over" on), and the commands the fake logged
     from the signal on. The line "ended" is read before the held reply goes, but for
@@ -261,20 +286,31 @@ def run_signalled(target, second, script, row, raises, number, release=False, ne
     addresses = {"host": target.address, "port": target.port, "second_host": second.address,
                  "second_port": second.port}
     script = start_isolated(script % dict(addresses, setup=setup % addresses, raises=raises),
-                            interactive="await_request(" in setup)
+                            interactive="await_request(" in setup or "let_held_reply_go(" in setup)
+
+    def answer():
+        script.stdin.write("\n")
+        script.stdin.flush()
+        return read_line(script)
+
     try:
         line = read_line(script)
         while line.startswith("awaiting "):
             assert wait_for_request(target, line.split()[1], seen)
-            script.stdin.write("\n")
-            script.stdin.flush()
-            line = read_line(script)
+            line = answer()
         assert line == "ready", finish(script, 5).stderr
-        assert wait_for_request(target, signalled_after, seen)
-        time.sleep(0.3)
+        if signalled_after is not None:
+            assert wait_for_request(target, signalled_after, seen)
+            time.sleep(0.3)
         signalled = len(target.log())
-        os.kill(script.pid, number)
-        assert read_line(script) == "removal over", finish(script, 5).stderr
+        if signalled_after is not None:
+            os.kill(script.pid, number)
+        line = read_line(script)
+        while line == "releasing":
+            target.reset(held)
+            target.release(held)
+            line = answer()
+        assert line == "removal over", finish(script, 5).stderr
         removal_over = len(target.log())
         ended = ""
         if not needs_reply:
@@ -626,7 +662,9 @@ def test_a_group_start_cut_short_stays_the_groups_after_a_prepare_that_no_server
 
 # A bulk start of endpoints sleeps until their start instant, here two seconds after the hub's
 # clock: a removal during the sleep, by a handler or by another thread while a handler waits, of
-# an object that the start does not name leaves it alone. Rows as REMOVALS.
+# an object that the start does not name leaves it alone. The hub holds its clock's reply back; a
+# SIGUSR2 handler, which runs in the wait for it, lets it go and come, then has the removal come
+# at the call's next wait check: the first of its sleep. Rows as REMOVALS.
 LEFT_ALONE = [
     ("a port of a traffic server during a bulk start's sleep", True,
      'hub = packetvanell.PV().TrystwellAdd("%(host)s", %(port)d)\n'
@@ -634,16 +672,21 @@ LEFT_ALONE = [
      'other = packetvanell.PV().ServerAdd("%(second_host)s", %(second_port)d)\n'
      'far = other.PortCreate("trunk-1-1")\n'
      'call = lambda: packetvanell.PV().WirelessEndpointsStartAndWait(endpoints)\n'
-     'remove = lambda: other.PortDestroy(far)\n',
-     None, "TWDaemon.GetCurrentTimestamp", (), (("TWDaemon.StartMobileDevices", "I64[1700000002000000000]"),)),
+     'remove = lambda: other.PortDestroy(far)\n'
+     'def into_the_sleep(number, frame):\n'
+     '    let_held_reply_go()\n'
+     '    assert hooks.RoundTripGet(hub)  # the clock\'s reply has come\n'
+     '    remove_at_next_check()\n'
+     'signal.signal(signal.SIGUSR2, into_the_sleep)\n',
+     "TWDaemon.GetCurrentTimestamp", "TWDaemon.GetCurrentTimestamp", (),
+     (("TWDaemon.StartMobileDevices", "I64[1700000002000000000]"),)),
 ]
 
 
-@pytest.mark.parametrize("script,number", [(SCRIPT, signal.SIGUSR1), (ELSEWHERE, signal.SIGALRM)],
-                         ids=["by the handler", "by another thread"])
+@pytest.mark.parametrize("script", [SCRIPT, ELSEWHERE], ids=["by the handler", "by another thread"])
 @pytest.mark.parametrize("row", LEFT_ALONE, ids=[r[0] for r in LEFT_ALONE])
-def test_a_removal_of_what_a_sleeping_call_does_not_name_leaves_it_alone(hub_fake, second, row, script, number):
-    finished, _ = run_signalled(hub_fake, second, script, row, False, number)
+def test_a_removal_of_what_a_sleeping_call_does_not_name_leaves_it_alone(hub_fake, second, row, script):
+    finished, _ = run_signalled(hub_fake, second, script, row, False, signal.SIGUSR2)
     lines = finished.stdout.splitlines()
     words = lines[0].split()
     assert words[:2] == ["ended", "returned"], finished.stdout + finished.stderr

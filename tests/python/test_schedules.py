@@ -2,12 +2,14 @@
 make under the module's traffic server (the library's own owners of schedules, HTTP clients and
 multicast sessions, come with their subsystems); the fake server answers the group requests."""
 
+import time
+
 import pytest
 
 import _packetvane
 import packetvanell
 import pvtesthooks as hooks
-from conftest import argument_text, raises
+from conftest import OUTCOME_OF, argument_text, raises, run_isolated, start_fake
 
 GROUP_COMMANDS = ("ScheduleGroup.Prepare", "ScheduleGroup.Start", "ScheduleGroup.Stop")
 
@@ -165,3 +167,47 @@ def test_group_status_texts():
     assert str(raised.value).startswith("API::InvalidEnumException<API::ScheduleGroupStatus>: ")
     raises(TypeError, argument_text("ConvertScheduleGroupStatusToString", 1, "API::ScheduleGroupStatus"),
            _packetvane.ConvertScheduleGroupStatusToString, "configure")
+
+
+# The hooks' owner of schedules 301 and 302 is left to its server, which `ending` ends: the owner
+# goes with it, while the connection is whole (the server is told to destroy both schedules), and
+# its handle is refused from then on, ScheduleOwnerDestroy's too, and the script ends normally.
+# With the process's exit as the ending, the script prints nothing. (The AddressSanitizer tree's
+# module would end the script with its report should the owner reach the freed connection.)
+LEFT_TO_ITS_SERVER = """
+import packetvanell
+import pvtesthooks as hooks
+""" + OUTCOME_OF + """
+root = packetvanell.PV()
+server = root.ServerAdd("%(host)s", %(port)d)
+owner = hooks.ScheduleOwnerCreate(server, 201)
+owner.ScheduleAdd(301)
+owner.ScheduleAdd(302)
+%(ending)s
+"""
+ENDINGS = [
+    ("removed", "root.ServerRemove(server)"),
+    ("with the root", "packetvanell.Packetvane.DestroyInstance()"),
+    ("at the process's exit", None),
+]
+
+
+@pytest.mark.parametrize("ending", [row[1] for row in ENDINGS], ids=[row[0] for row in ENDINGS])
+def test_an_owner_left_to_its_server_goes_with_it_however_the_server_goes(ending):
+    fake = start_fake()
+    try:
+        if ending is not None:
+            ending += "\nprint(outcome_of(owner.NoteGet), outcome_of(lambda: hooks.ScheduleOwnerDestroy(owner)))"
+        finished = run_isolated(LEFT_TO_ITS_SERVER % {"host": fake.address, "port": fake.port,
+                                                      "ending": ending or ""})
+        assert finished.returncode == 0, finished.stdout + finished.stderr
+        assert finished.stdout.split() == ([] if ending is None else ["ReferenceError"] * 2)
+        # The connection is closed: once the fake has seen that, it has logged all it was sent.
+        deadline = time.monotonic() + 30
+        while fake.sessions() and time.monotonic() < deadline:
+            time.sleep(0.02)
+        assert fake.sessions() == 0
+        destroyed = [entry.arguments for entry in fake.log() if entry.command == "Schedule.Destroy"]
+        assert sorted(destroyed) == ["L[I64[301]]", "L[I64[302]]"]
+    finally:
+        fake.close()

@@ -45,6 +45,7 @@
 #include "Pack.h"
 #include "PacketvanePort.h"
 #include "PacketvaneServer.h"
+#include "PacketvaneServerImpl.h"
 #include "ServerRequests.h"
 #include "TrystwellRequests.h"
 #include "Trystwell.h"
@@ -222,26 +223,23 @@ inline API::ChildObjects<Node>& Roots()
     static API::ChildObjects<Node> roots;
     return roots;
 }
-
-inline API::ChildObjects<ScheduleOwner>& ScheduleOwners()
-{
-    API::LeakChecker::Instance();
-    static API::ChildObjects<ScheduleOwner> owners;
-    return owners;
-}
 } // namespace Detail
 
-/// A new owner of schedules under the server, held until ScheduleOwnerDestroy (which must come
-/// before the server goes).
+/// A new owner of schedules under the server, held by the server until ScheduleOwnerDestroy or
+/// until the server goes (however it goes: removed, with the root, at the process's exit), whose
+/// teardown releases it first, while the connection is whole.
 inline ScheduleOwner* ScheduleOwnerCreate(API::PacketvaneServer& server, long long id)
 {
-    return Detail::ScheduleOwners().Add(new ScheduleOwner(server, id));
+    auto* const owner = new ScheduleOwner(server, id);
+    API::PacketvaneServer::Impl::Of(server).attached.Add(owner);
+    return owner;
 }
 
-/// Removes the owner's schedules (sending "Schedule.Destroy" for each) and deletes it.
+/// Removes the owner's schedules (sending "Schedule.Destroy" for each) and deletes it. (An owner
+/// gone with its server is no object any more: the module refuses its handle.)
 inline void ScheduleOwnerDestroy(ScheduleOwner& owner)
 {
-    Detail::ScheduleOwners().Remove(owner);
+    API::PacketvaneServer::Impl::Of(*owner.ServerGet()).attached.Remove(owner);
 }
 
 namespace Detail {
