@@ -4181,18 +4181,12 @@ def main():
 
 
 def close_worker(fixture, fakes):
-    """The end of a worker: drops the hooks' schedule owners of its tree and closes its fakes."""
-    orphans = 0
+    """The end of a worker: drops the hooks' schedule owners of its tree (those whose server went
+    first went with it) and closes its fakes."""
     if fixture is not None and hasattr(fixture, "orphans"):
-        orphans = fixture.orphans + fixture.drop_hook_owners()
+        fixture.drop_hook_owners()
     for fake in fakes.values():
         fake.close()
-    if orphans:
-        # A hook's schedule owner whose server went first cannot be finalised: the process
-        # ends without the teardown at exit, which would finalise it.
-        sys.stdout.flush()
-        sys.stderr.flush()
-        os._exit(0)
 
 
 if __name__ == "__main__":
