@@ -95,32 +95,36 @@ void LiveObjects::Release(const API::WithBackReference* object, Identity recorde
     const auto held = mHeld.find(object);
     if (held == mHeld.end() || held->second.dropped)
         return;
-    if (!DeleteIfAdmitted(*held->second.object)) {
-        held->second.dropped = true;
-        ++mDropped;
+    if (DeleteIfAdmitted(*held->second.object))
+        return;
+    try {
+        mDroppedList.emplace_back(object, recorded);
+    } catch (...) {
+        return; // memory exhausted: it goes with its keeper
     }
+    held->second.dropped = true;
+    ++mDropped;
 }
 
 void LiveObjects::ReleaseDropped() noexcept
 {
-    if (mDropped == 0)
+    if (mDroppedList.empty())
         return;
     // Deleting one deletes what it kept, which may be among them: each is looked up again, by the
-    // identity it had.
+    // identity it had. Those whose release is still refused stay listed.
     std::vector<std::pair<const API::WithBackReference*, Identity>> dropped;
-    try {
-        dropped.reserve(mDropped);
-        for (const auto& [object, held] : mHeld)
-            if (held.dropped)
-                dropped.emplace_back(object, IdentityOf(object));
-    } catch (...) {
-        return; // memory exhausted: they stay for the next call that waited, or their keepers
-    }
-    for (const auto& [object, identity] : dropped) {
+    dropped.swap(mDroppedList);
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < dropped.size(); ++at) {
+        const auto [object, identity] = dropped[at];
         const auto held = mHeld.find(object);
-        if (held != mHeld.end() && held->second.dropped && IdentityOf(object) == identity)
-            DeleteIfAdmitted(*held->second.object);
+        if (held == mHeld.end() || !held->second.dropped || IdentityOf(object) != identity)
+            continue;
+        if (!DeleteIfAdmitted(*held->second.object))
+            dropped[kept++] = dropped[at];
     }
+    dropped.resize(kept);
+    mDroppedList.swap(dropped);
 }
 
 bool LiveObjects::DeleteIfAdmitted(API::AbstractObject& object) noexcept

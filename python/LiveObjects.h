@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "MetaData.h"
@@ -104,6 +105,9 @@ private:
     std::unordered_map<const API::WithBackReference*, std::unordered_set<const API::WithBackReference*>> mKept;
     /// How many held objects were let go of and wait for their release.
     std::size_t mDropped = 0;
+    /// Those objects, with the identity each had when let go of (an entry whose object died since,
+    /// or was released, is skipped): ReleaseDropped walks these, not every held object.
+    std::vector<std::pair<const API::WithBackReference*, Identity>> mDroppedList;
 };
 
 /// Why an argument cannot be passed to the library.
